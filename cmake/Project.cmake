@@ -1,0 +1,35 @@
+# Compile settings shared by every target of the suite.
+
+# The structured-exception translator throws from the instruction that faulted:
+# every frame between a fault and its catch must carry unwind data for it.
+add_compile_options(-fnon-call-exceptions -Wall -Wextra -Wno-unused-parameter)
+add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX STRICT)
+
+# windres reads our resource scripts as UTF-8; string tables come out in
+# UTF-16 and the ANSI text calls give the CP1252 bytes.
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+# One shared C++ run time for every module, so that exceptions and objects
+# cross DLL boundaries: copy it beside the programs.
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE dll_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(dll_path "${dll_path}" REALPATH)
+    if(NOT EXISTS "${dll_path}")
+        message(FATAL_ERROR "mingw-w64 run-time DLL ${dll} not found")
+    endif()
+    file(COPY "${dll_path}" DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+endforeach()
+
+# vx_add_test(name SOURCES ... LIBS ... [WINDOWS])
+# One test executable per library; ctest runs it once under Wine.
+function(vx_add_test name)
+    cmake_parse_arguments(T "WINDOWS" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    if(T_WINDOWS)
+        set_tests_properties(${name} PROPERTIES LABELS windows)
+    endif()
+endfunction()

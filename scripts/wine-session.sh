@@ -1,0 +1,25 @@
+# Sourced by the run and test scripts: one Xvfb display and one wineserver
+# kept alive for the whole run (each Wine start costs about a second without
+# it), both stopped when the calling script exits.
+build=${BUILD_DIR:-build}
+export WINEPREFIX="$PWD/$build/wineprefix"
+export WINEDEBUG=-all
+
+if [ -z "${DISPLAY:-}" ]; then
+    for n in $(seq 90 130); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+    done
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY="$display"
+fi
+
+# Boot the prefix once, before tests run in parallel.
+"$build/wine-run" wineboot --init >/dev/null 2>&1 || true
+wineserver -p 2>/dev/null || true  # already running is fine
+
+wine_session_end() {
+    wineserver -k >/dev/null 2>&1 || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap wine_session_end EXIT
