@@ -1,0 +1,47 @@
+// The boundary of every exported function, module start and command handler:
+// failures inside are thrown as FAILINFO; here they become a 16-bit code.
+//
+//   extern "C" short VX_Something(short base)
+//   {
+//       return GXCore::Boundary([&] { ...work that may throw... });
+//   }
+//
+// A FAILINFO is kept as it is, a standard exception becomes the failure of
+// its type; any other exception travels on. When the work returns a value
+// (an engine status such as 1, "nothing found"), that value is the result
+// on success.
+#pragma once
+
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include "failinfo.h"
+
+namespace GXCore {
+
+// Runs work and leaves the caught failure in fail (untouched on success).
+template <class F> short Boundary(FAILINFO& fail, F&& work)
+{
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&&>>) {
+            std::forward<F>(work)();
+            return 0;
+        } else {
+            return static_cast<short>(std::forward<F>(work)());
+        }
+    } catch (const FAILINFO& f) {
+        fail = f;
+    } catch (const std::exception& e) {
+        fail = FAILINFO(e);
+    }
+    return fail.GetErreur();
+}
+
+template <class F> short Boundary(F&& work)
+{
+    FAILINFO fail;
+    return Boundary(fail, std::forward<F>(work));
+}
+
+} // namespace GXCore

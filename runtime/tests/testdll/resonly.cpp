@@ -1,0 +1,1 @@
+// Resource modules: their string tables are all they carry.
