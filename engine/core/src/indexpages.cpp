@@ -1,0 +1,157 @@
+// CLOCALINDEXPAGES: index pages of an open base file (indexpages.h).
+#include "vodex/core/indexpages.h"
+
+#include <cstring>
+
+#include "gxcore/failinfo.h"
+#include "localio.h"
+#include "vodex/core/localstore.h"
+#include "vodex/core/vodexerr.h"
+
+namespace VodexFile {
+
+using namespace LocalFormat;
+
+CLOCALINDEXPAGES::CLOCALINDEXPAGES(CLOCALSTORE& store, std::function<void(uint32_t pos)> forget)
+    : m_store(store), m_forget(std::move(forget))
+{
+}
+
+INDEXTREEDEF CLOCALINDEXPAGES::TreeDef(short index) const
+{
+    VodexCore::CDESCRIPTION& desc = m_store.Desc();
+    INDEXTREEDEF def;
+    def.index = index;
+    def.keyLen = uint8_t(desc.GetKeyLen(index));
+    def.flags = m_store.Version().pageFlags;
+    def.bigEndian = true;
+    def.checked = true;
+    def.root = uint32_t(desc.GetIndexNb() - index) * PAGE;
+    return def;
+}
+
+void CLOCALINDEXPAGES::ReadPage(short index, uint32_t addr, void* buf, uint32_t len)
+{
+    m_store.ReadPage(index, addr, buf, len);
+}
+
+void CLOCALINDEXPAGES::WritePage(short index, uint32_t addr, const void* buf, uint32_t len)
+{
+    m_store.WritePage(index, addr, buf, len);
+}
+
+bool CLOCALINDEXPAGES::IsPageAddress(uint32_t addr)
+{
+    const LOCALDYN& dyn = m_store.Dyn();
+    return addr >= PAGE && addr % PAGE == 0 && addr <= dyn.indexUsed &&
+           m_store.BaseLen() - addr >= dyn.dataTop;
+}
+
+uint32_t CLOCALINDEXPAGES::AllocatePage(short index)
+{
+    const uint32_t head = m_store.Dyn().freePage;
+    if (head) {
+        if (!IsPageAddress(head)) LocalFail(VodexCore::VXERR_BADDESC);
+        uint8_t h[PG_COUNT];
+        m_store.File().ReadAt(m_store.BaseLen() - head, h, sizeof h);
+        const uint32_t next = GetBE32(h + PG_NEXT);
+        if (h[PG_KIND] != PGKIND_FREE || (next && !IsPageAddress(next)))
+            LocalFail(short(LXERR_INDEX - index));
+        m_store.SetFreePage(next);
+        return head;
+    }
+    if (m_store.FreeSpace() < RESERVE_BLOCK) return 0;
+    const uint32_t d = m_store.Dyn().indexUsed + PAGE;
+    m_store.SetIndexUsed(d);
+    return d;
+}
+
+void CLOCALINDEXPAGES::FreePage(short, uint32_t addr)
+{
+    const uint32_t pos = m_store.BaseLen() - addr;
+    if (m_forget) m_forget(pos);
+    uint8_t page[PAGE];
+    memset(page, 0, PAGE);
+    page[PG_KIND] = PGKIND_FREE;
+    PutBE32(page + PG_NEXT, m_store.Dyn().freePage);
+    m_store.File().WriteAt(pos, page, PAGE);
+    m_store.SetFreePage(addr);
+}
+
+// Pages on the free chain, counted up to upTo (the chain is walked no further).
+uint32_t CLOCALINDEXPAGES::FreeChainPages(uint32_t upTo)
+{
+    uint32_t n = 0;
+    uint8_t h[PG_COUNT];
+    for (uint32_t d = m_store.Dyn().freePage; d && n < upTo; ++n) {
+        if (!IsPageAddress(d)) break; // AllocatePage reports the damage when it gets there
+        m_store.File().ReadAt(m_store.BaseLen() - d, h, sizeof h);
+        if (h[PG_KIND] != PGKIND_FREE) break;
+        d = GetBE32(h + PG_NEXT);
+    }
+    return n;
+}
+
+bool CLOCALINDEXPAGES::HasRoomFor(const INDEXNEED* needs, size_t n)
+{
+    uint32_t total = 0;
+    for (size_t i = 0; i < n; ++i) total += needs[i].pages;
+    uint32_t chain = FreeChainPages(total);
+    uint32_t free = m_store.FreeSpace();
+    for (size_t i = 0; i < n; ++i) {
+        if (free < (uint32_t(needs[i].depth) + 2) * PAGE) return false;
+        for (uint32_t k = 0; k < needs[i].pages; ++k) {
+            if (chain) {
+                --chain;
+            } else {
+                if (free < RESERVE_BLOCK) return false;
+                free -= PAGE;
+            }
+        }
+    }
+    return true;
+}
+
+// Rank of index among its file's indexes: the slot the records keep for it.
+short CLOCALINDEXPAGES::SlotOf(short index, short* file) const
+{
+    VodexCore::CDESCRIPTION& desc = m_store.Desc();
+    *file = desc.GetRec(index);
+    const short n = desc.GetFileNbInd(*file);
+    if (n > 16) LocalFail(VodexCore::VXERR_BADDESC);
+    for (short r = 0; r < n; ++r)
+        if (desc.GetFileIndex(*file, r) == index) return r;
+    LocalFail(VodexCore::VXERR_BADDESC);
+}
+
+void CLOCALINDEXPAGES::SetRecordLeaf(short index, uint32_t record, uint32_t leaf)
+{
+    short file;
+    const short slot = SlotOf(index, &file);
+    LOCALRECHEADER hdr;
+    uint32_t slots[16];
+    m_store.ReadRecord(record, file, hdr, slots, nullptr, true);
+    slots[slot] = leaf;
+    m_store.WriteRecordHeader(record, file, hdr, slots);
+}
+
+bool CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint32_t leaf)
+{
+    short file;
+    const short slot = SlotOf(index, &file);
+    LOCALRECHEADER hdr;
+    uint32_t slots[16];
+    try {
+        m_store.ReadRecord(record, file, hdr, slots, nullptr, true);
+    } catch (const GXCore::FAILINFO&) {
+        return false;
+    }
+    return slots[slot] == leaf;
+}
+
+uint32_t CLOCALINDEXPAGES::PageLimit()
+{
+    return m_store.Dyn().indexUsed;
+}
+
+} // namespace VodexFile

@@ -1,0 +1,111 @@
+// Positioned I/O of the local back-end through the file layer (localio.h).
+#include "vodex/core/localio.h"
+
+#include <vector>
+
+#include "gxcore/failinfo.h"
+#include "vodex/files/vxfile.h"
+
+namespace VodexFile {
+
+namespace {
+const short kShortWrite = -111; // not enough disk space
+}
+
+void LocalFail(short code)
+{
+    throw GXCore::FAILINFO(code, code);
+}
+
+void LocalCheck(short code)
+{
+    if (code != 0) LocalFail(code);
+}
+
+CLOCALFILE::~CLOCALFILE()
+{
+    Close();
+}
+
+void CLOCALFILE::Open(const char* path)
+{
+    HANDLE h = nullptr;
+    LocalCheck(FileOpen(path, &h, FILEOPEN_EXCLUSIVE));
+    m_handle = h;
+    m_scratch = false;
+}
+
+void CLOCALFILE::Create(const char* path, uint32_t type, uint32_t creator)
+{
+    LocalCheck(FileCreate(path, type, creator));
+    Open(path);
+}
+
+void CLOCALFILE::OpenScratch()
+{
+    HANDLE h = nullptr;
+    LocalCheck(FileOpenTmp(m_path, &h));
+    m_handle = h;
+    m_scratch = true;
+}
+
+short CLOCALFILE::Close()
+{
+    if (!m_handle) return 0;
+    HANDLE h = m_handle;
+    m_handle = nullptr;
+    return m_scratch ? FileCloseTmp(m_path, h) : FileClose(h);
+}
+
+void CLOCALFILE::Seek(uint32_t addr)
+{
+    LocalCheck(FileSetPos(m_handle, 0, addr));
+}
+
+void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len)
+{
+    if (len == 0) return;
+    Seek(addr);
+    DWORD got = 0;
+    LocalCheck(FileRead(m_handle, buf, len, &got));
+    if (got != len) LocalFail(VXFILE_ERR_EOF); // not expected: the layer reports it already
+}
+
+void CLOCALFILE::WriteAt(uint32_t addr, const void* buf, uint32_t len)
+{
+    if (len == 0) return;
+    Seek(addr);
+    DWORD put = 0;
+    LocalCheck(FileWrite(m_handle, buf, len, &put));
+    if (put != len) LocalFail(kShortWrite); // the layer does not report a short write
+}
+
+void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
+{
+    static const uint8_t zeros[4096] = {};
+    while (len) {
+        uint32_t n = len < sizeof zeros ? len : uint32_t(sizeof zeros);
+        WriteAt(addr, zeros, n);
+        addr += n;
+        len -= n;
+    }
+}
+
+void CLOCALFILE::SetLength(uint32_t len)
+{
+    LocalCheck(FileSetEOF(m_handle, len));
+}
+
+uint32_t CLOCALFILE::GetLength()
+{
+    DWORD size = 0;
+    LocalCheck(FileSetPosEOF(m_handle, &size));
+    return size;
+}
+
+void CLOCALFILE::Commit()
+{
+    LocalCheck(FileFlush(m_handle));
+}
+
+} // namespace VodexFile

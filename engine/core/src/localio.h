@@ -1,0 +1,3 @@
+// Kept for sources that include it by this name.
+#pragma once
+#include "vodex/core/localio.h"

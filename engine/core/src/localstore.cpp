@@ -1,0 +1,435 @@
+// Opening a base file, its dynamic block, size classes, growth and index-page
+// I/O (localstore.h).
+#include "vodex/core/localstore.h"
+
+#include <algorithm>
+
+#include "gxcore/failinfo.h"
+#include "vodex/core/localio.h"
+#include "vodex/core/vodexerr.h"
+
+namespace VodexFile {
+
+using namespace LocalFormat;
+using VodexCore::VXERR_BADDESC;
+using VodexCore::VXERR_BADVERSION;
+
+namespace {
+
+// The description loader reads the base file through this.
+class CFILESOURCE : public VodexCore::IDESCSOURCE {
+public:
+    explicit CFILESOURCE(CLOCALFILE& f) : m_file(f) {}
+    void Read(uint32_t addr, void* buf, uint32_t len) override { m_file.ReadAt(addr, buf, len); }
+
+private:
+    CLOCALFILE& m_file;
+};
+
+} // namespace
+
+CLOCALSTORE::CLOCALSTORE(VodexCore::CDESCRIPTION& desc) : m_desc(desc), m_file(new CLOCALFILE) {}
+
+CLOCALSTORE::~CLOCALSTORE() = default;
+
+bool CLOCALSTORE::IsOpen() const
+{
+    return m_file->IsOpen();
+}
+
+void CLOCALSTORE::Open(const char* path)
+{
+    m_growSize = DEFAULT_GROW;
+    m_file->Open(path);
+    try {
+        CFILESOURCE src(*m_file);
+        try {
+            m_desc.LoadFromBase(src);
+        } catch (const GXCore::FAILINFO& f) {
+            // A header cut short is not a base of any version.
+            if (f.GetErreur() == VodexCore::VXERR_READEOF) LocalFail(VXERR_BADVERSION);
+            throw;
+        }
+        m_ver = FindVersion(m_desc.GetVersion());
+        if (!m_ver) LocalFail(VXERR_BADVERSION);
+        uint32_t len = m_desc.GetBaseLen();
+        // Invariant 2: the header's length is whole pages and the file holds it.
+        if (len % PAGE != 0 || len < m_desc.GetDataDescAdr() || m_file->GetLength() < len)
+            LocalFail(VXERR_BADDESC);
+        if (m_desc.GetDynDescAdr() + m_ver->dynLen > m_desc.GetDataDescAdr()) LocalFail(VXERR_BADDESC);
+        LoadDyn();
+        LoadTables();
+    } catch (...) {
+        m_file->Close();
+        m_desc.Free();
+        throw;
+    }
+}
+
+short CLOCALSTORE::Close()
+{
+    m_counts.clear();
+    m_vracs.clear();
+    return m_file->Close();
+}
+
+void CLOCALSTORE::Commit()
+{
+    m_file->Commit();
+}
+
+// ---- dynamic block ----------------------------------------------------------
+
+void CLOCALSTORE::LoadDyn()
+{
+    uint8_t b[DYN_MAXLEN] = {};
+    m_file->ReadAt(m_desc.GetDynDescAdr(), b, m_ver->dynLen);
+    m_dyn = LOCALDYN();
+    m_dyn.dataTop = GetBE32(b + DYN_DATATOP);
+    m_dyn.reserved = GetBE32(b + DYN_RESERVED);
+    m_dyn.indexUsed = GetBE32(b + DYN_INDEXUSED);
+    m_dyn.freePage = GetBE32(b + DYN_FREEPAGE);
+    m_dyn.creatMode = GetBE16(b + DYN_CREATMODE);
+    m_dyn.openCount = GetBE16(b + DYN_OPENCOUNT);
+    m_dyn.stamp = m_ver->dynLen > DYN_STAMP ? GetBE32(b + DYN_STAMP) : 1;
+    if (m_ver->dynLen >= DYN_MAXLEN) {
+        memcpy(m_dyn.guid, b + DYN_GUID, 16);
+        m_dyn.logFirst = GetBE32(b + DYN_LOGFIRST);
+        m_dyn.logLast = GetBE32(b + DYN_LOGLAST);
+        m_dyn.extFirst = GetBE32(b + DYN_EXTFIRST);
+    }
+    // Invariants 3 and 4 on the moving counters.
+    uint32_t len = BaseLen();
+    uint64_t roots = uint64_t(m_desc.GetIndexNb()) * PAGE;
+    const LOCALDYN& d = m_dyn;
+    bool ok = d.indexUsed % PAGE == 0 && d.indexUsed >= roots && d.indexUsed <= len - DataStart() &&
+              d.dataTop >= DataStart() && d.dataTop <= len - d.indexUsed &&
+              (d.freePage == 0 || (d.freePage % PAGE == 0 && d.freePage <= d.indexUsed));
+    if (!ok) LocalFail(VXERR_BADDESC);
+}
+
+void CLOCALSTORE::WriteDyn32(uint32_t off, uint32_t v)
+{
+    if (off + 4 > m_ver->dynLen) return; // the version has no such field
+    uint8_t b[4];
+    PutBE32(b, v);
+    m_file->WriteAt(m_desc.GetDynDescAdr() + off, b, 4);
+}
+
+void CLOCALSTORE::WriteDyn16(uint32_t off, uint16_t v)
+{
+    uint8_t b[2];
+    PutBE16(b, v);
+    m_file->WriteAt(m_desc.GetDynDescAdr() + off, b, 2);
+}
+
+void CLOCALSTORE::SetDataTop(uint32_t v)
+{
+    WriteDyn32(DYN_DATATOP, v);
+    m_dyn.dataTop = v;
+}
+void CLOCALSTORE::SetIndexUsed(uint32_t v)
+{
+    WriteDyn32(DYN_INDEXUSED, v);
+    m_dyn.indexUsed = v;
+}
+void CLOCALSTORE::SetFreePage(uint32_t v)
+{
+    WriteDyn32(DYN_FREEPAGE, v);
+    m_dyn.freePage = v;
+}
+void CLOCALSTORE::SetCreatMode(uint16_t v)
+{
+    WriteDyn16(DYN_CREATMODE, v);
+    m_dyn.creatMode = v;
+}
+void CLOCALSTORE::SetOpenCount(uint16_t v)
+{
+    WriteDyn16(DYN_OPENCOUNT, v);
+    m_dyn.openCount = v;
+}
+void CLOCALSTORE::SetStamp(uint32_t v)
+{
+    WriteDyn32(DYN_STAMP, v);
+    m_dyn.stamp = v;
+}
+void CLOCALSTORE::SetGUID(const uint8_t* g)
+{
+    if (m_ver->dynLen >= DYN_MAXLEN) m_file->WriteAt(m_desc.GetDynDescAdr() + DYN_GUID, g, 16);
+    memcpy(m_dyn.guid, g, 16);
+}
+void CLOCALSTORE::SetLogFirst(uint32_t v)
+{
+    WriteDyn32(DYN_LOGFIRST, v);
+    m_dyn.logFirst = v;
+}
+void CLOCALSTORE::SetLogLast(uint32_t v)
+{
+    WriteDyn32(DYN_LOGLAST, v);
+    m_dyn.logLast = v;
+}
+void CLOCALSTORE::SetExtFirst(uint32_t v)
+{
+    WriteDyn32(DYN_EXTFIRST, v);
+    m_dyn.extFirst = v;
+}
+
+// ---- record counts and the vrac table ----------------------------------------
+
+void CLOCALSTORE::LoadTables()
+{
+    short files = m_desc.GetFileNb();
+    uint32_t entry = m_ver->countEntry;
+    std::vector<uint8_t> b(size_t(files) * entry);
+    m_file->ReadAt(m_desc.GetFileDescAdr(), b.data(), uint32_t(b.size()));
+    m_counts.resize(files);
+    for (short f = 0; f < files; ++f) m_counts[f] = entry == 2 ? GetBE16(&b[f * 2]) : GetBE32(&b[f * 4]);
+
+    short vracs = m_desc.GetVracNb();
+    b.assign(size_t(vracs) * 6, 0);
+    m_file->ReadAt(m_desc.GetVracDescAdr(), b.data(), uint32_t(b.size()));
+    m_vracs.resize(vracs);
+    for (short v = 0; v < vracs; ++v) {
+        m_vracs[v].nLen = GetBE16(&b[v * 6]);
+        m_vracs[v].nAdr = GetBE32(&b[v * 6 + 2]);
+    }
+    // Free chain heads are followed later; check them now so a crafted cell
+    // table is refused at opening.
+    for (const VodexCore::tagDEFCELLULE& c : m_desc.Cellules())
+        if (c.nAdr) CheckBlockRange(c.nAdr, c.nLen);
+}
+
+uint32_t CLOCALSTORE::GetRecordCount(short file) const
+{
+    if (file < 0 || size_t(file) >= m_counts.size()) LocalFail(VodexCore::VXERR_BADFILE);
+    return m_counts[file];
+}
+
+void CLOCALSTORE::SetRecordCount(short file, uint32_t n)
+{
+    if (file < 0 || size_t(file) >= m_counts.size()) LocalFail(VodexCore::VXERR_BADFILE);
+    uint8_t b[4];
+    uint32_t entry = m_ver->countEntry;
+    if (entry == 2)
+        PutBE16(b, uint16_t(n));
+    else
+        PutBE32(b, n);
+    m_file->WriteAt(m_desc.GetFileDescAdr() + uint32_t(file) * entry, b, entry);
+    m_counts[file] = entry == 2 ? uint16_t(n) : n;
+}
+
+// ---- space --------------------------------------------------------------------
+
+uint32_t CLOCALSTORE::FreeSpace() const
+{
+    return BaseLen() - m_dyn.indexUsed - m_dyn.dataTop;
+}
+
+short CLOCALSTORE::FindClass(uint32_t len) const
+{
+    const auto& cells = m_desc.Cellules();
+    for (size_t k = 0; k < cells.size(); ++k)
+        if (cells[k].nLen >= len) return short(k);
+    LocalFail(LXERR_CELLLEN);
+}
+
+uint16_t CLOCALSTORE::CellSize(short k) const
+{
+    return m_desc.Cellules().at(k).nLen;
+}
+
+void CLOCALSTORE::CheckBlockRange(uint32_t adr, uint32_t cell) const
+{
+    // A block lies wholly inside the data area given out so far.
+    uint64_t end = uint64_t(adr) + cell + BLOCK_OVERHEAD;
+    if (adr < DataStart() || end > m_dyn.dataTop) LocalFail(VXERR_BADDESC);
+}
+
+CLOCALSTORE::PREFIX CLOCALSTORE::ReadPrefix(uint32_t adr)
+{
+    if (adr < DataStart() || uint64_t(adr) + BLOCK_OVERHEAD > m_dyn.dataTop) LocalFail(VXERR_BADDESC);
+    uint8_t b[8];
+    m_file->ReadAt(adr, b, 8);
+    PREFIX p{GetBE16(b + BLK_CELLSIZE), b[BLK_KIND], b[BLK_OWNER], GetBE16(b + BLK_LENGTH),
+             GetBE32(b + BLK_NEXTFREE)};
+    CheckBlockRange(adr, p.cell);
+    return p;
+}
+
+CLOCALSTORE::PREFIX CLOCALSTORE::ReadDataBlock(uint32_t adr, uint8_t kind)
+{
+    PREFIX p = ReadPrefix(adr);
+    if (p.kind == KIND_FREE) LocalFail(LXERR_DESTROYED);
+    if (p.kind != kind) LocalFail(VXERR_BADDESC);
+    if (uint32_t(p.length) + BLK_DATA > uint32_t(p.cell) + BLOCK_OVERHEAD) LocalFail(VXERR_BADDESC);
+    return p;
+}
+
+void CLOCALSTORE::WriteDataBlock(uint32_t adr, uint16_t cell, uint8_t kind, uint8_t owner, const void* data,
+                                 uint16_t len)
+{
+    std::vector<uint8_t> b(BLK_DATA + len);
+    PutBE16(&b[BLK_CELLSIZE], cell);
+    b[BLK_KIND] = kind;
+    b[BLK_OWNER] = owner;
+    PutBE16(&b[BLK_LENGTH], len);
+    if (len) memcpy(&b[BLK_DATA], data, len);
+    m_file->WriteAt(adr, b.data(), uint32_t(b.size()));
+}
+
+uint32_t CLOCALSTORE::Allocate(uint32_t len, uint16_t* cell)
+{
+    auto& cells = m_desc.Cellules();
+    short k = FindClass(len);
+    uint32_t size = uint32_t(cells[k].nLen) + BLOCK_OVERHEAD;
+    uint32_t free = FreeSpace();
+    // The data top serves only while the block leaves the reserve above the
+    // index area (invariant 4).
+    if (cells[k].nAdr == 0 && free > RESERVE_BLOCK && size <= free - RESERVE_BLOCK) {
+        uint32_t adr = m_dyn.dataTop;
+        SetDataTop(adr + size);
+        *cell = cells[k].nLen;
+        return adr;
+    }
+    for (size_t j = size_t(k); j < cells.size(); ++j) {
+        if (cells[j].nAdr == 0) continue;
+        uint32_t adr = cells[j].nAdr;
+        PREFIX p = ReadPrefix(adr);
+        if (p.kind != KIND_FREE || p.cell != cells[j].nLen) LocalFail(VXERR_BADDESC);
+        if (p.next) CheckBlockRange(p.next, cells[j].nLen);
+        uint8_t b[4];
+        PutBE32(b, p.next);
+        m_file->WriteAt(m_desc.GetCelluleDescAdr() + uint32_t(j) * 6 + 2, b, 4);
+        cells[j].nAdr = p.next;
+        *cell = cells[j].nLen;
+        return adr;
+    }
+    LocalFail(LXERR_FULL);
+}
+
+void CLOCALSTORE::Release(uint32_t adr, uint16_t cell)
+{
+    auto& cells = m_desc.Cellules();
+    short k = FindClass(cell);
+    if (cells[k].nLen != cell) LocalFail(VXERR_BADDESC);
+    CheckBlockRange(adr, cell);
+    // The freed block is written before the chain head points at it.
+    uint8_t b[8];
+    PutBE16(b + BLK_CELLSIZE, cell);
+    b[BLK_KIND] = KIND_FREE;
+    b[BLK_OWNER] = 0;
+    PutBE32(b + BLK_NEXTFREE, cells[k].nAdr);
+    m_file->WriteAt(adr, b, 8);
+    PutBE32(b, adr);
+    m_file->WriteAt(m_desc.GetCelluleDescAdr() + uint32_t(k) * 6 + 2, b, 4);
+    cells[k].nAdr = adr;
+}
+
+void CLOCALSTORE::ReleaseBlock(uint32_t adr)
+{
+    PREFIX p = ReadPrefix(adr);
+    if (p.kind == KIND_FREE) LocalFail(-2429); // already released
+    Release(adr, p.cell);
+}
+
+uint32_t CLOCALSTORE::Reallocate(uint32_t oldAdr, uint32_t len, uint16_t* cell)
+{
+    uint16_t oldCell = 0;
+    if (oldAdr) {
+        PREFIX p = ReadPrefix(oldAdr);
+        if (p.kind == KIND_FREE) LocalFail(LXERR_DESTROYED);
+        oldCell = p.cell;
+    }
+    short k = FindClass(len);
+    if (oldAdr && oldCell == CellSize(k)) {
+        *cell = oldCell;
+        return oldAdr;
+    }
+    if (oldAdr) Release(oldAdr, oldCell);
+    if (len == 0 && m_desc.GetVersion() >= 0x30002) {
+        *cell = 0;
+        return 0;
+    }
+    return Allocate(len, cell);
+}
+
+// ---- growth -------------------------------------------------------------------
+
+void CLOCALSTORE::Grow(uint32_t growth)
+{
+    if (m_cache) m_cache->FlushForget();
+    uint32_t oldLen = BaseLen();
+    uint32_t newLen = GrownLength(oldLen, growth);
+    if (newLen == 0) LocalFail(LXERR_FULL); // would pass 4 GB
+    m_file->SetLength(newLen);              // the layer restores the old length on failure
+    m_desc.SetBaseLen(newLen);
+
+    // Move the index area to the new end, top down, so that no page is
+    // overwritten before it has moved; distances stay the same.
+    uint32_t d = newLen - oldLen;
+    uint32_t used = m_dyn.indexUsed;
+    uint32_t chunk = std::min<uint32_t>(std::min<uint32_t>(d, 64 * 1024), std::max<uint32_t>(used, PAGE));
+    chunk -= chunk % PAGE;
+    std::vector<uint8_t> buf(chunk);
+    uint32_t top = oldLen;
+    while (top > oldLen - used) {
+        uint32_t n = std::min(chunk, top - (oldLen - used));
+        m_file->ReadAt(top - n, buf.data(), n);
+        m_file->WriteAt(top - n + d, buf.data(), n);
+        top -= n;
+    }
+    // What the moved area left below the new index area becomes free space.
+    uint32_t zeroEnd = std::min(oldLen, newLen - used);
+    if (zeroEnd > oldLen - used) m_file->WriteZeros(oldLen - used, zeroEnd - (oldLen - used));
+
+    std::vector<uint8_t> hdr = m_desc.BuildStoredHeader();
+    m_file->WriteAt(0, hdr.data(), uint32_t(hdr.size()));
+}
+
+void CLOCALSTORE::AutoGrow(const std::function<void(short kind)>& progress)
+{
+    if (m_growSize == 0 || FreeSpace() >= AUTOGROW_BELOW) return;
+    uint32_t growth = AutoGrowth(BaseLen(), m_growSize);
+    // Near 4 GB grow as far as the format allows; at the limit the space
+    // reserves decide.
+    uint32_t room = MAX_BASE_LEN - BaseLen();
+    if (room < PAGE) return;
+    if (growth > room - PAGE) growth = room - PAGE;
+    if (progress) progress(1);
+    try {
+        Grow(growth);
+    } catch (...) {
+        if (progress) progress(3);
+        throw;
+    }
+    if (progress) progress(3);
+}
+
+// ---- index pages ----------------------------------------------------------------
+
+uint32_t CLOCALSTORE::PageOffset(uint32_t distance, uint32_t len) const
+{
+    if (distance < PAGE || distance % PAGE != 0 || distance > m_dyn.indexUsed || len > PAGE)
+        LocalFail(VXERR_BADDESC);
+    return BaseLen() - distance;
+}
+
+void CLOCALSTORE::ReadPage(short index, uint32_t distance, void* buf, uint32_t len)
+{
+    uint32_t pos = PageOffset(distance, len);
+    if (m_cache)
+        m_cache->ReadPage(index, pos, buf, len);
+    else
+        m_file->ReadAt(pos, buf, len);
+}
+
+void CLOCALSTORE::WritePage(short index, uint32_t distance, const void* buf, uint32_t len)
+{
+    uint32_t pos = PageOffset(distance, len);
+    if (m_cache)
+        m_cache->WritePage(index, pos, buf, len);
+    else
+        m_file->WriteAt(pos, buf, len);
+}
+
+} // namespace VodexFile

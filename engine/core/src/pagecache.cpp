@@ -1,0 +1,359 @@
+// The index page cache: slots, chains, lookup, eviction and flushing.
+// The header states the invariants and the cache modes.
+#include "vodex/core/pagecache.h"
+
+#include <cstring>
+#include <new>
+
+#include "gxcore/failinfo.h"
+
+namespace VodexFile {
+
+namespace {
+
+// Failure codes of the cache.
+constexpr short ERR_MEMORY = -100;    // slot array cannot be allocated
+constexpr short ERR_SUBSCRIPT = -121; // a length beyond one page
+constexpr short ERR_MODE = -2430;     // a cache mode other than 0, 1, 2
+
+void CheckLength(uint32_t len)
+{
+    if (len > INDEXPAGE_SIZE) Fail(ERR_SUBSCRIPT, ERR_SUBSCRIPT);
+}
+
+} // namespace
+
+struct CINDEXCACHE::SLOT {
+    uint32_t position = 0;
+    short base = 0;
+    CPAGEFILE* file = nullptr;
+    short index = 0;
+    unsigned short dirty = 0;
+    short next = -1; // use chain (towards the tail) or free chain
+    short prev = -1; // use chain (towards the head)
+    short hashNext = -1;
+    short hashPrev = -1;
+    unsigned char page[INDEXPAGE_SIZE];
+};
+
+CINDEXCACHE::CINDEXCACHE() = default;
+
+CINDEXCACHE::~CINDEXCACHE() = default;
+
+void CINDEXCACHE::SetSize(short n)
+{
+    if (n < INDEXCACHE_MIN) n = INDEXCACHE_MIN;
+    if (n > INDEXCACHE_MAX) n = INDEXCACHE_MAX;
+    m_capacity = n;
+}
+
+void CINDEXCACHE::Start()
+{
+    if (m_slots) return;
+    std::unique_ptr<SLOT[]> slots(new (std::nothrow) SLOT[m_capacity]);
+    // Twice as many buckets as slots, a power of two: chains stay short.
+    uint32_t buckets = 1;
+    while (buckets < 2u * static_cast<uint32_t>(m_capacity)) buckets <<= 1;
+    std::unique_ptr<short[]> heads(new (std::nothrow) short[buckets]);
+    if (!slots || !heads) Fail(ERR_MEMORY, ERR_MEMORY);
+    for (short i = 0; i < m_capacity; ++i) slots[i].next = (i + 1 < m_capacity) ? short(i + 1) : short(-1);
+    for (uint32_t b = 0; b < buckets; ++b) heads[b] = -1;
+    m_slots = std::move(slots);
+    m_buckets = std::move(heads);
+    m_bucketMask = buckets - 1;
+    m_freeHead = 0;
+    m_useHead = m_useTail = -1;
+    m_slotCount = m_capacity;
+    m_used = 0;
+    m_counters = COUNTERS();
+}
+
+uint32_t CINDEXCACHE::Bucket(short base, uint32_t pos) const
+{
+    // Pages sit on 512-byte boundaries in the base file; temporary indexes
+    // start at 512 in their own files. Mix so neighbours spread.
+    uint32_t h = (pos >> 9) * 0x9E3779B1u ^ static_cast<uint16_t>(base) * 0x85EBCA6Bu ^ pos;
+    h ^= h >> 15;
+    return h & m_bucketMask;
+}
+
+void CINDEXCACHE::HashInsert(short s)
+{
+    SLOT& slot = m_slots[s];
+    short& head = m_buckets[Bucket(slot.base, slot.position)];
+    slot.hashPrev = -1;
+    slot.hashNext = head;
+    if (head >= 0) m_slots[head].hashPrev = s;
+    head = s;
+}
+
+void CINDEXCACHE::HashRemove(short s)
+{
+    SLOT& slot = m_slots[s];
+    if (slot.hashPrev >= 0)
+        m_slots[slot.hashPrev].hashNext = slot.hashNext;
+    else
+        m_buckets[Bucket(slot.base, slot.position)] = slot.hashNext;
+    if (slot.hashNext >= 0) m_slots[slot.hashNext].hashPrev = slot.hashPrev;
+    slot.hashNext = slot.hashPrev = -1;
+}
+
+short CINDEXCACHE::Find(short base, short index, uint32_t pos) const
+{
+    if (!m_slots) return -1;
+    for (short s = m_buckets[Bucket(base, pos)]; s >= 0; s = m_slots[s].hashNext) {
+        const SLOT& slot = m_slots[s];
+        if (slot.position == pos && slot.base == base && slot.index == index) return s;
+    }
+    return -1;
+}
+
+void CINDEXCACHE::UnlinkUse(short s)
+{
+    SLOT& slot = m_slots[s];
+    if (slot.prev >= 0)
+        m_slots[slot.prev].next = slot.next;
+    else
+        m_useHead = slot.next;
+    if (slot.next >= 0)
+        m_slots[slot.next].prev = slot.prev;
+    else
+        m_useTail = slot.prev;
+    slot.next = slot.prev = -1;
+}
+
+void CINDEXCACHE::MoveToFront(short s)
+{
+    if (m_useHead == s) return;
+    UnlinkUse(s);
+    SLOT& slot = m_slots[s];
+    slot.next = m_useHead;
+    if (m_useHead >= 0) m_slots[m_useHead].prev = s;
+    m_useHead = s;
+    if (m_useTail < 0) m_useTail = s;
+}
+
+void CINDEXCACHE::PushFree(short s)
+{
+    SLOT& slot = m_slots[s];
+    slot.prev = -1;
+    slot.next = m_freeHead;
+    slot.dirty = 0;
+    slot.file = nullptr;
+    m_freeHead = s;
+}
+
+// A slot in use goes back to the free chain, unwritten.
+void CINDEXCACHE::Release(short s)
+{
+    HashRemove(s);
+    UnlinkUse(s);
+    PushFree(s);
+    --m_used;
+}
+
+void CINDEXCACHE::WriteSlot(SLOT& slot)
+{
+    slot.file->WriteAt(slot.position, slot.page, INDEXPAGE_SIZE);
+    ++m_counters.fileWrites;
+    slot.dirty = 0;
+}
+
+// Takes a free slot, evicting the least recently used one when none is free,
+// and puts it at the head of the use chain. The caller fills it and enters it
+// in the hash, or gives it back with PushFree when it cannot.
+short CINDEXCACHE::TakeSlot()
+{
+    // A base switched on makes the array (ChangeBaseMode); a caller that
+    // skipped that still gets slots rather than a walk off the array.
+    if (!m_slots) Start();
+    if (m_freeHead < 0) {
+        short victim = m_useTail;
+        // Written first: a failed write leaves the dirty page in place.
+        if (m_slots[victim].dirty) WriteSlot(m_slots[victim]);
+        Release(victim);
+    }
+    short s = m_freeHead;
+    SLOT& slot = m_slots[s];
+    m_freeHead = slot.next;
+    slot.prev = -1;
+    slot.next = m_useHead;
+    if (m_useHead >= 0) m_slots[m_useHead].prev = s;
+    m_useHead = s;
+    if (m_useTail < 0) m_useTail = s;
+    ++m_used;
+    return s;
+}
+
+void CINDEXCACHE::ForgetBase(short base, short index, bool all)
+{
+    if (!m_slots) return;
+    for (short s = m_useHead; s >= 0;) {
+        short next = m_slots[s].next;
+        const SLOT& slot = m_slots[s];
+        if ((base == -1 || slot.base == base) && (all || slot.index == index)) Release(s);
+        s = next;
+    }
+}
+
+void CINDEXCACHE::FlushBase(short base, short index, bool all)
+{
+    if (!m_slots) return;
+    for (short s = m_useHead; s >= 0; s = m_slots[s].next) {
+        SLOT& slot = m_slots[s];
+        if (slot.dirty && (base == -1 || slot.base == base) && (all || slot.index == index)) WriteSlot(slot);
+    }
+}
+
+void CINDEXCACHE::ReadPage(short base, short index, CPAGEFILE& file, uint32_t pos, void* buf, uint32_t len)
+{
+    CheckLength(len);
+    short s = Find(base, index, pos);
+    if (s >= 0) {
+        ++m_counters.readHits;
+        MoveToFront(s);
+        memcpy(buf, m_slots[s].page, len);
+        return;
+    }
+    s = TakeSlot();
+    SLOT& slot = m_slots[s];
+    ++m_counters.fileReads;
+    try {
+        file.ReadAt(pos, slot.page, INDEXPAGE_SIZE);
+    } catch (...) {
+        UnlinkUse(s);
+        PushFree(s);
+        --m_used;
+        throw;
+    }
+    memcpy(buf, slot.page, len);
+    slot.position = pos;
+    slot.base = base;
+    slot.file = &file;
+    slot.index = index;
+    slot.dirty = 0;
+    HashInsert(s);
+}
+
+void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFILE& file, uint32_t pos,
+                            const void* buf, uint32_t len)
+{
+    CheckLength(len);
+    short s = Find(base, index, pos);
+    bool wasDirty = false;
+    if (s >= 0) {
+        ++m_counters.writeHits;
+        MoveToFront(s);
+        wasDirty = m_slots[s].dirty != 0;
+    } else {
+        s = TakeSlot();
+        SLOT& slot = m_slots[s];
+        // A whole page needs nothing from the file; a header write keeps the
+        // rest of the page, which must be read first.
+        if (len < INDEXPAGE_SIZE) {
+            ++m_counters.fileReads;
+            try {
+                file.ReadAt(pos, slot.page, INDEXPAGE_SIZE);
+            } catch (...) {
+                UnlinkUse(s);
+                PushFree(s);
+                --m_used;
+                throw;
+            }
+        }
+        slot.position = pos;
+        slot.base = base;
+        slot.file = &file;
+        slot.index = index;
+        HashInsert(s);
+    }
+    SLOT& slot = m_slots[s];
+    memcpy(slot.page, buf, len);
+    slot.dirty = writeThrough ? 0 : 1;
+    if (!writeThrough) return;
+    // Until the file has the bytes, the page counts as dirty (invariant 3).
+    slot.dirty = 1;
+    if (wasDirty)
+        // Earlier deferred changes live beyond len too: write the whole page.
+        file.WriteAt(pos, slot.page, INDEXPAGE_SIZE);
+    else
+        file.WriteAt(pos, buf, len);
+    ++m_counters.fileWrites;
+    slot.dirty = 0;
+}
+
+void CINDEXCACHE::CountFileRead()
+{
+    ++m_counters.fileReads;
+}
+
+void CINDEXCACHE::CountFileWrite()
+{
+    ++m_counters.fileWrites;
+}
+
+void CINDEXCACHE::ForgetPage(short base, const CPAGEFILE& file, uint32_t pos)
+{
+    if (!m_slots) return;
+    // The page may be cached under any index number (a freed page changes
+    // hands): drop every copy of that place of that file.
+    for (short s = m_buckets[Bucket(base, pos)]; s >= 0;) {
+        short next = m_slots[s].hashNext;
+        const SLOT& slot = m_slots[s];
+        if (slot.position == pos && slot.base == base && slot.file == &file) Release(s);
+        s = next;
+    }
+}
+
+bool CINDEXCACHE::IsCached(short base, short index, uint32_t pos, bool* dirty) const
+{
+    short s = Find(base, index, pos);
+    if (dirty) *dirty = s >= 0 && m_slots[s].dirty;
+    return s >= 0;
+}
+
+void CINDEXCACHE::ReadIndexPage(short mode, short base, short index, CPAGEFILE& file, uint32_t pos, void* buf,
+                                uint32_t len)
+{
+    if (mode == 0) {
+        CheckLength(len);
+        CountFileRead();
+        file.ReadAt(pos, buf, len);
+        return;
+    }
+    ReadPage(base, index, file, pos, buf, len);
+}
+
+void CINDEXCACHE::WriteIndexPage(short mode, bool ownIndex, short base, short index, CPAGEFILE& file,
+                                 uint32_t pos, const void* buf, uint32_t len)
+{
+    if (mode == 0) {
+        CheckLength(len);
+        CountFileWrite();
+        file.WriteAt(pos, buf, len);
+        return;
+    }
+    // Mode 2 is the explicit opt-in that defers writes (see the header).
+    WritePage(ownIndex && mode == 1, base, index, file, pos, buf, len);
+}
+
+short CINDEXCACHE::ChangeBaseMode(short base, short current, short wanted)
+{
+    if (wanted < 0 || wanted > 2) Fail(ERR_MODE, ERR_MODE);
+    if (wanted == current) return current;
+    if (wanted == 0) {
+        FlushForgetBase(base);
+    } else {
+        if (current == 2) FlushBase(base, 0, true);
+        if (current == 0) Start();
+    }
+    return wanted;
+}
+
+void CINDEXCACHE::FlushForgetBase(short base)
+{
+    FlushBase(base, 0, true);
+    ForgetBase(base, 0, true);
+}
+
+} // namespace VodexFile

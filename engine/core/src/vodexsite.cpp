@@ -1,0 +1,213 @@
+// CVODEX: the site and subscription tables and the synchronisation state.
+// The back-end writes the tables back after a change (its overrides call
+// these first).
+#include <cstring>
+
+#include "charcvt.h"
+#include "gxcore/failinfo.h"
+#include "vodex/core/vodex.h"
+#include "vodex/core/vodexerr.h"
+
+namespace VodexCore {
+
+namespace {
+
+enum : short {
+    ERR_SITENOTFOUND = -2623,
+    ERR_ABONOTFOUND = -2624,
+    ERR_TOOMANYSITES = -2625,
+    ERR_TOOMANYABOS = -2626,
+    ERR_NOSYNCHRO = -2628,
+    ERR_BADSITE = -2630,
+};
+
+bool IsNullGuid(const GUID& g)
+{
+    static const GUID zero = {};
+    return std::memcmp(&g, &zero, sizeof g) == 0;
+}
+bool SameGuid(const uint8_t* stored, const GUID& g)
+{
+    return std::memcmp(stored, &g, sizeof g) == 0;
+}
+bool IsFreeSite(const tagDEFSITE& s)
+{
+    static const uint8_t zero[16] = {};
+    return std::memcmp(s.guid, zero, 16) == 0;
+}
+
+// Application name -> stored name (the table keeps the stored set).
+void SiteNameToStored(const char* name, char* out)
+{
+    std::memset(out, 0, sizeof(tagDEFSITE::szName));
+    if (!name) return;
+    unsigned char* p = reinterpret_cast<unsigned char*>(out);
+    const int n = CharCvt::CLen(reinterpret_cast<const unsigned char*>(name), sizeof(tagDEFSITE::szName) - 1);
+    std::memcpy(p, name, static_cast<size_t>(n));
+    CharCvt::SetChars(p, n, CharCvt::ANSI);
+}
+
+} // namespace
+
+short CVODEX::GetSiteRef(const GUID& site) const
+{
+    if (IsNullGuid(site) || std::memcmp(&site, &m_guid, sizeof site) == 0) return -1;
+    const auto& sites = m_desc.Sites();
+    for (size_t i = 0; i < sites.size(); ++i)
+        if (SameGuid(sites[i].guid, site)) return static_cast<short>(i);
+    Fail(ERR_SITENOTFOUND, 0);
+    return -1;
+}
+
+short CVODEX::SetSite(const GUID& site, const char* name)
+{
+    auto& sites = m_desc.Sites();
+    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    // The all-zero GUID marks a free entry and stands for the base itself.
+    if (IsNullGuid(site)) Fail(ERR_BADSITE, 0);
+    int freeEntry = -1;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        tagDEFSITE& s = sites[i];
+        if (SameGuid(s.guid, site)) {
+            if (!name) return 0;
+            char stored[sizeof s.szName];
+            SiteNameToStored(name, stored);
+            const int r = std::strncmp(s.szName, stored, sizeof s.szName);
+            std::memcpy(s.szName, stored, sizeof s.szName);
+            return r == 0 ? 0 : 1;
+        }
+        if (IsFreeSite(s)) freeEntry = static_cast<int>(i);
+    }
+    if (freeEntry < 0) Fail(ERR_TOOMANYSITES, 0);
+    tagDEFSITE& s = sites[freeEntry];
+    std::memcpy(s.guid, &site, sizeof site);
+    SiteNameToStored(name, s.szName);
+    return 1;
+}
+
+void CVODEX::RmvSite(const GUID& site)
+{
+    auto& sites = m_desc.Sites();
+    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    for (size_t i = 0; i < sites.size(); ++i) {
+        if (IsNullGuid(site) || !SameGuid(sites[i].guid, site)) continue;
+        sites[i] = tagDEFSITE{};
+        for (tagDEFABONNEMENT& a : m_desc.Abonnements())
+            if (a.nArticle != 0 && a.nSite == i) a = tagDEFABONNEMENT{};
+        return;
+    }
+    Fail(ERR_SITENOTFOUND, 0);
+}
+
+short CVODEX::SetAbonnement(short article, const GUID& site, int32_t stamp)
+{
+    auto& abos = m_desc.Abonnements();
+    if (abos.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    // Article 0 marks a free entry.
+    if (article == 0) Fail(VXERR_INVALIDFUNC, 0);
+    const short ref = GetSiteRef(site);
+    if (ref < 0) Fail(ERR_SITENOTFOUND, 0);
+    for (tagDEFABONNEMENT& a : abos) {
+        if (a.nArticle == static_cast<uint16_t>(article) && a.nSite == static_cast<uint16_t>(ref)) {
+            if (stamp < 0) return 0;
+            const bool changed = a.nStamp != stamp;
+            a.nStamp = stamp;
+            return changed ? 1 : 0;
+        }
+    }
+    for (tagDEFABONNEMENT& a : abos) {
+        if (a.nArticle != 0) continue;
+        a.nArticle = static_cast<uint16_t>(article);
+        a.nSite = static_cast<uint16_t>(ref);
+        a.nStamp = stamp < 0 ? -1 : stamp;
+        return 1;
+    }
+    Fail(ERR_TOOMANYABOS, 0);
+    return 0;
+}
+
+void CVODEX::RmvAbonnement(short article, const GUID& site)
+{
+    auto& abos = m_desc.Abonnements();
+    if (abos.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    const short ref = GetSiteRef(site);
+    for (tagDEFABONNEMENT& a : abos) {
+        if (a.nArticle != 0 && a.nArticle == static_cast<uint16_t>(article) &&
+            a.nSite == static_cast<uint16_t>(ref)) {
+            a = tagDEFABONNEMENT{};
+            return;
+        }
+    }
+    Fail(ERR_ABONOTFOUND, 0);
+}
+
+bool CVODEX::IsInSynchroFile(short file) const
+{
+    if (IsTmpNumber(file) || file < 0 || file >= static_cast<short>(m_synchroFiles.size())) return false;
+    return m_synchroFiles[file] != 0;
+}
+
+short CVODEX::GetSynchroArticle(short i) const
+{
+    if (i < 0 || i >= static_cast<short>(m_synchroArticles.size())) Fail(VXERR_INVALIDFUNC, 0);
+    return m_synchroArticles[i];
+}
+
+void CVODEX::SynchroFileBegin(short file)
+{
+    if (IsTmpNumber(file)) return;
+    if (m_synchroFiles.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (!m_bInIntegration) Fail(ERR_NOSYNCHRO, 0);
+    if (file < 0 || file >= static_cast<short>(m_synchroFiles.size())) Fail(VXERR_BADFILE, 0);
+    ++m_synchroFiles[file];
+}
+
+void CVODEX::SynchroFileEnd(short file)
+{
+    if (IsTmpNumber(file)) return;
+    if (m_synchroFiles.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (!m_bInIntegration) Fail(ERR_NOSYNCHRO, 0);
+    if (file < 0 || file >= static_cast<short>(m_synchroFiles.size())) Fail(VXERR_BADFILE, 0);
+    if (m_synchroFiles[file] == 0) Fail(VXERR_INVALIDFUNC, 0);
+    --m_synchroFiles[file];
+}
+
+void CVODEX::SynchroBeginIntegration(const GUID& site)
+{
+    if (m_desc.Sites().empty() || m_synchroFiles.empty() || m_bInIntegration || m_bInExtraction)
+        Fail(VXERR_INVALIDFUNC, 0);
+    const short ref = GetSiteRef(site);
+    if (ref < 0) Fail(ERR_BADSITE, 0);
+    m_nSynchroSite = ref;
+    m_bInIntegration = 1;
+}
+
+void CVODEX::SynchroEndIntegration()
+{
+    if (!m_bInIntegration) Fail(VXERR_INVALIDFUNC, 0);
+    for (int16_t& c : m_synchroFiles) c = 0;
+    m_bInIntegration = 0;
+    m_nSynchroSite = -1;
+}
+
+void CVODEX::SynchroBeginExtraction(const GUID& site, short nArticles, const short* articles)
+{
+    if (m_desc.Sites().empty() || m_synchroFiles.empty() || m_bInIntegration || m_bInExtraction)
+        Fail(VXERR_INVALIDFUNC, 0);
+    const short ref = GetSiteRef(site);
+    std::vector<int16_t> copy;
+    if (nArticles > 0 && articles) copy.assign(articles, articles + nArticles);
+    m_synchroArticles.swap(copy);
+    m_nSynchroSite = ref;
+    m_bInExtraction = 1;
+}
+
+void CVODEX::SynchroEndExtraction(bool)
+{
+    if (!m_bInExtraction) Fail(VXERR_INVALIDFUNC, 0);
+    m_bInExtraction = 0;
+    m_nSynchroSite = -1;
+    m_synchroArticles.clear();
+}
+
+} // namespace VodexCore

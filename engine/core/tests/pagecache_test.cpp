@@ -1,0 +1,526 @@
+#include <cstring>
+#include <functional>
+#include <list>
+#include <map>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gxcore/failinfo.h"
+#include "vodex/core/pagecache.h"
+
+using VodexFile::CINDEXCACHE;
+using VodexFile::CPAGEFILE;
+using VodexFile::INDEXPAGE_SIZE;
+
+namespace {
+
+// An index file in memory, with counted accesses and injectable failures.
+class MEMFILE : public CPAGEFILE {
+public:
+    explicit MEMFILE(uint32_t pages) : bytes(pages * INDEXPAGE_SIZE, 0) {}
+
+    void ReadAt(uint32_t pos, void* buf, uint32_t len) override
+    {
+        ++reads;
+        if (failReads) Fail(-3005, -3005);
+        if (pos + len > bytes.size()) Fail(-110, -110);
+        memcpy(buf, &bytes[pos], len);
+    }
+    void WriteAt(uint32_t pos, const void* buf, uint32_t len) override
+    {
+        ++writes;
+        if (failWrites) Fail(-3112, -3112);
+        if (pos + len > bytes.size()) bytes.resize(pos + len);
+        memcpy(&bytes[pos], buf, len);
+    }
+    unsigned char At(uint32_t pos) const { return bytes[pos]; }
+
+    std::vector<unsigned char> bytes;
+    int reads = 0;
+    int writes = 0;
+    bool failReads = false;
+    bool failWrites = false;
+};
+
+uint32_t Pos(int page)
+{
+    return uint32_t(page) * INDEXPAGE_SIZE;
+}
+
+std::vector<unsigned char> Filled(unsigned char v, uint32_t len = INDEXPAGE_SIZE)
+{
+    return std::vector<unsigned char>(len, v);
+}
+
+unsigned char ReadByte(CINDEXCACHE& c, short base, short index, MEMFILE& f, int page)
+{
+    unsigned char b[INDEXPAGE_SIZE];
+    c.ReadPage(base, index, f, Pos(page), b, INDEXPAGE_SIZE);
+    return b[0];
+}
+
+short Code(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const GXCore::FAILINFO& e) {
+        return e.GetErreur();
+    }
+    return 0;
+}
+
+class PageCache : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cache.SetSize(100);
+        cache.Start();
+    }
+    CINDEXCACHE cache;
+    MEMFILE file{400};
+};
+
+} // namespace
+
+TEST(PageCacheSize, ClampedAndFixedAtStart)
+{
+    struct {
+        short asked, got;
+    } cases[] = {{50, 100},  {5000, 1950}, {-3, 100},    {99, 100},
+                 {100, 100}, {500, 500},   {1950, 1950}, {1951, 1950}};
+    for (auto c : cases) {
+        CINDEXCACHE cache;
+        cache.SetSize(c.asked);
+        EXPECT_EQ(cache.GetCapacity(), c.got) << c.asked;
+        EXPECT_FALSE(cache.IsStarted());
+        cache.Start();
+        EXPECT_EQ(cache.GetSlotCount(), c.got) << c.asked;
+    }
+    CINDEXCACHE cache;
+    cache.Start(); // never sized: the smallest cache
+    EXPECT_EQ(cache.GetSlotCount(), 100);
+    cache.SetSize(800);
+    cache.Start(); // a started cache keeps its slots
+    EXPECT_EQ(cache.GetSlotCount(), 100);
+    EXPECT_EQ(cache.GetCapacity(), 800);
+}
+
+TEST_F(PageCache, EvictsLeastRecentlyUsed)
+{
+    for (int p = 0; p < 100; ++p) ReadByte(cache, 1, 0, file, p);
+    EXPECT_EQ(cache.GetUsedCount(), 100);
+    ReadByte(cache, 1, 0, file, 100); // the 101st page takes the slot of the first
+    EXPECT_FALSE(cache.IsCached(1, 0, Pos(0)));
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(1)));
+
+    ReadByte(cache, 1, 0, file, 1); // used again: page 2 is now the oldest
+    ReadByte(cache, 1, 0, file, 101);
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(1)));
+    EXPECT_FALSE(cache.IsCached(1, 0, Pos(2)));
+    EXPECT_EQ(cache.GetCounters().readHits, 1u);
+    EXPECT_EQ(cache.GetCounters().fileReads, 102u);
+}
+
+TEST_F(PageCache, EvictionWritesDirtyPageFirst)
+{
+    auto page = Filled(0x5A);
+    cache.WritePage(false, 1, 0, file, Pos(0), page.data(), INDEXPAGE_SIZE);
+    EXPECT_EQ(file.At(Pos(0)), 0) << "deferred write reached the file";
+    for (int p = 1; p < 100; ++p) ReadByte(cache, 1, 0, file, p);
+    EXPECT_EQ(file.writes, 0);
+    ReadByte(cache, 1, 0, file, 100);
+    EXPECT_EQ(file.writes, 1);
+    EXPECT_EQ(file.At(Pos(0)), 0x5A);
+    EXPECT_EQ(file.At(Pos(0) + 511), 0x5A);
+    EXPECT_EQ(cache.GetCounters().fileWrites, 1u);
+    // Clean pages go without a write.
+    ReadByte(cache, 1, 0, file, 101);
+    EXPECT_EQ(file.writes, 1);
+}
+
+TEST_F(PageCache, ModeZeroGoesStraightToTheFile)
+{
+    CINDEXCACHE idle; // never started: mode 0 needs no slots
+    auto page = Filled(7);
+    idle.WriteIndexPage(0, true, 1, 0, file, Pos(3), page.data(), INDEXPAGE_SIZE);
+    EXPECT_EQ(file.At(Pos(3)), 7);
+    unsigned char b[24];
+    idle.ReadIndexPage(0, 1, 0, file, Pos(3), b, sizeof b);
+    EXPECT_EQ(b[23], 7);
+    EXPECT_EQ(idle.GetCounters().fileReads, 1u);
+    EXPECT_EQ(idle.GetCounters().fileWrites, 1u);
+    EXPECT_EQ(idle.GetUsedCount(), 0);
+    // A page read through the cache before any start still gets a slot.
+    idle.ReadIndexPage(1, 1, 0, file, Pos(3), b, sizeof b);
+    EXPECT_TRUE(idle.IsStarted());
+    EXPECT_TRUE(idle.IsCached(1, 0, Pos(3)));
+}
+
+TEST_F(PageCache, ModeOneWritesThroughOwnIndexesOnly)
+{
+    auto page = Filled(0x11);
+    cache.WriteIndexPage(1, true, 1, 0, file, Pos(5), page.data(), INDEXPAGE_SIZE);
+    EXPECT_EQ(file.At(Pos(5)), 0x11) << "a completed change must be in the file";
+    bool dirty = true;
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(5), &dirty));
+    EXPECT_FALSE(dirty);
+    // A page of a temporary index stays in the cache even in mode 1.
+    MEMFILE scratch(4);
+    short tmpIndex = short(0xFFFF);
+    cache.WriteIndexPage(1, false, 1, tmpIndex, scratch, Pos(1), page.data(), INDEXPAGE_SIZE);
+    EXPECT_EQ(scratch.At(Pos(1)), 0);
+    EXPECT_TRUE(cache.IsCached(1, tmpIndex, Pos(1), &dirty));
+    EXPECT_TRUE(dirty);
+}
+
+TEST_F(PageCache, ModeTwoDefersUntilFlush)
+{
+    auto page = Filled(0x22);
+    cache.WriteIndexPage(2, true, 1, 0, file, Pos(5), page.data(), INDEXPAGE_SIZE);
+    cache.WriteIndexPage(2, true, 1, 0, file, Pos(5), page.data(), INDEXPAGE_SIZE);
+    EXPECT_EQ(file.At(Pos(5)), 0);
+    EXPECT_EQ(cache.GetCounters().writeHits, 1u);
+    unsigned char b[INDEXPAGE_SIZE];
+    cache.ReadIndexPage(2, 1, 0, file, Pos(5), b, INDEXPAGE_SIZE);
+    EXPECT_EQ(b[100], 0x22) << "reads see the cached change";
+    cache.FlushBase(1, 0, true);
+    EXPECT_EQ(file.At(Pos(5)), 0x22);
+    EXPECT_EQ(file.writes, 1) << "a page changed many times is written once";
+    cache.FlushBase(1, 0, true);
+    EXPECT_EQ(file.writes, 1) << "a flushed page is clean";
+}
+
+TEST_F(PageCache, HeaderWriteKeepsRestOfPage)
+{
+    file.bytes[Pos(9) + 300] = 0x77;
+    auto header = Filled(0x33, 24);
+    // Miss: the page is read first so that the cached image stays whole.
+    cache.WritePage(false, 1, 0, file, Pos(9), header.data(), 24);
+    EXPECT_EQ(cache.GetCounters().fileReads, 1u);
+    unsigned char b[INDEXPAGE_SIZE];
+    cache.ReadPage(1, 0, file, Pos(9), b, INDEXPAGE_SIZE);
+    EXPECT_EQ(b[23], 0x33);
+    EXPECT_EQ(b[24], 0);
+    EXPECT_EQ(b[300], 0x77);
+    // Write-through of a header writes only the header bytes.
+    auto header2 = Filled(0x44, 18);
+    MEMFILE other(20);
+    other.bytes[Pos(2) + 400] = 0x99;
+    cache.WritePage(true, 2, 0, other, Pos(2), header2.data(), 18);
+    EXPECT_EQ(other.At(Pos(2) + 17), 0x44);
+    EXPECT_EQ(other.At(Pos(2) + 18), 0);
+    EXPECT_EQ(other.At(Pos(2) + 400), 0x99);
+}
+
+TEST_F(PageCache, WriteThroughOfDirtyPageWritesItWhole)
+{
+    // Deferred change of the whole page, then a write-through of its header:
+    // the file must not lose the deferred bytes behind the header.
+    auto page = Filled(0x55);
+    cache.WritePage(false, 1, 0, file, Pos(4), page.data(), INDEXPAGE_SIZE);
+    auto header = Filled(0x66, 24);
+    cache.WritePage(true, 1, 0, file, Pos(4), header.data(), 24);
+    EXPECT_EQ(file.At(Pos(4)), 0x66);
+    EXPECT_EQ(file.At(Pos(4) + 200), 0x55);
+    bool dirty = true;
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(4), &dirty));
+    EXPECT_FALSE(dirty);
+}
+
+TEST_F(PageCache, ChangingModes)
+{
+    CINDEXCACHE c;
+    c.SetSize(100);
+    EXPECT_EQ(c.ChangeBaseMode(1, 0, 2), 2);
+    EXPECT_TRUE(c.IsStarted()) << "the slot array is made on first use";
+    auto page = Filled(0x21);
+    c.WriteIndexPage(2, true, 1, 0, file, Pos(7), page.data(), INDEXPAGE_SIZE);
+    c.WriteIndexPage(2, true, 3, 0, file, Pos(8), page.data(), INDEXPAGE_SIZE);
+
+    // 2 -> 1: dirty pages written, kept cached.
+    EXPECT_EQ(c.ChangeBaseMode(1, 2, 1), 1);
+    EXPECT_EQ(file.At(Pos(7)), 0x21);
+    bool dirty = true;
+    EXPECT_TRUE(c.IsCached(1, 0, Pos(7), &dirty));
+    EXPECT_FALSE(dirty);
+    EXPECT_EQ(file.At(Pos(8)), 0) << "another base's pages are not its business";
+
+    // Same mode: nothing happens.
+    EXPECT_EQ(c.ChangeBaseMode(3, 2, 2), 2);
+    EXPECT_EQ(file.At(Pos(8)), 0);
+
+    // 2 -> 0: written and forgotten.
+    EXPECT_EQ(c.ChangeBaseMode(3, 2, 0), 0);
+    EXPECT_EQ(file.At(Pos(8)), 0x21);
+    EXPECT_FALSE(c.IsCached(3, 0, Pos(8)));
+    EXPECT_TRUE(c.IsCached(1, 0, Pos(7)));
+
+    // A mode outside 0..2 is refused and nothing is done.
+    EXPECT_EQ(Code([&] { c.ChangeBaseMode(1, 1, 3); }), -2430);
+    EXPECT_EQ(Code([&] { c.ChangeBaseMode(1, 1, -1); }), -2430);
+    EXPECT_TRUE(c.IsCached(1, 0, Pos(7)));
+}
+
+TEST_F(PageCache, ForgetSelectsByBaseAndIndex)
+{
+    auto page = Filled(0x10);
+    struct {
+        short base, index;
+        int page;
+    } pages[] = {{1, 0, 0}, {1, 2, 1}, {2, 0, 2}, {2, 5, 3}};
+    for (auto p : pages)
+        cache.WritePage(false, p.base, p.index, file, Pos(p.page), page.data(), INDEXPAGE_SIZE);
+
+    cache.ForgetBase(1, 2, false); // one index of one base
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(0)));
+    EXPECT_FALSE(cache.IsCached(1, 2, Pos(1)));
+    cache.ForgetBase(2, 0, true); // every index of base 2
+    EXPECT_FALSE(cache.IsCached(2, 0, Pos(2)));
+    EXPECT_FALSE(cache.IsCached(2, 5, Pos(3)));
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(0)));
+    cache.ForgetBase(-1, 0, true); // everything
+    EXPECT_EQ(cache.GetUsedCount(), 0);
+    EXPECT_EQ(file.writes, 0) << "forgotten pages are never written";
+    // Every slot is free again.
+    for (int p = 0; p < 100; ++p) ReadByte(cache, 1, 0, file, p);
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(0)));
+}
+
+TEST_F(PageCache, ForgetPageIsPerFile)
+{
+    MEMFILE scratchA(4), scratchB(4);
+    auto page = Filled(0x31);
+    short ta = short(0xFFFF), tb = short(0xFFFE);
+    cache.WritePage(false, 1, ta, scratchA, Pos(1), page.data(), INDEXPAGE_SIZE);
+    cache.WritePage(false, 1, tb, scratchB, Pos(1), page.data(), INDEXPAGE_SIZE);
+    cache.ForgetPage(1, scratchA, Pos(1));
+    EXPECT_FALSE(cache.IsCached(1, ta, Pos(1)));
+    EXPECT_TRUE(cache.IsCached(1, tb, Pos(1)));
+    cache.ForgetPage(1, scratchB, Pos(2)); // not cached: nothing happens
+    EXPECT_EQ(cache.GetUsedCount(), 1);
+}
+
+TEST_F(PageCache, FailedReadLeavesNoSlot)
+{
+    file.failReads = true;
+    unsigned char b[INDEXPAGE_SIZE];
+    EXPECT_EQ(Code([&] { cache.ReadPage(1, 0, file, Pos(1), b, INDEXPAGE_SIZE); }), -3005);
+    EXPECT_EQ(cache.GetUsedCount(), 0);
+    EXPECT_FALSE(cache.IsCached(1, 0, Pos(1)));
+    file.failReads = false;
+    // Past the end of the file: the file layer's -110 comes through.
+    EXPECT_EQ(Code([&] { cache.ReadPage(1, 0, file, Pos(400), b, INDEXPAGE_SIZE); }), -110);
+    EXPECT_EQ(cache.GetUsedCount(), 0);
+
+    // A full cache whose reads fail keeps its other pages intact.
+    for (int p = 0; p < 100; ++p) ReadByte(cache, 1, 0, file, p);
+    file.failReads = true;
+    EXPECT_NE(Code([&] { cache.ReadPage(1, 0, file, Pos(200), b, INDEXPAGE_SIZE); }), 0);
+    file.failReads = false;
+    EXPECT_EQ(cache.GetUsedCount(), 99); // the evicted clean page was let go
+    EXPECT_EQ(ReadByte(cache, 1, 0, file, 50), 0);
+}
+
+TEST_F(PageCache, FailedWritesLoseNothing)
+{
+    auto page = Filled(0x42);
+    // Write-through that fails: the page stays cached and dirty, and a later
+    // flush puts it in the file.
+    file.failWrites = true;
+    EXPECT_EQ(Code([&] { cache.WritePage(true, 1, 0, file, Pos(3), page.data(), INDEXPAGE_SIZE); }), -3112);
+    bool dirty = false;
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(3), &dirty));
+    EXPECT_TRUE(dirty);
+    file.failWrites = false;
+    cache.FlushBase(1, 0, true);
+    EXPECT_EQ(file.At(Pos(3)), 0x42);
+
+    // Eviction whose write fails: the dirty page keeps its slot.
+    cache.WritePage(false, 1, 0, file, Pos(10), page.data(), INDEXPAGE_SIZE);
+    for (int p = 11; p < 110; ++p) ReadByte(cache, 1, 0, file, p);
+    // Page 3 (clean) was evicted; page 10 is now the oldest.
+    file.failWrites = true;
+    EXPECT_EQ(Code([&] { ReadByte(cache, 1, 0, file, 200); }), -3112);
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(10), &dirty));
+    EXPECT_TRUE(dirty);
+    file.failWrites = false;
+    ReadByte(cache, 1, 0, file, 200);
+    EXPECT_EQ(file.At(Pos(10)), 0x42);
+}
+
+TEST_F(PageCache, LengthBeyondAPageIsRefused)
+{
+    std::vector<unsigned char> big(INDEXPAGE_SIZE + 1);
+    EXPECT_EQ(Code([&] { cache.WritePage(false, 1, 0, file, 0, big.data(), INDEXPAGE_SIZE + 1); }), -121);
+    EXPECT_EQ(Code([&] { cache.ReadPage(1, 0, file, 0, big.data(), INDEXPAGE_SIZE + 1); }), -121);
+    EXPECT_EQ(cache.GetUsedCount(), 0);
+}
+
+// The cache looks pages up through a hash; the plain model below searches the
+// use chain from its head as a list. Both must give the same reads, the same
+// file contents, the same counters and the same set of cached pages.
+namespace {
+
+class LISTMODEL {
+public:
+    explicit LISTMODEL(size_t capacity) : m_capacity(capacity) {}
+
+    struct SLOT {
+        short base, index;
+        MEMFILE* file;
+        uint32_t pos;
+        bool dirty;
+        std::vector<unsigned char> page;
+    };
+
+    std::list<SLOT>::iterator Find(short base, short index, uint32_t pos)
+    {
+        for (auto it = m_use.begin(); it != m_use.end(); ++it)
+            if (it->pos == pos && it->base == base && it->index == index) return it;
+        return m_use.end();
+    }
+    SLOT& Take()
+    {
+        if (m_use.size() == m_capacity) {
+            SLOT& tail = m_use.back();
+            if (tail.dirty) {
+                tail.file->WriteAt(tail.pos, tail.page.data(), INDEXPAGE_SIZE);
+                ++fileWrites;
+            }
+            m_use.pop_back();
+        }
+        m_use.push_front(SLOT());
+        return m_use.front();
+    }
+    void Read(short base, short index, MEMFILE& f, uint32_t pos, unsigned char* buf, uint32_t len)
+    {
+        auto it = Find(base, index, pos);
+        if (it != m_use.end()) {
+            ++readHits;
+            m_use.splice(m_use.begin(), m_use, it);
+        } else {
+            SLOT& s = Take();
+            ++fileReads;
+            s = SLOT{base, index, &f, pos, false, std::vector<unsigned char>(INDEXPAGE_SIZE)};
+            f.ReadAt(pos, s.page.data(), INDEXPAGE_SIZE);
+        }
+        memcpy(buf, m_use.front().page.data(), len);
+    }
+    void Write(bool wt, short base, short index, MEMFILE& f, uint32_t pos, const unsigned char* buf,
+               uint32_t len)
+    {
+        auto it = Find(base, index, pos);
+        if (it != m_use.end()) {
+            ++writeHits;
+            m_use.splice(m_use.begin(), m_use, it);
+        } else {
+            SLOT& s = Take();
+            s = SLOT{base, index, &f, pos, false, std::vector<unsigned char>(INDEXPAGE_SIZE)};
+            if (len < INDEXPAGE_SIZE) {
+                ++fileReads;
+                f.ReadAt(pos, s.page.data(), INDEXPAGE_SIZE);
+            }
+        }
+        SLOT& s = m_use.front();
+        bool wasDirty = s.dirty;
+        memcpy(s.page.data(), buf, len);
+        s.dirty = !wt;
+        if (wt) {
+            // A dirty page written through goes whole, deferred bytes included.
+            if (wasDirty)
+                f.WriteAt(pos, s.page.data(), INDEXPAGE_SIZE);
+            else
+                f.WriteAt(pos, buf, len);
+            ++fileWrites;
+        }
+    }
+    void Forget(short base, short index, bool all)
+    {
+        m_use.remove_if(
+            [&](const SLOT& s) { return (base == -1 || s.base == base) && (all || s.index == index); });
+    }
+    void Flush(short base, short index, bool all)
+    {
+        for (SLOT& s : m_use)
+            if (s.dirty && (base == -1 || s.base == base) && (all || s.index == index)) {
+                s.file->WriteAt(s.pos, s.page.data(), INDEXPAGE_SIZE);
+                ++fileWrites;
+                s.dirty = false;
+            }
+    }
+    void ForgetPage(short base, const MEMFILE& f, uint32_t pos)
+    {
+        m_use.remove_if([&](const SLOT& s) { return s.base == base && s.file == &f && s.pos == pos; });
+    }
+    bool Cached(short base, short index, uint32_t pos) { return Find(base, index, pos) != m_use.end(); }
+
+    uint32_t fileReads = 0, readHits = 0, fileWrites = 0, writeHits = 0;
+
+private:
+    size_t m_capacity;
+    std::list<SLOT> m_use;
+};
+
+} // namespace
+
+TEST(PageCacheModel, HashAgreesWithLinearSearch)
+{
+    std::mt19937 rng(20240611);
+    CINDEXCACHE cache;
+    cache.SetSize(100);
+    cache.Start();
+    LISTMODEL model(100);
+    // Same contents in two sets of files, one per side.
+    std::vector<MEMFILE> filesC(3, MEMFILE(160)), filesM(3, MEMFILE(160));
+    for (size_t f = 0; f < filesC.size(); ++f)
+        for (size_t i = 0; i < filesC[f].bytes.size(); ++i)
+            filesC[f].bytes[i] = filesM[f].bytes[i] = (unsigned char)(i * 7 + f);
+
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    unsigned char bc[INDEXPAGE_SIZE], bm[INDEXPAGE_SIZE], data[INDEXPAGE_SIZE];
+    for (int step = 0; step < 40000; ++step) {
+        int f = pick(3);
+        short base = short(f == 2 ? 2 : 1); // files 0 and 1 share base 1 (a base and a scratch file)
+        short index = short(pick(4));
+        uint32_t pos = Pos(1 + pick(150));
+        uint32_t len = pick(3) == 0 ? 24 : INDEXPAGE_SIZE;
+        int op = pick(100);
+        if (op < 55) {
+            cache.ReadPage(base, index, filesC[f], pos, bc, len);
+            model.Read(base, index, filesM[f], pos, bm, len);
+            ASSERT_EQ(0, memcmp(bc, bm, len)) << "step " << step;
+        } else if (op < 90) {
+            bool wt = pick(2) == 0;
+            for (auto& b : data) b = (unsigned char)rng();
+            cache.WritePage(wt, base, index, filesC[f], pos, data, len);
+            model.Write(wt, base, index, filesM[f], pos, data, len);
+        } else if (op < 94) {
+            bool all = pick(2) == 0;
+            cache.FlushBase(base, index, all);
+            model.Flush(base, index, all);
+        } else if (op < 97) {
+            bool all = pick(2) == 0;
+            short b = pick(5) == 0 ? short(-1) : base;
+            cache.FlushBase(b, index, all); // so that both sides drop the same clean pages
+            model.Flush(b, index, all);
+            cache.ForgetBase(b, index, all);
+            model.Forget(b, index, all);
+        } else {
+            cache.ForgetPage(base, filesC[f], pos);
+            model.ForgetPage(base, filesM[f], pos);
+        }
+        ASSERT_EQ(cache.IsCached(base, index, pos), model.Cached(base, index, pos)) << "step " << step;
+    }
+    const auto& k = cache.GetCounters();
+    EXPECT_EQ(k.fileReads, model.fileReads);
+    EXPECT_EQ(k.readHits, model.readHits);
+    EXPECT_EQ(k.fileWrites, model.fileWrites);
+    EXPECT_EQ(k.writeHits, model.writeHits);
+    EXPECT_GT(k.readHits, 1000u);
+    cache.FlushBase(-1, 0, true);
+    model.Flush(-1, 0, true);
+    for (size_t f = 0; f < filesC.size(); ++f) EXPECT_EQ(filesC[f].bytes, filesM[f].bytes) << "file " << f;
+}
