@@ -9,7 +9,7 @@
 #include "gxcore/failinfo.h"
 #include "indextreeimpl.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 
@@ -263,4 +263,4 @@ void CVXINDEXTREE::Delete(uint32_t leaf, uint32_t record)
     }
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

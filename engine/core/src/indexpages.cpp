@@ -8,7 +8,7 @@
 #include "vodex/core/localstore.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 
@@ -154,4 +154,4 @@ uint32_t CLOCALINDEXPAGES::PageLimit()
     return m_store.Dyn().indexUsed;
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -9,7 +9,7 @@
 #include "vodex/core/byteorder.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 
@@ -66,7 +66,7 @@ void CVXINDEXTREE::Corrupt() const
 
 // Every page is checked so that its entries can be walked without leaving the
 // buffer; a base's own pages also by index number and kind.
-void CVXINDEXTREE::CheckPage(const uint8_t* p, bool whole) const
+void CVXINDEXTREE::CheckPage(const uint8_t* p) const
 {
     const uint32_t used = Used(p);
     if (used >= m_cap || used > m_cap - m_es || used % m_es != 0) Corrupt();
@@ -76,21 +76,20 @@ void CVXINDEXTREE::CheckPage(const uint8_t* p, bool whole) const
         uint16_t number = (m_def.flags & PGFLAG_INDEX16) ? Get16(p + PG_INDEX16) : p[PG_INDEX8];
         if (number != uint16_t(m_def.index)) Corrupt();
     }
-    (void)whole;
 }
 
 void CVXINDEXTREE::ReadPage(uint32_t addr, uint8_t* p)
 {
     if (addr == 0 || (m_def.checked && !m_pages.IsPageAddress(addr))) Corrupt();
     m_pages.ReadPage(m_def.index, addr, p, PAGE);
-    CheckPage(p, true);
+    CheckPage(p);
 }
 
 void CVXINDEXTREE::ReadHeader(uint32_t addr, uint8_t* p)
 {
     if (addr == 0 || (m_def.checked && !m_pages.IsPageAddress(addr))) Corrupt();
     m_pages.ReadPage(m_def.index, addr, p, m_hdr);
-    CheckPage(p, false);
+    CheckPage(p);
 }
 
 // ---- search in a page -------------------------------------------------------------------
@@ -463,4 +462,4 @@ bool CVXINDEXTREE::Distance(const INDEXCURSOR& a, const INDEXCURSOR& b, uint32_t
     return true;
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

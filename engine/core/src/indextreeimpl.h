@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "gxcore/failinfo.h"
-
 #include "vodex/core/indextree.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 [[noreturn]] inline void IndexFail(short code)
 {
@@ -35,4 +34,4 @@ struct CVXINDEXTREE::PATH {
     }
 };
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -7,7 +7,7 @@
 #include "indextreeimpl.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 
@@ -90,4 +90,4 @@ void CVXINDEXTREE::Verify()
     }
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

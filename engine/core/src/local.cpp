@@ -12,7 +12,7 @@
 #include "vodex/core/pagecache.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 using namespace VodexCore;
@@ -458,4 +458,4 @@ void CVXLOCAL::GetFileLockDesc(short selector, tagFILELOCKDESC* desc)
     memset(desc, 0, sizeof(tagFILELOCKDESC) * size_t(GetFileNb()));
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -10,7 +10,7 @@
 #include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 
@@ -83,4 +83,4 @@ void LocalCreateBase(const char* path, const VodexCore::CDESCRIPTION& desc, uint
     }
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

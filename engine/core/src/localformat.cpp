@@ -1,7 +1,7 @@
 // Version table and page images of the local base file format (localformat.h).
 #include "vodex/core/localformat.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 namespace LocalFormat {
 
 namespace {
@@ -42,4 +42,4 @@ void MakeEmptyRoot(uint8_t* page, uint8_t flags, uint16_t index, uint8_t keyLen)
 }
 
 } // namespace LocalFormat
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -17,7 +17,7 @@ VODEXIMPLFACTORY::~VODEXIMPLFACTORY() {}
 CVODEX* VODEXIMPLFACTORY::NewBase(short nBase, VODEXNOTIFMANAGERINTF* notif)
 {
     try {
-        return new ::VodexFile::CVXLOCAL(nBase, notif);
+        return new VodexCore::VodexFile::CVXLOCAL(nBase, notif);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -34,13 +34,13 @@ CCONNECTIONIMPL* VODEXIMPLFACTORY::NewConnection(CVODEX*)
 
 VODEXIMPLMANAGER::VODEXIMPLMANAGER()
 {
-    ::VodexFile::SetLocalImplManager(this, this);
+    VodexCore::VodexFile::SetLocalImplManager(this, this);
 }
 
 VODEXIMPLMANAGER::~VODEXIMPLMANAGER()
 {
     // Engine objects made after this point fall back on the process-wide cache.
-    ::VodexFile::SetLocalImplManager(nullptr, nullptr);
+    VodexCore::VodexFile::SetLocalImplManager(nullptr, nullptr);
 }
 
 VodexCore::VODEXIMPLMANAGER* VODEXIMPLMANAGER::GetInstance()
@@ -70,7 +70,7 @@ VodexCore::VODEXIMPLFACTORY* VODEXIMPLMANAGER::GetFactory()
 
 void VODEXIMPLMANAGER::SetCacheSize(short size)
 {
-    ::VodexFile::CINDEXCACHE::SetSize(size);
+    VodexCore::VodexFile::CINDEXCACHE::SetSize(size);
 }
 
 } // namespace VodexCore::VodexFile

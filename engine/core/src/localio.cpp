@@ -6,7 +6,7 @@
 #include "gxcore/failinfo.h"
 #include "vodex/files/vxfile.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 namespace {
 const short kShortWrite = -111; // not enough disk space
@@ -108,4 +108,4 @@ void CLOCALFILE::Commit()
     LocalCheck(FileFlush(m_handle));
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

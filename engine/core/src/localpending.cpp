@@ -5,7 +5,7 @@
 #include "vodex/core/local.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace VodexCore;
 
@@ -20,186 +20,145 @@ short CVXLOCAL::ReadSearch(short, short, void*, tagTMARQUEUR*, int32_t*)
 {
     NotHere();
 }
+
 short CVXLOCAL::TestKey(short, void*)
 {
     NotHere();
 }
+
 short CVXLOCAL::ReadFirst(short, void*, tagTMARQUEUR*, int32_t*)
 {
     NotHere();
 }
+
 short CVXLOCAL::ReadLast(short, void*, tagTMARQUEUR*, int32_t*)
 {
     NotHere();
 }
+
 short CVXLOCAL::ReadPrevious(short, void*, tagTMARQUEUR*, int32_t*)
 {
     NotHere();
 }
+
 short CVXLOCAL::ReadNext(short, void*, tagTMARQUEUR*, int32_t*)
 {
     NotHere();
 }
+
 void CVXLOCAL::WriteRecord(short, void*, tagTMARQUEUR*, const GUID*, uint32_t)
 {
     NotHere();
 }
+
 uint16_t CVXLOCAL::UpdateRecord(short, void*, tagTMARQUEUR*, uint32_t)
 {
     NotHere();
 }
+
 void CVXLOCAL::DeleteRecord(short, tagTMARQUEUR*, uint32_t)
 {
     NotHere();
 }
+
 void CVXLOCAL::SetRecordPos(short, uint32_t, void*, tagTMARQUEUR*)
 {
     NotHere();
 }
+
 short CVXLOCAL::GetDirect(short*, uint32_t*, uint32_t*, void*, short*)
 {
     NotHere();
 }
+
 short CVXLOCAL::LectNb(short, uint32_t, void*, tagTMARQUEUR*, int32_t*)
 {
     NotHere();
 }
+
 void CVXLOCAL::GetNbElem(short, short, uint32_t*)
 {
     NotHere();
 }
+
 short CVXLOCAL::Count(short, uint32_t, uint32_t, uint32_t*)
 {
     NotHere();
 }
+
 void CVXLOCAL::LastFirst(short, uint32_t, short*)
 {
     NotHere();
 }
+
 short CVXLOCAL::GetRelative(short, int32_t, void*, int32_t*, tagTMARQUEUR*, int32_t*)
 {
     NotHere();
 }
-void CVXLOCAL::NewIndex(short, short, short, const tagDEFSSINDEX*, void*, uint32_t, uint32_t, VXFILTERPROC,
-                        short*)
-{
-    NotHere();
-}
-void CVXLOCAL::AddIndex(short, uint32_t, void*, const void*)
-{
-    NotHere();
-}
-void CVXLOCAL::DisposeIndex(short)
-{
-    NotHere();
-}
-void CVXLOCAL::NewFile(short, short, const tagDEFFILEINDEX*, short*, short*)
-{
-    NotHere();
-}
-void CVXLOCAL::DisposeFile(short)
-{
-    NotHere();
-}
+
 void CVXLOCAL::WalkTree(short)
 {
     NotHere();
 }
+
 void CVXLOCAL::GetRecordProt(short, uint32_t, short*)
 {
     NotHere();
 }
+
 void CVXLOCAL::SetRecordProt(short, uint32_t, short)
 {
     NotHere();
 }
+
 void CVXLOCAL::ChangeDesc(short, short, const tagDEFAUXFIELD*)
 {
     NotHere();
 }
+
 short CVXLOCAL::GetAuxData(short, uint32_t, void*)
 {
     NotHere();
 }
+
 void CVXLOCAL::SetAuxData(short, uint32_t, const void*, uint32_t)
 {
     NotHere();
 }
+
 short CVXLOCAL::IsRecInIndex(short, uint32_t)
 {
     NotHere();
 }
+
 short CVXLOCAL::IsRecIndexModified(short, uint32_t)
 {
     NotHere();
 }
+
 short CVXLOCAL::IsValidPos(short, uint32_t)
 {
     NotHere();
 }
+
 void CVXLOCAL::GetRecordModification(short, uint32_t, uint16_t*, uint32_t*, uint32_t*)
 {
     NotHere();
 }
+
 void CVXLOCAL::SetRecordModification(short, uint32_t, uint16_t, uint32_t, uint32_t)
 {
     NotHere();
 }
+
 void CVXLOCAL::SetAuxFieldFormule(short, short, const char*)
 {
     NotHere();
 }
+
 void CVXLOCAL::GetAuxFieldFormule(short, short, char*)
 {
     NotHere();
 }
-short CVXLOCAL::GetLog(short, uint32_t, tagVXLOGENTRY*)
-{
-    NotHere();
-}
-void CVXLOCAL::AddLog(short, uint32_t, const tagVXLOGENTRY&)
-{
-    NotHere();
-}
-void CVXLOCAL::AddRmvLog(short, const tagVXLOGENTRY&)
-{
-    NotHere();
-}
-short CVXLOCAL::IsSynchronize(short, uint32_t)
-{
-    NotHere();
-}
-void CVXLOCAL::Synchronize(short, uint32_t, const GUID*)
-{
-    NotHere();
-}
-uint32_t CVXLOCAL::ReadExternalIdentifiant(short, const void*)
-{
-    NotHere();
-}
-short CVXLOCAL::LogFirst(uint32_t*, tagVXLOGENTRY*)
-{
-    NotHere();
-}
-short CVXLOCAL::LogNext(uint32_t*, tagVXLOGENTRY*)
-{
-    NotHere();
-}
-short CVXLOCAL::RmvLogFirst(uint32_t*, tagVXLOGENTRY*)
-{
-    NotHere();
-}
-short CVXLOCAL::RmvLogNext(uint32_t*, tagVXLOGENTRY*)
-{
-    NotHere();
-}
-void CVXLOCAL::PurgeLog(uint16_t)
-{
-    NotHere();
-}
-void CVXLOCAL::UnSynchronize()
-{
-    NotHere();
-}
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -7,7 +7,7 @@
 #include "vodex/core/localstore.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 using VodexCore::VXERR_BADDESC;
@@ -297,4 +297,4 @@ void CLOCALSTORE::DeleteRecord(uint32_t adr, short file)
     Release(adr, h.cellSize);
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -8,7 +8,7 @@
 #include "vodex/core/localio.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 using VodexCore::VXERR_BADDESC;
@@ -432,4 +432,4 @@ void CLOCALSTORE::WritePage(short index, uint32_t distance, const void* buf, uin
         m_file->WriteAt(pos, buf, len);
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -7,7 +7,7 @@
 #include "vodex/core/localstore.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 using VodexCore::VXERR_INVALIDFUNC;
@@ -129,4 +129,4 @@ bool CLOCALSTORE::GetLinkInd(short n, uint32_t* key, char* path) const
     return false;
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

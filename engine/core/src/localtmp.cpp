@@ -8,7 +8,7 @@
 #include "vodex/core/pagecache.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 using namespace VodexCore;
@@ -83,4 +83,4 @@ short CVXLOCAL::TmpFileDispose(short slot)
     return f ? f->Close() : 0;
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -6,7 +6,7 @@
 #include "vodex/core/localstore.h"
 #include "vodex/core/vodexerr.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 using VodexCore::VXERR_BADDESC;
@@ -186,4 +186,4 @@ void CLOCALSTORE::ReleaseAuxData(uint32_t& first)
     }
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -7,7 +7,7 @@
 
 #include "gxcore/failinfo.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 namespace {
 
@@ -356,4 +356,4 @@ void CINDEXCACHE::FlushForgetBase(short base)
     ForgetBase(base, 0, true);
 }
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

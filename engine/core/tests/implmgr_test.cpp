@@ -84,7 +84,7 @@ TEST(LocalImplManager, OneInstanceAnnouncingImplementation1)
 TEST(LocalImplManager, CacheSizeIsClamped)
 {
     VODEXIMPLMANAGER* m = VodexCore::VodexFile::VODEXIMPLMANAGER::GetInstance();
-    auto* cache = dynamic_cast<::VodexFile::CINDEXCACHE*>(m);
+    auto* cache = dynamic_cast<VodexCore::VodexFile::CINDEXCACHE*>(m);
     ASSERT_NE(cache, nullptr);
     m->SetCacheSize(50);
     EXPECT_EQ(cache->GetCapacity(), 100);

@@ -17,8 +17,8 @@
 #include "vodex/core/local.h"
 #include "vodex/core/localimpl.h"
 
-using namespace VodexFile;
-using namespace VodexFile::LocalFormat;
+using namespace VodexCore::VodexFile;
+using namespace VodexCore::VodexFile::LocalFormat;
 
 namespace {
 
@@ -101,6 +101,7 @@ TEST(IndexPagesOnFile, InsertDeleteAndVerify)
         store.ReadRecord(adr, 0, hdr, nullptr, nullptr, true);
         store.WriteRecordHeader(adr, 0, hdr, slots);
         recs.push_back(adr);
+        store.SetRecordCount(0, store.GetRecordCount(0) + 1);
     };
     for (int i = 0; i < 1500; ++i) ASSERT_EQ(Code([&] { insert(g() % 400); }), 0) << i;
     for (auto& t : trees) EXPECT_EQ(Code([&] { t->Verify(); }), 0);
@@ -116,6 +117,7 @@ TEST(IndexPagesOnFile, InsertDeleteAndVerify)
         store.ReadRecord(recs[k], 0, hdr, slots, nullptr, true);
         for (short r = 0; r < nIdx; ++r) trees[r]->Delete(slots[r], recs[k]);
         store.DeleteRecord(recs[k], 0);
+        store.SetRecordCount(0, store.GetRecordCount(0) - 1);
     }
     for (auto& t : trees) EXPECT_EQ(Code([&] { t->Verify(); }), 0);
     EXPECT_EQ(trees[0]->Total(), 500u);

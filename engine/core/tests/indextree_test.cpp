@@ -12,8 +12,8 @@
 #include "vodex/core/layout.h"
 #include "vodex/core/pagecache.h"
 
-using namespace VodexFile;
-using namespace VodexFile::LocalFormat;
+using namespace VodexCore::VodexFile;
+using namespace VodexCore::VodexFile::LocalFormat;
 
 namespace {
 

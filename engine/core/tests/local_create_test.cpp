@@ -2,8 +2,8 @@
 #include "local_test_util.h"
 
 using namespace localtest;
-using VodexFile::LocalFormat::GetBE16;
-using VodexFile::LocalFormat::GetBE32;
+using VodexCore::VodexFile::LocalFormat::GetBE16;
+using VodexCore::VodexFile::LocalFormat::GetBE32;
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(LocalCreate, OpenCountAndCreationMode)
     std::vector<uint8_t> f = ReadAll(path);
     EXPECT_EQ(GetBE16(&f[dyn + LF::DYN_OPENCOUNT]), 1);
     CVXLOCAL b(0, &n);
-    EXPECT_EQ(OpenBase(b, path, 1), VodexFile::LXERR_ALREADYOPEN);
+    EXPECT_EQ(OpenBase(b, path, 1), VodexCore::VodexFile::LXERR_ALREADYOPEN);
     EXPECT_FALSE(b.IsOpen());
     EXPECT_EQ(ReadAll(path), f);
     ASSERT_EQ(OpenBase(b, path, 2), 0);

@@ -9,9 +9,9 @@
 #include "vodex/files/vxrelpath.h"
 
 using namespace localtest;
-using VodexFile::CLOCALSTORE;
-using VodexFile::LocalFormat::GetBE16;
-using VodexFile::LocalFormat::GetBE32;
+using VodexCore::VodexFile::CLOCALSTORE;
+using VodexCore::VodexFile::LocalFormat::GetBE16;
+using VodexCore::VodexFile::LocalFormat::GetBE32;
 
 namespace {
 
@@ -74,10 +74,10 @@ TEST(LocalFormatArith, GrowthLengths)
     EXPECT_EQ(LF::AutoGrowth(1000000, 102400), 102400u);
     EXPECT_EQ(LF::AutoGrowth(4000000, 102400), 200000u);
     EXPECT_EQ(LF::AutoGrowth(0xFFFFFE00u, 0), 214748339u); // no overflow in 5 %
-    EXPECT_EQ(VodexFile::CLOCALSTORE::LongTextSpan(253), 254u);
-    EXPECT_EQ(VodexFile::CLOCALSTORE::LongTextSpan(254), 256u);
-    EXPECT_EQ(VodexFile::CLOCALSTORE::LongTextSpan(255), 256u);
-    EXPECT_EQ(VodexFile::CLOCALSTORE::LongTextSpan(256), 258u);
+    EXPECT_EQ(VodexCore::VodexFile::CLOCALSTORE::LongTextSpan(253), 254u);
+    EXPECT_EQ(VodexCore::VodexFile::CLOCALSTORE::LongTextSpan(254), 256u);
+    EXPECT_EQ(VodexCore::VodexFile::CLOCALSTORE::LongTextSpan(255), 256u);
+    EXPECT_EQ(VodexCore::VodexFile::CLOCALSTORE::LongTextSpan(256), 258u);
 }
 
 TEST_F(LocalStore, GrowthMovesEveryIndexPageIntact)
@@ -113,7 +113,7 @@ TEST_F(LocalStore, GrowthMovesEveryIndexPageIntact)
     for (uint32_t p = 102400 - uint32_t(indexes) * 512; p < 104960 - uint32_t(indexes) * 512; ++p)
         ASSERT_EQ(f[p], 0) << p;
     // Past 4 GB: refused, nothing changed.
-    EXPECT_EQ(Code([&] { base->SetBaseLen(0xFFFFFFF0u); }), VodexFile::LXERR_FULL);
+    EXPECT_EQ(Code([&] { base->SetBaseLen(0xFFFFFFF0u); }), VodexCore::VodexFile::LXERR_FULL);
     EXPECT_EQ(base->GetBaseLen(), 104960u);
     for (short i = 0; i < indexes; ++i) { // empty roots again, for the checker
         uint8_t root[512];
@@ -144,7 +144,7 @@ TEST_F(LocalStore, AutomaticGrowthAnnouncesItself)
 TEST_F(LocalStore, BlocksComeFromTheirClassThenTheDataTop)
 {
     Make("blocks.vdx", 80000);
-    EXPECT_EQ(Code([&] { S().FindClass(16385); }), VodexFile::LXERR_CELLLEN);
+    EXPECT_EQ(Code([&] { S().FindClass(16385); }), VodexCore::VodexFile::LXERR_CELLLEN);
     uint16_t cell;
     uint32_t a = S().Allocate(20, &cell);
     EXPECT_EQ(cell, 30);
@@ -176,7 +176,7 @@ TEST_F(LocalStore, TheDataTopNeverReachesTheIndexArea)
     while (base->GetBaseFree() > 3073 + 520) S().Allocate(500, &cell);
     uint32_t limit = S().BaseLen() - S().Dyn().indexUsed;
     // 16384-byte blocks no longer fit above the reserve.
-    EXPECT_EQ(Code([&] { S().Allocate(16000, &cell); }), VodexFile::LXERR_FULL);
+    EXPECT_EQ(Code([&] { S().Allocate(16000, &cell); }), VodexCore::VodexFile::LXERR_FULL);
     while (true) {
         uint32_t top = S().Dyn().dataTop;
         uint32_t a = 0;
@@ -199,7 +199,7 @@ TEST_F(LocalStore, Vracs)
     EXPECT_FALSE(base->IsVracStored(0));
     base->EcritVrac(0, 10, "0123456789");
     EXPECT_TRUE(base->IsVracStored(0));
-    EXPECT_EQ(Code([&] { base->LitVrac(0, 9, buf); }), VodexFile::LXERR_VRACLEN);
+    EXPECT_EQ(Code([&] { base->LitVrac(0, 9, buf); }), VodexCore::VodexFile::LXERR_VRACLEN);
     EXPECT_EQ(Code([&] { base->LitVrac(0, 0, buf); }), 0);
     uint32_t adr = S().Dyn().dataTop - 16 - 8; // the only block, of the 16-byte class
     base->EcritVrac(0, 10, "abcdefghij");      // same length: same block
@@ -269,10 +269,10 @@ TEST_F(LocalStore, RecordsWithLongTexts)
     memcpy(&img[1], "ART01", 5);
     LF::PutBE16(&img[24], 11); // a span of 302: two-byte length prefix
     memcpy(&img[26], "Notes longs", 11);
-    VodexFile::LOCALRECHEADER h;
+    VodexCore::VodexFile::LOCALRECHEADER h;
     h.date = LF::PackDate(2024, 3, 5);
     uint32_t rec = S().InsertRecord(0, h, img.data());
-    VodexFile::LOCALRECHEADER got;
+    VodexCore::VodexFile::LOCALRECHEADER got;
     std::vector<uint8_t> back(recLen, 0xEE);
     uint32_t slots[2] = {1, 1};
     S().ReadRecord(rec, 0, got, slots, back.data(), true);
@@ -288,7 +288,7 @@ TEST_F(LocalStore, RecordsWithLongTexts)
     uint32_t top = S().Dyn().dataTop;
     std::vector<uint8_t> bad = img;
     LF::PutBE16(&bad[24], 301);
-    EXPECT_EQ(Code([&] { S().InsertRecord(0, h, bad.data()); }), VodexFile::LXERR_LONGTEXT);
+    EXPECT_EQ(Code([&] { S().InsertRecord(0, h, bad.data()); }), VodexCore::VodexFile::LXERR_LONGTEXT);
     EXPECT_EQ(S().Dyn().dataTop, top);
 
     // Rewrite keeps the record's address.
@@ -305,7 +305,7 @@ TEST_F(LocalStore, RecordsWithLongTexts)
     uint32_t text = GetBE32(raw);
     S().ReleaseBlock(text);
     EXPECT_EQ(Code([&] { S().ReadRecord(rec, 0, got, nullptr, back.data(), true); }),
-              VodexFile::LXERR_DESTROYED);
+              VodexCore::VodexFile::LXERR_DESTROYED);
     S().ReadRecord(rec, 0, got, nullptr, back.data(), false);
     EXPECT_EQ(std::vector<uint8_t>(&back[24], &back[24] + 302), std::vector<uint8_t>(302, 0));
     S().Reallocate(0, 4, &h.cellSize); // keep the chain busy
@@ -360,7 +360,7 @@ TEST_F(LocalStore, LinksPersistAcrossCloseAndOpen)
     EXPECT_EQ(Code([&] { base->GetBaseLinkInd(2, &key, p); }), 1);
     base->SetBaseLink(7, nullptr);
     for (uint32_t k = 100; k < 131; ++k) base->SetBaseLink(k, "x");
-    EXPECT_EQ(Code([&] { base->SetBaseLink(200, "y"); }), VodexFile::LXERR_TOOMANYLINKS);
+    EXPECT_EQ(Code([&] { base->SetBaseLink(200, "y"); }), VodexCore::VodexFile::LXERR_TOOMANYLINKS);
     Reopen();
     EXPECT_EQ(base->GetBaseLinkNb(), 32);
     // Accented characters go through the stored character set and come back.
@@ -416,7 +416,7 @@ TEST_F(LocalStore, ScratchFilesOfTemporaryIndexesAndFiles)
     short idx = 0;
     base->NewTmpIndex(0, 1, 0, &part, &idx);
     EXPECT_EQ(uint16_t(idx), 0xFFFF);
-    auto* f = static_cast<VodexFile::CLOCALFILE*>(base->TmpIndexSlot(0).pImpl);
+    auto* f = static_cast<VodexCore::VodexFile::CLOCALFILE*>(base->TmpIndexSlot(0).pImpl);
     ASSERT_NE(f, nullptr);
     std::string scratch = f->ScratchPath();
     EXPECT_EQ(f->GetLength(), 1024u);
@@ -429,7 +429,7 @@ TEST_F(LocalStore, ScratchFilesOfTemporaryIndexesAndFiles)
     EXPECT_FALSE(Exists(scratch)); // the system deleted it on close
     // Left over at close: disposed of by Ferme.
     base->NewTmpIndex(0, 1, 0, &part, &idx);
-    scratch = static_cast<VodexFile::CLOCALFILE*>(base->TmpIndexSlot(0).pImpl)->ScratchPath();
+    scratch = static_cast<VodexCore::VodexFile::CLOCALFILE*>(base->TmpIndexSlot(0).pImpl)->ScratchPath();
     EXPECT_EQ(base->Ferme(), 0);
     EXPECT_FALSE(Exists(scratch));
 }

@@ -23,8 +23,8 @@
 
 namespace localtest {
 
-using VodexFile::CVXLOCAL;
-namespace LF = VodexFile::LocalFormat;
+using VodexCore::VodexFile::CVXLOCAL;
+namespace LF = VodexCore::VodexFile::LocalFormat;
 
 // Set ids of the test sets (tests/sets/local_*.vdx).
 enum : short { SET_20003 = 3120, SET_30001 = 3131, SET_30002 = 3132, SET_40000 = 3140, SET_60000 = 3160 };

@@ -11,9 +11,9 @@
 #include "gxcore/failinfo.h"
 #include "vodex/core/pagecache.h"
 
-using VodexFile::CINDEXCACHE;
-using VodexFile::CPAGEFILE;
-using VodexFile::INDEXPAGE_SIZE;
+using VodexCore::VodexFile::CINDEXCACHE;
+using VodexCore::VodexFile::CPAGEFILE;
+using VodexCore::VodexFile::INDEXPAGE_SIZE;
 
 namespace {
 

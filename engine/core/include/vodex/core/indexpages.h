@@ -19,7 +19,7 @@
 
 #include "vodex/core/indextree.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 class CLOCALSTORE;
 
@@ -50,4 +50,4 @@ private:
     std::function<void(uint32_t)> m_forget;
 };
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -31,7 +31,7 @@
 #include "vodex/core/key.h"
 #include "vodex/core/localformat.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 // A unique index already holds the key.
 constexpr short IXERR_DUPKEY = -2608;
@@ -226,7 +226,7 @@ private:
         m_pages.WritePage(m_def.index, addr, p, LocalFormat::PAGE);
     }
     void WriteHeader(uint32_t addr, const uint8_t* p) { m_pages.WritePage(m_def.index, addr, p, m_hdr); }
-    void CheckPage(const uint8_t* p, bool whole) const;
+    void CheckPage(const uint8_t* p) const;
 
     uint32_t Descend(const uint8_t* key, bool first, uint8_t* p, PATH* path);
     INDEXNEED NeedOf(const PATH& path) const;
@@ -247,4 +247,4 @@ private:
     uint32_t m_es;  // entry size k + 4
 };
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

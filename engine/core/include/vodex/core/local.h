@@ -17,7 +17,7 @@
 #include "vodex/core/localstore.h"
 #include "vodex/core/vodex.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 class CINDEXCACHE;
 class CLOCALPAGES;
@@ -184,4 +184,4 @@ private:
     bool m_creatModeChanged = false;
 };
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -6,7 +6,7 @@
 
 #include "vodex/core/description.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 // Writes the whole base file at `path` from `desc` (made by
 // CDESCRIPTION::CreateFromResource, which has already checked the version and
@@ -20,4 +20,4 @@ namespace VodexFile {
 void LocalCreateBase(const char* path, const VodexCore::CDESCRIPTION& desc, uint16_t creatMode,
                      const uint8_t guid[16], const std::function<void()>& step);
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

@@ -33,7 +33,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 // Codes raised by the local back-end beyond those of vodexerr.h.
 enum : short {
@@ -265,4 +265,4 @@ inline uint16_t PackDate(int year, int month, int day)
 }
 
 } // namespace LocalFormat
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

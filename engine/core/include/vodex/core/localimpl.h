@@ -31,7 +31,7 @@ private:
 };
 
 class VODEXCORE_API VODEXIMPLMANAGER : public VodexCore::VODEXIMPLMANAGER,
-                                       public ::VodexFile::CINDEXCACHE,
+                                       public VodexCore::VodexFile::CINDEXCACHE,
                                        public GXCore::CSINGLETON<VODEXIMPLMANAGER> {
 public:
     // The one manager, made on the first call; null when it cannot be made.

@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 class CLOCALFILE {
 public:
@@ -53,4 +53,4 @@ void LocalCheck(short code);
 // Throws a FAILINFO of the code.
 [[noreturn]] void LocalFail(short code);
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

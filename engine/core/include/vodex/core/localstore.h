@@ -23,7 +23,7 @@
 #include "vodex/core/description.h"
 #include "vodex/core/localformat.h"
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 class CLOCALFILE;
 
@@ -231,4 +231,4 @@ private:
 void LocalDecodeRecHeader(const uint8_t* disk, uint32_t headerLen, LOCALRECHEADER& h);
 void LocalEncodeRecHeader(const LOCALRECHEADER& h, uint32_t headerLen, uint8_t* disk);
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile

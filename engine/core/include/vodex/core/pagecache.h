@@ -42,7 +42,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace VodexFile {
+namespace VodexCore::VodexFile {
 
 // Size of an index page, in the base file as in the scratch files.
 constexpr uint32_t INDEXPAGE_SIZE = 512;
@@ -151,4 +151,4 @@ private:
     int m_used = 0;
 };
 
-} // namespace VodexFile
+} // namespace VodexCore::VodexFile
