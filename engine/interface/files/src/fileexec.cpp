@@ -97,7 +97,10 @@ void Start(const std::string& file, const char* parameters, bool wait, DWORD* ex
     ComScope com;
     SHELLEXECUTEINFOA sei = {};
     sei.cbSize = sizeof sei;
-    sei.fMask = wait ? SEE_MASK_NOCLOSEPROCESS : 0;
+    // The failure goes back as a code and the caller shows its own message:
+    // a shell error box on top of it would be shown twice (and would block an
+    // unattended run).
+    sei.fMask = SEE_MASK_FLAG_NO_UI | (wait ? SEE_MASK_NOCLOSEPROCESS : 0);
     sei.lpFile = file.c_str();
     sei.lpParameters = parameters;
     sei.nShow = SW_SHOWNORMAL;
