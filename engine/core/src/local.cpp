@@ -7,8 +7,10 @@
 #include <objbase.h>
 
 #include "gxcore/failinfo.h"
+#include "vodex/core/indexpages.h"
 #include "vodex/core/localcreate.h"
 #include "vodex/core/localio.h"
+#include "vodex/core/localrepl.h"
 #include "vodex/core/pagecache.h"
 #include "vodex/core/vodexerr.h"
 
@@ -111,6 +113,12 @@ void CVXLOCAL::CheckOpen() const
     if (!m_store->IsOpen()) Fail(VXERR_BASENOTOPEN, 0);
 }
 
+CLOCALINDEXPAGES& CVXLOCAL::IndexPages()
+{
+    CheckOpen();
+    return *m_indexPages;
+}
+
 short CVXLOCAL::Init(HINSTANCE hInst, short resId)
 {
     m_hInstance = hInst;
@@ -173,6 +181,10 @@ short CVXLOCAL::Open(const char* path, short mode)
         DescriptionLoaded();
         memcpy(&m_guid, dyn.guid, sizeof m_guid);
         m_pages.reset(new CLOCALPAGES(m_nBase, m_store->File()));
+        // A freed index page leaves the cache at once: pages on the free
+        // chain are never cached, so a page changing hands meets no stale copy.
+        m_indexPages.reset(new CLOCALINDEXPAGES(
+            *m_store, [this](uint32_t pos) { LocalPageCache().ForgetPage(m_nBase, *m_pages, pos); }));
         m_store->Commit();
         return 0; // the base stays entered: the caller ends the bracket
     } catch (const GXCore::FAILINFO& f) {
@@ -190,6 +202,7 @@ short CVXLOCAL::Open(const char* path, short mode)
         }
     }
     if (entered) BaseFin();
+    m_indexPages.reset();
     m_pages.reset();
     m_store->Close();
     m_desc.Free();
@@ -233,6 +246,7 @@ short CVXLOCAL::Ferme()
     m_store->SetOpenCount(count ? uint16_t(count - 1) : 0);
     if (count <= 1 && m_creatModeChanged) m_store->SetCreatMode(m_openCreatMode);
     m_store->Commit();
+    m_indexPages.reset();
     m_pages.reset();
     short r = m_store->Close();
     m_desc.Free();
@@ -393,6 +407,7 @@ void CVXLOCAL::RmvSite(const GUID& site)
     m_store->WriteSites();
     if (m_store->HasAbonnements()) m_store->WriteAbonnements();
     m_store->Commit();
+    LocalPurgeReplicated(*this);
 }
 
 short CVXLOCAL::SetAbonnement(short article, const GUID& site, int32_t stamp)
@@ -409,6 +424,7 @@ void CVXLOCAL::RmvAbonnement(short article, const GUID& site)
     CVODEX::RmvAbonnement(article, site);
     m_store->WriteAbonnements();
     m_store->Commit();
+    LocalPurgeReplicated(*this);
 }
 
 // ---- fixed answers of a single-user base -----------------------------------------------

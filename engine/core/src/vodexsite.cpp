@@ -47,7 +47,138 @@ void SiteNameToStored(const char* name, char* out)
     CharCvt::SetChars(p, n, CharCvt::ANSI);
 }
 
+// Stored name -> application name (at most 255 characters and the zero).
+void SiteNameToAppl(const char* stored, char* out)
+{
+    unsigned char* p = reinterpret_cast<unsigned char*>(out);
+    const int n = CharCvt::CLen(reinterpret_cast<const unsigned char*>(stored), sizeof(tagDEFSITE::szName) - 1);
+    std::memcpy(p, stored, static_cast<size_t>(n));
+    p[n] = 0;
+    CharCvt::GetChars(p, n, CharCvt::ANSI);
+}
+
+[[noreturn]] void PastTheLast()
+{
+    Fail(VXERR_NOTFOUND, 0);
+    throw GXCore::FAILINFO(VXERR_NOTFOUND, 0); // not reached
+}
+
 } // namespace
+
+// ---- reading the tables ---------------------------------------------------------------
+
+void CVODEX::GetSite(const GUID& site, char* name) const
+{
+    const auto& sites = m_desc.Sites();
+    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    // The all-zero GUID marks free entries: it names no site.
+    if (!IsNullGuid(site))
+        for (const tagDEFSITE& s : sites)
+            if (SameGuid(s.guid, site)) {
+                if (name) SiteNameToAppl(s.szName, name);
+                return;
+            }
+    Fail(ERR_SITENOTFOUND, 0);
+}
+
+short CVODEX::GetSiteNb() const
+{
+    short n = 0;
+    for (const tagDEFSITE& s : m_desc.Sites())
+        if (!IsFreeSite(s)) ++n;
+    return n;
+}
+
+void CVODEX::GetSiteInd(short n, GUID* site, char* name) const
+{
+    const auto& sites = m_desc.Sites();
+    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (n >= 0)
+        for (const tagDEFSITE& s : sites) {
+            if (IsFreeSite(s) || n-- != 0) continue;
+            if (site) std::memcpy(site, s.guid, sizeof *site);
+            if (name) SiteNameToAppl(s.szName, name);
+            return;
+        }
+    PastTheLast();
+}
+
+GUID CVODEX::GetSiteByRef(short ref) const
+{
+    GUID g = {};
+    if (ref == -1) return g;
+    const auto& sites = m_desc.Sites();
+    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (ref < 0 || static_cast<size_t>(ref) >= sites.size()) Fail(ERR_SITENOTFOUND, 0);
+    std::memcpy(&g, sites[ref].guid, sizeof g);
+    return g;
+}
+
+int32_t CVODEX::GetAbonnementLastReplication(short article, const GUID& site) const
+{
+    const auto& abos = m_desc.Abonnements();
+    if (abos.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    const auto& sites = m_desc.Sites();
+    // A site that is not in the table has no subscription.
+    if (article != 0 && !IsNullGuid(site))
+        for (size_t i = 0; i < sites.size(); ++i) {
+            if (!SameGuid(sites[i].guid, site)) continue;
+            for (const tagDEFABONNEMENT& a : abos)
+                if (a.nArticle == static_cast<uint16_t>(article) && a.nSite == i) return a.nStamp;
+            break;
+        }
+    Fail(ERR_ABONOTFOUND, 0);
+    return -1;
+}
+
+short CVODEX::GetAbonnementNb() const
+{
+    short n = 0;
+    for (const tagDEFABONNEMENT& a : m_desc.Abonnements())
+        if (a.nArticle != 0) ++n;
+    return n;
+}
+
+void CVODEX::GetAbonnementInd(short n, short* article, GUID* site, int32_t* stamp) const
+{
+    const auto& abos = m_desc.Abonnements();
+    if (abos.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (n >= 0)
+        for (const tagDEFABONNEMENT& a : abos) {
+            if (a.nArticle == 0 || n-- != 0) continue;
+            if (site) {
+                const auto& sites = m_desc.Sites();
+                if (a.nSite < sites.size())
+                    std::memcpy(site, sites[a.nSite].guid, sizeof *site);
+                else
+                    *site = GUID{};
+            }
+            if (article) *article = static_cast<short>(a.nArticle);
+            if (stamp) *stamp = a.nStamp;
+            return;
+        }
+    PastTheLast();
+}
+
+void CVODEX::GetDefSite(tagDEFSITE* out) const
+{
+    const auto& sites = m_desc.Sites();
+    if (sites.empty() || !out) return;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        std::memcpy(out[i].guid, sites[i].guid, sizeof out[i].guid);
+        std::memset(out[i].szName, 0, sizeof out[i].szName);
+        SiteNameToAppl(sites[i].szName, out[i].szName);
+    }
+}
+
+void CVODEX::GetDefAbonnement(tagDEFABONNEMENT* out) const
+{
+    const auto& abos = m_desc.Abonnements();
+    if (abos.empty() || !out) return;
+    std::memcpy(out, abos.data(), abos.size() * sizeof(tagDEFABONNEMENT));
+}
+
+// ---- changing the tables --------------------------------------------------------------
 
 short CVODEX::GetSiteRef(const GUID& site) const
 {

@@ -21,6 +21,8 @@ namespace VodexCore::VodexFile {
 
 class CINDEXCACHE;
 class CLOCALPAGES;
+class CLOCALINDEXPAGES;
+class CLOCALOPS;
 
 // The process's local implementation manager and its index-page cache; the
 // manager registers itself when it is made. Without a cache registered a
@@ -76,6 +78,8 @@ public:
     void LastFirst(short index, uint32_t rec, short* flags) override;
     short GetRelative(short index, int32_t n, void* buffer, int32_t* moved, VodexCore::tagTMARQUEUR* marq,
                       int32_t* fi) override;
+    // nParts: key parts minus one. Filled from the records of source between
+    // first and last (0: from its first, to its last); both -1: left empty.
     void NewIndex(short file, short source, short nParts, const VodexCore::tagDEFSSINDEX* parts, void* user,
                   uint32_t first, uint32_t last, VodexCore::VXFILTERPROC filter, short* newIndex) override;
     void AddIndex(short index, uint32_t rec, void* image, const void* key) override;
@@ -145,6 +149,9 @@ public:
     void RmvSite(const GUID& site) override;
     short SetAbonnement(short article, const GUID& site, int32_t stamp) override;
     void RmvAbonnement(short article, const GUID& site) override;
+    // Not abandoning: the stamp advances, the extracted articles' subscriptions
+    // record the stamp extracted, and the log is purged.
+    void SynchroEndExtraction(bool abandon) override;
 
     // Replication log: record-level operations.
     short GetLog(short file, uint32_t rec, VodexCore::tagVXLOGENTRY* entry) override;
@@ -169,18 +176,23 @@ public:
 
     // The storage of the open base (for the index layer and tests).
     CLOCALSTORE& Store() { return *m_store; }
+    // The pages of the base's own indexes (open base only).
+    CLOCALINDEXPAGES& IndexPages();
     bool IsOpen() const;
     short GetCacheMode() const;
     // Automatic growth before an insert, rewrite or free-field write.
     void AutoGrow();
 
 private:
+    friend class CLOCALOPS; // record navigation and writes (localnav*.cpp, localwrite*.cpp)
+
     void CheckOpen() const;
     short RunCreate(const char* path, short mode, uint32_t type, uint32_t creator, uint32_t size);
 
     std::unique_ptr<CLOCALSTORE> m_store;
     std::unique_ptr<CLOCALPAGES> m_pages; // the cache's view of this base
-    uint16_t m_openCreatMode = 0;         // creation mode found at opening
+    std::unique_ptr<CLOCALINDEXPAGES> m_indexPages;
+    uint16_t m_openCreatMode = 0; // creation mode found at opening
     bool m_creatModeChanged = false;
 };
 

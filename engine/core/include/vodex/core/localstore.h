@@ -182,6 +182,33 @@ public:
     // Releases the long texts, the free-field chain and the block of a record.
     void DeleteRecord(uint32_t adr, short file);
 
+    // A rewrite in steps, so that one that fails leaves the record and its
+    // long texts as they were: PrepareRewrite checks every long text against
+    // its span (-2415) and writes each changed text to a new block, touching
+    // nothing of the record; WriteRewrite writes header, slots and stored
+    // record in one write; ReleaseRewrite then frees the replaced texts (the
+    // record being written, a block it cannot free is left as waste).
+    // AbandonRewrite gives back the new blocks of a rewrite that failed.
+    struct REWRITE {
+        struct BLOCK {
+            uint32_t adr;
+            uint16_t cell;
+        };
+        std::vector<uint8_t> stored;   // the new stored record
+        std::vector<BLOCK> made;       // new long-text blocks (their prefix may not be written yet)
+        std::vector<uint32_t> dropped; // long-text blocks the new record no longer uses
+    };
+    void PrepareRewrite(uint32_t adr, short file, const uint8_t* image, REWRITE& rw);
+    void WriteRewrite(uint32_t adr, short file, const LOCALRECHEADER& hdr, const uint32_t* slots,
+                      const REWRITE& rw);
+    void ReleaseRewrite(REWRITE& rw) noexcept;
+    void AbandonRewrite(REWRITE& rw) noexcept;
+    // Address of a vrac's block (0 when none).
+    uint32_t GetVracAdr(short vrac) const
+    {
+        return vrac >= 0 && size_t(vrac) < m_vracs.size() ? m_vracs[size_t(vrac)].nAdr : 0;
+    }
+
     // ---- index pages (distances from the end of the file) ----
     // Pages of index `index` by distance; -2017 outside the index area.
     void ReadPage(short index, uint32_t distance, void* buf, uint32_t len = LocalFormat::PAGE);

@@ -381,6 +381,28 @@ public:
     short GetNbSynchroArticle() const { return static_cast<short>(m_synchroArticles.size()); }
     short GetSynchroArticle(short i) const;
 
+    // Reading the site and subscription tables (names in the application's
+    // ANSI set). The enumerations fail with code 1 past the last used entry.
+    void GetSite(const GUID& site, char* name) const;
+    short GetSiteNb() const;
+    void GetSiteInd(short n, GUID* site, char* name) const;
+    // All zero for -1; -2623 for a reference outside the table.
+    GUID GetSiteByRef(short ref) const;
+    int32_t GetAbonnementLastReplication(short article, const GUID& site) const;
+    short GetAbonnementNb() const;
+    void GetAbonnementInd(short n, short* article, GUID* site, int32_t* stamp) const;
+    // Copies of the whole tables (32 and 255 entries); untouched without them.
+    void GetDefSite(tagDEFSITE* sites) const;
+    void GetDefAbonnement(tagDEFABONNEMENT* abos) const;
+
+    // ------------------------------------------------------------------
+    // Paths relative to the base's folder (links and the C API's paths).
+
+    // ".\sub\name" for a file under the base's folder, else its full path.
+    void GetRelPath(const char* full, char* text);
+    // The reverse: a relative text resolved against the base's folder.
+    void SetRelPath(const char* text, char* full);
+
 protected:
     // After the back-end loaded the description: the per-file contexts (all
     // zero), the number of free fields, the type table reset.

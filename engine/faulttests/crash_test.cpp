@@ -1,0 +1,149 @@
+// A child process inserting and rewriting records is killed at random
+// points, a bounded number of times: by TerminateProcess from here after a
+// random delay, or by itself just before a random file write. After each
+// kill the base is kept for the file checker, opened in mode 2 (it is still
+// marked open), walked and read back: every record whose insert or rewrite
+// returned must be there as written, and nothing may read back as data no
+// one wrote. Damage, if any, must be detected.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "crashlog.h"
+#include "faultbase.h"
+#include "faulttally.h"
+#include "vodex/intf/vodexintf.h"
+
+using namespace faulttest;
+
+namespace {
+
+std::string ExeFolder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    *std::strrchr(path, '\\') = 0;
+    return path;
+}
+
+int RunsWanted()
+{
+    const char* env = std::getenv("VX_CRASH_RUNS");
+    int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 12;
+}
+
+// Applies the child's journal: returned operations are promised, the one
+// under way (or refused) leaves its record uncertain.
+void Apply(const CRASHLOG& log, EXPECT& expect)
+{
+    for (LONG n = 0; n < log.count && n < CRASHLOG_MAX; ++n) {
+        const CRASHENTRY& e = log.entries[n];
+        long before = expect.sure.count(e.id) ? long(expect.sure[e.id]) : -1;
+        if (e.state == OP_DONE)
+            expect.Done(e.id, long(e.version));
+        else
+            expect.Unsure(e.id, before, long(e.version));
+    }
+}
+
+class CRASH : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(VX_Init(nullptr, 100, "Pannes brutales", VX_INTF_VERSION), 0); }
+    void TearDown() override { VX_End(); }
+};
+
+TEST_F(CRASH, KilledWriterLeavesEveryReturnedChange)
+{
+    std::string path = Folder("fault-work") + "crash.vdx";
+    ASSERT_EQ(CreateBase(path, 60000), 0);
+    {
+        // Record writes may not be in place yet.
+        short base = -1;
+        ASSERT_EQ(OpenBase(path, 0, &base), 0);
+        short r = Insert(base, 0, 0);
+        VX_Ferme(base);
+        if (r == PENDING) GTEST_SKIP() << "record writes of the local back-end not available yet";
+        ASSERT_EQ(r, 0);
+    }
+    EXPECT expect;
+    expect.Done(0, 0);
+    uint32_t nextId = 1;
+
+    std::mt19937 rng(20240611);
+    const int runs = RunsWanted();
+    std::string child = ExeFolder() + "\\vodexcrash_child.exe";
+    for (int run = 0; run < runs; ++run) {
+        bool selfKill = run % 2 == 1;
+        DWORD delay = 20 + rng() % 400, killAt = 1 + rng() % 4000;
+        SCOPED_TRACE("run " + std::to_string(run) +
+                     (selfKill ? " killed at write " + std::to_string(killAt)
+                               : " killed after " + std::to_string(delay) + " ms"));
+        std::string mapName = "vxcrash_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(run);
+        HANDLE map = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CRASHLOG),
+                                        mapName.c_str());
+        ASSERT_NE(map, nullptr);
+        auto* log = static_cast<CRASHLOG*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CRASHLOG)));
+        ASSERT_NE(log, nullptr);
+
+        std::string cmd = "\"" + child + "\" \"" + path + "\" " + mapName + " " + std::to_string(rng()) +
+                          " " + std::to_string(nextId) + " " + std::to_string(selfKill ? killAt : 0);
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi = {};
+        ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            << GetLastError();
+        if (!selfKill) {
+            // The clock starts once the child has the base open.
+            for (int i = 0; i < 3000 && !log->ready; ++i) {
+                if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
+                Sleep(5);
+            }
+            Sleep(delay);
+            TerminateProcess(pi.hProcess, 9);
+        }
+        DWORD waited = WaitForSingleObject(pi.hProcess, 120000);
+        if (waited != WAIT_OBJECT_0)
+            TerminateProcess(pi.hProcess, 9), WaitForSingleObject(pi.hProcess, 10000);
+        DWORD exitCode = 0;
+        GetExitCodeProcess(pi.hProcess, &exitCode);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        EXPECT_EQ(waited, WAIT_OBJECT_0) << "the child did not end";
+        EXPECT_TRUE(log->ready) << "the child did not open the base (exit " << exitCode << ")";
+
+        Apply(*log, expect);
+        for (LONG n = 0; n < log->count && n < CRASHLOG_MAX; ++n)
+            if (log->entries[n].kind == 'I' && log->entries[n].id >= nextId) nextId = log->entries[n].id + 1;
+        std::printf("[ crash    ] run %d: %ld operations journalled, exit %lu\n", run, long(log->count),
+                    (unsigned long)exitCode);
+        UnmapViewOfFile(log);
+        CloseHandle(map);
+
+        // The checker sees the base as the kill left it.
+        std::string asLeft = path + ".killed";
+        ASSERT_TRUE(CopyFileA(path.c_str(), asLeft.c_str(), FALSE));
+        EXPECT settled;
+        VERDICT v = Verify(path, 2, expect, &settled);
+        KeepForChecker(asLeft, "crash_" + std::to_string(run) + ".vdx", false, v);
+        Tally("crashes").Add(true, v);
+        std::printf("[ crash    ] run %d: %s\n", run, v.Text().c_str());
+        EXPECT_EQ(v.wrong, 0u) << "records read back with data no one wrote";
+        EXPECT_EQ(v.lost, 0u) << "records whose write returned before the kill are missing";
+        if (v.Damaged()) {
+            EXPECT_TRUE(v.Detected()) << "damage not detected by the engine";
+            // Go on from a new base: what follows a damaged base says nothing.
+            ASSERT_EQ(CreateBase(path, 60000), 0);
+            expect = EXPECT{};
+            nextId = 0;
+        } else {
+            expect = settled;
+        }
+    }
+}
+
+} // namespace

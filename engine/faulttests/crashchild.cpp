@@ -1,0 +1,64 @@
+// vodexcrash_child.exe BASE MAPPING SEED FIRSTID KILLATWRITE
+//
+// Opens BASE (mode 2: a base left open by the previous child) and inserts
+// and rewrites records until it is killed: by its parent at a random time,
+// or by itself just before its KILLATWRITE-th file write (0: never). Each
+// operation is journalled in the shared mapping before and after it runs.
+#include <cstdlib>
+#include <random>
+
+#include "crashlog.h"
+#include "faultbase.h"
+#include "fileioprobe.h"
+#include "vodex/intf/vodexintf.h"
+
+using namespace faulttest;
+
+namespace {
+
+LONG g_killAt = 0;
+LONG g_writes = 0;
+
+short CALLBACK KillHook(int kind, HANDLE, DWORD*, void*)
+{
+    if (kind == VXFILEIO_WRITE && ++g_writes == g_killAt) TerminateProcess(GetCurrentProcess(), 9);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) return 2;
+    HANDLE map = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, argv[2]);
+    if (!map) return 3;
+    auto* log = static_cast<CRASHLOG*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CRASHLOG)));
+    if (!log) return 3;
+    std::mt19937 rng(uint32_t(std::strtoul(argv[3], nullptr, 10)));
+    uint32_t nextId = uint32_t(std::strtoul(argv[4], nullptr, 10));
+    g_killAt = LONG(std::strtol(argv[5], nullptr, 10));
+
+    if (VX_Init(nullptr, 100, "Panne brutale", VX_INTF_VERSION)) return 4;
+    short base = -1;
+    if (OpenBase(argv[1], 2, &base)) return 5;
+    if (VX_ICache(base, 1)) return 5;
+    vxio::IOLAYER io = vxio::EngineIo();
+    if (g_killAt && io.Valid()) io.SetHook(&KillHook, nullptr);
+    InterlockedExchange(&log->ready, 1);
+
+    for (LONG n = 0; n < CRASHLOG_MAX; ++n) {
+        CRASHENTRY& e = log->entries[n];
+        bool rewrite = nextId > 0 && rng() % 4 == 0;
+        e.kind = rewrite ? 'R' : 'I';
+        e.id = rewrite ? rng() % nextId : nextId++;
+        e.version = rewrite ? 1 + rng() % 1000 : 0;
+        e.state = OP_STARTED;
+        InterlockedExchange(&log->count, n + 1);
+        short r = rewrite ? Rewrite(base, e.id, e.version) : Insert(base, e.id, 0);
+        e.code = r;
+        InterlockedExchange(&e.state, r ? OP_FAILED : OP_DONE);
+    }
+    VX_Ferme(base);
+    VX_End();
+    return 0;
+}

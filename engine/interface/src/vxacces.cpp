@@ -1,0 +1,297 @@
+// C API: record access (VX_Acces and its seventeen modes) and the position,
+// count and record-header functions that go with it.
+//
+// The modes that take a record image or a key work on a copy in a movable
+// block: a failing write leaves the caller's record untouched, and the
+// marker and end indicator are stored only after the operation returned.
+#include <cstring>
+
+#include "vxcall.h"
+
+using namespace VodexIntf;
+using namespace VodexCore;
+
+namespace {
+
+bool TakesIndex(short mode)
+{
+    return mode == 1 || (mode >= 5 && mode <= 12) || mode == 17;
+}
+
+bool TakesFile(short mode)
+{
+    return (mode >= 2 && mode <= 4) || mode == 15 || mode == 16;
+}
+
+bool NeedsBuffer(short mode)
+{
+    return mode == 1 || mode == 2 || mode == 3 || (mode >= 9 && mode <= 12) || mode == 17;
+}
+
+short Acces(CVODEX& vx, short mode, short number, void* buffer)
+{
+    if (mode < 1 || mode > 17) Fail(VXERR_INVALIDFUNC, VXERR_INVALIDFUNC);
+    short file = 0;
+    if (TakesIndex(mode)) {
+        vx.ValidIndex(number);
+        file = vx.GetRec(number);
+    } else if (TakesFile(mode)) {
+        vx.ValidRecord(number);
+        file = number;
+    }
+    vx.InitProc(mode, file);
+    if (mode == 13 || mode == 14 || mode == 16) return 0;
+    if (NeedsBuffer(mode)) Need(buffer);
+
+    const unsigned long len = vx.GetRecLen(file);
+    tagTMARQUEUR marq = {};
+    int32_t fi = 0;
+    switch (mode) {
+    case 1: {
+        CCOPY copy(len, buffer, len);
+        vx.CvtSetInterface(file, number, copy.Get(), false);
+        return vx.TestKey(number, copy.Get());
+    }
+    case 2: {
+        CCOPY copy(len, buffer, len);
+        vx.CvtSetApplRec(file, copy.Get());
+        vx.WriteRecord(file, copy.Get(), &marq, nullptr, 0);
+        vx.SetMarqueur(file, &marq);
+        vx.CvtGetApplRec(file, copy.Get());
+        std::memcpy(buffer, copy.Get(), len);
+        return 0;
+    }
+    case 3: {
+        CCOPY copy(len, buffer, len);
+        vx.CvtSetApplRec(file, copy.Get());
+        vx.GetMarqueur(file, &marq);
+        vx.UpdateRecord(file, copy.Get(), &marq, 0);
+        vx.SetMarqueur(file, &marq);
+        return 0;
+    }
+    case 4:
+    case 15:
+        vx.GetMarqueur(file, &marq);
+        vx.DeleteRecord(file, &marq, 0);
+        vx.SetMarqueur(file, &marq);
+        return 0;
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
+        short r;
+        if (mode == 5) {
+            r = vx.ReadFirst(number, buffer, &marq, &fi);
+        } else if (mode == 6) {
+            r = vx.ReadLast(number, buffer, &marq, &fi);
+        } else {
+            vx.GetMarqueur(file, &marq);
+            r = mode == 7 ? vx.ReadPrevious(number, buffer, &marq, &fi)
+                          : vx.ReadNext(number, buffer, &marq, &fi);
+        }
+        vx.SetMarqueur(file, &marq);
+        vx.SetFI(file, fi);
+        if (r == 0 && fi == 0 && buffer) vx.CvtGetApplRec(file, buffer);
+        return r;
+    }
+    default: { // 9 to 12 and 17: key searches
+        CCOPY copy(len, buffer, len);
+        vx.CvtSetInterface(file, number, copy.Get(), false);
+        short r = vx.ReadSearch(number, mode, copy.Get(), &marq, &fi);
+        vx.SetMarqueur(file, &marq);
+        vx.SetFI(file, fi);
+        if (fi != 0 && r != 0) return r;
+        vx.CvtGetApplRec(file, copy.Get());
+        std::memcpy(buffer, copy.Get(), len);
+        return fi != 0 ? 1 : r;
+    }
+    }
+}
+
+// The functions that first need an index's file: they enter the base and
+// check the index before they record their code.
+short IndexFile(CVODEX& vx, short op, short index)
+{
+    vx.ValidIndex(index);
+    short file = vx.GetRec(index);
+    vx.InitProc(op, file);
+    return file;
+}
+
+} // namespace
+
+extern "C" {
+
+short WINAPI VX_Acces(short base, short mode, short number, void* buffer)
+{
+    return Bracket(base, NOOP, 0, [&](CVODEX& vx) { return Acces(vx, mode, number, buffer); });
+}
+
+int32_t WINAPI VX_GetFI(short base, short file)
+{
+    int32_t fi = 1;
+    short r = Bracket(base, 0, file, [&](CVODEX& vx) {
+        vx.ValidRecord(file);
+        fi = vx.GetFI(file);
+    });
+    return r ? 1 : fi;
+}
+
+short WINAPI VX_GetIndMod(short base, short file, unsigned short* mod)
+{
+    return Bracket(base, 0, file, [&](CVODEX& vx) {
+        Need(mod);
+        vx.ValidRecord(file);
+        *mod = vx.GetLastMod(file);
+    });
+}
+
+short WINAPI VX_GetRecordPos(short base, short file, uint32_t* pos)
+{
+    return Bracket(base, 124, file, [&](CVODEX& vx) -> short {
+        Need(pos);
+        vx.ValidRecord(file);
+        tagTMARQUEUR m;
+        vx.GetMarqueur(file, &m);
+        *pos = m.nRec;
+        return m.nValid == 0 ? 1 : 0;
+    });
+}
+
+short WINAPI VX_SetRecordPos(short base, short index, uint32_t pos, void* buffer)
+{
+    return Bracket(base, 123, 0, [&](CVODEX& vx) {
+        vx.ValidIndex(index);
+        short file = vx.GetRec(index);
+        vx.SetFI(file, 0);
+        vx.InitProc(123, file);
+        tagTMARQUEUR m;
+        vx.GetMarqueur(file, &m);
+        vx.SetRecordPos(index, pos, buffer, &m);
+        vx.SetMarqueur(file, &m);
+        if (buffer) vx.CvtGetApplRec(file, buffer);
+    });
+}
+
+short WINAPI VX_GetDirect(short base, short* kind, uint32_t* position, uint32_t* length, void* buffer,
+                          short* number)
+{
+    return Bracket(base, 116, 0, [&](CVODEX& vx) -> short {
+        Need(kind);
+        Need(position);
+        Need(length);
+        Need(number);
+        short n = 0;
+        short r = vx.GetDirect(kind, position, length, buffer, &n);
+        *number = n;
+        if (r != 0) return 1;
+        if (buffer && *kind == 0) vx.CvtGetApplVrac(n, buffer);
+        if (buffer && *kind == 1) vx.CvtGetApplRec(n, buffer);
+        return 0;
+    });
+}
+
+short WINAPI VX_LectNb(short base, short index, uint32_t rank, void* buffer)
+{
+    return Bracket(base, NOOP, 0, [&](CVODEX& vx) -> short {
+        short file = IndexFile(vx, 117, index);
+        tagTMARQUEUR m;
+        int32_t fi = 0;
+        vx.GetMarqueur(file, &m);
+        short r = vx.LectNb(index, rank, buffer, &m, &fi);
+        vx.SetFI(file, fi);
+        if (r == 0) {
+            vx.SetMarqueur(file, &m);
+            if (buffer) vx.CvtGetApplRec(file, buffer);
+        }
+        return r;
+    });
+}
+
+short WINAPI VX_GetRelative(short base, short index, int32_t offset, void* buffer, int32_t* moved)
+{
+    return Bracket(base, NOOP, 0, [&](CVODEX& vx) -> short {
+        short file = IndexFile(vx, 119, index);
+        Need(moved);
+        tagTMARQUEUR m;
+        int32_t fi = 0;
+        vx.GetMarqueur(file, &m);
+        short r = vx.GetRelative(index, offset, buffer, moved, &m, &fi);
+        vx.SetFI(file, fi);
+        if (r == 0) {
+            vx.SetMarqueur(file, &m);
+            if (buffer) vx.CvtGetApplRec(file, buffer);
+        }
+        return r;
+    });
+}
+
+short WINAPI VX_GetNbElem(short base, short file, short index, uint32_t* count)
+{
+    return Bracket(base, 118, file, [&](CVODEX& vx) {
+        Need(count);
+        vx.ValidRecord(file);
+        vx.GetNbElem(file, index, count);
+    });
+}
+
+short WINAPI VX_Count(short base, short index, uint32_t pos1, uint32_t pos2, uint32_t* count)
+{
+    return Bracket(base, NOOP, 0, [&](CVODEX& vx) -> short {
+        short file = IndexFile(vx, 120, index);
+        vx.SetFI(file, 0);
+        try {
+            Need(count);
+            return vx.Count(index, pos1, pos2, count);
+        } catch (...) {
+            vx.SetFI(file, 1);
+            throw;
+        }
+    });
+}
+
+short WINAPI VX_LastFirst(short base, short index, uint32_t pos, short* where)
+{
+    return Bracket(base, NOOP, 0, [&](CVODEX& vx) {
+        IndexFile(vx, 143, index);
+        Need(where);
+        vx.LastFirst(index, pos, where);
+    });
+}
+
+short WINAPI VX_GetRecordProt(short base, short file, uint32_t pos, short* prot)
+{
+    return Bracket(base, 164, file, [&](CVODEX& vx) {
+        Need(prot);
+        vx.ValidRecord(file);
+        vx.GetRecordProt(file, pos, prot);
+    });
+}
+
+short WINAPI VX_SetRecordProt(short base, short file, uint32_t pos, short prot)
+{
+    return Bracket(base, 165, file, [&](CVODEX& vx) {
+        vx.ValidRecord(file);
+        vx.SetRecordProt(file, pos, prot);
+    });
+}
+
+short WINAPI VX_GetRecordModification(short base, short file, uint32_t pos, uint16_t* a, uint32_t* b,
+                                      uint32_t* c)
+{
+    return Bracket(base, 191, file, [&](CVODEX& vx) {
+        vx.ValidRecord(file);
+        vx.GetRecordModification(file, pos, a, b, c);
+    });
+}
+
+short WINAPI VX_SetRecordModification(short base, short file, uint32_t pos, uint16_t a, uint32_t b,
+                                      uint32_t c)
+{
+    return Bracket(base, 204, file, [&](CVODEX& vx) {
+        vx.ValidRecord(file);
+        vx.SetRecordModification(file, pos, a, b, c);
+    });
+}
+
+} // extern "C"
