@@ -1,0 +1,46 @@
+#include "stats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vxbench {
+
+void TIMER::Finish(PHASE& p, double seconds)
+{
+    p.ran = true;
+    p.ops = m_lat.size();
+    p.seconds = seconds;
+    if (m_lat.empty()) return;
+    std::sort(m_lat.begin(), m_lat.end());
+    auto at = [&](double q) {
+        return double(m_lat[std::min(m_lat.size() - 1, size_t(q * double(m_lat.size())))]);
+    };
+    p.p50 = at(0.50);
+    p.p99 = at(0.99);
+    p.max = m_lat.back();
+    m_lat.clear();
+}
+
+void PrintTable(const std::vector<std::string>& sides, const std::vector<std::string>& phases,
+                const std::vector<std::vector<PHASE>>& results)
+{
+    auto rate = [](const PHASE& p) { return p.seconds > 0 ? double(p.ops) / p.seconds : 0.0; };
+    for (size_t ph = 0; ph < phases.size(); ++ph) {
+        std::printf("\n%s\n", phases[ph].c_str());
+        std::printf("  %-22s %9s %10s %9s %9s %10s %8s %8s %9s %9s\n", "side", "ops", "ops/s", "p50 us",
+                    "p99 us", "max us", "flush/op", "write/op", "file KB", "eng/side");
+        const PHASE& eng = results[0][ph];
+        for (size_t s = 0; s < sides.size(); ++s) {
+            const PHASE& p = results[s][ph];
+            if (!p.ran) continue;
+            char ratio[32] = "";
+            if (s > 0 && eng.ran && rate(p) > 0 && rate(eng) > 0)
+                std::snprintf(ratio, sizeof ratio, "%.2f", rate(eng) / rate(p));
+            std::printf("  %-22s %9llu %10.0f %9.1f %9.1f %10.1f %8.2f %8.1f %8.1f %9llu %9s\n",
+                        sides[s].c_str(), (unsigned long long)p.ops, rate(p), p.p50, p.p99, p.max, p.flushes,
+                        p.writes, p.reads, (unsigned long long)(p.fileBytes / 1024), ratio);
+        }
+    }
+}
+
+} // namespace vxbench

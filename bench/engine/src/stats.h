@@ -1,0 +1,50 @@
+// Latency recording and the comparison table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace vxbench {
+
+inline double Now()
+{
+    static double tick = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return 1e6 / double(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) * tick; // microseconds
+}
+
+struct PHASE {
+    std::string name;
+    uint64_t ops = 0;
+    double seconds = 0;
+    double p50 = 0, p99 = 0, max = 0;          // microseconds per operation
+    double flushes = 0, writes = 0, reads = 0; // file calls per operation
+    uint64_t fileBytes = 0;
+    bool ran = false;
+};
+
+// Latencies of one phase; Finish sorts them and fills the figures.
+class TIMER {
+public:
+    void Reserve(size_t n) { m_lat.reserve(n); }
+    void Add(double us) { m_lat.push_back(float(us)); }
+    size_t Count() const { return m_lat.size(); }
+    void Finish(PHASE& p, double seconds);
+
+private:
+    std::vector<float> m_lat;
+};
+
+// results[side][phase]; side 0 is the engine, the last column its rate over the row's.
+void PrintTable(const std::vector<std::string>& sides, const std::vector<std::string>& phases,
+                const std::vector<std::vector<PHASE>>& results);
+
+} // namespace vxbench
