@@ -58,7 +58,13 @@ public:
     short mode = 0;
 
     void ReadAt(uint32_t pos, void* buf, uint32_t len) override { m_file.ReadAt(pos, buf, len); }
-    void WriteAt(uint32_t pos, const void* buf, uint32_t len) override { m_file.WriteAt(pos, buf, len); }
+    // The store records the before-images of the pages it writes from the
+    // cached copies: what the cache writes (write-through or eviction) is
+    // not recorded again.
+    void WriteAt(uint32_t pos, const void* buf, uint32_t len) override
+    {
+        m_file.WriteUnjournaled(pos, buf, len);
+    }
     void ReadPage(short index, uint32_t pos, void* buf, uint32_t len) override
     {
         LocalPageCache().ReadIndexPage(mode, m_base, index, *this, pos, buf, len);
@@ -68,6 +74,7 @@ public:
         LocalPageCache().WriteIndexPage(mode, true, m_base, index, *this, pos, buf, len);
     }
     void FlushForget() override { LocalPageCache().FlushForgetBase(m_base); }
+    void ForgetPageAt(uint32_t pos) override { LocalPageCache().ForgetPage(m_base, *this, pos); }
 
 private:
     short m_base;
@@ -298,7 +305,15 @@ uint32_t CVXLOCAL::GetBaseFree()
 void CVXLOCAL::SetBaseLen(uint32_t len)
 {
     CheckOpen();
-    m_store->Grow(len);
+    try {
+        m_store->Grow(len); // a failed growth leaves the base as it was
+    } catch (...) {
+        try {
+            m_store->Commit();
+        } catch (...) {
+        }
+        throw;
+    }
     m_store->Commit();
 }
 

@@ -28,7 +28,7 @@ using namespace VodexCore;
 
 namespace {
 
-constexpr uint32_t FORMULA_MAX = 1024; // characters of a formula text
+constexpr uint32_t FORMULA_MAX = 1024;  // characters of a formula text
 constexpr uint32_t AUXAREA_MAX = 32766; // bytes of a record's free-field area
 constexpr uint32_t VERSION_FORMULA = 0x60000;
 
@@ -108,7 +108,8 @@ void CVXLOCAL::ChangeDesc(short file, short n, const tagDEFAUXFIELD* given)
     for (short i = 0; i < n; ++i) {
         const tagDEFAUXFIELD& g = given[i];
         short size = 0;
-        if (!ValidAuxDataType(short(g.nType)) || !GetTypeSize(short(g.nType), short(g.nLen), &size) || size <= 0)
+        if (!ValidAuxDataType(short(g.nType)) || !GetTypeSize(short(g.nType), short(g.nLen), &size) ||
+            size <= 0)
             Fail(VXERR_BADAUXTYPE, 0);
         total += uint16_t(size);
         NEWFIELD& nf = list[i];

@@ -78,6 +78,51 @@ void CLOCALSTORE::Commit()
     m_file->Commit();
 }
 
+// ---- undo of a failed operation ----------------------------------------------
+
+void CLOCALSTORE::BeginUndo()
+{
+    m_undoDyn = m_dyn;
+    m_undoCounts = m_counts;
+    m_undoCells.clear();
+    for (const VodexCore::tagDEFCELLULE& c : m_desc.Cellules()) m_undoCells.push_back(c.nAdr);
+    m_undoVracs = m_vracs;
+    m_file->JournalStart();
+}
+
+void CLOCALSTORE::EndUndo()
+{
+    m_file->JournalStop();
+}
+
+bool CLOCALSTORE::Undo() noexcept
+{
+    // The cached pages the operation wrote go: the file gets their
+    // before-images back (with deferred writes, the cached before-images).
+    const uint32_t used = std::max(m_dyn.indexUsed, m_undoDyn.indexUsed);
+    const uint32_t area = BaseLen() - std::min(used, BaseLen());
+    std::vector<uint32_t>& pages = m_undoPages;
+    pages.clear();
+    if (m_cache)
+        m_file->JournalRanges([&](uint32_t pos, uint32_t len) {
+            if (uint64_t(pos) + len <= area) return;
+            for (uint32_t p = std::max(pos, area) / PAGE * PAGE; p < pos + len && p < BaseLen(); p += PAGE)
+                pages.push_back(p);
+        });
+    const bool ok = m_file->JournalUndo(0);
+    m_file->JournalStop();
+    try {
+        for (uint32_t p : pages) m_cache->ForgetPageAt(p);
+    } catch (...) {
+    }
+    m_dyn = m_undoDyn;
+    m_counts.swap(m_undoCounts);
+    auto& cells = m_desc.Cellules();
+    for (size_t k = 0; k < cells.size() && k < m_undoCells.size(); ++k) cells[k].nAdr = m_undoCells[k];
+    m_vracs.swap(m_undoVracs);
+    return ok;
+}
+
 // ---- dynamic block ----------------------------------------------------------
 
 void CLOCALSTORE::LoadDyn()
@@ -362,28 +407,51 @@ void CLOCALSTORE::Grow(uint32_t growth)
     uint32_t newLen = GrownLength(oldLen, growth);
     if (newLen == 0) LocalFail(LXERR_FULL); // would pass 4 GB
     m_file->SetLength(newLen);              // the layer restores the old length on failure
-    m_desc.SetBaseLen(newLen);
 
-    // Move the index area to the new end, top down, so that no page is
-    // overwritten before it has moved; distances stay the same.
-    uint32_t d = newLen - oldLen;
-    uint32_t used = m_dyn.indexUsed;
-    uint32_t chunk = std::min<uint32_t>(std::min<uint32_t>(d, 64 * 1024), std::max<uint32_t>(used, PAGE));
-    chunk -= chunk % PAGE;
-    std::vector<uint8_t> buf(chunk);
-    uint32_t top = oldLen;
-    while (top > oldLen - used) {
-        uint32_t n = std::min(chunk, top - (oldLen - used));
-        m_file->ReadAt(top - n, buf.data(), n);
-        m_file->WriteAt(top - n + d, buf.data(), n);
-        top -= n;
+    // The pages move first and the new length is taken last: a growth that
+    // fails puts the moved-over bytes back and the old length, so the base
+    // stays as it was. What lies past the old end goes with the length.
+    const bool own = !m_file->Journaling();
+    if (own) m_file->JournalStart();
+    const size_t mark = m_file->JournalMark();
+    m_file->JournalLimit(oldLen);
+    try {
+        // Move the index area to the new end, top down, so that no page is
+        // overwritten before it has moved; distances stay the same.
+        uint32_t d = newLen - oldLen;
+        uint32_t used = m_dyn.indexUsed;
+        uint32_t chunk = std::min<uint32_t>(std::min<uint32_t>(d, 64 * 1024), std::max<uint32_t>(used, PAGE));
+        chunk -= chunk % PAGE;
+        std::vector<uint8_t> buf(chunk);
+        uint32_t top = oldLen;
+        while (top > oldLen - used) {
+            uint32_t n = std::min(chunk, top - (oldLen - used));
+            m_file->ReadAt(top - n, buf.data(), n);
+            m_file->WriteAt(top - n + d, buf.data(), n);
+            top -= n;
+        }
+        // What the moved area left below the new index area becomes free space.
+        uint32_t zeroEnd = std::min(oldLen, newLen - used);
+        if (zeroEnd > oldLen - used) m_file->WriteZeros(oldLen - used, zeroEnd - (oldLen - used));
+
+        m_desc.SetBaseLen(newLen);
+        std::vector<uint8_t> hdr = m_desc.BuildStoredHeader();
+        m_file->WriteAt(0, hdr.data(), uint32_t(hdr.size()));
+    } catch (...) {
+        m_desc.SetBaseLen(oldLen);
+        m_file->JournalLimit(0xFFFFFFFFu);
+        const bool back = m_file->JournalUndo(mark);
+        if (own) m_file->JournalStop();
+        // Cut back only a base whose old area is whole again.
+        try {
+            if (back) m_file->SetLength(oldLen);
+        } catch (...) {
+        }
+        throw;
     }
-    // What the moved area left below the new index area becomes free space.
-    uint32_t zeroEnd = std::min(oldLen, newLen - used);
-    if (zeroEnd > oldLen - used) m_file->WriteZeros(oldLen - used, zeroEnd - (oldLen - used));
-
-    std::vector<uint8_t> hdr = m_desc.BuildStoredHeader();
-    m_file->WriteAt(0, hdr.data(), uint32_t(hdr.size()));
+    m_file->JournalLimit(0xFFFFFFFFu);
+    m_file->JournalDrop(mark);
+    if (own) m_file->JournalStop();
 }
 
 void CLOCALSTORE::AutoGrow(const std::function<void(short kind)>& progress)
@@ -426,6 +494,12 @@ void CLOCALSTORE::ReadPage(short index, uint32_t distance, void* buf, uint32_t l
 void CLOCALSTORE::WritePage(short index, uint32_t distance, const void* buf, uint32_t len)
 {
     uint32_t pos = PageOffset(distance, len);
+    if (m_file->Journaling() && !m_file->JournalHas(pos, len)) {
+        // The before-image from the cache, where the page usually is.
+        uint8_t before[PAGE];
+        ReadPage(index, distance, before, len);
+        m_file->JournalAdd(pos, before, len);
+    }
     if (m_cache)
         m_cache->WritePage(index, pos, buf, len);
     else

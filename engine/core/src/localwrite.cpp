@@ -9,11 +9,14 @@
 //     pages need). An index is therefore never left half-split for want of
 //     space.
 //  2. An insert writes its block, then its keys, then its header with the
-//     leaves; one that fails undoes its keys and releases its block.
-//  3. A rewrite obtains its long-text blocks before it touches an index and
-//     writes the record last, in one write; one that fails puts the old keys
-//     back and gives the new blocks back. No index is left without the key of
-//     a record it should hold.
+//     leaves; a rewrite obtains its long-text blocks before it touches an
+//     index and writes the record last, in one write.
+//  3. An insert, rewrite or delete that fails leaves the base exactly as it
+//     was: the store's undo journal writes back the before-image of every
+//     range it wrote (pages of a half-done split included), the last first,
+//     drops the cached pages and restores the in-memory counters and chain
+//     heads. When even that fails the first failure is still the one
+//     reported.
 //  4. Every operation on a base file ends with exactly one commit (one flush
 //     through the file layer), on success and on failure alike; a temporary
 //     file is never committed.
@@ -114,10 +117,12 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
     // The record's block (and its long texts) first: it takes space the
     // index pages need, so the pages are counted after it.
     grown.Release(); // from here this operation commits on every path
-    const uint32_t adr = m_store->InsertRecord(file, hdr, rec);
+    m_store->BeginUndo();
+    uint32_t adr = 0;
     short done = 0;
     uint32_t entry = 0;
     try {
+        adr = m_store->InsertRecord(file, hdr, rec);
         if (!IndexPages().HasRoomFor(needs, size_t(n))) Fail(LXERR_FULLINDEX, 0);
         if (m_store->HasSites()) {
             // The replication hook: a removed record of the same external
@@ -145,27 +150,16 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
         m_store->WriteRecordHeader(adr, file, hdr, slots);
         ops.AddRecordCount(file, 1);
     } catch (...) {
-        // Undone from the last change back; the first failure is the one reported.
-        try {
-            if (entry) CLOCALREPLLOG(*m_store).Remove(entry);
-        } catch (...) {
-        }
-        for (short r = done; r-- > 0;) {
-            try {
-                (*ix[r])->Delete(slots[r], adr);
-            } catch (...) {
-            }
-        }
-        try {
-            m_store->DeleteRecord(adr, file);
-        } catch (...) {
-        }
+        // Every range the insert wrote goes back to its before-image, a half
+        // split included; the first failure is the one reported.
+        m_store->Undo();
         try {
             m_store->Commit();
         } catch (...) {
         }
         throw;
     }
+    m_store->EndUndo();
     SetMarker(marq, 0, adr, MARQ_NOINDEX, 1);
     m_store->Commit();
 }
@@ -201,13 +195,6 @@ void LocalRewriteHook(CVXLOCAL& base, CLOCALSTORE& store, short file, uint32_t a
     hdr.logAdr = *made;
 }
 
-namespace {
-
-// What a rewrite did to one index, so that a failure can put it back.
-enum : uint8_t { STEP_NONE, STEP_DELETED, STEP_INSERTED };
-
-} // namespace
-
 uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uint32_t creator)
 {
     CLOCALOPS ops(*this);
@@ -221,9 +208,6 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     LOCALRECHEADER hdr;
     uint32_t slots[VDX_MAXINDEXPERFILE] = {};
     ops.ReadRec(file, adr, hdr, slots, nullptr);
-    const LOCALRECHEADER oldHdr = hdr;
-    uint32_t oldSlots[VDX_MAXINDEXPERFILE];
-    memcpy(oldSlots, slots, sizeof oldSlots);
     hdr.date = LocalToday();
     hdr.stamp = m_store->Dyn().stamp;
     hdr.creator = creator ? creator : GetApplCreator();
@@ -272,8 +256,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     CLOCALSTORE::REWRITE rw;
     LOCALLOGENTRY oldEntry;
     uint32_t oldEntryAdr = 0, madeEntry = 0;
-    uint8_t step[VDX_MAXINDEXPERFILE] = {};
-    bool written = false;
+    m_store->BeginUndo();
     try {
         LocalRewriteHook(*this, *m_store, file, adr, rec, hdr, &oldEntry, &oldEntryAdr, &madeEntry);
         m_store->PrepareRewrite(adr, file, rec, rw);
@@ -292,56 +275,25 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
         for (short r = 0; r < n; ++r) {
             if (!(mask & (1u << r))) continue;
             (*ix[r])->Delete(slots[r], adr);
-            step[r] = STEP_DELETED;
             slots[r] = (*ix[r])->Insert(adr, newKeys[r]);
-            step[r] = STEP_INSERTED;
         }
         m_store->WriteRewrite(adr, file, hdr, slots, rw);
-        written = true;
+        // The replaced texts freed here, so that a failing release undoes
+        // the rewrite instead of passing unreported.
+        for (uint32_t a : rw.dropped) m_store->ReleaseBlock(a);
+        rw.dropped.clear();
         m_store->ReleaseRewrite(rw);
     } catch (...) {
-        short code = 0;
-        if (!written) {
-            // Put every index back as it was, from the last change back.
-            bool keysBack = true;
-            for (short r = n; r-- > 0;) {
-                try {
-                    if (step[r] == STEP_INSERTED) {
-                        (*ix[r])->Delete(slots[r], adr);
-                        step[r] = STEP_DELETED;
-                    }
-                    if (step[r] == STEP_DELETED) {
-                        slots[r] = (*ix[r])->Insert(adr, oldKeys[r]);
-                        step[r] = STEP_NONE;
-                    }
-                } catch (...) {
-                    keysBack = false;
-                }
-            }
-            bool moved = false;
-            for (short r = 0; r < n; ++r) moved = moved || slots[r] != oldSlots[r];
-            try {
-                if (moved) m_store->WriteRecordHeader(adr, file, oldHdr, slots);
-            } catch (...) {
-                keysBack = false;
-            }
-            m_store->AbandonRewrite(rw);
-            try {
-                if (madeEntry) CLOCALREPLLOG(*m_store).Remove(madeEntry);
-                if (oldEntryAdr) CLOCALREPLLOG(*m_store).Rewrite(oldEntryAdr, file, oldEntry);
-            } catch (...) {
-            }
-            // An index that could not get its key back leaves the base to be
-            // copied and rebuilt.
-            if (!keysBack) code = LXERR_SATURATED;
-        }
+        // The record, its texts, the journal entry and every index go back
+        // to their before-images.
+        m_store->Undo();
         try {
             m_store->Commit();
         } catch (...) {
         }
-        if (code) Fail(code, 0);
         throw;
     }
+    m_store->EndUndo();
     SetLastMod(file, mask);
     m_store->Commit();
     return mask;
@@ -380,6 +332,7 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
         LocalTmpFile(*this, file).MarkFree(adr);
         ops.AddRecordCount(file, -1);
     } else {
+        m_store->BeginUndo();
         try {
             if (m_store->HasSites() && (IsInSynchroFile(file) || hdr.logAdr)) {
                 // The replication hook: the removal is journalled and heads
@@ -405,12 +358,15 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
             m_store->DeleteRecord(adr, file);
             ops.AddRecordCount(file, -1);
         } catch (...) {
+            // Keys, block and count back as they were: no orphan record.
+            m_store->Undo();
             try {
                 m_store->Commit();
             } catch (...) {
             }
             throw;
         }
+        m_store->EndUndo();
     }
     SetMarker(marq, before ? beforePos : 0, before ? MARQ_AFTERDELETE : MARQ_BEFOREFIRST, mi, 0);
     if (!tmp) m_store->Commit();

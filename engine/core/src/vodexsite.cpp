@@ -51,7 +51,8 @@ void SiteNameToStored(const char* name, char* out)
 void SiteNameToAppl(const char* stored, char* out)
 {
     unsigned char* p = reinterpret_cast<unsigned char*>(out);
-    const int n = CharCvt::CLen(reinterpret_cast<const unsigned char*>(stored), sizeof(tagDEFSITE::szName) - 1);
+    const int n =
+        CharCvt::CLen(reinterpret_cast<const unsigned char*>(stored), sizeof(tagDEFSITE::szName) - 1);
     std::memcpy(p, stored, static_cast<size_t>(n));
     p[n] = 0;
     CharCvt::GetChars(p, n, CharCvt::ANSI);

@@ -27,7 +27,8 @@ bool AllowedInName(unsigned char c)
     // Windows-1252: a-grave, a-circumflex, c-cedilla, e-grave, e-acute,
     // e-circumflex, i-circumflex, i-diaeresis, o-circumflex, u-grave,
     // u-circumflex.
-    static const unsigned char accented[] = {0xE0, 0xE2, 0xE7, 0xE8, 0xE9, 0xEA, 0xEE, 0xEF, 0xF4, 0xF9, 0xFB};
+    static const unsigned char accented[] = {0xE0, 0xE2, 0xE7, 0xE8, 0xE9, 0xEA,
+                                             0xEE, 0xEF, 0xF4, 0xF9, 0xFB};
     for (unsigned char a : accented)
         if (c == a) return true;
     return false;

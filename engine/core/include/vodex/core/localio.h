@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <windows.h>
 
@@ -34,14 +35,54 @@ public:
 
     void ReadAt(uint32_t addr, void* buf, uint32_t len);
     void WriteAt(uint32_t addr, const void* buf, uint32_t len);
+    // A write the journal does not see: the page cache's, whose pages the
+    // store records itself from the cached copy.
+    void WriteUnjournaled(uint32_t addr, const void* buf, uint32_t len);
     void WriteZeros(uint32_t addr, uint32_t len);
     void SetLength(uint32_t len);
     uint32_t GetLength();
     // Makes the system write the file's buffers to disk.
     void Commit();
 
+    // The undo journal of the operation under way: while it is on, the first
+    // write of each range below the limit records the range's before-image,
+    // so that a failed operation can put the file back. The buffers are kept
+    // between operations.
+    void JournalStart();
+    void JournalStop();
+    bool Journaling() const { return m_journal; }
+    size_t JournalMark() const { return m_undo.size(); }
+    // Ranges at or above the limit are not recorded (growth: the length is
+    // put back instead).
+    void JournalLimit(uint32_t limit) { m_limit = limit; }
+    // True when the range is recorded whole (nothing to do for it).
+    bool JournalHas(uint32_t addr, uint32_t len) const;
+    // Records a before-image the caller has at hand.
+    void JournalAdd(uint32_t addr, const void* before, uint32_t len);
+    // Calls fn(pos, len) for each recorded range.
+    template <class FN> void JournalRanges(FN fn) const
+    {
+        for (const UNDO& u : m_undo) fn(u.pos, u.len);
+    }
+    // Forgets the entries after mark (they stay as written).
+    void JournalDrop(size_t mark);
+    // Writes the before-images after mark back, the last first, and drops
+    // them; false when a write failed (the file is then damaged).
+    bool JournalUndo(size_t mark) noexcept;
+
 private:
     void Seek(uint32_t addr);
+    void Note(uint32_t addr, uint32_t len);
+    void RawWrite(uint32_t addr, const void* buf, uint32_t len);
+
+    struct UNDO {
+        uint32_t pos, len;
+        size_t at; // offset of the before-image in m_images
+    };
+    bool m_journal = false;
+    uint32_t m_limit = 0xFFFFFFFFu;
+    std::vector<UNDO> m_undo;
+    std::vector<uint8_t> m_images;
 
     HANDLE m_handle = nullptr;
     bool m_scratch = false;

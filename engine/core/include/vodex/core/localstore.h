@@ -66,6 +66,10 @@ public:
     virtual void WritePage(short index, uint32_t pos, const void* buf, uint32_t len) = 0;
     // Growth and close: the base's dirty pages written, then all forgotten.
     virtual void FlushForget() = 0;
+    // Drops unwritten the cached copy of the page at pos: after a failed
+    // operation was undone in the file, the cache may hold what the file no
+    // longer has.
+    virtual void ForgetPageAt(uint32_t pos) = 0;
 };
 
 class CLOCALSTORE {
@@ -88,6 +92,16 @@ public:
 
     // Makes the system write the file's buffers: once per completed operation.
     void Commit();
+
+    // A base-file operation that must leave the base as it was when it fails:
+    // BeginUndo records the in-memory state and starts the file's undo
+    // journal; EndUndo ends it after success; Undo (after a failure) writes
+    // every before-image back, the last first, forgets the cached pages and
+    // restores the in-memory state. Undo returns false when the file could
+    // not be put back (the base is then damaged). The caller commits.
+    void BeginUndo();
+    void EndUndo();
+    bool Undo() noexcept;
 
     // ---- dynamic block: each setter writes its field at once ----
     const LOCALDYN& Dyn() const { return m_dyn; }
@@ -252,6 +266,12 @@ private:
     std::vector<uint32_t> m_counts;
     std::vector<VodexCore::tagDEFVRAC> m_vracs;
     ILOCALPAGECACHE* m_cache = nullptr;
+    // The in-memory state at BeginUndo.
+    LOCALDYN m_undoDyn;
+    std::vector<uint32_t> m_undoCounts;
+    std::vector<uint32_t> m_undoCells;
+    std::vector<VodexCore::tagDEFVRAC> m_undoVracs;
+    std::vector<uint32_t> m_undoPages;
 };
 
 // Reads a record header of the version's size into the 28-byte form.

@@ -296,8 +296,9 @@ VXAPI short WINAPI VX_GetBaseLinkInd(short base, short rank, uint32_t* key, tagP
 // ---- SQL access (served by bases on SQL Server; -2430 elsewhere) --------------------------
 
 VXAPI short WINAPI VX_SqlGetConnection(short base, VodexSQL::CVXCONNECTION* connection);
-VXAPI short WINAPI VX_SqlNewIndex(short base, short file, short partCount, const VodexCore::tagDEFSSINDEX* parts,
-                                  VodexSQL::CVXCOMMAND* command, short* index);
+VXAPI short WINAPI VX_SqlNewIndex(short base, short file, short partCount,
+                                  const VodexCore::tagDEFSSINDEX* parts, VodexSQL::CVXCOMMAND* command,
+                                  short* index);
 VXAPI short WINAPI VX_SqlNewFile(short base, short fieldCount, const VodexCore::tagDEFSQLFIELD* fields,
                                  short indexCount, const VodexCore::tagDEFFILEINDEX* indexes,
                                  VodexSQL::CVXCOMMAND* command, short* indexNumbers, short* file);
