@@ -9,6 +9,7 @@
 // The codes are those of the C API function of the same effect.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "gxcore/failinfo.h"
@@ -54,6 +55,23 @@ template <class F> auto InBracket(CVODEX* vx, short code, short file, F&& work) 
     } fin{vx};
     vx->BaseRestore();
     return work();
+}
+
+// Engine statuses 1 mean "no such entry" where a question is asked: the
+// enumerations answer 0 then instead of failing.
+template <class F> int FoundOrNot(F&& work)
+{
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            return 1;
+        } else {
+            return work() == 1 ? 0 : 1;
+        }
+    } catch (const GXCore::FAILINFO& f) {
+        if (f.GetErreur() == VXERR_NOTFOUND) return 0;
+        throw;
+    }
 }
 
 template <class F> auto CodeOnly(CVODEX* vx, short code, short file, F&& work) -> decltype(work())

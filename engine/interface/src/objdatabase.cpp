@@ -75,17 +75,6 @@ short CodeOf(const std::exception_ptr& e)
     return 0;
 }
 
-// Engine statuses 1 mean "no such entry" where a question is asked.
-template <class F> int FoundOrNot(F&& work)
-{
-    try {
-        return work() == 1 ? 0 : 1;
-    } catch (const GXCore::FAILINFO& f) {
-        if (f.GetErreur() == VXERR_NOTFOUND) return 0;
-        throw;
-    }
-}
-
 short MapMode(short mode)
 {
     switch (mode) {

@@ -43,42 +43,50 @@ void CDATABASEVODEXIMPL::SetGUID(const GUID& guid)
     InBracket(m_vx, 205, 0, [&] { m_vx->SetBaseGUID(guid); });
 }
 
-// The engine of this system keeps the site and subscription tables but
-// offers no way to read them back yet: the questions are refused.
-void CDATABASEVODEXIMPL::GetSite(const GUID&, char*)
+void CDATABASEVODEXIMPL::GetSite(const GUID& site, char* name)
 {
     CheckOpen();
-    Raise(VXERR_INVALIDFUNC);
+    InBracket(m_vx, 0, 0, [&] { m_vx->GetSite(site, name); });
 }
 
 short CDATABASEVODEXIMPL::GetSiteNb()
 {
     CheckOpen();
-    Raise(VXERR_INVALIDFUNC);
+    return InBracket(m_vx, 0, 0, [&] { return m_vx->GetSiteNb(); });
 }
 
-int CDATABASEVODEXIMPL::GetSiteInd(short, GUID*, char*)
+int CDATABASEVODEXIMPL::GetSiteInd(short i, GUID* site, char* name)
 {
     CheckOpen();
-    Raise(VXERR_INVALIDFUNC);
+    return InBracket(m_vx, 0, 0, [&] { return FoundOrNot([&] { m_vx->GetSiteInd(i, site, name); }); });
 }
 
-uint32_t CDATABASEVODEXIMPL::GetAbonnementLastReplication(unsigned short, const GUID&)
+uint32_t CDATABASEVODEXIMPL::GetAbonnementLastReplication(unsigned short file, const GUID& site)
 {
     CheckOpen();
-    Raise(VXERR_INVALIDFUNC);
+    return InBracket(m_vx, 0, 0, [&] {
+        return static_cast<uint32_t>(m_vx->GetAbonnementLastReplication(static_cast<short>(file), site));
+    });
 }
 
 short CDATABASEVODEXIMPL::GetAbonnementNb()
 {
     CheckOpen();
-    Raise(VXERR_INVALIDFUNC);
+    return InBracket(m_vx, 0, 0, [&] { return m_vx->GetAbonnementNb(); });
 }
 
-int CDATABASEVODEXIMPL::GetAbonnementInd(short, unsigned short*, GUID*, uint32_t*)
+int CDATABASEVODEXIMPL::GetAbonnementInd(short i, unsigned short* file, GUID* site, uint32_t* last)
 {
     CheckOpen();
-    Raise(VXERR_INVALIDFUNC);
+    return InBracket(m_vx, 0, 0, [&] {
+        return FoundOrNot([&] {
+            short article = 0;
+            int32_t stamp = 0;
+            m_vx->GetAbonnementInd(i, &article, site, &stamp);
+            if (file) *file = static_cast<unsigned short>(article);
+            if (last) *last = static_cast<uint32_t>(stamp);
+        });
+    });
 }
 
 void CDATABASEVODEXIMPL::SetSite(const GUID& site, const char* name)

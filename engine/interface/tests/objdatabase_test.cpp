@@ -174,3 +174,31 @@ TEST_F(ObjDatabase, KeptValuesAndRefusals)
 }
 
 } // namespace
+
+TEST_F(ObjDatabase, SitesAndSubscriptionsReadBackAndEnumerationsEndWithZero)
+{
+    Open();
+    const GUID site = {0x12345678, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}};
+    ASSERT_EQ(OBJ_CODE(db.SetSite(site, "Agence Nord")), 0);
+    ASSERT_EQ(OBJ_CODE(db.SetAbonnement(F_FAMILLE, site, 42)), 0);
+    db.Close();
+    Open();
+
+    ASSERT_EQ(db.GetSiteNb(), 1);
+    char name[64] = {};
+    ASSERT_EQ(OBJ_CODE(db.GetSite(site, name)), 0);
+    EXPECT_STREQ(name, "Agence Nord");
+    GUID got = {};
+    EXPECT_EQ(db.GetSiteInd(0, &got, name), 1);
+    EXPECT_TRUE(IsEqualGUID(got, site));
+    EXPECT_EQ(db.GetSiteInd(1, &got, name), 0) << "past the last entry";
+
+    ASSERT_EQ(db.GetAbonnementNb(), 1);
+    EXPECT_EQ(db.GetAbonnementLastReplication(F_FAMILLE, site), 42u);
+    unsigned short file = 0;
+    uint32_t last = 0;
+    EXPECT_EQ(db.GetAbonnementInd(0, &file, &got, &last), 1);
+    EXPECT_EQ(file, F_FAMILLE);
+    EXPECT_EQ(last, 42u);
+    EXPECT_EQ(db.GetAbonnementInd(1, &file, &got, &last), 0);
+}
