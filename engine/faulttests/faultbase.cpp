@@ -59,7 +59,7 @@ ROW MakeRow(uint32_t id, uint32_t version)
     r.cat = "C" + std::to_string(keys % 13);
     r.date = uint16_t(((100 + keys % 30) << 9) | ((1 + keys % 12) << 5) | (1 + keys % 28));
     r.val = int32_t(h % 100000);
-    size_t len = 20 + h % 100;
+    size_t len = 20 + h % 80; // with its suffix, within the 121 characters the field holds
     r.texte.resize(len);
     for (size_t k = 0; k < len; ++k) r.texte[k] = char('a' + (h >> (k % 24)) % 26);
     r.texte += "#" + std::to_string(id) + "/" + std::to_string(version);
@@ -115,7 +115,7 @@ std::string VERDICT::Text() const
     char b[200];
     std::snprintf(b, sizeof b, "open=%d walk=%d read=%d records=%u lost=%u wrong=%u countsOff=%u", open, walk,
                   read, records, lost, wrong, countsOff);
-    return b;
+    return wrong ? std::string(b) + " first wrong: " + firstWrong : std::string(b);
 }
 
 short CreateBase(const std::string& path, uint32_t size)

@@ -60,7 +60,7 @@ struct VERDICT {
     uint32_t lost = 0;      // promised records not there
     uint32_t wrong = 0;     // records read back with content nobody wrote
     uint32_t countsOff = 0; // indexes whose key count differs from the records
-    std::string firstWrong;  // the reference and text of the first wrong record
+    std::string firstWrong; // the reference and text of the first wrong record
     bool Damaged() const { return open || walk || read || wrong || countsOff || lost; }
     bool Detected() const { return open || walk || read || countsOff; }
     std::string Text() const;

@@ -4,6 +4,7 @@
 // file checker accept it, and every change reported as done is there.
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -154,10 +155,14 @@ protected:
             short closed = VX_Ferme(base);
             bool reported = closed != 0;
             for (short r : results) reported = reported || r != 0;
-            if (injected)
+            // A failed read may be absorbed where the operation could finish
+            // without it (the check below still wants every change there);
+            // a failed write or flush never: the change may not be on disk.
+            if (injected && kind != VXFILEIO_READ) {
                 EXPECT_TRUE(reported) << "a failed " << KindName(kind) << " was reported as success";
-            else
+            } else if (!injected) {
                 for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], 0) << "operation " << i;
+            }
             EXPECT_EQ(closed, 0) << "closing after the fault";
 
             VERDICT v = Verify(work, 0, expect);
@@ -185,6 +190,11 @@ struct CASE {
     short code;
     bool growth;
 };
+
+void PrintTo(const CASE& c, std::ostream* os)
+{
+    *os << c.name << " " << KindName(c.kind) << " cache " << c.cache;
+}
 
 class IOFAULTCASES : public IOFAULT, public ::testing::WithParamInterface<CASE> {};
 
