@@ -3,6 +3,9 @@
 # configures the cross build and builds everything into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Cached objects stay valid across clones in other folders (CI builds a fresh
+# clone each time).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 packages=(mingw-w64 mingw-w64-tools libz-mingw-w64-dev wine wine64 xvfb cmake ninja-build
           googletest ccache python3 gzip locales)

@@ -2,6 +2,9 @@
 # Builds what changed and runs every test executable under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Cached objects stay valid across clones in other folders (CI builds a fresh
+# clone each time).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 build=${BUILD_DIR:-build}
 [ -f "$build/build.ninja" ] || scripts/setup.sh
 cmake --build "$build" -j "$(nproc)"
