@@ -306,68 +306,53 @@ short WalkAt(CVXLOCAL& base, CLOCALREPLLOG& log, uint32_t adr, uint32_t* cursor,
     return 0;
 }
 
+// One step of either log's walk under the log's synchronisation hooks; pick
+// gives the address to step onto.
+template <class PICK>
+short LogStep(CVXLOCAL& base, CLOCALSTORE& store, uint32_t* cursor, tagVXLOGENTRY* out, PICK pick)
+{
+    CLOCALREPLLOG log(store);
+    base.LogWait();
+    try {
+        const short r = WalkAt(base, log, pick(log), cursor, out);
+        base.LogSignal();
+        return r;
+    } catch (...) {
+        base.LogSignal();
+        throw;
+    }
+}
+
 } // namespace
 
 short CVXLOCAL::LogFirst(uint32_t* cursor, tagVXLOGENTRY* entry)
 {
     CheckOpen();
-    CLOCALREPLLOG log(*m_store);
-    LogWait();
-    try {
-        const short r = WalkAt(*this, log, log.Present() ? log.First() : 0, cursor, entry);
-        LogSignal();
-        return r;
-    } catch (...) {
-        LogSignal();
-        throw;
-    }
+    return LogStep(*this, *m_store, cursor, entry,
+                   [](CLOCALREPLLOG& log) { return log.Present() ? log.First() : 0u; });
 }
 
 short CVXLOCAL::LogNext(uint32_t* cursor, tagVXLOGENTRY* entry)
 {
     CheckOpen();
     if (!cursor || !*cursor) return 1;
-    CLOCALREPLLOG log(*m_store);
-    LogWait();
-    try {
-        const short r = WalkAt(*this, log, log.Read(*cursor).next, cursor, entry);
-        LogSignal();
-        return r;
-    } catch (...) {
-        LogSignal();
-        throw;
-    }
+    return LogStep(*this, *m_store, cursor, entry,
+                   [&](CLOCALREPLLOG& log) { return log.Read(*cursor).next; });
 }
 
 short CVXLOCAL::RmvLogFirst(uint32_t* cursor, tagVXLOGENTRY* entry)
 {
     CheckOpen();
-    CLOCALREPLLOG log(*m_store);
-    LogWait();
-    try {
-        const short r = WalkAt(*this, log, log.Present() ? log.FirstRemoved() : 0, cursor, entry);
-        LogSignal();
-        return r;
-    } catch (...) {
-        LogSignal();
-        throw;
-    }
+    return LogStep(*this, *m_store, cursor, entry,
+                   [](CLOCALREPLLOG& log) { return log.Present() ? log.FirstRemoved() : 0u; });
 }
 
 short CVXLOCAL::RmvLogNext(uint32_t* cursor, tagVXLOGENTRY* entry)
 {
     CheckOpen();
     if (!cursor || !*cursor) return 1;
-    CLOCALREPLLOG log(*m_store);
-    LogWait();
-    try {
-        const short r = WalkAt(*this, log, log.Read(*cursor).nextExt, cursor, entry);
-        LogSignal();
-        return r;
-    } catch (...) {
-        LogSignal();
-        throw;
-    }
+    return LogStep(*this, *m_store, cursor, entry,
+                   [&](CLOCALREPLLOG& log) { return log.Read(*cursor).nextExt; });
 }
 
 // ---- purges ---------------------------------------------------------------------------------
