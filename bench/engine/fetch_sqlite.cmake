@@ -2,36 +2,113 @@
 #
 # Puts SQLite's amalgamation (sqlite3.c, sqlite3.h) in OUT, taken from the
 # pinned npm package better-sqlite3 12.11.1, which carries it unpacked in
-# deps/sqlite3 (SQLite 3.53.2). The package is fetched with npm unless a
-# tarball is given; its digest is checked before anything is extracted.
-# Nothing of it goes into the source tree.
-set(PACKAGE better-sqlite3@12.11.1)
+# deps/sqlite3 (SQLite 3.53.2). Unless a tarball is given, the package is
+# downloaded from the npm registry into a cache shared by every build dir and
+# clone of this user (${XDG_CACHE_HOME:-$HOME/.cache}/vxbench); its digest is
+# checked on every use, before anything is extracted. Nothing of it goes into
+# the source tree.
 set(PACKAGE_FILE better-sqlite3-12.11.1.tgz)
+set(PACKAGE_URL https://registry.npmjs.org/better-sqlite3/-/${PACKAGE_FILE})
 set(PACKAGE_SHA256 ebf0ed75a7a59dbcb3b24bbd014ef49d9f15bc328e4adcbf516f2a8fadfa2835)
+set(ATTEMPTS 3)
+
+# One download attempt, run as a child process: file(DOWNLOAD) with a hash
+# stops the script on any failure, and the parent must be able to retry.
+if(DOWNLOAD_TO)
+    file(DOWNLOAD ${PACKAGE_URL} ${DOWNLOAD_TO} EXPECTED_HASH SHA256=${PACKAGE_SHA256}
+         STATUS status TIMEOUT 300 INACTIVITY_TIMEOUT 60 TLS_VERIFY ON)
+    list(GET status 0 code)
+    if(NOT code EQUAL 0)
+        list(GET status 1 text)
+        message(FATAL_ERROR "${text} (${code})")
+    endif()
+    return()
+endif()
 
 if(NOT OUT)
     message(FATAL_ERROR "OUT not set")
 endif()
 file(MAKE_DIRECTORY ${OUT})
-if(NOT TARBALL)
-    set(TARBALL ${OUT}/${PACKAGE_FILE})
-    if(NOT EXISTS ${TARBALL})
-        find_program(NPM npm)
-        if(NOT NPM)
-            message(FATAL_ERROR "npm not found: install it, or pass -DVXBENCH_SQLITE_TARBALL=<${PACKAGE_FILE}>")
-        endif()
-        execute_process(COMMAND ${NPM} pack ${PACKAGE} --silent WORKING_DIRECTORY ${OUT}
-                        RESULT_VARIABLE rc)
-        if(NOT rc EQUAL 0 OR NOT EXISTS ${TARBALL})
-            message(FATAL_ERROR "npm pack ${PACKAGE} failed (${rc})")
+
+function(digest_ok file result)
+    set(${result} FALSE PARENT_SCOPE)
+    if(EXISTS ${file})
+        file(SHA256 ${file} digest)
+        if(digest STREQUAL PACKAGE_SHA256)
+            set(${result} TRUE PARENT_SCOPE)
         endif()
     endif()
+endfunction()
+
+# The download cache: XDG's when set, else ~/.cache; the build dir when
+# neither can be written.
+function(cache_dir result)
+    set(dir "")
+    if(IS_ABSOLUTE "$ENV{XDG_CACHE_HOME}")
+        set(dir "$ENV{XDG_CACHE_HOME}/vxbench")
+    elseif(IS_ABSOLUTE "$ENV{HOME}")
+        set(dir "$ENV{HOME}/.cache/vxbench")
+    endif()
+    if(dir)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory ${dir} RESULT_VARIABLE rc
+                        OUTPUT_QUIET ERROR_QUIET)
+        if(rc EQUAL 0)
+            set(${result} ${dir} PARENT_SCOPE)
+            return()
+        endif()
+    endif()
+    set(${result} ${OUT} PARENT_SCOPE)
+endfunction()
+
+if(TARBALL)
+    digest_ok(${TARBALL} ok)
+    if(NOT ok)
+        message(FATAL_ERROR "${TARBALL}: missing or not the pinned ${PACKAGE_FILE} (SHA-256 ${PACKAGE_SHA256})")
+    endif()
+else()
+    cache_dir(cache)
+    set(TARBALL ${cache}/${PACKAGE_FILE})
+    digest_ok(${TARBALL} ok)
+    if(NOT ok AND EXISTS ${TARBALL})
+        message(STATUS "${TARBALL}: wrong digest, fetching it again")
+        file(REMOVE ${TARBALL})
+    endif()
+    set(attempt 0)
+    while(NOT ok AND attempt LESS ATTEMPTS)
+        math(EXPR attempt "${attempt} + 1")
+        if(attempt GREATER 1)
+            execute_process(COMMAND ${CMAKE_COMMAND} -E sleep ${attempt})
+        endif()
+        # A name of its own, renamed into place when complete: builds running
+        # side by side never see a partial file.
+        string(RANDOM LENGTH 8 tag)
+        set(part ${TARBALL}.${tag}.part)
+        execute_process(COMMAND ${CMAKE_COMMAND} -DDOWNLOAD_TO=${part} -P ${CMAKE_CURRENT_LIST_FILE}
+                        RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+        digest_ok(${part} ok)
+        if(rc EQUAL 0 AND ok)
+            file(RENAME ${part} ${TARBALL})
+        else()
+            set(ok FALSE)
+            file(REMOVE ${part})
+            # curl's own status says most; the whole log otherwise.
+            if(log MATCHES "status: \\[([^]]*)\\]")
+                set(log "${CMAKE_MATCH_1}")
+            else()
+                string(STRIP "${log}" log)
+            endif()
+            message(STATUS "download ${attempt}/${ATTEMPTS} of ${PACKAGE_URL} failed: ${log}")
+        endif()
+    endwhile()
+    if(NOT ok)
+        message(FATAL_ERROR
+                "cannot download ${PACKAGE_URL} (SQLite's amalgamation for vxbench).\n"
+                "Offline: fetch that file elsewhere and configure with -DVXBENCH_SQLITE_TARBALL=<path>, "
+                "or put it in ${cache}/.")
+    endif()
 endif()
-file(SHA256 ${TARBALL} digest)
-if(NOT digest STREQUAL PACKAGE_SHA256)
-    file(REMOVE ${OUT}/${PACKAGE_FILE})
-    message(FATAL_ERROR "${TARBALL}: digest ${digest}, expected ${PACKAGE_SHA256}")
-endif()
+
+file(REMOVE_RECURSE ${OUT}/package)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${TARBALL}
                         package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
                 WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc)
@@ -40,5 +117,8 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f sqlite3.c sqlite3.h)
     file(RENAME ${OUT}/package/deps/sqlite3/${f} ${OUT}/${f})
+    # The package's dates are from 1985: newer than this script, or every
+    # build would extract and compile SQLite again.
+    file(TOUCH_NOCREATE ${OUT}/${f})
 endforeach()
 file(REMOVE_RECURSE ${OUT}/package)

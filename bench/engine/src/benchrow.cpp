@@ -1,5 +1,6 @@
 #include "benchrow.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace vxbench {
@@ -49,7 +50,11 @@ ROW MakeRow(uint32_t i, uint32_t version)
     ROW r;
     r.ref = RefOf(i);
     uint32_t key = (version & 1) ? (h >> 7) : Scramble(i);
-    r.cat = "CAT" + std::to_string(key % 64);
+    // Two digits: every side then orders categories alike (the engine's text
+    // keys put shorter texts first, SQLite compares bytes).
+    char cat[8];
+    std::snprintf(cat, sizeof cat, "CAT%02u", key % 64);
+    r.cat = cat;
     uint32_t day = (key >> 8) % (26 * 365);
     unsigned year = 2000 + day / 365, month = 1 + (day % 365) / 31, mday = 1 + (day % 365) % 28;
     if (month > 12) month = 12;

@@ -121,6 +121,12 @@ public:
         Check("delete", VX_Acces(m_base, VXACC_DELETE, F_MESURE, nullptr));
     }
     bool Rank(uint32_t k, ROW& out) override { return Read(VX_LectNb(m_base, I_REF, k, m_img), out); }
+    uint32_t Count() override
+    {
+        uint32_t n = 0;
+        Check("count", VX_GetNbElem(m_base, F_MESURE, I_REF, &n));
+        return n;
+    }
 
     uint64_t FileBytes() const override
     {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "rawdisk.h"
 #include "side.h"
 #include "stats.h"
@@ -92,43 +93,50 @@ class RUNNER {
 public:
     RUNNER(SIDE& side, std::vector<PHASE>& out) : m_side(side), m_out(out) {}
 
-    // Runs ops calls of fn(k), timing each; the phase gets the figures.
-    template <class FN> void Phase(int id, uint64_t ops, FN fn)
+    // Runs ops calls of op(k), timing each, then check(k) outside the
+    // timing; the phase gets the figures.
+    template <class OP, class CHECK> void Phase(int id, uint64_t ops, OP op, CHECK check)
     {
         IOSTATS io0 = m_side.Io();
         TIMER t;
         t.Reserve(size_t(ops));
-        double start = Now();
+        double start = Now(), checking = 0;
         for (uint64_t k = 0; k < ops; ++k) {
             double t0 = Now();
-            fn(k);
-            t.Add(Now() - t0);
+            op(k);
+            double t1 = Now();
+            t.Add(t1 - t0);
+            check(k);
+            checking += Now() - t1;
         }
         m_side.EndPhase();
-        double seconds = (Now() - start) / 1e6;
+        double seconds = (Now() - start - checking) / 1e6;
         Close(id, t, seconds, io0);
     }
-    // A full ordered read: every record is one timed step.
-    void Scan(int id, int index, uint32_t expect)
+    // A full ordered read: every record is one timed step; each row is
+    // checked between the steps.
+    void Scan(int id, int index, CHECKER& check)
     {
         IOSTATS io0 = m_side.Io();
         TIMER t;
-        t.Reserve(expect + 1);
+        t.Reserve(check.Alive() + 1);
+        check.ScanBegin(index);
         ROW row;
-        double start = Now();
+        double start = Now(), checking = 0;
         double t0 = Now();
         bool more = m_side.First(index, row);
         while (more) {
-            t.Add(Now() - t0);
+            double t1 = Now();
+            t.Add(t1 - t0);
+            check.ScanRow(row);
             t0 = Now();
+            checking += t0 - t1;
             more = m_side.Next(row);
         }
-        double seconds = (Now() - start) / 1e6;
-        if (t.Count() != expect) m_errors++;
+        double seconds = (Now() - start - checking) / 1e6;
+        check.ScanEnd();
         Close(id, t, seconds, io0);
     }
-    uint32_t errors() const { return m_errors; }
-    void Error() { m_errors++; }
     double longest = 0; // longest single change
 
 private:
@@ -148,54 +156,133 @@ private:
     }
     SIDE& m_side;
     std::vector<PHASE>& m_out;
-    uint32_t m_errors = 0;
 };
 
-void RunSide(SIDE& side, const OPTIONS& o, std::vector<PHASE>& out, std::string& notes)
+// An untimed full read by an index, checked like the timed ones.
+void VerifyScan(SIDE& side, int index, CHECKER& check)
+{
+    check.ScanBegin(index);
+    ROW row;
+    for (bool more = side.First(index, row); more; more = side.Next(row)) check.ScanRow(row);
+    check.ScanEnd();
+}
+
+// Runs every phase on a side. Reads are checked against the records that
+// must exist (and, through the checker, against the engine's reads).
+void RunSide(SIDE& side, const OPTIONS& o, std::vector<PHASE>& out, std::string& notes, CHECKER& check)
 {
     RUNNER run(side, out);
+    const std::vector<std::string> names = PhaseNames(o);
     const uint32_t n = o.n, lookups = o.lookups ? o.lookups : n;
+    auto none = [](uint64_t) {};
     std::fprintf(stderr, "  %s: creation and %u inserts\n", side.Name().c_str(), n);
-    run.Phase(P_CREATE, 1, [&](uint64_t) { side.Create(); });
-    run.Phase(P_INSERT, n, [&](uint64_t k) {
-        ROW r = MakeRow(uint32_t(k), 0);
-        side.Insert(r);
-    });
+    check.Step(names[P_CREATE]);
+    run.Phase(
+        P_CREATE, 1, [&](uint64_t) { side.Create(); }, none);
+    check.Count(side.Count());
+    check.Step(names[P_INSERT], true);
+    ROW ins;
+    run.Phase(
+        P_INSERT, n,
+        [&](uint64_t k) {
+            ins = MakeRow(uint32_t(k), 0);
+            side.Insert(ins);
+        },
+        [&](uint64_t k) { check.Inserted(uint32_t(k), ins.no); });
 
     std::fprintf(stderr, "  %s: reads\n", side.Name().c_str());
+    ROW r;
+    bool found = false;
     auto lookup = [&](const std::vector<uint32_t>& which) {
-        return [&side, &run, &which](uint64_t k) {
-            ROW r;
-            if (!side.Lookup(RefOf(which[k]), r) || r.texte.size() < 150) run.Error();
-        };
+        return [&side, &r, &found, &which](uint64_t k) { found = side.Lookup(RefOf(which[k]), r); };
+    };
+    auto looked = [&](const std::vector<uint32_t>& which) {
+        return [&check, &r, &found, &which](uint64_t k) { check.Read(found, r, which[k], k); };
     };
     std::vector<uint32_t> warm = Sample(lookups, n, 11, false), cold = Sample(lookups, n, 12, false);
-    run.Phase(P_LOOKUP, warm.size(), lookup(warm));
+    check.Step(names[P_LOOKUP]);
+    run.Phase(P_LOOKUP, warm.size(), lookup(warm), looked(warm));
+    // Counting reads a whole index into SQLite's cache: each count comes
+    // after the timed reads it would warm, at a point where nothing changed.
+    check.Step("count after the inserts");
+    check.Count(side.Count());
     side.Reopen();
-    run.Phase(P_LOOKUP_REOPEN, cold.size(), lookup(cold));
-    for (int k = 0; k < 4; ++k) run.Scan(P_SCAN0 + k, k, n);
+    check.Step(names[P_LOOKUP_REOPEN]);
+    run.Phase(P_LOOKUP_REOPEN, cold.size(), lookup(cold), looked(cold));
+    check.Step("count after reopen");
+    check.Count(side.Count());
+    for (int k = 0; k < 4; ++k) {
+        check.Step(names[P_SCAN0 + k]);
+        run.Scan(P_SCAN0 + k, k, check);
+    }
+
+    // Each range: up to 100 rows read straight into a buffer, checked after.
     std::vector<uint32_t> starts = Sample(std::max(n / 100, 10u), n, 13, false);
-    run.Phase(P_RANGE, starts.size(), [&](uint64_t k) {
-        ROW r;
-        bool more = side.RangeFrom(RefOf(starts[k]), r);
-        for (int i = 1; i < 100 && more; ++i) more = side.Next(r);
-    });
+    std::vector<uint32_t> byRef = check.AliveByRef();
+    std::vector<ROW> range(100);
+    size_t got = 0;
+    check.Step(names[P_RANGE]);
+    run.Phase(
+        P_RANGE, starts.size(),
+        [&](uint64_t k) {
+            got = 0;
+            bool more = side.RangeFrom(RefOf(starts[k]), range[0]);
+            while (more && ++got < range.size()) more = side.Next(range[got]);
+        },
+        [&](uint64_t k) {
+            // The first record at or after the start, then the next ones by reference.
+            std::string from = RefOf(starts[k]);
+            size_t at =
+                size_t(std::lower_bound(byRef.begin(), byRef.end(), from,
+                                        [](uint32_t i, const std::string& s) { return RefOf(i) < s; }) -
+                       byRef.begin());
+            size_t want = std::min(range.size(), byRef.size() - at);
+            for (size_t j = 0; j < std::max(got, want); ++j) {
+                uint64_t op = k * range.size() + j;
+                if (j < want)
+                    check.Read(j < got, range[j], byRef[at + j], op);
+                else
+                    check.Extra(range[j], op);
+            }
+            check.RangeEnd();
+        });
 
     std::fprintf(stderr, "  %s: rewrites and deletes\n", side.Name().c_str());
     std::vector<uint32_t> rw = Sample(std::max(n / 10, 1u) * 2, n, 14, true);
     size_t half = rw.size() / 2;
-    run.Phase(P_REWRITE, half, [&](uint64_t k) { side.Rewrite(MakeRow(rw[k], 2), false); });
-    run.Phase(P_REWRITE_KEYS, rw.size() - half,
-              [&](uint64_t k) { side.Rewrite(MakeRow(rw[half + k], 1), true); });
+    check.Step(names[P_REWRITE]);
+    run.Phase(
+        P_REWRITE, half, [&](uint64_t k) { side.Rewrite(MakeRow(rw[k], 2), false); },
+        [&](uint64_t k) { check.Rewritten(rw[k], 2); });
+    check.Step(names[P_REWRITE_KEYS]);
+    run.Phase(
+        P_REWRITE_KEYS, rw.size() - half, [&](uint64_t k) { side.Rewrite(MakeRow(rw[half + k], 1), true); },
+        [&](uint64_t k) { check.Rewritten(rw[half + k], 1); });
     std::vector<uint32_t> del = Sample(n / 2, n / 2, 15, true);
-    run.Phase(P_DELETE, del.size(), [&](uint64_t k) { side.Delete(RefOf(del[k] * 2)); });
+    check.Step(names[P_DELETE]);
+    run.Phase(
+        P_DELETE, del.size(), [&](uint64_t k) { side.Delete(RefOf(del[k] * 2)); },
+        [&](uint64_t k) { check.Deleted(del[k] * 2); });
 
     uint32_t left = n - uint32_t(del.size());
     std::vector<uint32_t> ranks = Sample(std::min(200u, left), left, 16, false);
-    run.Phase(P_RANK, ranks.size(), [&](uint64_t k) {
-        ROW r;
-        if (!side.Rank(ranks[k] + 1, r)) run.Error();
-    });
+    byRef = check.AliveByRef();
+    check.Step(names[P_RANK]);
+    run.Phase(
+        P_RANK, ranks.size(), [&](uint64_t k) { found = side.Rank(ranks[k] + 1, r); },
+        [&](uint64_t k) { check.Read(found, r, byRef[ranks[k]], k); });
+    check.Step("count after the deletes");
+    check.Count(side.Count());
+
+    // What the changes left must still be there, by every index, once reopened.
+    side.Reopen();
+    check.Step("reopen after the changes");
+    check.Count(side.Count());
+    for (int k = 0; k < 4; ++k) {
+        check.Step(std::string(kScanNames[k]) + " after reopen");
+        VerifyScan(side, k, check);
+    }
+    check.EndStep();
     side.Close();
 
     uint32_t growths = 0;
@@ -208,8 +295,8 @@ void RunSide(SIDE& side, const OPTIONS& o, std::vector<PHASE>& out, std::string&
         std::snprintf(line, sizeof line, "; %u automatic growths, longest %.1f ms", growths, growth / 1000);
         notes += line;
     }
-    if (run.errors()) {
-        std::snprintf(line, sizeof line, "; %u READS WRONG OR MISSING", run.errors());
+    if (check.Errors()) {
+        std::snprintf(line, sizeof line, "; %u READS WRONG OR MISSING", check.Errors());
         notes += line;
     }
     notes += "\n";
@@ -285,6 +372,8 @@ int main(int argc, char** argv)
     std::vector<std::string> names;
     std::vector<std::vector<PHASE>> results;
     std::string notes;
+    std::vector<TRACE> engineTraces;
+    uint32_t errors = 0;
     std::vector<std::string> order = {"engine", "wal", "journal", "batch"};
     for (const std::string& s : order) {
         bool wanted = std::find(o.sides.begin(), o.sides.end(), s) != o.sides.end();
@@ -300,7 +389,11 @@ int main(int argc, char** argv)
                                                            : SQLMODE::BATCH);
         names.push_back(side->Name());
         results.emplace_back(P_COUNT);
-        if (wanted) RunSide(*side, o, results.back(), notes);
+        if (!wanted) continue;
+        CHECKER check(side->Name(), o.n, engineTraces.empty() ? nullptr : &engineTraces);
+        RunSide(*side, o, results.back(), notes, check);
+        errors += check.Errors();
+        if (s == "engine") engineTraces = check.Traces();
     }
 
     PrintTable(names, PhaseNames(o), results);
@@ -328,6 +421,11 @@ int main(int argc, char** argv)
         std::printf("  engine insert: %.1f writes and %.2f flushes per insert; flushing is about %.0f%% of "
                     "its time\n",
                     eng[P_INSERT].writes, eng[P_INSERT].flushes, 100 * flushShare);
+    }
+    if (errors) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "vxbench: %u reads wrong, missing or differing between the sides\n", errors);
+        return 1;
     }
     return 0;
 }

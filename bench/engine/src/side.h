@@ -41,6 +41,8 @@ public:
     virtual void Delete(const std::string& ref) = 0;
     // The record of rank k (1-based) in reference order.
     virtual bool Rank(uint32_t k, ROW& out) = 0;
+    // Records in the table, as the base itself counts them.
+    virtual uint32_t Count() = 0;
 
     virtual uint64_t FileBytes() const = 0;
     virtual IOSTATS Io() const = 0;

@@ -149,6 +149,16 @@ public:
         return found;
     }
 
+    uint32_t Count() override
+    {
+        sqlite3_stmt* s = m_stmts[S_COUNT];
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW) Die(Name(), sqlite3_errmsg(m_db), rc);
+        uint32_t n = uint32_t(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+        return n;
+    }
+
     uint64_t FileBytes() const override
     {
         uint64_t total = 0;
@@ -178,6 +188,7 @@ private:
         S_UPDATEKEYS,
         S_DELETE,
         S_RANK,
+        S_COUNT,
         STMTS
     };
 
@@ -206,6 +217,7 @@ private:
             "UPDATE mesure SET cat=?, dt=?, montant=?, qte=?, texte=? WHERE ref=?",
             "DELETE FROM mesure WHERE ref=?",
             sel + " ORDER BY ref LIMIT 1 OFFSET ?",
+            "SELECT count(*) FROM mesure",
         };
         for (int i = 0; i < STMTS; ++i) {
             int rc =

@@ -27,8 +27,8 @@ void PrintTable(const std::vector<std::string>& sides, const std::vector<std::st
     auto rate = [](const PHASE& p) { return p.seconds > 0 ? double(p.ops) / p.seconds : 0.0; };
     for (size_t ph = 0; ph < phases.size(); ++ph) {
         std::printf("\n%s\n", phases[ph].c_str());
-        std::printf("  %-22s %9s %10s %9s %9s %10s %8s %8s %9s %9s\n", "side", "ops", "ops/s", "p50 us",
-                    "p99 us", "max us", "flush/op", "write/op", "file KB", "eng/side");
+        std::printf("  %-22s %9s %10s %9s %9s %10s %8s %8s %8s %9s %9s\n", "side", "ops", "ops/s", "p50 us",
+                    "p99 us", "max us", "flush/op", "write/op", "read/op", "file KB", "eng/side");
         const PHASE& eng = results[0][ph];
         for (size_t s = 0; s < sides.size(); ++s) {
             const PHASE& p = results[s][ph];
