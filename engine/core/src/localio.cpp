@@ -224,14 +224,11 @@ void CLOCALFILE::Commit()
         Flush();
         return;
     }
-    LogAppend(); // the changes are durable from here
-    try {
-        PendingApply();
-    } catch (...) {
-        // What did not reach the base stays pending: the next commit writes
-        // it again, and the next open replays it from the log.
-        return;
-    }
+    // The changes are durable once the log has them; a failure after that
+    // is still reported (the disk is failing), and what did not reach the
+    // base stays pending for the next commit or the next open's replay.
+    LogAppend();
+    PendingApply();
     LogCheckpoint();
 }
 

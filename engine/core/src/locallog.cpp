@@ -183,20 +183,17 @@ void CLOCALFILE::LogAppend()
 void CLOCALFILE::LogCheckpoint()
 {
     if (m_logPos < kCheckpointAt || !m_pending.empty()) return;
-    // Failures leave the log as it is: it keeps growing and the next commit
-    // tries again.
-    try {
-        Flush();
-        const uint64_t salt = NewSalt(m_salt);
-        LogWriteHeader(m_log, salt);
-        m_salt = salt;
-        m_logPos = kLogHeader;
-        m_seq = 1;
-        // Not waited for: the next record's flush carries the header with it,
-        // and the old records only repeat what the base holds on disk.
-        FileFlush(m_log);
-    } catch (const GXCore::FAILINFO&) {
-    }
+    // A failure leaves the log as it was: it keeps growing, and the next
+    // commit tries again.
+    Flush();
+    const uint64_t salt = NewSalt(m_salt);
+    LogWriteHeader(m_log, salt);
+    m_salt = salt;
+    m_logPos = kLogHeader;
+    m_seq = 1;
+    // Should this flush fail, the next record's flush carries the header;
+    // the old records only repeat what the base holds on disk.
+    LocalCheck(FileFlush(m_log));
 }
 
 short CLOCALFILE::LogClose()

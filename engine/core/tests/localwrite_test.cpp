@@ -251,7 +251,9 @@ TEST(LocalWrite, FailingRewriteLeavesEverythingAsItWas)
                 EXPECT_EQ(now, img);
             } else {
                 EXPECT_EQ(code, -3112);
-                EXPECT_EQ(flushes, 1u) << "committed before the failure is passed on";
+                // The undo is committed before the failure is passed on: one
+                // flush, two when the change's own record reached the log.
+                EXPECT_TRUE(flushes == 1 || flushes == 2) << flushes;
                 EXPECT_EQ(now, old);
                 EXPECT_EQ(b.Walk(0), w0);
                 EXPECT_EQ(b.Walk(1), w1);
