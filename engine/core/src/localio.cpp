@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "blockcache.h"
+#include "extents.h"
 #include "gxcore/failinfo.h"
 #include "vodex/files/vxfile.h"
 #include "vodex/files/vxfileio.h"
@@ -28,7 +29,7 @@ void LocalCheck(short code)
     if (code != 0) LocalFail(code);
 }
 
-CLOCALFILE::CLOCALFILE() = default;
+CLOCALFILE::CLOCALFILE() : m_pending(new CEXTENTS), m_committed(new CEXTENTS) {}
 
 CLOCALFILE::~CLOCALFILE()
 {
@@ -56,6 +57,7 @@ void CLOCALFILE::Open(const char* path)
         m_handle = nullptr;
         throw;
     }
+    m_length = m_fileLen = GetLength();
     m_deferred = true;
 }
 
@@ -90,7 +92,8 @@ short CLOCALFILE::Close()
         if (r == 0) r = l;
     }
     m_deferred = false;
-    m_pending.clear();
+    m_pending->Clear();
+    m_committed->Clear();
     m_cache.reset();
     HANDLE h = m_handle;
     m_handle = nullptr;
@@ -111,34 +114,47 @@ void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
 {
     if (len == 0) return;
     uint8_t* out = static_cast<uint8_t*>(buf);
+    if (m_deferred && uint64_t(addr) + len > m_fileLen) {
+        // A base grown since the last checkpoint: zeros up to its new length,
+        // under the pending writes.
+        if (uint64_t(addr) + len > m_length) LocalFail(VXFILE_ERR_EOF);
+        const uint32_t below = addr < m_fileLen ? m_fileLen - addr : 0;
+        if (below) ReadFile(addr, out, below, cached);
+        memset(out + below, 0, len - below);
+    } else {
+        ReadFile(addr, out, len, cached);
+    }
+    if (!m_committed->Empty()) m_committed->Patch(addr, out, len);
+    if (!m_pending->Empty()) m_pending->Patch(addr, out, len);
+}
+
+void CLOCALFILE::ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached)
+{
     if (!cached || !m_cache || len > CBLOCKCACHE::BLOCK) {
         RawRead(addr, out, len);
-    } else {
-        uint32_t at = addr, left = len;
-        uint8_t* to = out;
-        while (left) {
-            const uint32_t b = at / CBLOCKCACHE::BLOCK, off = at % CBLOCKCACHE::BLOCK;
-            const uint32_t n = std::min(left, CBLOCKCACHE::BLOCK - off);
-            CBLOCKCACHE::SLOT& s = m_cache->SlotOf(b);
-            if (!m_cache->Has(b)) {
-                s.used = false;
-                s.data.resize(CBLOCKCACHE::BLOCK);
-                DWORD got = 0;
-                short code =
-                    FileReadAt(m_handle, b * CBLOCKCACHE::BLOCK, s.data.data(), CBLOCKCACHE::BLOCK, &got);
-                if (code != 0 && code != VXFILE_ERR_EOF) LocalFail(code);
-                s.block = b;
-                s.len = got;
-                s.used = true;
-            }
-            if (off + n > s.len) LocalFail(VXFILE_ERR_EOF); // past the end of the file
-            memcpy(to, &s.data[off], n);
-            at += n;
-            to += n;
-            left -= n;
-        }
+        return;
     }
-    if (!m_pending.empty()) PendingPatch(addr, out, len);
+    while (len) {
+        const uint32_t b = addr / CBLOCKCACHE::BLOCK, off = addr % CBLOCKCACHE::BLOCK;
+        const uint32_t n = std::min(len, CBLOCKCACHE::BLOCK - off);
+        CBLOCKCACHE::SLOT& s = m_cache->SlotOf(b);
+        if (!m_cache->Has(b)) {
+            s.used = false;
+            s.data.resize(CBLOCKCACHE::BLOCK);
+            DWORD got = 0;
+            short code =
+                FileReadAt(m_handle, b * CBLOCKCACHE::BLOCK, s.data.data(), CBLOCKCACHE::BLOCK, &got);
+            if (code != 0 && code != VXFILE_ERR_EOF) LocalFail(code);
+            s.block = b;
+            s.len = got;
+            s.used = true;
+        }
+        if (off + n > s.len) LocalFail(VXFILE_ERR_EOF); // past the end of the file
+        memcpy(out, &s.data[off], n);
+        addr += n;
+        out += n;
+        len -= n;
+    }
 }
 
 // ---- writes ------------------------------------------------------------------
@@ -156,12 +172,14 @@ void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
     }
     LocalCheck(code);
     if (put != len) LocalFail(kShortWrite); // the layer does not report a short write
+    if (addr + len > m_fileLen) m_fileLen = addr + len;
+    if (m_fileLen > m_length) m_length = m_fileLen;
 }
 
 void CLOCALFILE::Put(uint32_t addr, const void* buf, uint32_t len)
 {
     if (m_deferred)
-        PendingAdd(addr, static_cast<const uint8_t*>(buf), len);
+        m_pending->Add(addr, static_cast<const uint8_t*>(buf), len);
     else
         RawWrite(addr, buf, len);
 }
@@ -191,19 +209,24 @@ void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
 
 void CLOCALFILE::SetLength(uint32_t len)
 {
+    m_pending->Trim(len);
+    m_committed->Trim(len);
+    // A base grows with the writes that fill the new space: a stop before
+    // they are logged leaves its file as it was.
+    if (m_deferred && len >= m_fileLen) {
+        m_length = len;
+        return;
+    }
     if (m_cache) m_cache->Clear();
     LocalCheck(FileSetEOF(m_handle, len));
-    PendingTrim(len);
+    m_length = m_fileLen = len;
 }
 
 uint32_t CLOCALFILE::GetLength()
 {
+    if (m_deferred) return std::max<uint32_t>({m_length, m_pending->End(), m_committed->End()});
     DWORD size = 0;
     LocalCheck(FileSetPosEOF(m_handle, &size));
-    if (!m_pending.empty()) {
-        const auto& last = *m_pending.rbegin();
-        size = std::max<DWORD>(size, last.first + uint32_t(last.second.size()));
-    }
     return size;
 }
 
@@ -218,94 +241,29 @@ void CLOCALFILE::Commit()
         Flush();
         return;
     }
-    if (m_pending.empty()) return; // everything written is durable already
+    if (m_pending->Empty()) return; // everything written is durable already
     if (!m_log) {
-        PendingApply();
+        Drain(*m_pending);
         Flush();
         return;
     }
-    // The changes are durable once the log has them; a failure after that
-    // is still reported (the disk is failing), and what did not reach the
-    // base stays pending for the next commit or the next open's replay.
+    // The changes are durable once the log has them. A failing checkpoint
+    // is still reported (the disk is failing); what did not reach the base
+    // stays logged for the next checkpoint or the next open's replay.
     LogAppend();
-    PendingApply();
+    m_committed->AddAll(*m_pending);
+    m_pending->Clear();
     LogCheckpoint();
 }
 
-// ---- pending writes ----------------------------------------------------------
-
-void CLOCALFILE::PendingAdd(uint32_t addr, const uint8_t* buf, uint32_t len)
+void CLOCALFILE::Drain(CEXTENTS& extents)
 {
-    const uint64_t end = uint64_t(addr) + len;
-    auto it = m_pending.upper_bound(addr);
-    if (it != m_pending.begin()) {
-        auto prev = std::prev(it);
-        if (uint64_t(prev->first) + prev->second.size() > addr) it = prev;
-    }
-    // The usual case: a range written again inside one extent.
-    if (it != m_pending.end() && it->first <= addr && uint64_t(it->first) + it->second.size() >= end) {
-        memcpy(&it->second[addr - it->first], buf, len);
-        return;
-    }
-    // Otherwise one extent replaces the write and those it overlaps.
-    uint32_t lo = addr;
-    uint64_t hi = end;
-    auto last = it;
-    while (last != m_pending.end() && last->first < end) {
-        lo = std::min(lo, last->first);
-        hi = std::max<uint64_t>(hi, uint64_t(last->first) + last->second.size());
-        ++last;
-    }
-    std::vector<uint8_t> merged(size_t(hi - lo));
-    for (auto k = it; k != last; ++k) memcpy(&merged[k->first - lo], k->second.data(), k->second.size());
-    memcpy(&merged[addr - lo], buf, len);
-    m_pending.erase(it, last);
-    m_pending.emplace(lo, std::move(merged));
-}
-
-void CLOCALFILE::PendingPatch(uint32_t addr, uint8_t* buf, uint32_t len) const
-{
-    const uint64_t end = uint64_t(addr) + len;
-    auto it = m_pending.upper_bound(addr);
-    if (it != m_pending.begin()) --it;
-    for (; it != m_pending.end() && it->first < end; ++it) {
-        const uint64_t from = it->first, to = from + it->second.size();
-        if (to <= addr) continue;
-        const uint64_t lo = std::max<uint64_t>(from, addr), hi = std::min(to, end);
-        memcpy(buf + (lo - addr), &it->second[lo - from], size_t(hi - lo));
-    }
-}
-
-void CLOCALFILE::PendingTrim(uint32_t len)
-{
-    auto it = m_pending.lower_bound(len);
-    m_pending.erase(it, m_pending.end());
-    if (m_pending.empty()) return;
-    auto& last = *m_pending.rbegin();
-    if (uint64_t(last.first) + last.second.size() > len) last.second.resize(len - last.first);
-}
-
-void CLOCALFILE::PendingApply()
-{
-    std::vector<uint8_t> run;
-    auto it = m_pending.begin();
-    while (it != m_pending.end()) {
-        auto next = std::next(it);
-        uint64_t end = uint64_t(it->first) + it->second.size();
-        size_t total = it->second.size();
-        while (next != m_pending.end() && next->first == end && total + next->second.size() <= kApplyRun) {
-            end += next->second.size();
-            total += next->second.size();
-            ++next;
-        }
-        if (std::next(it) == next) {
-            RawWrite(it->first, it->second.data(), uint32_t(total));
-        } else {
-            run.clear();
-            for (auto k = it; k != next; ++k) run.insert(run.end(), k->second.begin(), k->second.end());
-            RawWrite(it->first, run.data(), uint32_t(total));
-        }
-        it = m_pending.erase(it, next);
+    extents.Drain(kApplyRun,
+                  [this](uint32_t addr, const uint8_t* bytes, uint32_t len) { RawWrite(addr, bytes, len); });
+    if (m_length > m_fileLen) {
+        LocalCheck(FileSetEOF(m_handle, m_length));
+        m_fileLen = m_length;
+        if (m_cache) m_cache->Clear();
     }
 }
 

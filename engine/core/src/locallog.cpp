@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "blockcache.h"
+#include "extents.h"
 #include "gxcore/failinfo.h"
 #include "vodex/core/byteorder.h"
 #include "vodex/core/localio.h"
@@ -29,9 +30,12 @@ const char kLogMagic[8] = {'V', 'X', 'L', 'O', 'G', 0, 1, 0};
 const char kRecordMagic[4] = {'V', 'X', 'R', '1'};
 const uint32_t kLogHeader = 32;
 const uint32_t kRecordHeader = 32;
-// The log is emptied past this size: the flush of the base it costs is
-// shared by a few hundred changes.
-const uint32_t kCheckpointAt = 1024 * 1024;
+// The log is emptied past this size, or when the logged writes waiting for
+// the base hold this much memory: the writes and the flush of the base are
+// shared by a thousand small changes, and a page changed by many of them is
+// written once.
+const uint32_t kCheckpointAt = 4 * 1024 * 1024;
+const size_t kCheckpointBytes = 2 * 1024 * 1024;
 
 uint64_t NewSalt(uint64_t old)
 {
@@ -155,7 +159,8 @@ void CLOCALFILE::LogAppend()
 {
     const uint32_t baseLen = GetLength();
     size_t len = kRecordHeader;
-    for (const auto& e : m_pending) len += 8 + e.second.size();
+    const CEXTENTS::MAP& pending = m_pending->Map();
+    for (const auto& e : pending) len += 8 + e.second.size();
     if (len > 0x7FFFFFFFu) LocalFail(-108); // beyond any base: not enough memory
     m_record.resize(len);
     uint8_t* r = m_record.data();
@@ -164,9 +169,9 @@ void CLOCALFILE::LogAppend()
     StoreBE64(r + 8, m_salt);
     StoreBE32(r + 16, m_seq);
     StoreBE32(r + 20, baseLen);
-    StoreBE32(r + 24, uint32_t(m_pending.size()));
+    StoreBE32(r + 24, uint32_t(pending.size()));
     size_t at = kRecordHeader;
-    for (const auto& e : m_pending) {
+    for (const auto& e : pending) {
         StoreBE32(r + at, e.first);
         StoreBE32(r + at + 4, uint32_t(e.second.size()));
         memcpy(r + at + 8, e.second.data(), e.second.size());
@@ -182,9 +187,10 @@ void CLOCALFILE::LogAppend()
 
 void CLOCALFILE::LogCheckpoint()
 {
-    if (m_logPos < kCheckpointAt || !m_pending.empty()) return;
+    if (m_logPos < kCheckpointAt && m_committed->Bytes() < kCheckpointBytes) return;
     // A failure leaves the log as it was: it keeps growing, and the next
     // commit tries again.
+    Drain(*m_committed);
     Flush();
     const uint64_t salt = NewSalt(m_salt);
     LogWriteHeader(m_log, salt);
@@ -199,16 +205,18 @@ void CLOCALFILE::LogCheckpoint()
 short CLOCALFILE::LogClose()
 {
     if (!m_log) return 0;
+    // The log goes only once the base holds every logged change on disk;
+    // otherwise the next open replays it.
     short r = 0;
-    // The log goes only once the base holds every change on disk.
-    bool drop = m_pending.empty();
-    if (drop) {
-        r = FileFlush(m_handle);
-        drop = r == 0;
+    try {
+        Drain(*m_committed);
+        Flush();
+    } catch (const GXCore::FAILINFO& f) {
+        r = f.GetErreur();
     }
     FileClose(m_log);
     m_log = nullptr;
-    if (drop) FileDelete(m_logPath.c_str());
+    if (r == 0) FileDelete(m_logPath.c_str());
     return r;
 }
 

@@ -74,11 +74,11 @@ TEST(LocalWrite, CountersUniqueAndFixedKeys)
     EXPECT_EQ(mask, 0);
     EXPECT_EQ(b->GetLastMod(0), 0);
     EXPECT_EQ(b.GetLongText(b.Read(0, m.nRec), 0, 0), std::string(290, 'n'));
-    // The same again: the unchanged text keeps its block, one write to the
-    // base in all (after the change's record in the log).
+    // The same again: the unchanged text keeps its block, one write in all
+    // (the change's record in the log; the base gets it at a checkpoint).
     FileIoReset();
     ASSERT_EQ(Code([&] { mask = b->UpdateRecord(0, r.data(), &m, 0); }), 0);
-    EXPECT_EQ(FileIoGetCount(VXFILEIO_WRITE), 2u);
+    EXPECT_EQ(FileIoGetCount(VXFILEIO_WRITE), 1u);
     EXPECT_EQ(FileIoGetCount(VXFILEIO_FLUSH), 1u);
 
     // Families: a unique key that may change.
@@ -134,13 +134,13 @@ TEST(LocalWrite, RewritesAndOneFlushPerOperation)
     EXPECT_EQ(b.Walk(1).back(), adr[10]);
     EXPECT_EQ(b.GetText(b.Read(0, adr[10]), 1, 0), "Zorro");
 
-    // No change at all: one write (header and record), no index page; the
-    // log's record first.
+    // No change at all: one write (header and record in the log), no index
+    // page.
     m = Find(b, 0, img);
     FileIoReset();
     ASSERT_EQ(Code([&] { mask = b->UpdateRecord(0, img.data(), &m, 0); }), 0);
     EXPECT_EQ(mask, 0);
-    EXPECT_EQ(FileIoGetCount(VXFILEIO_WRITE), 2u);
+    EXPECT_EQ(FileIoGetCount(VXFILEIO_WRITE), 1u);
     EXPECT_EQ(FileIoGetCount(VXFILEIO_FLUSH), 1u);
 
     // Deletes, one flush each; the order of the others stays.

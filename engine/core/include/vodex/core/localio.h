@@ -11,13 +11,15 @@
 //
 // 1. Nothing reaches the base before the log record holding it is flushed,
 //    so a process or system stopped at any point leaves the base as it was
-//    after some whole number of commits, once the log is replayed.
+//    after some whole number of commits, once the log is replayed. Logged
+//    writes reach the base in batches (a checkpoint), each page once.
 // 2. A record is replayed only if it is whole (length, salt, sequence and
 //    checksum agree); replaying writes after-images, so doing it twice is
 //    harmless.
-// 3. The log is emptied (its salt changed) only after the base was flushed,
-//    and it is removed only by a close that flushed the base.
-// 4. Reads see the pending writes: the in-memory state never lags the file.
+// 3. The log is emptied (its salt changed) only after the base was flushed
+//    with every logged write, and it is removed only by a close that did so.
+// 4. Reads see the logged and the pending writes: the in-memory state never
+//    lags the file.
 //
 // When the log cannot be created the writes still wait for Commit(), which
 // then writes and flushes the base itself (durable per change, not atomic
@@ -26,7 +28,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 namespace VodexCore::VodexFile {
 
 class CBLOCKCACHE;
+class CEXTENTS;
 
 class CLOCALFILE {
 public:
@@ -106,16 +108,14 @@ private:
     // Into the pending writes of a base, straight to the file otherwise.
     void Put(uint32_t addr, const void* buf, uint32_t len);
     void RawRead(uint32_t addr, void* buf, uint32_t len);
+    // From the file (through the block cache when cached).
+    void ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached);
     void RawWrite(uint32_t addr, const void* buf, uint32_t len);
     void Flush();
 
-    // Pending writes: disjoint extents by start address.
-    void PendingAdd(uint32_t addr, const uint8_t* buf, uint32_t len);
-    void PendingPatch(uint32_t addr, uint8_t* buf, uint32_t len) const;
-    void PendingTrim(uint32_t len);
-    // Writes the pending extents to the base, neighbours in one call; those
-    // written leave the set.
-    void PendingApply();
+    // Writes the extents to the base, neighbours in one call; those written
+    // leave the set.
+    void Drain(CEXTENTS& extents);
 
     // The redo log (locallog.cpp).
     void LogOpen(const char* path);
@@ -134,8 +134,11 @@ private:
     std::vector<UNDO> m_undo;
     std::vector<uint8_t> m_images;
 
-    bool m_deferred = false; // writes wait for Commit()
-    std::map<uint32_t, std::vector<uint8_t>> m_pending;
+    bool m_deferred = false;               // writes wait for Commit()
+    std::unique_ptr<CEXTENTS> m_pending;   // written since the last commit
+    std::unique_ptr<CEXTENTS> m_committed; // in the log, not yet in the base
+    uint32_t m_length = 0;                 // the base's length, growth included
+    uint32_t m_fileLen = 0;                // its file's length
     std::unique_ptr<CBLOCKCACHE> m_cache;
 
     HANDLE m_log = nullptr;
