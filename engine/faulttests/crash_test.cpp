@@ -124,16 +124,16 @@ TEST_F(CRASH, KilledWriterLeavesEveryReturnedChange)
         UnmapViewOfFile(log);
         CloseHandle(map);
 
-        // The checker sees the base as the kill left it.
-        std::string asLeft = path + ".killed";
-        ASSERT_TRUE(CopyFileA(path.c_str(), asLeft.c_str(), FALSE));
+        // The open replays the log the kill left; the checker then sees the
+        // base as the engine closed it.
         EXPECT settled;
         VERDICT v = Verify(path, 2, expect, &settled);
-        KeepForChecker(asLeft, "crash_" + std::to_string(run) + ".vdx", false, v);
+        KeepForChecker(path, "crash_" + std::to_string(run) + ".vdx", true, v);
         Tally("crashes").Add(true, v);
         std::printf("[ crash    ] run %d: %s\n", run, v.Text().c_str());
         EXPECT_EQ(v.wrong, 0u) << "records read back with data no one wrote";
         EXPECT_EQ(v.lost, 0u) << "records whose write returned before the kill are missing";
+        EXPECT_FALSE(v.Damaged()) << "the log must leave the base whole";
         if (v.Damaged()) {
             EXPECT_TRUE(v.Detected()) << "damage not detected by the engine";
             // Go on from a new base: what follows a damaged base says nothing.

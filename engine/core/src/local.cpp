@@ -57,7 +57,8 @@ public:
     CLOCALPAGES(short base, CLOCALFILE& file) : m_base(base), m_file(file) {}
     short mode = 0;
 
-    void ReadAt(uint32_t pos, void* buf, uint32_t len) override { m_file.ReadAt(pos, buf, len); }
+    // Pages the cache holds are not kept twice (mode 0 keeps none).
+    void ReadAt(uint32_t pos, void* buf, uint32_t len) override { m_file.ReadAt(pos, buf, len, mode == 0); }
     // The store records the before-images of the pages it writes from the
     // cached copies: what the cache writes (write-through or eviction) is
     // not recorded again.

@@ -1,17 +1,23 @@
-// Positioned I/O of the local back-end through the file layer (localio.h).
+// Positioned I/O of the local back-end through the file layer: the block
+// cache, the pending writes of a base and the undo journal (localio.h; the
+// redo log is in locallog.cpp).
 #include "vodex/core/localio.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
+#include "blockcache.h"
+#include "extents.h"
 #include "gxcore/failinfo.h"
 #include "vodex/files/vxfile.h"
+#include "vodex/files/vxfileio.h"
 
 namespace VodexCore::VodexFile {
 
 namespace {
-const short kShortWrite = -111; // not enough disk space
-}
+const short kShortWrite = -111;         // not enough disk space
+const uint32_t kApplyRun = 1024 * 1024; // neighbouring extents gathered per write
+} // namespace
 
 void LocalFail(short code)
 {
@@ -23,23 +29,42 @@ void LocalCheck(short code)
     if (code != 0) LocalFail(code);
 }
 
+CLOCALFILE::CLOCALFILE() : m_pending(new CEXTENTS), m_committed(new CEXTENTS) {}
+
 CLOCALFILE::~CLOCALFILE()
 {
     Close();
 }
 
-void CLOCALFILE::Open(const char* path)
+void CLOCALFILE::OpenHandle(const char* path)
 {
     HANDLE h = nullptr;
     LocalCheck(FileOpen(path, &h, FILEOPEN_EXCLUSIVE));
     m_handle = h;
     m_scratch = false;
+    m_cache.reset(new CBLOCKCACHE);
+}
+
+void CLOCALFILE::Open(const char* path)
+{
+    OpenHandle(path);
+    try {
+        LogOpen(path); // replays what a stopped process left
+    } catch (...) {
+        m_log = nullptr;
+        m_cache.reset();
+        FileClose(m_handle);
+        m_handle = nullptr;
+        throw;
+    }
+    m_length = m_fileLen = GetLength();
+    m_deferred = true;
 }
 
 void CLOCALFILE::Create(const char* path, uint32_t type, uint32_t creator)
 {
     LocalCheck(FileCreate(path, type, creator));
-    Open(path);
+    OpenHandle(path);
 }
 
 void CLOCALFILE::OpenScratch()
@@ -48,49 +73,201 @@ void CLOCALFILE::OpenScratch()
     LocalCheck(FileOpenTmp(m_path, &h));
     m_handle = h;
     m_scratch = true;
+    m_cache.reset(new CBLOCKCACHE);
 }
 
 short CLOCALFILE::Close()
 {
     if (!m_handle) return 0;
+    short r = 0;
+    if (m_deferred) {
+        try {
+            Commit();
+        } catch (const GXCore::FAILINFO& f) {
+            r = f.GetErreur();
+        } catch (const std::bad_alloc&) {
+            r = -108; // not enough memory
+        }
+        short l = LogClose();
+        if (r == 0) r = l;
+    }
+    m_deferred = false;
+    m_pending->Clear();
+    m_committed->Clear();
+    m_cache.reset();
     HANDLE h = m_handle;
     m_handle = nullptr;
-    return m_scratch ? FileCloseTmp(m_path, h) : FileClose(h);
+    short c = m_scratch ? FileCloseTmp(m_path, h) : FileClose(h);
+    return r ? r : c;
 }
 
-void CLOCALFILE::Seek(uint32_t addr)
+// ---- reads -------------------------------------------------------------------
+
+void CLOCALFILE::RawRead(uint32_t addr, void* buf, uint32_t len)
 {
-    LocalCheck(FileSetPos(m_handle, 0, addr));
+    DWORD got = 0;
+    LocalCheck(FileReadAt(m_handle, addr, buf, len, &got));
+    if (got != len) LocalFail(VXFILE_ERR_EOF); // not expected: the layer reports it already
 }
 
-void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len)
+void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
 {
     if (len == 0) return;
-    Seek(addr);
-    DWORD got = 0;
-    LocalCheck(FileRead(m_handle, buf, len, &got));
-    if (got != len) LocalFail(VXFILE_ERR_EOF); // not expected: the layer reports it already
+    uint8_t* out = static_cast<uint8_t*>(buf);
+    if (m_deferred && uint64_t(addr) + len > m_fileLen) {
+        // A base grown since the last checkpoint: zeros up to its new length,
+        // under the pending writes.
+        if (uint64_t(addr) + len > m_length) LocalFail(VXFILE_ERR_EOF);
+        const uint32_t below = addr < m_fileLen ? m_fileLen - addr : 0;
+        if (below) ReadFile(addr, out, below, cached);
+        memset(out + below, 0, len - below);
+    } else {
+        ReadFile(addr, out, len, cached);
+    }
+    if (!m_committed->Empty()) m_committed->Patch(addr, out, len);
+    if (!m_pending->Empty()) m_pending->Patch(addr, out, len);
+}
+
+void CLOCALFILE::ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached)
+{
+    if (!cached || !m_cache || len > CBLOCKCACHE::BLOCK) {
+        RawRead(addr, out, len);
+        return;
+    }
+    while (len) {
+        const uint32_t b = addr / CBLOCKCACHE::BLOCK, off = addr % CBLOCKCACHE::BLOCK;
+        const uint32_t n = std::min(len, CBLOCKCACHE::BLOCK - off);
+        CBLOCKCACHE::SLOT& s = m_cache->SlotOf(b);
+        if (!m_cache->Has(b)) {
+            s.used = false;
+            s.data.resize(CBLOCKCACHE::BLOCK);
+            DWORD got = 0;
+            short code =
+                FileReadAt(m_handle, b * CBLOCKCACHE::BLOCK, s.data.data(), CBLOCKCACHE::BLOCK, &got);
+            if (code != 0 && code != VXFILE_ERR_EOF) LocalFail(code);
+            s.block = b;
+            s.len = got;
+            s.used = true;
+        }
+        if (off + n > s.len) LocalFail(VXFILE_ERR_EOF); // past the end of the file
+        memcpy(out, &s.data[off], n);
+        addr += n;
+        out += n;
+        len -= n;
+    }
+}
+
+// ---- writes ------------------------------------------------------------------
+
+void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
+{
+    DWORD put = 0;
+    short code = FileWriteAt(m_handle, addr, buf, len, &put);
+    // Whatever reached the file, the cache must not keep the old bytes.
+    if (m_cache) {
+        if (code == 0 && put == len)
+            m_cache->Update(addr, static_cast<const uint8_t*>(buf), len);
+        else
+            m_cache->Clear();
+    }
+    LocalCheck(code);
+    if (put != len) LocalFail(kShortWrite); // the layer does not report a short write
+    if (addr + len > m_fileLen) m_fileLen = addr + len;
+    if (m_fileLen > m_length) m_length = m_fileLen;
+}
+
+void CLOCALFILE::Put(uint32_t addr, const void* buf, uint32_t len)
+{
+    if (m_deferred)
+        m_pending->Add(addr, static_cast<const uint8_t*>(buf), len);
+    else
+        RawWrite(addr, buf, len);
 }
 
 void CLOCALFILE::WriteAt(uint32_t addr, const void* buf, uint32_t len)
 {
     if (len == 0) return;
     if (m_journal) Note(addr, len);
-    RawWrite(addr, buf, len);
+    Put(addr, buf, len);
 }
 
 void CLOCALFILE::WriteUnjournaled(uint32_t addr, const void* buf, uint32_t len)
 {
-    if (len) RawWrite(addr, buf, len);
+    if (len) Put(addr, buf, len);
 }
 
-void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
+void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
 {
-    Seek(addr);
-    DWORD put = 0;
-    LocalCheck(FileWrite(m_handle, buf, len, &put));
-    if (put != len) LocalFail(kShortWrite); // the layer does not report a short write
+    static const uint8_t zeros[4096] = {};
+    while (len) {
+        uint32_t n = len < sizeof zeros ? len : uint32_t(sizeof zeros);
+        WriteAt(addr, zeros, n);
+        addr += n;
+        len -= n;
+    }
 }
+
+void CLOCALFILE::SetLength(uint32_t len)
+{
+    m_pending->Trim(len);
+    m_committed->Trim(len);
+    // A base grows with the writes that fill the new space: a stop before
+    // they are logged leaves its file as it was.
+    if (m_deferred && len >= m_fileLen) {
+        m_length = len;
+        return;
+    }
+    if (m_cache) m_cache->Clear();
+    LocalCheck(FileSetEOF(m_handle, len));
+    m_length = m_fileLen = len;
+}
+
+uint32_t CLOCALFILE::GetLength()
+{
+    if (m_deferred) return std::max<uint32_t>({m_length, m_pending->End(), m_committed->End()});
+    DWORD size = 0;
+    LocalCheck(FileSetPosEOF(m_handle, &size));
+    return size;
+}
+
+void CLOCALFILE::Flush()
+{
+    LocalCheck(FileFlush(m_handle));
+}
+
+void CLOCALFILE::Commit()
+{
+    if (!m_deferred) {
+        Flush();
+        return;
+    }
+    if (m_pending->Empty()) return; // everything written is durable already
+    if (!m_log) {
+        Drain(*m_pending);
+        Flush();
+        return;
+    }
+    // The changes are durable once the log has them. A failing checkpoint
+    // is still reported (the disk is failing); what did not reach the base
+    // stays logged for the next checkpoint or the next open's replay.
+    LogAppend();
+    m_committed->AddAll(*m_pending);
+    m_pending->Clear();
+    LogCheckpoint();
+}
+
+void CLOCALFILE::Drain(CEXTENTS& extents)
+{
+    extents.Drain(kApplyRun,
+                  [this](uint32_t addr, const uint8_t* bytes, uint32_t len) { RawWrite(addr, bytes, len); });
+    if (m_length > m_fileLen) {
+        LocalCheck(FileSetEOF(m_handle, m_length));
+        m_fileLen = m_length;
+        if (m_cache) m_cache->Clear();
+    }
+}
+
+// ---- undo journal ------------------------------------------------------------
 
 void CLOCALFILE::Note(uint32_t addr, uint32_t len)
 {
@@ -153,7 +330,7 @@ bool CLOCALFILE::JournalUndo(size_t mark) noexcept
     while (m_undo.size() > mark) {
         const UNDO u = m_undo.back();
         try {
-            RawWrite(u.pos, &m_images[u.at], u.len);
+            Put(u.pos, &m_images[u.at], u.len);
         } catch (...) {
             ok = false;
         }
@@ -161,34 +338,6 @@ bool CLOCALFILE::JournalUndo(size_t mark) noexcept
         m_images.resize(u.at);
     }
     return ok;
-}
-
-void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
-{
-    static const uint8_t zeros[4096] = {};
-    while (len) {
-        uint32_t n = len < sizeof zeros ? len : uint32_t(sizeof zeros);
-        WriteAt(addr, zeros, n);
-        addr += n;
-        len -= n;
-    }
-}
-
-void CLOCALFILE::SetLength(uint32_t len)
-{
-    LocalCheck(FileSetEOF(m_handle, len));
-}
-
-uint32_t CLOCALFILE::GetLength()
-{
-    DWORD size = 0;
-    LocalCheck(FileSetPosEOF(m_handle, &size));
-    return size;
-}
-
-void CLOCALFILE::Commit()
-{
-    LocalCheck(FileFlush(m_handle));
 }
 
 } // namespace VodexCore::VodexFile

@@ -149,6 +149,7 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
         for (; done < n; ++done) slots[done] = (*ix[done])->Insert(adr, keys[done], unique[done]);
         m_store->WriteRecordHeader(adr, file, hdr, slots);
         ops.AddRecordCount(file, 1);
+        m_store->Commit(); // a commit that fails undoes the insert too
     } catch (...) {
         // Every range the insert wrote goes back to its before-image, a half
         // split included; the first failure is the one reported.
@@ -161,7 +162,6 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
     }
     m_store->EndUndo();
     SetMarker(marq, 0, adr, MARQ_NOINDEX, 1);
-    m_store->Commit();
 }
 
 // ---- rewrite -------------------------------------------------------------------------------
@@ -283,6 +283,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
         for (uint32_t a : rw.dropped) m_store->ReleaseBlock(a);
         rw.dropped.clear();
         m_store->ReleaseRewrite(rw);
+        m_store->Commit();
     } catch (...) {
         // The record, its texts, the journal entry and every index go back
         // to their before-images.
@@ -295,7 +296,6 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     }
     m_store->EndUndo();
     SetLastMod(file, mask);
-    m_store->Commit();
     return mask;
 }
 
@@ -357,6 +357,7 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
             for (short r = 0; r < n; ++r) (*ix[r])->Delete(slots[r], adr);
             m_store->DeleteRecord(adr, file);
             ops.AddRecordCount(file, -1);
+            m_store->Commit();
         } catch (...) {
             // Keys, block and count back as they were: no orphan record.
             m_store->Undo();
@@ -369,7 +370,6 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
         m_store->EndUndo();
     }
     SetMarker(marq, before ? beforePos : 0, before ? MARQ_AFTERDELETE : MARQ_BEFOREFIRST, mi, 0);
-    if (!tmp) m_store->Commit();
 }
 
 } // namespace VodexCore::VodexFile

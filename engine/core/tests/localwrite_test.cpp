@@ -74,7 +74,8 @@ TEST(LocalWrite, CountersUniqueAndFixedKeys)
     EXPECT_EQ(mask, 0);
     EXPECT_EQ(b->GetLastMod(0), 0);
     EXPECT_EQ(b.GetLongText(b.Read(0, m.nRec), 0, 0), std::string(290, 'n'));
-    // The same again: the unchanged text keeps its block, one write in all.
+    // The same again: the unchanged text keeps its block, one write in all
+    // (the change's record in the log; the base gets it at a checkpoint).
     FileIoReset();
     ASSERT_EQ(Code([&] { mask = b->UpdateRecord(0, r.data(), &m, 0); }), 0);
     EXPECT_EQ(FileIoGetCount(VXFILEIO_WRITE), 1u);
@@ -133,7 +134,8 @@ TEST(LocalWrite, RewritesAndOneFlushPerOperation)
     EXPECT_EQ(b.Walk(1).back(), adr[10]);
     EXPECT_EQ(b.GetText(b.Read(0, adr[10]), 1, 0), "Zorro");
 
-    // No change at all: one write (header and record), no index page.
+    // No change at all: one write (header and record in the log), no index
+    // page.
     m = Find(b, 0, img);
     FileIoReset();
     ASSERT_EQ(Code([&] { mask = b->UpdateRecord(0, img.data(), &m, 0); }), 0);
@@ -152,7 +154,9 @@ TEST(LocalWrite, RewritesAndOneFlushPerOperation)
         tagTMARQUEUR dm = Find(b, 0, d);
         FileIoReset();
         ASSERT_EQ(Code([&] { b->DeleteRecord(0, &dm, 0); }), 0);
-        EXPECT_EQ(FileIoGetCount(VXFILEIO_FLUSH), 1u) << "delete " << i;
+        // The log's flush; when the log is emptied, the base's and the log's.
+        const DWORD flushes = FileIoGetCount(VXFILEIO_FLUSH);
+        EXPECT_TRUE(flushes == 1 || flushes == 3) << "delete " << i << ": " << flushes;
     }
     uint32_t count = 0;
     b->GetNbElem(0, 0, &count);
@@ -247,7 +251,9 @@ TEST(LocalWrite, FailingRewriteLeavesEverythingAsItWas)
                 EXPECT_EQ(now, img);
             } else {
                 EXPECT_EQ(code, -3112);
-                EXPECT_EQ(flushes, 1u) << "committed before the failure is passed on";
+                // The undo is committed before the failure is passed on: one
+                // flush, two when the change's own record reached the log.
+                EXPECT_TRUE(flushes == 1 || flushes == 2) << flushes;
                 EXPECT_EQ(now, old);
                 EXPECT_EQ(b.Walk(0), w0);
                 EXPECT_EQ(b.Walk(1), w1);

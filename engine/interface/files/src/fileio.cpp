@@ -153,6 +153,43 @@ short FileWrite(HANDLE handle, const void* buffer, DWORD count, DWORD* countWrit
     return code;
 }
 
+// Positioned transfers: one system call instead of a seek and a transfer.
+// They leave the file position after the bytes moved, as a seek would.
+short FileReadAt(HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* countRead)
+{
+    DWORD done = 0;
+    short code = Guard([&] {
+        if (!buffer && count) ThrowCode(kErrBadParam);
+        DWORD asked = count;
+        Check(IoEnter(VXFILEIO_READ, handle, &asked));
+        if (asked > count) asked = count;
+        OVERLAPPED at{};
+        at.Offset = offset;
+        if (!ReadFile(handle, buffer, asked, &done, &at) && GetLastError() != ERROR_HANDLE_EOF)
+            ThrowLastError();
+        if (done < count) ThrowCode(VXFILE_ERR_EOF);
+    });
+    if (countRead) *countRead = done;
+    return code;
+}
+
+short FileWriteAt(HANDLE handle, DWORD offset, const void* buffer, DWORD count, DWORD* countWritten)
+{
+    DWORD done = 0;
+    short code = Guard([&] {
+        if (!buffer && count) ThrowCode(kErrBadParam);
+        DWORD asked = count;
+        Check(IoEnter(VXFILEIO_WRITE, handle, &asked));
+        if (asked > count) asked = count;
+        OVERLAPPED at{};
+        at.Offset = offset;
+        CheckWin(WriteFile(handle, buffer, asked, &done, &at));
+        if (done < count) ThrowCode(kErrShortWrite);
+    });
+    if (countWritten) *countWritten = done;
+    return code;
+}
+
 short FileFlush(HANDLE handle)
 {
     return Guard([&] {

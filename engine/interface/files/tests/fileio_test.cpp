@@ -70,6 +70,35 @@ TEST_F(FileIo, ShortOrFailedWriteIsAnError)
     FileClose(h);
 }
 
+// Positioned transfers: the offset is honoured whatever the file position,
+// a read past the end reports the bytes it got, both count as reads/writes.
+TEST_F(FileIo, PositionedTransfers)
+{
+    FileCreate(P("f").c_str(), 0, 0);
+    HANDLE h = Open(P("f"));
+    FileIoReset();
+    DWORD n = 0;
+    ASSERT_EQ(FileWriteAt(h, 10, "abcdef", 6, &n), 0);
+    EXPECT_EQ(n, 6u);
+    ASSERT_EQ(FileWriteAt(h, 0, "XY", 2, &n), 0);
+    char buf[16] = {};
+    ASSERT_EQ(FileReadAt(h, 12, buf, 3, &n), 0);
+    EXPECT_EQ(std::string(buf, 3), "cde");
+    EXPECT_EQ(FileReadAt(h, 14, buf, 8, &n), VXFILE_ERR_EOF);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(FileReadAt(h, 100, buf, 8, &n), VXFILE_ERR_EOF);
+    EXPECT_EQ(n, 0u);
+    ASSERT_EQ(FileReadAt(h, 0, buf, 16, &n), 0);
+    EXPECT_EQ(std::string(buf, 16), std::string("XY\0\0\0\0\0\0\0\0abcdef", 16));
+    EXPECT_EQ(FileIoGetCount(VXFILEIO_WRITE), 2u);
+    EXPECT_EQ(FileIoGetCount(VXFILEIO_READ), 4u);
+    FileIoFailAt(VXFILEIO_WRITE, 1, -3112);
+    EXPECT_EQ(FileWriteAt(h, 0, "Q", 1, &n), -3112);
+    ASSERT_EQ(FileReadAt(h, 0, buf, 1, &n), 0);
+    EXPECT_EQ(buf[0], 'X');
+    FileClose(h);
+}
+
 TEST_F(FileIo, FlushReachesTheSystemAndIsCounted)
 {
     FileCreate(P("f").c_str(), 0, 0);

@@ -5,44 +5,76 @@
 // Every failure is thrown as a GXCore::FAILINFO with the file layer's code:
 // -110 for a read that ends early, -111 for a write that ends early, -3000 - e
 // for a system error e.
+//
+// A base opened with Open() keeps its writes in memory until Commit(), which
+// makes them durable through a redo log beside the base (locallog.cpp):
+//
+// 1. Nothing reaches the base before the log record holding it is flushed,
+//    so a process or system stopped at any point leaves the base as it was
+//    after some whole number of commits, once the log is replayed. Logged
+//    writes reach the base in batches (a checkpoint), each page once.
+// 2. A record is replayed only if it is whole (length, salt, sequence and
+//    checksum agree); replaying writes after-images, so doing it twice is
+//    harmless.
+// 3. The log is emptied (its salt changed) only after the base was flushed
+//    with every logged write, and it is removed only by a close that did so.
+// 4. Reads see the logged and the pending writes: the in-memory state never
+//    lags the file.
+//
+// When the log cannot be created the writes still wait for Commit(), which
+// then writes and flushes the base itself (durable per change, not atomic
+// across a system stop). Files made by Create() or OpenScratch() are written
+// straight through.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <windows.h>
 
 namespace VodexCore::VodexFile {
 
+class CBLOCKCACHE;
+class CEXTENTS;
+
 class CLOCALFILE {
 public:
-    CLOCALFILE() = default;
+    CLOCALFILE();
     ~CLOCALFILE(); // closes, ignoring the result
     CLOCALFILE(const CLOCALFILE&) = delete;
     CLOCALFILE& operator=(const CLOCALFILE&) = delete;
 
-    // Opens an existing file exclusively for read and write.
+    // Opens an existing base exclusively for read and write, replaying the
+    // log a stopped process left beside it.
     void Open(const char* path);
-    // Creates (replacing) and opens exclusively.
+    // Creates (replacing) and opens exclusively, written straight through.
     void Create(const char* path, uint32_t type, uint32_t creator);
     // A scratch file in the temporary folder that the system deletes on close.
     void OpenScratch();
-    // Closes; returns the file layer's code (0 when nothing was open).
+    // Closes; a base commits what is pending and, once its writes are
+    // flushed, removes its log. Returns the file layer's code (0 when nothing
+    // was open).
     short Close();
     bool IsOpen() const { return m_handle != nullptr; }
     HANDLE Handle() const { return m_handle; }
     const char* ScratchPath() const { return m_path; }
 
-    void ReadAt(uint32_t addr, void* buf, uint32_t len);
+    // Small reads go through a cache of file blocks; uncached is for callers
+    // that keep their own copy (the index page cache).
+    void ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached = true);
     void WriteAt(uint32_t addr, const void* buf, uint32_t len);
-    // A write the journal does not see: the page cache's, whose pages the
-    // store records itself from the cached copy.
+    // A write the undo journal does not see: the page cache's, whose pages
+    // the store records itself from the cached copy.
     void WriteUnjournaled(uint32_t addr, const void* buf, uint32_t len);
     void WriteZeros(uint32_t addr, uint32_t len);
     void SetLength(uint32_t len);
     uint32_t GetLength();
-    // Makes the system write the file's buffers to disk.
+    // Makes the writes so far durable (one flush).
     void Commit();
+    // True while the base is protected by its redo log.
+    bool Logged() const { return m_log != nullptr; }
 
     // The undo journal of the operation under way: while it is on, the first
     // write of each range below the limit records the range's before-image,
@@ -71,9 +103,27 @@ public:
     bool JournalUndo(size_t mark) noexcept;
 
 private:
-    void Seek(uint32_t addr);
+    void OpenHandle(const char* path);
     void Note(uint32_t addr, uint32_t len);
+    // Into the pending writes of a base, straight to the file otherwise.
+    void Put(uint32_t addr, const void* buf, uint32_t len);
+    void RawRead(uint32_t addr, void* buf, uint32_t len);
+    // From the file (through the block cache when cached).
+    void ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached);
     void RawWrite(uint32_t addr, const void* buf, uint32_t len);
+    void Flush();
+
+    // Writes the extents to the base, neighbours in one call; those written
+    // leave the set.
+    void Drain(CEXTENTS& extents);
+
+    // The redo log (locallog.cpp).
+    void LogOpen(const char* path);
+    void LogReplay(HANDLE log);
+    void LogAppend();
+    void LogCheckpoint();
+    void LogWriteHeader(HANDLE log, uint64_t salt);
+    short LogClose();
 
     struct UNDO {
         uint32_t pos, len;
@@ -83,6 +133,20 @@ private:
     uint32_t m_limit = 0xFFFFFFFFu;
     std::vector<UNDO> m_undo;
     std::vector<uint8_t> m_images;
+
+    bool m_deferred = false;               // writes wait for Commit()
+    std::unique_ptr<CEXTENTS> m_pending;   // written since the last commit
+    std::unique_ptr<CEXTENTS> m_committed; // in the log, not yet in the base
+    uint32_t m_length = 0;                 // the base's length, growth included
+    uint32_t m_fileLen = 0;                // its file's length
+    std::unique_ptr<CBLOCKCACHE> m_cache;
+
+    HANDLE m_log = nullptr;
+    std::string m_logPath;
+    uint64_t m_salt = 0;
+    uint32_t m_logPos = 0; // where the next record goes
+    uint32_t m_seq = 0;    // sequence number of the next record
+    std::vector<uint8_t> m_record;
 
     HANDLE m_handle = nullptr;
     bool m_scratch = false;

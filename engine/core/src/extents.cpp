@@ -1,0 +1,88 @@
+// Disjoint written extents of a file (extents.h).
+#include "extents.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace VodexCore::VodexFile {
+
+uint32_t CEXTENTS::End() const
+{
+    if (m_map.empty()) return 0;
+    const auto& last = *m_map.rbegin();
+    return last.first + uint32_t(last.second.size());
+}
+
+void CEXTENTS::Add(uint32_t addr, const uint8_t* buf, uint32_t len)
+{
+    if (len == 0) return;
+    const uint64_t end = uint64_t(addr) + len;
+    auto it = m_map.upper_bound(addr);
+    if (it != m_map.begin()) {
+        auto prev = std::prev(it);
+        if (uint64_t(prev->first) + prev->second.size() > addr) it = prev;
+    }
+    // The usual case: a range written again inside one extent.
+    if (it != m_map.end() && it->first <= addr && uint64_t(it->first) + it->second.size() >= end) {
+        memcpy(&it->second[addr - it->first], buf, len);
+        return;
+    }
+    // Otherwise one extent replaces the write and those it overlaps.
+    uint32_t lo = addr;
+    uint64_t hi = end;
+    auto last = it;
+    while (last != m_map.end() && last->first < end) {
+        lo = std::min(lo, last->first);
+        hi = std::max<uint64_t>(hi, uint64_t(last->first) + last->second.size());
+        ++last;
+    }
+    std::vector<uint8_t> merged(size_t(hi - lo));
+    for (auto k = it; k != last; ++k) {
+        memcpy(&merged[k->first - lo], k->second.data(), k->second.size());
+        m_bytes -= k->second.size();
+    }
+    memcpy(&merged[addr - lo], buf, len);
+    m_map.erase(it, last);
+    m_bytes += merged.size();
+    m_map.emplace(lo, std::move(merged));
+}
+
+void CEXTENTS::AddAll(const CEXTENTS& other)
+{
+    for (const auto& e : other.m_map) Add(e.first, e.second.data(), uint32_t(e.second.size()));
+}
+
+void CEXTENTS::Patch(uint32_t addr, uint8_t* buf, uint32_t len) const
+{
+    const uint64_t end = uint64_t(addr) + len;
+    auto it = m_map.upper_bound(addr);
+    if (it != m_map.begin()) --it;
+    for (; it != m_map.end() && it->first < end; ++it) {
+        const uint64_t from = it->first, to = from + it->second.size();
+        if (to <= addr) continue;
+        const uint64_t lo = std::max<uint64_t>(from, addr), hi = std::min(to, end);
+        memcpy(buf + (lo - addr), &it->second[lo - from], size_t(hi - lo));
+    }
+}
+
+void CEXTENTS::Trim(uint32_t len)
+{
+    for (auto it = m_map.lower_bound(len); it != m_map.end();) {
+        m_bytes -= it->second.size();
+        it = m_map.erase(it);
+    }
+    if (m_map.empty()) return;
+    auto& last = *m_map.rbegin();
+    if (uint64_t(last.first) + last.second.size() > len) {
+        m_bytes -= last.second.size() - (len - last.first);
+        last.second.resize(len - last.first);
+    }
+}
+
+void CEXTENTS::Clear()
+{
+    m_map.clear();
+    m_bytes = 0;
+}
+
+} // namespace VodexCore::VodexFile
