@@ -3,6 +3,7 @@
 // start address; a later write replaces the bytes it covers.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -28,10 +29,11 @@ public:
     // Drops what lies at or past len.
     void Trim(uint32_t len);
     void Clear();
-    // Calls write(addr, bytes, len) for runs of neighbouring extents (at most
-    // maxRun bytes each, unless one extent is longer), in address order;
-    // each run leaves the set once write returns.
-    template <class WRITE> void Drain(uint32_t maxRun, WRITE write);
+    // Calls write(addr, bytes, len) for runs of extents in address order,
+    // each run at most maxRun bytes (unless one extent is longer); extents
+    // at most maxGap bytes apart share a run, the bytes between them taken
+    // by read(addr, bytes, len). Each run leaves the set once written.
+    template <class WRITE, class READ> void Drain(uint32_t maxRun, uint32_t maxGap, WRITE write, READ read);
 
 private:
     MAP m_map;
@@ -39,24 +41,29 @@ private:
     std::vector<uint8_t> m_run;
 };
 
-template <class WRITE> void CEXTENTS::Drain(uint32_t maxRun, WRITE write)
+template <class WRITE, class READ>
+void CEXTENTS::Drain(uint32_t maxRun, uint32_t maxGap, WRITE write, READ read)
 {
     auto it = m_map.begin();
     while (it != m_map.end()) {
+        const uint32_t start = it->first;
         auto next = std::next(it);
-        uint64_t end = uint64_t(it->first) + it->second.size();
-        size_t total = it->second.size();
-        while (next != m_map.end() && next->first == end && total + next->second.size() <= maxRun) {
-            end += next->second.size();
-            total += next->second.size();
+        uint64_t end = uint64_t(start) + it->second.size();
+        bool gaps = false;
+        while (next != m_map.end() && next->first - end <= maxGap &&
+               next->first + next->second.size() - uint64_t(start) <= maxRun) {
+            gaps = gaps || next->first != end;
+            end = uint64_t(next->first) + next->second.size();
             ++next;
         }
         if (std::next(it) == next) {
-            write(it->first, it->second.data(), uint32_t(total));
+            write(start, it->second.data(), uint32_t(it->second.size()));
         } else {
-            m_run.clear();
-            for (auto k = it; k != next; ++k) m_run.insert(m_run.end(), k->second.begin(), k->second.end());
-            write(it->first, m_run.data(), uint32_t(total));
+            m_run.resize(size_t(end - start));
+            if (gaps) read(start, m_run.data(), uint32_t(end - start));
+            for (auto k = it; k != next; ++k)
+                std::copy(k->second.begin(), k->second.end(), &m_run[k->first - start]);
+            write(start, m_run.data(), uint32_t(end - start));
         }
         for (auto k = it; k != next; ++k) m_bytes -= k->second.size();
         it = m_map.erase(it, next);

@@ -17,6 +17,7 @@ namespace VodexCore::VodexFile {
 namespace {
 const short kShortWrite = -111;         // not enough disk space
 const uint32_t kApplyRun = 1024 * 1024; // neighbouring extents gathered per write
+const uint32_t kApplyGap = 16 * 1024;   // widest stretch of the file taken in between
 } // namespace
 
 void LocalFail(short code)
@@ -258,8 +259,16 @@ void CLOCALFILE::Commit()
 
 void CLOCALFILE::Drain(CEXTENTS& extents)
 {
-    extents.Drain(kApplyRun,
-                  [this](uint32_t addr, const uint8_t* bytes, uint32_t len) { RawWrite(addr, bytes, len); });
+    // Extents a little apart go in one write with the file's bytes between
+    // them: one read and one write instead of a write each (index pages
+    // changed by many commits lie scattered over the index area).
+    auto write = [this](uint32_t addr, const uint8_t* bytes, uint32_t len) { RawWrite(addr, bytes, len); };
+    auto read = [this](uint32_t addr, uint8_t* bytes, uint32_t len) {
+        const uint32_t below = addr < m_fileLen ? std::min(len, m_fileLen - addr) : 0;
+        if (below) RawRead(addr, bytes, below);
+        memset(bytes + below, 0, len - below);
+    };
+    extents.Drain(kApplyRun, kApplyGap, write, read);
     if (m_length > m_fileLen) {
         LocalCheck(FileSetEOF(m_handle, m_length));
         m_fileLen = m_length;
