@@ -69,8 +69,12 @@ void CLOCALFILE::LogWriteHeader(HANDLE log, uint64_t salt)
 
 void CLOCALFILE::LogOpen(const char* path)
 {
-    m_logPath = std::string(path) + ".vxlog";
+    // By its full name: the log is removed at close, whatever the current
+    // folder is by then.
+    char full[MAX_PATH] = {};
+    m_logPath = std::string(FileGetFullPathStr(path, full) == 0 ? full : path) + ".vxlog";
     HANDLE log = nullptr;
+    if (FileIsDir(m_logPath.c_str()) > 0) return; // no log can go there
     if (FileExist(m_logPath.c_str()) > 0) {
         // A log left behind must be replayed before anything reads the base.
         LocalCheck(FileOpen(m_logPath.c_str(), &log, FILEOPEN_EXCLUSIVE));
