@@ -223,8 +223,31 @@ uint32_t CLOCALREPLLOG::FindRemoved(short file, const uint8_t* ident, uint32_t l
 
 uint16_t LocalToday()
 {
+    // Every write dates its record, and the local time costs a reading of
+    // the time-zone settings on some systems: the offset from universal time
+    // is taken again only once a minute (whole minutes: the two clocks are
+    // read a moment apart).
+    static int64_t offset = 0, takenAt = 0;
+    static bool known = false;
+    const int64_t minute = 60 * 10000000LL;
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    const int64_t now = int64_t((uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+    if (!known || now - takenAt >= minute || now < takenAt) {
+        SYSTEMTIME lt;
+        FILETIME lf;
+        GetLocalTime(&lt);
+        if (!SystemTimeToFileTime(&lt, &lf)) return PackDate(lt.wYear, lt.wMonth, lt.wDay);
+        const int64_t local = int64_t((uint64_t(lf.dwHighDateTime) << 32) | lf.dwLowDateTime);
+        const int64_t d = local - now;
+        offset = (d >= 0 ? d + minute / 2 : d - minute / 2) / minute * minute;
+        takenAt = now;
+        known = true;
+    }
+    const uint64_t local = uint64_t(now + offset);
+    FILETIME lf{DWORD(local), DWORD(local >> 32)};
     SYSTEMTIME t;
-    GetLocalTime(&t);
+    if (!FileTimeToSystemTime(&lf, &t)) GetLocalTime(&t);
     return PackDate(t.wYear, t.wMonth, t.wDay);
 }
 

@@ -154,7 +154,71 @@ short FileWrite(HANDLE handle, const void* buffer, DWORD count, DWORD* countWrit
 }
 
 // Positioned transfers: one system call instead of a seek and a transfer.
+// They go to the native calls with an offset and no completion context: the
+// documented ReadFile/WriteFile with an OVERLAPPED offset also report to the
+// handle's completion port, a round trip to the system's server under Wine.
 // They leave the file position after the bytes moved, as a seek would.
+namespace {
+
+struct IOSTATUS {
+    union {
+        LONG status;
+        void* pointer;
+    };
+    ULONG_PTR information;
+};
+typedef LONG(NTAPI* NTTRANSFER)(HANDLE, HANDLE, void*, void*, IOSTATUS*, void*, ULONG, LARGE_INTEGER*,
+                                ULONG*);
+typedef ULONG(NTAPI* NTTODOS)(LONG);
+
+const LONG kEndOfFile = LONG(0xC0000011);
+
+struct NATIVEIO {
+    NTTRANSFER read = nullptr, write = nullptr;
+    NTTODOS toDos = nullptr;
+    NATIVEIO()
+    {
+        HMODULE nt = GetModuleHandleA("ntdll.dll");
+        read = reinterpret_cast<NTTRANSFER>(reinterpret_cast<void*>(GetProcAddress(nt, "NtReadFile")));
+        write = reinterpret_cast<NTTRANSFER>(reinterpret_cast<void*>(GetProcAddress(nt, "NtWriteFile")));
+        toDos =
+            reinterpret_cast<NTTODOS>(reinterpret_cast<void*>(GetProcAddress(nt, "RtlNtStatusToDosError")));
+    }
+};
+
+const NATIVEIO& Native()
+{
+    static const NATIVEIO io;
+    return io;
+}
+
+// Moves count bytes at offset; false with the system's error set otherwise.
+BOOL Transfer(bool write, HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* done)
+{
+    const NATIVEIO& nt = Native();
+    *done = 0;
+    if (!nt.read || !nt.write || !nt.toDos) {
+        OVERLAPPED at{};
+        at.Offset = offset;
+        BOOL ok =
+            write ? WriteFile(handle, buffer, count, done, &at) : ReadFile(handle, buffer, count, done, &at);
+        return ok || GetLastError() == ERROR_HANDLE_EOF;
+    }
+    IOSTATUS io{};
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    LONG st =
+        (write ? nt.write : nt.read)(handle, nullptr, nullptr, nullptr, &io, buffer, count, &at, nullptr);
+    if (st >= 0 || st == kEndOfFile) {
+        *done = DWORD(io.information);
+        return TRUE;
+    }
+    SetLastError(nt.toDos(st));
+    return FALSE;
+}
+
+} // namespace
+
 short FileReadAt(HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* countRead)
 {
     DWORD done = 0;
@@ -163,10 +227,7 @@ short FileReadAt(HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* 
         DWORD asked = count;
         Check(IoEnter(VXFILEIO_READ, handle, &asked));
         if (asked > count) asked = count;
-        OVERLAPPED at{};
-        at.Offset = offset;
-        if (!ReadFile(handle, buffer, asked, &done, &at) && GetLastError() != ERROR_HANDLE_EOF)
-            ThrowLastError();
+        CheckWin(Transfer(false, handle, offset, buffer, asked, &done));
         if (done < count) ThrowCode(VXFILE_ERR_EOF);
     });
     if (countRead) *countRead = done;
@@ -181,9 +242,7 @@ short FileWriteAt(HANDLE handle, DWORD offset, const void* buffer, DWORD count, 
         DWORD asked = count;
         Check(IoEnter(VXFILEIO_WRITE, handle, &asked));
         if (asked > count) asked = count;
-        OVERLAPPED at{};
-        at.Offset = offset;
-        CheckWin(WriteFile(handle, buffer, asked, &done, &at));
+        CheckWin(Transfer(true, handle, offset, const_cast<void*>(buffer), asked, &done));
         if (done < count) ThrowCode(kErrShortWrite);
     });
     if (countWritten) *countWritten = done;
