@@ -58,10 +58,12 @@ std::unique_ptr<SIDE> MakeEngineSide(const std::string& folder, uint32_t initial
 enum class SQLMODE { WAL, JOURNAL, BATCH };
 std::unique_ptr<SIDE> MakeSqliteSide(const std::string& folder, SQLMODE mode);
 
-// Cache budget given to every side, in bytes: the engine's largest page
-// cache (1950 pages of 512 bytes).
+// Cache budget given to every side, in bytes: what the engine holds, its
+// largest index-page cache (1950 pages of 512 bytes) and the block cache of
+// the open base (64 blocks of 16 KB).
 constexpr int CACHE_PAGES = 1950;
-constexpr int CACHE_BYTES = CACHE_PAGES * 512;
+constexpr int ENGINE_BLOCK_CACHE = 64 * 16 * 1024;
+constexpr int CACHE_BYTES = CACHE_PAGES * 512 + ENGINE_BLOCK_CACHE;
 
 // A failed call ends the run with where and what.
 [[noreturn]] void Die(const std::string& side, const char* what, long code);
