@@ -210,3 +210,39 @@ TEST_F(LocalLog, AFailedLogWriteLeavesTheChangeUnlogged)
     const std::vector<uint8_t> all = ReadAll(path);
     EXPECT_EQ(std::string(all.begin(), all.begin() + 5), "first");
 }
+
+TEST_F(LocalLog, AReplayCutShortByAFaultIsDoneAgainAtTheNextOpen)
+{
+    const uint64_t salt = 42;
+    std::vector<uint8_t> log = LogHeader(salt);
+    for (const RECORD& r : {RECORD{1, {{10, "one"}, {4000, "far"}}}, RECORD{2, {{11, "TWO"}}}}) {
+        std::vector<uint8_t> b = Record(r, salt);
+        log.insert(log.end(), b.begin(), b.end());
+    }
+    for (int kind : {VXFILEIO_WRITE, VXFILEIO_FLUSH}) {
+        for (DWORD n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << "fault at " << (kind == VXFILEIO_WRITE ? "write " : "flush ") << n);
+            WriteAll(path, std::vector<uint8_t>(8192, '.'));
+            WriteAll(Log(), log);
+            CLOCALFILE f;
+            FileIoReset();
+            FileIoFailAt(kind, n, -3112);
+            bool opened = true;
+            try {
+                f.Open(path.c_str());
+            } catch (const GXCore::FAILINFO& e) {
+                opened = false;
+                EXPECT_EQ(e.GetErreur(), -3112);
+            }
+            FileIoReset();
+            if (!opened) {
+                EXPECT_TRUE(Exists(Log())) << "the log stays for the next open";
+                f.Open(path.c_str());
+            }
+            EXPECT_EQ(Text(f, 10, 4), "oTWO");
+            EXPECT_EQ(Text(f, 4000, 3), "far");
+            EXPECT_EQ(f.Close(), 0);
+        }
+    }
+}
