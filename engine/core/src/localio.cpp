@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "blockcache.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
+#include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
 #include "vodex/files/vxfileio.h"
 
@@ -51,14 +53,15 @@ void CLOCALFILE::Open(const char* path)
     OpenHandle(path);
     try {
         LogOpen(path); // replays what a stopped process left
+        m_length = m_fileLen = GetLength();
     } catch (...) {
+        if (m_log) FileClose(m_log);
         m_log = nullptr;
         m_cache.reset();
         FileClose(m_handle);
         m_handle = nullptr;
         throw;
     }
-    m_length = m_fileLen = GetLength();
     m_deferred = true;
 }
 
@@ -87,7 +90,7 @@ short CLOCALFILE::Close()
         } catch (const GXCore::FAILINFO& f) {
             r = f.GetErreur();
         } catch (const std::bad_alloc&) {
-            r = -108; // not enough memory
+            r = VodexCore::VXERR_NOMEM;
         }
         short l = LogClose();
         if (r == 0) r = l;

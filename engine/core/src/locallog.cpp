@@ -11,6 +11,7 @@
 // period left further on in the file are never taken for new ones.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include <zlib.h>
 
@@ -19,6 +20,7 @@
 #include "gxcore/failinfo.h"
 #include "vodex/core/byteorder.h"
 #include "vodex/core/localio.h"
+#include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
 #include "vodex/files/vxfileio.h"
 
@@ -165,7 +167,7 @@ void CLOCALFILE::LogAppend()
     size_t len = kRecordHeader;
     const CEXTENTS::MAP& pending = m_pending->Map();
     for (const auto& e : pending) len += 8 + e.second.size();
-    if (len > 0x7FFFFFFFu) LocalFail(-108); // beyond any base: not enough memory
+    if (len > 0x7FFFFFFFu) LocalFail(VodexCore::VXERR_NOMEM); // beyond any base
     m_record.resize(len);
     uint8_t* r = m_record.data();
     memcpy(r, kRecordMagic, 4);
@@ -217,6 +219,8 @@ short CLOCALFILE::LogClose()
         Flush();
     } catch (const GXCore::FAILINFO& f) {
         r = f.GetErreur();
+    } catch (const std::bad_alloc&) {
+        r = VodexCore::VXERR_NOMEM;
     }
     FileClose(m_log);
     m_log = nullptr;
