@@ -246,3 +246,30 @@ TEST_F(LocalLog, AReplayCutShortByAFaultIsDoneAgainAtTheNextOpen)
         }
     }
 }
+
+TEST_F(LocalLog, AFailingCheckpointIsReportedAndLeavesTheLogWhole)
+{
+    // A change big enough to start a checkpoint at once.
+    const uint32_t big = 3 * 1024 * 1024;
+    WriteAll(path, std::vector<uint8_t>(big + 8192, '.'));
+    const std::vector<uint8_t> after(big, 'a'), before(big, '.');
+    for (int kind : {VXFILEIO_WRITE, VXFILEIO_FLUSH}) {
+        SCOPED_TRACE(kind == VXFILEIO_WRITE ? "base write fails" : "base flush fails");
+        CLOCALFILE f;
+        f.Open(path.c_str());
+        f.WriteAt(4096, after.data(), big);
+        FileIoReset();
+        FileIoFailAt(kind, 2, -3112); // the first is the log's
+        EXPECT_THROW(f.Commit(), GXCore::FAILINFO);
+        FileIoReset();
+        EXPECT_EQ(Text(f, 4096, 2), "aa") << "logged: it stands until undone";
+        // The failed operation is undone the usual way: its before-image.
+        f.WriteAt(4096, before.data(), big);
+        f.Commit();
+        EXPECT_EQ(f.Close(), 0);
+        EXPECT_FALSE(Exists(Log()));
+        const std::vector<uint8_t> all = ReadAll(path);
+        EXPECT_EQ(all[4096], '.');
+        EXPECT_EQ(all[4096 + big - 1], '.');
+    }
+}
