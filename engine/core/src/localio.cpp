@@ -255,8 +255,12 @@ void CLOCALFILE::Commit()
     // is still reported (the disk is failing); what did not reach the base
     // stays logged for the next checkpoint or the next open's replay.
     LogAppend();
-    m_committed->AddAll(*m_pending);
-    m_pending->Clear();
+    if (m_committed->Empty()) {
+        m_committed.swap(m_pending); // right after a checkpoint: nothing to merge
+    } else {
+        m_committed->AddAll(*m_pending);
+        m_pending->Clear();
+    }
     LogCheckpoint();
 }
 

@@ -9,7 +9,6 @@
 //     with this field zero; then per extent: address (4), length (4), bytes.
 // The salt changes whenever the log is emptied, so the records of an earlier
 // period left further on in the file are never taken for new ones.
-#include <algorithm>
 #include <cstring>
 #include <new>
 

@@ -38,6 +38,61 @@ bool ValidMode(short mode)
     return mode >= 0 && mode <= 2;
 }
 
+// One read or write: arguments checked, counted and offered to the hook
+// (which may shorten it), then moved by move(n, &done). A read that ends
+// early is the end of the file; a write is never a success unless every
+// byte reached the system.
+template <class MOVE>
+short Transfer(int kind, HANDLE handle, const void* buffer, DWORD count, DWORD* countDone, MOVE move)
+{
+    DWORD done = 0;
+    short code = Guard([&] {
+        if (!buffer && count) ThrowCode(kErrBadParam);
+        DWORD asked = count;
+        Check(IoEnter(kind, handle, &asked));
+        if (asked > count) asked = count;
+        CheckWin(move(asked, &done));
+        if (done < count) ThrowCode(kind == VXFILEIO_READ ? VXFILE_ERR_EOF : kErrShortWrite);
+    });
+    if (countDone) *countDone = done;
+    return code;
+}
+
+// Positioned transfers go to the native calls with an offset and no
+// completion context: ReadFile/WriteFile with an OVERLAPPED offset also
+// report to the handle's completion port, a round trip to the system's
+// server under Wine. The file position ends after the bytes moved.
+struct IOSTATUS {
+    union {
+        LONG status;
+        void* pointer;
+    };
+    ULONG_PTR information;
+};
+typedef LONG(NTAPI* NTTRANSFER)(HANDLE, HANDLE, void*, void*, IOSTATUS*, void*, ULONG, LARGE_INTEGER*,
+                                ULONG*);
+typedef ULONG(NTAPI* NTTODOS)(LONG);
+
+template <class T> T NtProc(const char* name)
+{
+    return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), name)));
+}
+
+BOOL NativeAt(bool write, HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* done)
+{
+    static const NTTRANSFER read = NtProc<NTTRANSFER>("NtReadFile"), put = NtProc<NTTRANSFER>("NtWriteFile");
+    static const NTTODOS toDos = NtProc<NTTODOS>("RtlNtStatusToDosError");
+    const LONG endOfFile = LONG(0xC0000011);
+    IOSTATUS io{};
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    const LONG st = (write ? put : read)(handle, nullptr, nullptr, nullptr, &io, buffer, count, &at, nullptr);
+    *done = st >= 0 || st == endOfFile ? DWORD(io.information) : 0;
+    if (st >= 0 || st == endOfFile) return TRUE;
+    SetLastError(toDos(st));
+    return FALSE;
+}
+
 } // namespace
 
 extern "C" {
@@ -124,129 +179,27 @@ short FileClose(HANDLE handle)
 
 short FileRead(HANDLE handle, void* buffer, DWORD count, DWORD* countRead)
 {
-    DWORD done = 0;
-    short code = Guard([&] {
-        if (!buffer && count) ThrowCode(kErrBadParam);
-        DWORD asked = count;
-        Check(IoEnter(VXFILEIO_READ, handle, &asked));
-        if (asked > count) asked = count;
-        CheckWin(ReadFile(handle, buffer, asked, &done, nullptr));
-        if (done < count) ThrowCode(VXFILE_ERR_EOF);
-    });
-    if (countRead) *countRead = done;
-    return code;
+    return Transfer(VXFILEIO_READ, handle, buffer, count, countRead,
+                    [&](DWORD n, DWORD* done) { return ReadFile(handle, buffer, n, done, nullptr); });
 }
 
 short FileWrite(HANDLE handle, const void* buffer, DWORD count, DWORD* countWritten)
 {
-    DWORD done = 0;
-    short code = Guard([&] {
-        if (!buffer && count) ThrowCode(kErrBadParam);
-        DWORD asked = count;
-        Check(IoEnter(VXFILEIO_WRITE, handle, &asked));
-        if (asked > count) asked = count;
-        CheckWin(WriteFile(handle, buffer, asked, &done, nullptr));
-        // A short write means the data is not all there: never a success.
-        if (done < count) ThrowCode(kErrShortWrite);
-    });
-    if (countWritten) *countWritten = done;
-    return code;
+    return Transfer(VXFILEIO_WRITE, handle, buffer, count, countWritten,
+                    [&](DWORD n, DWORD* done) { return WriteFile(handle, buffer, n, done, nullptr); });
 }
-
-// Positioned transfers: one system call instead of a seek and a transfer.
-// They go to the native calls with an offset and no completion context: the
-// documented ReadFile/WriteFile with an OVERLAPPED offset also report to the
-// handle's completion port, a round trip to the system's server under Wine.
-// They leave the file position after the bytes moved, as a seek would.
-namespace {
-
-struct IOSTATUS {
-    union {
-        LONG status;
-        void* pointer;
-    };
-    ULONG_PTR information;
-};
-typedef LONG(NTAPI* NTTRANSFER)(HANDLE, HANDLE, void*, void*, IOSTATUS*, void*, ULONG, LARGE_INTEGER*,
-                                ULONG*);
-typedef ULONG(NTAPI* NTTODOS)(LONG);
-
-const LONG kEndOfFile = LONG(0xC0000011);
-
-struct NATIVEIO {
-    NTTRANSFER read = nullptr, write = nullptr;
-    NTTODOS toDos = nullptr;
-    NATIVEIO()
-    {
-        HMODULE nt = GetModuleHandleA("ntdll.dll");
-        read = reinterpret_cast<NTTRANSFER>(reinterpret_cast<void*>(GetProcAddress(nt, "NtReadFile")));
-        write = reinterpret_cast<NTTRANSFER>(reinterpret_cast<void*>(GetProcAddress(nt, "NtWriteFile")));
-        toDos =
-            reinterpret_cast<NTTODOS>(reinterpret_cast<void*>(GetProcAddress(nt, "RtlNtStatusToDosError")));
-    }
-};
-
-const NATIVEIO& Native()
-{
-    static const NATIVEIO io;
-    return io;
-}
-
-// Moves count bytes at offset; false with the system's error set otherwise.
-BOOL Transfer(bool write, HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* done)
-{
-    const NATIVEIO& nt = Native();
-    *done = 0;
-    if (!nt.read || !nt.write || !nt.toDos) {
-        OVERLAPPED at{};
-        at.Offset = offset;
-        BOOL ok =
-            write ? WriteFile(handle, buffer, count, done, &at) : ReadFile(handle, buffer, count, done, &at);
-        return ok || GetLastError() == ERROR_HANDLE_EOF;
-    }
-    IOSTATUS io{};
-    LARGE_INTEGER at;
-    at.QuadPart = offset;
-    LONG st =
-        (write ? nt.write : nt.read)(handle, nullptr, nullptr, nullptr, &io, buffer, count, &at, nullptr);
-    if (st >= 0 || st == kEndOfFile) {
-        *done = DWORD(io.information);
-        return TRUE;
-    }
-    SetLastError(nt.toDos(st));
-    return FALSE;
-}
-
-} // namespace
 
 short FileReadAt(HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* countRead)
 {
-    DWORD done = 0;
-    short code = Guard([&] {
-        if (!buffer && count) ThrowCode(kErrBadParam);
-        DWORD asked = count;
-        Check(IoEnter(VXFILEIO_READ, handle, &asked));
-        if (asked > count) asked = count;
-        CheckWin(Transfer(false, handle, offset, buffer, asked, &done));
-        if (done < count) ThrowCode(VXFILE_ERR_EOF);
-    });
-    if (countRead) *countRead = done;
-    return code;
+    return Transfer(VXFILEIO_READ, handle, buffer, count, countRead,
+                    [&](DWORD n, DWORD* done) { return NativeAt(false, handle, offset, buffer, n, done); });
 }
 
 short FileWriteAt(HANDLE handle, DWORD offset, const void* buffer, DWORD count, DWORD* countWritten)
 {
-    DWORD done = 0;
-    short code = Guard([&] {
-        if (!buffer && count) ThrowCode(kErrBadParam);
-        DWORD asked = count;
-        Check(IoEnter(VXFILEIO_WRITE, handle, &asked));
-        if (asked > count) asked = count;
-        CheckWin(Transfer(true, handle, offset, const_cast<void*>(buffer), asked, &done));
-        if (done < count) ThrowCode(kErrShortWrite);
+    return Transfer(VXFILEIO_WRITE, handle, buffer, count, countWritten, [&](DWORD n, DWORD* done) {
+        return NativeAt(true, handle, offset, const_cast<void*>(buffer), n, done);
     });
-    if (countWritten) *countWritten = done;
-    return code;
 }
 
 short FileFlush(HANDLE handle)
