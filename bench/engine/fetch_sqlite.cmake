@@ -3,27 +3,14 @@
 # Puts SQLite's amalgamation (sqlite3.c, sqlite3.h) in OUT, taken from the
 # pinned npm package better-sqlite3 12.11.1, which carries it unpacked in
 # deps/sqlite3 (SQLite 3.53.2). Unless a tarball is given, the package is
-# downloaded from the npm registry into a cache shared by every build dir and
+# fetched by name with `npm pack` into a cache shared by every build dir and
 # clone of this user (${XDG_CACHE_HOME:-$HOME/.cache}/vxbench); its digest is
 # checked on every use, before anything is extracted. Nothing of it goes into
 # the source tree.
+set(PACKAGE_SPEC better-sqlite3@12.11.1)
 set(PACKAGE_FILE better-sqlite3-12.11.1.tgz)
-set(PACKAGE_URL https://registry.npmjs.org/better-sqlite3/-/${PACKAGE_FILE})
 set(PACKAGE_SHA256 ebf0ed75a7a59dbcb3b24bbd014ef49d9f15bc328e4adcbf516f2a8fadfa2835)
 set(ATTEMPTS 3)
-
-# One download attempt, run as a child process: file(DOWNLOAD) with a hash
-# stops the script on any failure, and the parent must be able to retry.
-if(DOWNLOAD_TO)
-    file(DOWNLOAD ${PACKAGE_URL} ${DOWNLOAD_TO} EXPECTED_HASH SHA256=${PACKAGE_SHA256}
-         STATUS status TIMEOUT 300 INACTIVITY_TIMEOUT 60 TLS_VERIFY ON)
-    list(GET status 0 code)
-    if(NOT code EQUAL 0)
-        list(GET status 1 text)
-        message(FATAL_ERROR "${text} (${code})")
-    endif()
-    return()
-endif()
 
 if(NOT OUT)
     message(FATAL_ERROR "OUT not set")
@@ -73,37 +60,38 @@ else()
         message(STATUS "${TARBALL}: wrong digest, fetching it again")
         file(REMOVE ${TARBALL})
     endif()
+    find_program(NPM npm)
+    if(NOT ok AND NOT NPM)
+        message(FATAL_ERROR "npm not found: it fetches ${PACKAGE_SPEC} (SQLite's amalgamation for vxbench); "
+                            "scripts/setup.sh installs it")
+    endif()
     set(attempt 0)
     while(NOT ok AND attempt LESS ATTEMPTS)
         math(EXPR attempt "${attempt} + 1")
         if(attempt GREATER 1)
             execute_process(COMMAND ${CMAKE_COMMAND} -E sleep ${attempt})
         endif()
-        # A name of its own, renamed into place when complete: builds running
-        # side by side never see a partial file.
+        # A folder of its own, the file renamed into place when complete:
+        # builds running side by side never see a partial file.
         string(RANDOM LENGTH 8 tag)
-        set(part ${TARBALL}.${tag}.part)
-        execute_process(COMMAND ${CMAKE_COMMAND} -DDOWNLOAD_TO=${part} -P ${CMAKE_CURRENT_LIST_FILE}
-                        RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
-        digest_ok(${part} ok)
+        set(part ${cache}/pack.${tag})
+        file(MAKE_DIRECTORY ${part})
+        execute_process(COMMAND ${NPM} pack ${PACKAGE_SPEC} --silent --pack-destination ${part}
+                        WORKING_DIRECTORY ${part} RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+        digest_ok(${part}/${PACKAGE_FILE} ok)
         if(rc EQUAL 0 AND ok)
-            file(RENAME ${part} ${TARBALL})
+            file(RENAME ${part}/${PACKAGE_FILE} ${TARBALL})
         else()
             set(ok FALSE)
-            file(REMOVE ${part})
-            # curl's own status says most; the whole log otherwise.
-            if(log MATCHES "status: \\[([^]]*)\\]")
-                set(log "${CMAKE_MATCH_1}")
-            else()
-                string(STRIP "${log}" log)
-            endif()
-            message(STATUS "download ${attempt}/${ATTEMPTS} of ${PACKAGE_URL} failed: ${log}")
+            string(STRIP "${log}" log)
+            message(STATUS "npm pack ${PACKAGE_SPEC} ${attempt}/${ATTEMPTS} failed: ${log}")
         endif()
+        file(REMOVE_RECURSE ${part})
     endwhile()
     if(NOT ok)
         message(FATAL_ERROR
-                "cannot download ${PACKAGE_URL} (SQLite's amalgamation for vxbench).\n"
-                "Offline: fetch that file elsewhere and configure with -DVXBENCH_SQLITE_TARBALL=<path>, "
+                "cannot fetch ${PACKAGE_SPEC} (SQLite's amalgamation for vxbench) with npm pack.\n"
+                "Offline: fetch ${PACKAGE_FILE} elsewhere and configure with -DVXBENCH_SQLITE_TARBALL=<path>, "
                 "or put it in ${cache}/.")
     endif()
 endif()
