@@ -275,12 +275,14 @@ class Gen:
         out.append(f"}} // namespace {self.ns}\n")
         return "".join(out)
 
+    @staticmethod
+    def key_names(idx):
+        """One parameter name per key part: the field's, numbered when a name repeats."""
+        names = [f.name for f in idx.keyfields]
+        return [n if names.count(n) == 1 else f"{n}_{k}" for k, n in enumerate(names)]
+
     def key_params(self, idx):
-        ps = []
-        for f in idx.keyfields:
-            _, pt, _ = value_type(f)
-            ps.append(f"{pt} {f.name}")
-        return ps
+        return [f"{value_type(f)[1]} {n}" for f, n in zip(idx.keyfields, self.key_names(idx))]
 
     def ops(self, idx):
         return ["Exist", "ReadEqual", "ReadEqGreater"] + [r for r in vdxdesc.EXTRA_READS if r in idx.reads]
@@ -327,9 +329,9 @@ class Gen:
             c, rec, n = idx.cls, idx.file.cls, len(idx.keyfields)
             kp = ", ".join(self.key_params(idx))
             vals = []
-            for f in idx.keyfields:
+            for f, name in zip(idx.keyfields, self.key_names(idx)):
                 _, _, kind = value_type(f)
-                vals.append(f.name if kind == "text" else f"&{f.name}")
+                vals.append(name if kind == "text" else f"&{name}")
             v = f"    const void* const values[] = {{{', '.join(vals)}}};\n"
             store = f"    VxRec::StoreKey(record.GetImage(), g_key{idx.number}, {n}, values);\n"
             out.append(f"{c}::{c}(VodexObjet::CVXDATABASE* database) : VodexObjet::CVXINDEX({idx.number}, database)\n"
