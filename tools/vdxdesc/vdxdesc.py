@@ -19,18 +19,26 @@ UTF-8; texts of the set are stored in code page 850):
     auxmax 320                              free-field maximum (0x30002 on)
     cells 6 16 18 30 ...                    ascending cell lengths
     string "text"                           an extra string (messages ...)
+    keyflags given                          field flags are all written out
+                                            (absent = 0) and checked against
+                                            the key parts
 
-    struct NAME                             sub-structure (anonymous in CTDS)
-      field NAME "Label" TYPE [WIDTH] [[COUNT]] [id=N] [ext=N] [flag=N] [str="exact"] [noname]
+    struct NAME [no=N] [size=N]             sub-structure (anonymous in CTDS)
+      field NAME "Label" TYPE [WIDTH] [[COUNT]] [id=N] [ext=N] [flag=N] [at=N] [str="exact"] [noname]
     end
-    file NAME "Label" [id=N] [no=N] [reclen=N] [str="exact"]
+    file NAME "Label" [id=N] [no=N] [size=N] [pairs=N] [reclen=N] [str="exact"]
       field ...
       zone FIELD | zone @OFFSET:LEN         detached zone (long texts)
-      index NAME [id=N] [no=N] [unique] [fixed] [counter] [ident] [extident] [flags=N] : PART ...
+      index NAME [id=N] [no=N] [unique] [fixed] [counter] [ident] [extident] [flags=N] [reads=R,...] : PART ...
     end
-    vrac NAME "Label" [id=N] [no=N] [str="exact"]
+    vrac NAME "Label" [id=N] [no=N] [size=N] [pairs=N] [str="exact"]
       field ...
     end
+
+Checked values: no= of a file, vrac or index is its number, no= of a struct
+its structure (type entry) number; size= the image size; at= a field's offset;
+pairs= the number of Get/Set accessor pairs of the generated class (see
+accessors()). A value that differs from the derived one is an error.
     index NAME on FILE ... : PART ...       an index declared outside its file
 
 TYPE is a type name (short long date char byte float double string format memo
@@ -76,6 +84,8 @@ FIXED_WIDTH = {1: 2, 2: 4, 3: 2, 4: 1, 6: 4, 7: 8, 14: 4, 15: 6, 18: 2, 19: 4, 2
 KEY_TYPE = {8: 0, 1: 1, 2: 2, 3: 3, 6: 4, 7: 5, 12: 6, 13: 7, 14: 8, 15: 9, 5: 20, 18: 22, 19: 24, 4: 26}
 KEY_WIDTH = {1: 2, 11: 2, 22: 2, 23: 2, 3: 2, 13: 2, 2: 4, 12: 4, 24: 4, 25: 4, 8: 4, 18: 4, 4: 4,
              14: 4, 5: 8, 15: 8, 9: 6, 19: 6}
+# Key reads an index class may offer beyond Exist, ReadEqual and ReadEqGreater.
+EXTRA_READS = ("ReadEqLesser", "ReadGreater", "ReadLesser")
 INDEX_FLAGS = {"counter": 0x01, "unique": 0x02, "fixed": 0x04, "ident": 0x08, "extident": 0x10}
 
 
@@ -94,6 +104,7 @@ class Field:
     def __init__(self, name, label, ftype, width, count, opts, where):
         self.name, self.label, self.ftype, self.width, self.count = name, label, ftype, width, count
         self.id = opts.get("id")
+        self.at = opts.get("at")
         self.ext = opts.get("ext", 0)
         self.flag = opts.get("flag")
         self.str = opts.get("str")
@@ -114,6 +125,11 @@ class Index:
         self.number = None
         self.file = None
         self.keyparts = []  # (offset, len, type)
+        self.keyfields = []  # the Field of each part (None for a raw part)
+        self.reads = [r for r in opts.get("reads", "").split(",") if r]
+        for r in self.reads:
+            if r not in EXTRA_READS:
+                raise SchemaError(f"{where}: reads= takes {', '.join(EXTRA_READS)}")
 
 
 class Block:
@@ -138,6 +154,7 @@ class Schema:
         self.ctid_format = 0x10001
         self.cext_format = 0x10000
         self.auxmax = 0
+        self.keyflags_given = False
         self.cells = []
         self.strings = []
         self.blocks = []
@@ -148,9 +165,9 @@ def _options(tokens, where, flag_words=()):
     """Splits key=value options and bare words from the rest."""
     opts, rest = {}, []
     for t in tokens:
-        m = re.fullmatch(r"(id|ext|flag|no|reclen|flags|str)=(.*)", t)
+        m = re.fullmatch(r"(id|ext|flag|no|reclen|flags|str|at|size|pairs|reads)=(.*)", t)
         if m:
-            opts[m.group(1)] = m.group(2) if m.group(1) == "str" else _int(m.group(2), where)
+            opts[m.group(1)] = m.group(2) if m.group(1) in ("str", "reads") else _int(m.group(2), where)
         elif t == "noname":
             opts["noname"] = True
         elif t in flag_words:
@@ -223,6 +240,10 @@ def parse(text, filename="<schema>"):
             s.cells.extend(_int(a, where) for a in args)
         elif kw == "string":
             s.strings.extend(args)
+        elif kw == "keyflags":
+            if args != ["given"]:
+                raise SchemaError(f"{where}: keyflags given")
+            s.keyflags_given = True
         else:
             raise SchemaError(f"{where}: unknown statement '{kw}'")
     if block is not None:
@@ -293,8 +314,9 @@ def resolve(s):
         elif b.kind == "vrac":
             b.number = len(vracs)
             vracs.append(b)
-        if "no" in b.opts and b.opts["no"] != b.number:
-            raise SchemaError(f"{b.where}: {b.name} is number {b.number}, not {b.opts['no']}")
+        own = t if b.kind == "struct" else b.number
+        if "no" in b.opts and b.opts["no"] != own:
+            raise SchemaError(f"{b.where}: {b.name} is number {own}, not {b.opts['no']}")
     s.files, s.vracs, s.by_name = files, vracs, by_name
 
     sizing = set()
@@ -337,6 +359,8 @@ def resolve(s):
                     raise SchemaError(f"{f.where}: text of type {f.ftype} is at most 256 bytes")
             if f.count < 1:
                 raise SchemaError(f"{f.where}: count below 1")
+            if f.at is not None and f.at != off:
+                raise SchemaError(f"{f.where}: {f.name} lies at {off}, not {f.at}")
             f.offset = off
             off += f.width * f.count
         if off > 0xFFFF:
@@ -349,6 +373,14 @@ def resolve(s):
         size_of(b)
         if b.size == 0:
             raise SchemaError(f"{b.where}: {b.name} has no field")
+        if "size" in b.opts and b.opts["size"] != b.size:
+            raise SchemaError(f"{b.where}: {b.name} is {b.size} bytes, not {b.opts['size']}")
+        if "pairs" in b.opts:
+            if b.kind == "struct":
+                raise SchemaError(f"{b.where}: pairs= belongs to files and parameter records")
+            n = len(accessors(b))
+            if n != b.opts["pairs"]:
+                raise SchemaError(f"{b.where}: {b.name} has {n} accessor pairs, not {b.opts['pairs']}")
 
     # Indexes, numbered through the base in declaration order.
     s.indexes = list(s.all_indexes)
@@ -361,7 +393,9 @@ def resolve(s):
             raise SchemaError(f"{idx.where}: unknown file '{idx.file_name}'")
         idx.file = fb
         fb.indexes.append(idx)
-        idx.keyparts = [_key_part(fb, p, idx.where) for p in idx.parts]
+        parts = [_key_part(fb, p, idx.where) for p in idx.parts]
+        idx.keyparts = [p[:3] for p in parts]
+        idx.keyfields = [p[3] for p in parts]
         if sum(p[1] for p in idx.keyparts) > 128:
             raise SchemaError(f"{idx.where}: key of {idx.name} longer than 128 bytes")
     for fb in files:
@@ -404,6 +438,7 @@ def resolve(s):
 
 def _key_part(fb, text, where):
     m = re.fullmatch(r"@(\w+):(\w+):(\w+)", text)
+    f = None
     if m:
         off, ln, kt = (_int(g, where) for g in m.groups())
     else:
@@ -424,7 +459,7 @@ def _key_part(fb, text, where):
         raise SchemaError(f"{where}: key part type {kt} is {KEY_WIDTH[kt]} bytes wide")
     if ln <= 0 or ln > 255 or off + ln > fb.opts.get("reclen", fb.size):
         raise SchemaError(f"{where}: key part {text} outside the record")
-    return (off, ln, kt)
+    return (off, ln, kt, f)
 
 
 def _field_path(block, path, where):
@@ -444,6 +479,75 @@ def _field_path(block, path, where):
         off += f.offset + i * f.width
         cur = f.struct
     return off, f
+
+
+# --- Accessors --------------------------------------------------------------
+
+class Accessor:
+    """One Get/Set pair of a generated record class.
+
+    kind: 'value' (a field of a plain type), 'element' (a whole sub-structure
+    element), 'single' (the one field of a one-field sub-structure, under the
+    enclosing field's name), 'block' (a whole element of such a field when
+    its one field is an array: copied to or from a caller's buffer; it
+    follows its 'single', and the two pairs interleave in the slots: both
+    getters, then both setters).
+    dims: the counts of the arrays the accessor lies in, outermost first;
+    offset: the offset of element 0 of every array; steps: the element
+    widths, one per dim; field: the field whose type and width the value
+    has; ident: the identifier the accessor reports."""
+
+    def __init__(self, name, kind, field, ident, dims, steps, offset):
+        self.name, self.kind, self.field, self.ident = name, kind, field, ident
+        self.dims, self.steps, self.offset = dims, steps, offset
+
+
+def accessors(block):
+    """The accessor pairs of a file or parameter record, in slot order.
+
+    Where one sub-structure of several fields is the type of more than one
+    field of a block, the accessors of its fields would meet under one name:
+    they take the enclosing field's name in front (S_Vente_S_Piece)."""
+    out = []
+
+    def walk(b, base, dims, steps, prefix):
+        shared = {}
+        for f in b.fields:
+            if f.struct is not None:
+                shared[f.struct.name] = shared.get(f.struct.name, 0) + 1
+        for f in b.fields:
+            fd = dims + ([f.count] if f.count > 1 else [])
+            fs = steps + ([f.width] if f.count > 1 else [])
+            off = base + f.offset
+            name = prefix + f.name
+            sub = f.struct
+            if sub is not None and len(sub.fields) == 1:
+                inner = sub.fields[0]
+                idims = fd + ([inner.count] if inner.count > 1 else [])
+                isteps = fs + ([inner.width] if inner.count > 1 else [])
+                ioff = off + inner.offset
+                # Slot order: Get(i, j), Get(i, buffer), Set(i, j, v), Set(i, buffer).
+                out.append(Accessor(name, "single", inner, inner.id, idims, isteps, ioff))
+                if inner.count > 1:
+                    out.append(Accessor(name, "block", f, f.id, fd, fs, off))
+                if inner.struct is not None:
+                    # The single field is itself a sub-structure: its fields follow.
+                    inner_shared = len(inner.struct.fields) > 1 and shared.get(sub.name, 0) > 1
+                    walk(inner.struct, ioff, idims, isteps, name + "_" if inner_shared else prefix)
+            elif sub is not None:
+                out.append(Accessor(name, "element", f, f.id, fd, fs, off))
+                walk(sub, off, fd, fs, name + "_" if shared[sub.name] > 1 else prefix)
+            else:
+                out.append(Accessor(name, "value", f, f.id, fd, fs, off))
+
+    walk(block, 0, [], [], "")
+    seen = {}
+    for a in out:
+        sig = (a.name, len(a.dims), a.kind == "block")
+        if sig in seen:
+            raise SchemaError(f"{a.field.where}: two accessors {a.name} of {block.name} take the same arguments")
+        seen[sig] = a
+    return out
 
 
 # --- Strings ----------------------------------------------------------------
@@ -569,10 +673,15 @@ def build(s):
     fentries = bytearray()
     cext = bytearray(struct.pack("<I", s.cext_format))
     for b, f, nref in fields:
-        if f.flag is not None:
+        derived = 1 if b.kind == "file" and f.offset in key_starts[b.name] else 0
+        if s.keyflags_given:
+            flag = f.flag or 0
+            if flag != derived:
+                raise SchemaError(f"{f.where}: flag of {b.name}.{f.name} is {derived} by the key parts, not {flag}")
+        elif f.flag is not None:
             flag = f.flag
         else:
-            flag = 1 if b.kind == "file" and f.offset in key_starts[b.name] else 0
+            flag = derived
         ftype = -f.struct.type_number if f.struct else f.ftype
         fentries += struct.pack("<hHHHhH", nref, f.offset, f.width, f.count, ftype, flag)
         cext += struct.pack("<I", f.ext)
