@@ -194,6 +194,83 @@ class Errors(unittest.TestCase):
         self.refuse(f + "  index I : A_N\nend\ncells 16 8\n", "ascending")
         self.refuse(f + '  field A_M "M" t11 4\n  index I : A_N\nend\n', "not allowed")
 
+    def test_checked_values(self):
+        # One accepted schema; each variant misstates one derived value.
+        good = """keyflags given
+file F_A "A" no=0 size=126 pairs=7
+  field A_X "X" string 20 at=0 flag=1
+  field A_S "S" S [2] at=20
+  field A_L "L" L [3] at=62
+  field A_N "N" long at=122 flag=1
+  index I : A_X A_N
+end
+struct S no=1 size=21
+  field S_A "A" byte at=0
+  field S_B "B" string 20 at=1
+end
+struct L no=2 size=20
+  field L_V "V" short [10]
+end
+"""
+        compile_text(self.HEAD + good)
+        for old, new, what in [
+            ("size=126", "size=128", "is 126 bytes"),
+            ("pairs=7", "pairs=8", "has 7 accessor pairs"),
+            ("at=62", "at=60", "lies at 62"),
+            ("struct S no=1", "struct S no=2", "is number 1"),
+            ("long at=122 flag=1", "long at=122", "is 1 by the key parts"),
+            ("[2] at=20", "[2] at=20 flag=1", "is 0 by the key parts"),
+        ]:
+            with self.subTest(new):
+                self.assertIn(old, good)
+                self.refuse(good.replace(old, new, 1), what)
+
+
+class Accessors(unittest.TestCase):
+    def test_pairs_and_indexes(self):
+        s, _ = compile_text("""set 1 ABCD "B"
+version 0x60000
+file F_A "A"
+  field A_N "N" short
+  field A_F "F" F [3]
+  field A_T "T" T [4]
+  field A_B "B" B [6]
+  field A_C "C" B
+  index I : A_N
+end
+struct F
+  field F_D "D" string 22 id=0x20
+  field F_R "R" R [3] id=0x21
+end
+struct R
+  field R_V "V" double id=0x22
+  field R_T "T" short id=0x23
+end
+struct T
+  field T_X "X" string 36 id=0x30
+end
+struct B
+  field B_V "V" double [36] id=0x40
+end
+""")
+        acc = vdxdesc.accessors(s.files[0])
+        got = [(a.name, a.kind, a.dims, a.offset) for a in acc]
+        self.assertEqual(got, [
+            ("A_N", "value", [], 0),
+            ("A_F", "element", [3], 2),
+            ("F_D", "value", [3], 2),
+            ("F_R", "element", [3, 3], 24),
+            ("R_V", "value", [3, 3], 24),
+            ("R_T", "value", [3, 3], 32),
+            ("A_T", "single", [4], 158),
+            ("A_B", "block", [6], 302),
+            ("A_B", "single", [6, 36], 302),
+            ("A_C", "block", [], 2030),
+            ("A_C", "single", [36], 2030),
+        ])
+        self.assertEqual(acc[6].ident, 0x30)
+        self.assertEqual(acc[8].steps, [288, 8])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -19,18 +19,26 @@ UTF-8; texts of the set are stored in code page 850):
     auxmax 320                              free-field maximum (0x30002 on)
     cells 6 16 18 30 ...                    ascending cell lengths
     string "text"                           an extra string (messages ...)
+    keyflags given                          field flags are all written out
+                                            (absent = 0) and checked against
+                                            the key parts
 
-    struct NAME                             sub-structure (anonymous in CTDS)
-      field NAME "Label" TYPE [WIDTH] [[COUNT]] [id=N] [ext=N] [flag=N] [str="exact"] [noname]
+    struct NAME [no=N] [size=N]             sub-structure (anonymous in CTDS)
+      field NAME "Label" TYPE [WIDTH] [[COUNT]] [id=N] [ext=N] [flag=N] [at=N] [str="exact"] [noname]
     end
-    file NAME "Label" [id=N] [no=N] [reclen=N] [str="exact"]
+    file NAME "Label" [id=N] [no=N] [size=N] [pairs=N] [reclen=N] [str="exact"]
       field ...
       zone FIELD | zone @OFFSET:LEN         detached zone (long texts)
       index NAME [id=N] [no=N] [unique] [fixed] [counter] [ident] [extident] [flags=N] : PART ...
     end
-    vrac NAME "Label" [id=N] [no=N] [str="exact"]
+    vrac NAME "Label" [id=N] [no=N] [size=N] [pairs=N] [str="exact"]
       field ...
     end
+
+Checked values: no= of a file, vrac or index is its number, no= of a struct
+its structure (type entry) number; size= the image size; at= a field's offset;
+pairs= the number of Get/Set accessor pairs of the generated class (see
+accessors()). A value that differs from the derived one is an error.
     index NAME on FILE ... : PART ...       an index declared outside its file
 
 TYPE is a type name (short long date char byte float double string format memo
@@ -94,6 +102,7 @@ class Field:
     def __init__(self, name, label, ftype, width, count, opts, where):
         self.name, self.label, self.ftype, self.width, self.count = name, label, ftype, width, count
         self.id = opts.get("id")
+        self.at = opts.get("at")
         self.ext = opts.get("ext", 0)
         self.flag = opts.get("flag")
         self.str = opts.get("str")
@@ -138,6 +147,7 @@ class Schema:
         self.ctid_format = 0x10001
         self.cext_format = 0x10000
         self.auxmax = 0
+        self.keyflags_given = False
         self.cells = []
         self.strings = []
         self.blocks = []
@@ -148,7 +158,7 @@ def _options(tokens, where, flag_words=()):
     """Splits key=value options and bare words from the rest."""
     opts, rest = {}, []
     for t in tokens:
-        m = re.fullmatch(r"(id|ext|flag|no|reclen|flags|str)=(.*)", t)
+        m = re.fullmatch(r"(id|ext|flag|no|reclen|flags|str|at|size|pairs)=(.*)", t)
         if m:
             opts[m.group(1)] = m.group(2) if m.group(1) == "str" else _int(m.group(2), where)
         elif t == "noname":
@@ -223,6 +233,10 @@ def parse(text, filename="<schema>"):
             s.cells.extend(_int(a, where) for a in args)
         elif kw == "string":
             s.strings.extend(args)
+        elif kw == "keyflags":
+            if args != ["given"]:
+                raise SchemaError(f"{where}: keyflags given")
+            s.keyflags_given = True
         else:
             raise SchemaError(f"{where}: unknown statement '{kw}'")
     if block is not None:
@@ -293,8 +307,9 @@ def resolve(s):
         elif b.kind == "vrac":
             b.number = len(vracs)
             vracs.append(b)
-        if "no" in b.opts and b.opts["no"] != b.number:
-            raise SchemaError(f"{b.where}: {b.name} is number {b.number}, not {b.opts['no']}")
+        own = t if b.kind == "struct" else b.number
+        if "no" in b.opts and b.opts["no"] != own:
+            raise SchemaError(f"{b.where}: {b.name} is number {own}, not {b.opts['no']}")
     s.files, s.vracs, s.by_name = files, vracs, by_name
 
     sizing = set()
@@ -337,6 +352,8 @@ def resolve(s):
                     raise SchemaError(f"{f.where}: text of type {f.ftype} is at most 256 bytes")
             if f.count < 1:
                 raise SchemaError(f"{f.where}: count below 1")
+            if f.at is not None and f.at != off:
+                raise SchemaError(f"{f.where}: {f.name} lies at {off}, not {f.at}")
             f.offset = off
             off += f.width * f.count
         if off > 0xFFFF:
@@ -349,6 +366,14 @@ def resolve(s):
         size_of(b)
         if b.size == 0:
             raise SchemaError(f"{b.where}: {b.name} has no field")
+        if "size" in b.opts and b.opts["size"] != b.size:
+            raise SchemaError(f"{b.where}: {b.name} is {b.size} bytes, not {b.opts['size']}")
+        if "pairs" in b.opts:
+            if b.kind == "struct":
+                raise SchemaError(f"{b.where}: pairs= belongs to files and parameter records")
+            n = len(accessors(b))
+            if n != b.opts["pairs"]:
+                raise SchemaError(f"{b.where}: {b.name} has {n} accessor pairs, not {b.opts['pairs']}")
 
     # Indexes, numbered through the base in declaration order.
     s.indexes = list(s.all_indexes)
@@ -444,6 +469,55 @@ def _field_path(block, path, where):
         off += f.offset + i * f.width
         cur = f.struct
     return off, f
+
+
+# --- Accessors --------------------------------------------------------------
+
+class Accessor:
+    """One Get/Set pair of a generated record class.
+
+    kind: 'value' (a field of a plain type), 'element' (a whole sub-structure
+    element), 'single' (the one field of a one-field sub-structure, under the
+    enclosing field's name), 'block' (a whole element of such a field when
+    its one field is an array: copied to or from a caller's buffer).
+    dims: the counts of the arrays the accessor lies in, outermost first;
+    offset: the offset of element 0 of every array; steps: the element
+    widths, one per dim; field: the field whose type and width the value
+    has; ident: the identifier the accessor reports."""
+
+    def __init__(self, name, kind, field, ident, dims, steps, offset):
+        self.name, self.kind, self.field, self.ident = name, kind, field, ident
+        self.dims, self.steps, self.offset = dims, steps, offset
+
+
+def accessors(block):
+    """The accessor pairs of a file or parameter record, in slot order."""
+    out = []
+
+    def walk(b, base, dims, steps):
+        for f in b.fields:
+            fd = dims + ([f.count] if f.count > 1 else [])
+            fs = steps + ([f.width] if f.count > 1 else [])
+            off = base + f.offset
+            sub = f.struct
+            if sub is not None and len(sub.fields) == 1:
+                inner = sub.fields[0]
+                if inner.struct is not None:
+                    raise SchemaError(f"{f.where}: a one-field sub-structure holding a sub-structure")
+                if inner.count > 1:
+                    out.append(Accessor(f.name, "block", f, f.id, fd, fs, off))
+                    out.append(Accessor(f.name, "single", inner, inner.id, fd + [inner.count],
+                                        fs + [inner.width], off + inner.offset))
+                else:
+                    out.append(Accessor(f.name, "single", inner, inner.id, fd, fs, off + inner.offset))
+            elif sub is not None:
+                out.append(Accessor(f.name, "element", f, f.id, fd, fs, off))
+                walk(sub, off, fd, fs)
+            else:
+                out.append(Accessor(f.name, "value", f, f.id, fd, fs, off))
+
+    walk(block, 0, [], [])
+    return out
 
 
 # --- Strings ----------------------------------------------------------------
@@ -569,10 +643,15 @@ def build(s):
     fentries = bytearray()
     cext = bytearray(struct.pack("<I", s.cext_format))
     for b, f, nref in fields:
-        if f.flag is not None:
+        derived = 1 if b.kind == "file" and f.offset in key_starts[b.name] else 0
+        if s.keyflags_given:
+            flag = f.flag or 0
+            if flag != derived:
+                raise SchemaError(f"{f.where}: flag of {b.name}.{f.name} is {derived} by the key parts, not {flag}")
+        elif f.flag is not None:
             flag = f.flag
         else:
-            flag = 1 if b.kind == "file" and f.offset in key_starts[b.name] else 0
+            flag = derived
         ftype = -f.struct.type_number if f.struct else f.ftype
         fentries += struct.pack("<hHHHhH", nref, f.offset, f.width, f.count, ftype, flag)
         cext += struct.pack("<I", f.ext)
