@@ -271,6 +271,27 @@ end
         self.assertEqual(acc[6].ident, 0x30)
         self.assertEqual(acc[8].steps, [288, 8])
 
+    def test_a_shared_sub_structure_prefixes_its_accessors(self):
+        s, _ = compile_text("""set 1 ABCD "B"
+version 0x60000
+file F_A "A"
+  field A_N "N" short
+  index I : A_N
+end
+vrac P_S "S"
+  field S_Vente "V" E [5] id=0x5F1
+  field S_Achat "A" E [5] id=0x5F2
+end
+struct E
+  field S_Piece "P" string 36 id=0x5F3
+  field JO_Num "J" string 8 id=0x5F5
+end
+""")
+        acc = vdxdesc.accessors(s.vracs[0])
+        self.assertEqual([(a.name, a.offset, a.ident) for a in acc], [
+            ("S_Vente", 0, 0x5F1), ("S_Vente_S_Piece", 0, 0x5F3), ("S_Vente_JO_Num", 36, 0x5F5),
+            ("S_Achat", 220, 0x5F2), ("S_Achat_S_Piece", 220, 0x5F3), ("S_Achat_JO_Num", 256, 0x5F5)])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -29,7 +29,7 @@ UTF-8; texts of the set are stored in code page 850):
     file NAME "Label" [id=N] [no=N] [size=N] [pairs=N] [reclen=N] [str="exact"]
       field ...
       zone FIELD | zone @OFFSET:LEN         detached zone (long texts)
-      index NAME [id=N] [no=N] [unique] [fixed] [counter] [ident] [extident] [flags=N] : PART ...
+      index NAME [id=N] [no=N] [unique] [fixed] [counter] [ident] [extident] [flags=N] [reads=R,...] : PART ...
     end
     vrac NAME "Label" [id=N] [no=N] [size=N] [pairs=N] [str="exact"]
       field ...
@@ -84,6 +84,8 @@ FIXED_WIDTH = {1: 2, 2: 4, 3: 2, 4: 1, 6: 4, 7: 8, 14: 4, 15: 6, 18: 2, 19: 4, 2
 KEY_TYPE = {8: 0, 1: 1, 2: 2, 3: 3, 6: 4, 7: 5, 12: 6, 13: 7, 14: 8, 15: 9, 5: 20, 18: 22, 19: 24, 4: 26}
 KEY_WIDTH = {1: 2, 11: 2, 22: 2, 23: 2, 3: 2, 13: 2, 2: 4, 12: 4, 24: 4, 25: 4, 8: 4, 18: 4, 4: 4,
              14: 4, 5: 8, 15: 8, 9: 6, 19: 6}
+# Key reads an index class may offer beyond Exist, ReadEqual and ReadEqGreater.
+EXTRA_READS = ("ReadEqLesser", "ReadGreater", "ReadLesser")
 INDEX_FLAGS = {"counter": 0x01, "unique": 0x02, "fixed": 0x04, "ident": 0x08, "extident": 0x10}
 
 
@@ -123,6 +125,11 @@ class Index:
         self.number = None
         self.file = None
         self.keyparts = []  # (offset, len, type)
+        self.keyfields = []  # the Field of each part (None for a raw part)
+        self.reads = [r for r in opts.get("reads", "").split(",") if r]
+        for r in self.reads:
+            if r not in EXTRA_READS:
+                raise SchemaError(f"{where}: reads= takes {', '.join(EXTRA_READS)}")
 
 
 class Block:
@@ -158,9 +165,9 @@ def _options(tokens, where, flag_words=()):
     """Splits key=value options and bare words from the rest."""
     opts, rest = {}, []
     for t in tokens:
-        m = re.fullmatch(r"(id|ext|flag|no|reclen|flags|str|at|size|pairs)=(.*)", t)
+        m = re.fullmatch(r"(id|ext|flag|no|reclen|flags|str|at|size|pairs|reads)=(.*)", t)
         if m:
-            opts[m.group(1)] = m.group(2) if m.group(1) == "str" else _int(m.group(2), where)
+            opts[m.group(1)] = m.group(2) if m.group(1) in ("str", "reads") else _int(m.group(2), where)
         elif t == "noname":
             opts["noname"] = True
         elif t in flag_words:
@@ -386,7 +393,9 @@ def resolve(s):
             raise SchemaError(f"{idx.where}: unknown file '{idx.file_name}'")
         idx.file = fb
         fb.indexes.append(idx)
-        idx.keyparts = [_key_part(fb, p, idx.where) for p in idx.parts]
+        parts = [_key_part(fb, p, idx.where) for p in idx.parts]
+        idx.keyparts = [p[:3] for p in parts]
+        idx.keyfields = [p[3] for p in parts]
         if sum(p[1] for p in idx.keyparts) > 128:
             raise SchemaError(f"{idx.where}: key of {idx.name} longer than 128 bytes")
     for fb in files:
@@ -429,6 +438,7 @@ def resolve(s):
 
 def _key_part(fb, text, where):
     m = re.fullmatch(r"@(\w+):(\w+):(\w+)", text)
+    f = None
     if m:
         off, ln, kt = (_int(g, where) for g in m.groups())
     else:
@@ -449,7 +459,7 @@ def _key_part(fb, text, where):
         raise SchemaError(f"{where}: key part type {kt} is {KEY_WIDTH[kt]} bytes wide")
     if ln <= 0 or ln > 255 or off + ln > fb.opts.get("reclen", fb.size):
         raise SchemaError(f"{where}: key part {text} outside the record")
-    return (off, ln, kt)
+    return (off, ln, kt, f)
 
 
 def _field_path(block, path, where):
@@ -491,32 +501,47 @@ class Accessor:
 
 
 def accessors(block):
-    """The accessor pairs of a file or parameter record, in slot order."""
+    """The accessor pairs of a file or parameter record, in slot order.
+
+    Where one sub-structure of several fields is the type of more than one
+    field of a block, the accessors of its fields would meet under one name:
+    they take the enclosing field's name in front (S_Vente_S_Piece)."""
     out = []
 
-    def walk(b, base, dims, steps):
+    def walk(b, base, dims, steps, prefix):
+        shared = {}
+        for f in b.fields:
+            if f.struct is not None and len(f.struct.fields) > 1:
+                shared[f.struct.name] = shared.get(f.struct.name, 0) + 1
         for f in b.fields:
             fd = dims + ([f.count] if f.count > 1 else [])
             fs = steps + ([f.width] if f.count > 1 else [])
             off = base + f.offset
+            name = prefix + f.name
             sub = f.struct
             if sub is not None and len(sub.fields) == 1:
                 inner = sub.fields[0]
                 if inner.struct is not None:
                     raise SchemaError(f"{f.where}: a one-field sub-structure holding a sub-structure")
                 if inner.count > 1:
-                    out.append(Accessor(f.name, "block", f, f.id, fd, fs, off))
-                    out.append(Accessor(f.name, "single", inner, inner.id, fd + [inner.count],
+                    out.append(Accessor(name, "block", f, f.id, fd, fs, off))
+                    out.append(Accessor(name, "single", inner, inner.id, fd + [inner.count],
                                         fs + [inner.width], off + inner.offset))
                 else:
-                    out.append(Accessor(f.name, "single", inner, inner.id, fd, fs, off + inner.offset))
+                    out.append(Accessor(name, "single", inner, inner.id, fd, fs, off + inner.offset))
             elif sub is not None:
-                out.append(Accessor(f.name, "element", f, f.id, fd, fs, off))
-                walk(sub, off, fd, fs)
+                out.append(Accessor(name, "element", f, f.id, fd, fs, off))
+                walk(sub, off, fd, fs, name + "_" if shared[sub.name] > 1 else prefix)
             else:
-                out.append(Accessor(f.name, "value", f, f.id, fd, fs, off))
+                out.append(Accessor(name, "value", f, f.id, fd, fs, off))
 
-    walk(block, 0, [], [])
+    walk(block, 0, [], [], "")
+    seen = {}
+    for a in out:
+        sig = (a.name, len(a.dims), a.kind == "block")
+        if sig in seen:
+            raise SchemaError(f"{a.field.where}: two accessors {a.name} of {block.name} take the same arguments")
+        seen[sig] = a
     return out
 
 
