@@ -33,3 +33,51 @@ function(vx_add_description_set target)
         target_sources(${target} PRIVATE ${rc})
     endforeach()
 endfunction()
+
+# vx_add_record_classes(target schema [RECORD_UNITS n] [INDEX_UNITS n])
+#
+# Generates at build time the record, parameter-record and index classes,
+# the factory and the database class of a description set from its schema
+# (tools/vdxdesc/vdxclass.py), into the build tree, and adds them to the
+# target with their include folder: #include "<code>/records.h" and so on,
+# <code> the set's base code in lower case. The classes are spread over a
+# few units so that a set compiles in parallel without one unit per class.
+set(VX_VDXCLASS ${CMAKE_CURRENT_LIST_DIR}/../tools/vdxdesc/vdxclass.py)
+
+function(vx_add_record_classes target schema)
+    cmake_parse_arguments(RC "" "RECORD_UNITS;INDEX_UNITS" "" ${ARGN})
+    if(NOT RC_RECORD_UNITS)
+        set(RC_RECORD_UNITS 4)
+    endif()
+    if(NOT RC_INDEX_UNITS)
+        set(RC_INDEX_UNITS 2)
+    endif()
+    get_filename_component(schema_abs ${schema} ABSOLUTE)
+    file(STRINGS ${schema_abs} set_line REGEX "^[ \t]*set[ \t]+[0-9]+[ \t]+[A-Za-z0-9]+")
+    if(NOT set_line)
+        message(FATAL_ERROR "${schema}: no 'set' line")
+    endif()
+    string(REGEX REPLACE "^[ \t]*set[ \t]+[0-9]+[ \t]+([A-Za-z0-9]+).*" "\\1" code "${set_line}")
+    string(TOLOWER ${code} code)
+    set(gendir ${CMAKE_CURRENT_BINARY_DIR}/recgen)
+    set(outdir ${gendir}/${code})
+    set(outputs ${outdir}/records.h ${outdir}/indexes.h ${outdir}/factory.h ${outdir}/database.h
+                ${outdir}/factory.cpp)
+    math(EXPR last "${RC_RECORD_UNITS} - 1")
+    foreach(k RANGE ${last})
+        list(APPEND outputs ${outdir}/records_${k}.cpp)
+    endforeach()
+    math(EXPR last "${RC_INDEX_UNITS} - 1")
+    foreach(k RANGE ${last})
+        list(APPEND outputs ${outdir}/indexes_${k}.cpp)
+    endforeach()
+    add_custom_command(
+        OUTPUT ${outputs}
+        COMMAND ${Python3_EXECUTABLE} ${VX_VDXCLASS} ${schema_abs} --outdir ${gendir}
+                --record-units ${RC_RECORD_UNITS} --index-units ${RC_INDEX_UNITS}
+        DEPENDS ${schema_abs} ${VX_VDXCLASS} ${VX_VDXDESC}
+        COMMENT "Generating the record classes of ${schema}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${outputs})
+    target_include_directories(${target} PUBLIC ${gendir})
+endfunction()

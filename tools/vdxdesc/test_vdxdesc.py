@@ -263,13 +263,13 @@ end
             ("R_V", "value", [3, 3], 24),
             ("R_T", "value", [3, 3], 32),
             ("A_T", "single", [4], 158),
-            ("A_B", "block", [6], 302),
             ("A_B", "single", [6, 36], 302),
-            ("A_C", "block", [], 2030),
+            ("A_B", "block", [6], 302),
             ("A_C", "single", [36], 2030),
+            ("A_C", "block", [], 2030),
         ])
         self.assertEqual(acc[6].ident, 0x30)
-        self.assertEqual(acc[8].steps, [288, 8])
+        self.assertEqual(acc[7].steps, [288, 8])
 
     def test_a_shared_sub_structure_prefixes_its_accessors(self):
         s, _ = compile_text("""set 1 ABCD "B"

@@ -489,7 +489,9 @@ class Accessor:
     kind: 'value' (a field of a plain type), 'element' (a whole sub-structure
     element), 'single' (the one field of a one-field sub-structure, under the
     enclosing field's name), 'block' (a whole element of such a field when
-    its one field is an array: copied to or from a caller's buffer).
+    its one field is an array: copied to or from a caller's buffer; it
+    follows its 'single', and the two pairs interleave in the slots: both
+    getters, then both setters).
     dims: the counts of the arrays the accessor lies in, outermost first;
     offset: the offset of element 0 of every array; steps: the element
     widths, one per dim; field: the field whose type and width the value
@@ -511,7 +513,7 @@ def accessors(block):
     def walk(b, base, dims, steps, prefix):
         shared = {}
         for f in b.fields:
-            if f.struct is not None and len(f.struct.fields) > 1:
+            if f.struct is not None:
                 shared[f.struct.name] = shared.get(f.struct.name, 0) + 1
         for f in b.fields:
             fd = dims + ([f.count] if f.count > 1 else [])
@@ -521,14 +523,17 @@ def accessors(block):
             sub = f.struct
             if sub is not None and len(sub.fields) == 1:
                 inner = sub.fields[0]
-                if inner.struct is not None:
-                    raise SchemaError(f"{f.where}: a one-field sub-structure holding a sub-structure")
+                idims = fd + ([inner.count] if inner.count > 1 else [])
+                isteps = fs + ([inner.width] if inner.count > 1 else [])
+                ioff = off + inner.offset
+                # Slot order: Get(i, j), Get(i, buffer), Set(i, j, v), Set(i, buffer).
+                out.append(Accessor(name, "single", inner, inner.id, idims, isteps, ioff))
                 if inner.count > 1:
                     out.append(Accessor(name, "block", f, f.id, fd, fs, off))
-                    out.append(Accessor(name, "single", inner, inner.id, fd + [inner.count],
-                                        fs + [inner.width], off + inner.offset))
-                else:
-                    out.append(Accessor(name, "single", inner, inner.id, fd, fs, off + inner.offset))
+                if inner.struct is not None:
+                    # The single field is itself a sub-structure: its fields follow.
+                    inner_shared = len(inner.struct.fields) > 1 and shared.get(sub.name, 0) > 1
+                    walk(inner.struct, ioff, idims, isteps, name + "_" if inner_shared else prefix)
             elif sub is not None:
                 out.append(Accessor(name, "element", f, f.id, fd, fs, off))
                 walk(sub, off, fd, fs, name + "_" if shared[sub.name] > 1 else prefix)

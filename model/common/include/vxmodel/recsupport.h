@@ -1,0 +1,95 @@
+// What the generated record and index classes share: the value types of
+// their fields, the index and length tests of their accessors, the key
+// store of their index classes and the allocation of their factories.
+//
+// Invariants the generated code relies on:
+//   1. An image is a byte array; values are moved with memcpy, so no field
+//      needs an alignment of its own.
+//   2. Every test raises before the image is touched: an accessor either
+//      does all it was asked or nothing.
+//   3. A failure is a GXCore::FAILINFO: -2620 (index), -2619 (length), both
+//      of class 2 with the field's identifier; -100 for memory.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+namespace VodexObjet {
+class CVXDATABASE;
+}
+
+// A date as the engine keeps it: (year - 1900) << 9 | month << 5 | day.
+typedef unsigned short PACKEDDATE;
+
+// A time field: three signed 16-bit integers, seconds first.
+struct HMSTIME {
+    short nSec;
+    short nMin;
+    short nHour;
+};
+static_assert(sizeof(HMSTIME) == 6, "HMSTIME is stored in 6 bytes");
+static_assert(sizeof(long) == 4, "a long field is 32 bits");
+
+namespace VxRec {
+
+// Raise -2620, -2619 or -100; they never return.
+[[noreturn]] void FailIndex(short ident);
+[[noreturn]] void FailLength(short ident);
+[[noreturn]] void FailNoMemory();
+
+inline void CheckIndex(short index, short count, short ident)
+{
+    if (index < 0 || index >= count) FailIndex(ident);
+}
+
+template <class T> inline T Load(const unsigned char* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <class T> inline void Store(unsigned char* at, const T& value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
+// A text of at most width - 1 characters, copied with its terminator; a
+// null text is the empty one.
+void SetText(unsigned char* field, unsigned short width, const char* text, short ident);
+// A memo: a 16-bit length (the text's length + 1, 0 when empty), then the
+// text with its terminator; at most width - 3 characters.
+void SetMemo(unsigned char* field, unsigned short width, const char* text, short ident);
+
+// One key segment of an index class: where its field lies in the image,
+// the field's width, how its value is passed and the field's identifier.
+enum : unsigned char {
+    KEY_TEXT,  // a zero-terminated text, at most width - 1 characters
+    KEY_VALUE, // the address of a value of exactly width bytes
+};
+struct KEYSEG {
+    unsigned short offset;
+    unsigned short width;
+    unsigned char kind;
+    short ident;
+};
+// Stores the key values into the image; refuses a text too long for its
+// field (-2619 with the field's identifier) before storing any value.
+void StoreKey(void* image, const KEYSEG* segs, int count, const void* const* values);
+
+// A new T built on the database; a failed allocation raises -100 (never a
+// null object), a failing constructor frees the memory and passes on.
+template <class T> T* New(VodexObjet::CVXDATABASE* database)
+{
+    void* memory = ::operator new(sizeof(T), std::nothrow);
+    if (!memory) FailNoMemory();
+    try {
+        return new (memory) T(database);
+    } catch (...) {
+        ::operator delete(memory);
+        throw;
+    }
+}
+
+} // namespace VxRec

@@ -1,0 +1,79 @@
+// The failure paths and text stores of the generated record classes.
+#include "vxmodel/recsupport.h"
+
+#include <exception>
+
+#include "gxcore/failinfo.h"
+
+namespace VxRec {
+
+namespace {
+constexpr short ERR_LENGTH = -2619;
+constexpr short ERR_INDEX = -2620;
+constexpr short ERR_NOMEMORY = -100;
+
+// The length of text, stopping once it exceeds limit: a caller's text need
+// not be read further than its field could hold.
+size_t BoundedLength(const char* text, size_t limit)
+{
+    return text ? strnlen(text, limit + 1) : 0;
+}
+} // namespace
+
+void FailIndex(short ident)
+{
+    FailCoherFieldErr(ERR_INDEX, ident, nullptr);
+    std::terminate(); // unreachable: FailCoherFieldErr raises for a code other than 0
+}
+
+void FailLength(short ident)
+{
+    FailCoherFieldErr(ERR_LENGTH, ident, nullptr);
+    std::terminate(); // unreachable
+}
+
+void FailNoMemory()
+{
+    FailOSErr(ERR_NOMEMORY);
+    std::terminate(); // unreachable
+}
+
+void SetText(unsigned char* field, unsigned short width, const char* text, short ident)
+{
+    const size_t n = BoundedLength(text, width - 1u);
+    if (n > width - 1u) FailLength(ident);
+    if (n) std::memcpy(field, text, n);
+    field[n] = 0;
+}
+
+void SetMemo(unsigned char* field, unsigned short width, const char* text, short ident)
+{
+    const size_t n = BoundedLength(text, width - 3u);
+    if (n > width - 3u) FailLength(ident);
+    if (n) std::memcpy(field + 2, text, n);
+    field[2 + n] = 0;
+    Store<short>(field, static_cast<short>(n ? n + 1 : 0));
+}
+
+void StoreKey(void* image, const KEYSEG* segs, int count, const void* const* values)
+{
+    for (int k = 0; k < count; ++k) {
+        if (segs[k].kind != KEY_TEXT) continue;
+        const char* text = static_cast<const char*>(values[k]);
+        if (BoundedLength(text, segs[k].width - 1u) > segs[k].width - 1u) FailLength(segs[k].ident);
+    }
+    unsigned char* base = static_cast<unsigned char*>(image);
+    for (int k = 0; k < count; ++k) {
+        unsigned char* at = base + segs[k].offset;
+        if (segs[k].kind == KEY_TEXT) {
+            const char* text = static_cast<const char*>(values[k]);
+            const size_t n = BoundedLength(text, segs[k].width - 1u);
+            if (n) std::memcpy(at, text, n);
+            at[n] = 0;
+        } else {
+            std::memcpy(at, values[k], segs[k].width);
+        }
+    }
+}
+
+} // namespace VxRec
