@@ -1,16 +1,20 @@
-// Shared helpers of the commercial record-layer tests: the module that
-// carries set 2000, an engine started for a test, and fresh bases of the set
-// in cial_work/ (which the base checker reads after the run).
+// Shared helpers of the commercial record-layer tests: the application
+// resource module that carries set 2000, an engine started for a test, the
+// failure a call raised, and fresh bases of the set in cial_work/ (which the
+// base checker reads after the run).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include "gxcore/failinfo.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace cialtest {
@@ -23,7 +27,7 @@ constexpr uint32_t BASESIZE = 1024 * 1024;
 
 inline HINSTANCE Module()
 {
-    static HMODULE m = LoadLibraryA("cialrec.dll");
+    static HMODULE m = LoadLibraryA("traderes.dll");
     return m;
 }
 
@@ -43,6 +47,26 @@ inline tagPATHREF PathOf(const std::string& p)
     tagPATHREF r = {};
     std::strncpy(r.szPath, p.c_str(), sizeof r.szPath - 1);
     return r;
+}
+
+// The failure a call raised: its code and field identifier, {0, 0} for none.
+struct FAULT {
+    short code;
+    unsigned short field;
+    bool operator==(const FAULT& o) const { return code == o.code && field == o.field; }
+};
+inline std::ostream& operator<<(std::ostream& os, const FAULT& f)
+{
+    return os << f.code << " field 0x" << std::hex << f.field << std::dec;
+}
+inline FAULT FaultOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const GXCore::FAILINFO& f) {
+        return {f.GetErreur(), f.GetField()};
+    }
+    return {0, 0};
 }
 
 // Creates a base of set 2000 (replacing an old file); 0 or the code.

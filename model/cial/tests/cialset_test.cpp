@@ -1,5 +1,5 @@
-// Description set 2000 as cialrec.dll carries it: the sizes and tables of its
-// five resources, the description queries on it, and a base created from it.
+// Description set 2000 as the application resource module carries it: the
+// sizes and tables of its five resources and the description queries on it.
 #include <cstdint>
 #include <cstring>
 #include <string>
