@@ -278,3 +278,50 @@ TEST(CialRecord, NumericSettersWriteTheirBytesOnly)
     EXPECT_EQ(Changed(before, Bytes(r)), std::make_pair(234, 234));
     EXPECT_EQ(FaultOf([&] { r.SetC_RechLig(118, 3); }), (FAULT{-2620, 0x0771}));
 }
+
+TEST(CialRecord, FileRecordCases)
+{
+    // A 259-character path ends in the field's last byte; the next field keeps its zeros.
+    CFARTICLE a(nullptr);
+    const auto before = Bytes(a);
+    a.SetAR_Photo(std::string(259, 'p').c_str());
+    EXPECT_EQ(Changed(before, Bytes(a)), std::make_pair(760, 1018));
+    EXPECT_EQ(FaultOf([&] { a.SetAR_Photo(std::string(260, 'p').c_str()); }), (FAULT{-2619, 0x062C}));
+    EXPECT_EQ(FaultOf([&] { a.SetED_Code2("ABCD"); }), (FAULT{-2619, 0x062E}));
+    EXPECT_EQ(FaultOf([&] { a.SetED_Code4(std::string(100, 'e').c_str()); }), (FAULT{-2619, 0x0635}));
+    EXPECT_EQ(FaultOf([&] { a.SetREM_Type(3, 0, 1); }), (FAULT{-2620, 0x0523}));
+
+    // One-element sub-structures: whole-element pairs and plain inner pairs, no index.
+    CFFAMCOMPTA fc(nullptr);
+    CFARTCOMPTA ac(nullptr);
+    EXPECT_EQ(FaultOf([&] { fc.SetCPT_Taxe1("ABCD"); }), (FAULT{-2619, 0xF708}));
+    EXPECT_EQ(FaultOf([&] { ac.SetCPT_Taxe1("ABCD"); }), (FAULT{-2619, 0xF708}));
+    fc.SetCPT_Taxe1("C20");
+    const ComptaCodes codes = fc.GetFCP_Compta();
+    ac.SetACP_Compta(codes);
+    EXPECT_STREQ(ac.GetCPT_Taxe1(), "C20");
+
+    // Times go in and out as three shorts, seconds first.
+    CFDOCENTETE e(nullptr);
+    e.SetDO_Heure(HMSTIME{5, 30, 14});
+    const auto* img = static_cast<const unsigned char*>(e.GetImage());
+    EXPECT_EQ(img[288], 5);
+    EXPECT_EQ(img[290], 30);
+    EXPECT_EQ(img[292], 14);
+    EXPECT_EQ(e.GetDO_Heure().nHour, 14);
+    EXPECT_EQ(FaultOf([&] { e.SetDO_Coord(4, ""); }), (FAULT{-2620, 0xC016}));
+    EXPECT_EQ(FaultOf([&] { e.SetDO_Coord(3, std::string(26, 'c').c_str()); }), (FAULT{-2619, 0xC016}));
+    EXPECT_EQ(FaultOf([&] { e.SetDO_Piece("FA0000001X"); }), (FAULT{-2619, 0xC003}));
+
+    CFDOCLIGNE l(nullptr);
+    const auto line = Bytes(l);
+    l.SetREM_Valeur(2, -1.0 / 3);
+    EXPECT_EQ(Changed(line, Bytes(l)), std::make_pair(236, 243));
+    EXPECT_EQ(FaultOf([&] { l.SetREM_Valeur(3, 0); }), (FAULT{-2620, 0x0522}));
+
+    CFCREGLEMENT r(nullptr);
+    r.SetRG_Piece(std::string(13, 'r').c_str()); // a wider piece number than the documents'
+    EXPECT_EQ(FaultOf([&] { r.SetRG_Piece(std::string(14, 'r').c_str()); }), (FAULT{-2619, 0x1715}));
+    CFPROTCIAL p(nullptr);
+    EXPECT_EQ(FaultOf([&] { p.SetPR_Pwd("123456"); }), (FAULT{-2619, 0xF002}));
+}
