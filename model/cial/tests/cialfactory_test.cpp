@@ -1,6 +1,8 @@
-// The factory of set 2000: objects by number, its bounds, and every class
-// against the set's own description (image sizes and numbers).
+// The factory of set 2000: objects by number, its bounds, a failed
+// allocation, and every class against the set's own description.
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,24 @@
 #include "cial/records.h"
 #include "cial_test_util.h"
 #include "vodex/intf/vxq.h"
+
+namespace {
+// While set, the next nothrow allocation fails (the factory's only kind).
+bool g_failNothrowNew = false;
+} // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (g_failNothrowNew) {
+        g_failNothrowNew = false;
+        return nullptr;
+    }
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 using namespace CIAL;
 using namespace cialtest;
@@ -60,6 +80,21 @@ TEST(CialFactory, IndexBounds)
     CCIALFACTORY factory;
     EXPECT_EQ(FaultOf([&] { delete factory.CreateIndex(nullptr, 255); }).code, -2374);
     EXPECT_EQ(FaultOf([&] { delete factory.CreateIndex(nullptr, -1); }).code, -2374);
+}
+
+// No memory is a failure, never "no object" for the caller to take as done.
+TEST(CialFactory, FailedAllocationRaisesNoMemory)
+{
+    CCIALFACTORY factory;
+    g_failNothrowNew = true;
+    EXPECT_EQ(FaultOf([&] { delete factory.CreateRecord(nullptr, 11); }).code, -100);
+    g_failNothrowNew = true;
+    EXPECT_EQ(FaultOf([&] { delete factory.CreateVrac(nullptr, 0); }).code, -100);
+    g_failNothrowNew = true;
+    EXPECT_EQ(FaultOf([&] { delete factory.CreateIndex(nullptr, 21); }).code, -100);
+    g_failNothrowNew = false;
+    std::unique_ptr<VodexObjet::CVXRECORD> after(factory.CreateRecord(nullptr, 11));
+    EXPECT_NE(after.get(), nullptr);
 }
 
 // Every class has the image size that the description resources give.
