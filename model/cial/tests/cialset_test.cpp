@@ -2,7 +2,10 @@
 // sizes and tables of its five resources and the description queries on it.
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -202,4 +205,45 @@ TEST(CialSet, StructureEntriesOfTheSubStructures)
     EXPECT_EQ(type, 14);
     ASSERT_EQ(VXQ_ResGetIVracType(Module(), SET, VERSION, 44, &type), 0);
     EXPECT_EQ(type, 125);
+}
+
+// VDXB and CTDS agree: every key part of an index starts at a field of the
+// index's file, spans its whole width and has its type's key type; the
+// field flag of CTDS is 1 exactly on the fields where a key part starts.
+// (The engine reads VDXB: it is started.)
+class CialSetKeys : public CENGINE {};
+
+TEST_F(CialSetKeys, KeyPartsLieOnFlaggedFields)
+{
+    const RESOURCE c = Load("CTDS");
+    ASSERT_NE(c.data, nullptr);
+    auto entry = [&](int n, int word) { return S16(c.data + 0x28 + 12 * n + 2 * word); };
+    const std::map<int, int> keyType = {{8, 0},  {1, 1},  {2, 2},  {3, 3},  {7, 5},
+                                        {12, 6}, {13, 7}, {15, 9}, {18, 22}};
+
+    std::set<std::pair<int, int>> starts; // (file, field entry)
+    for (short i = 0; i < 255; ++i) {
+        SCOPED_TRACE(testing::Message() << "index " << i);
+        VXQINDEXDESC d = {};
+        ASSERT_EQ(VXQ_ResGetIndexDesc(Module(), SET, i, &d), 0);
+        short type = -1, desc[3] = {};
+        ASSERT_EQ(VXQ_ResGetIFileType(Module(), SET, VERSION, d.nFile, &type), 0);
+        ASSERT_EQ(VXQ_ResGetType(Module(), SET, VERSION, type, desc), 0);
+        for (int p = 0; p <= d.nPartNb; ++p) {
+            int found = -1;
+            for (int n = desc[2]; n < desc[2] + desc[1]; ++n)
+                if (entry(n, 1) == d.parts[p].nOffset) found = n;
+            ASSERT_GE(found, 0) << "part " << p;
+            EXPECT_EQ(entry(found, 2), d.parts[p].nLen);
+            EXPECT_EQ(keyType.at(entry(found, 4)), d.parts[p].nType);
+            starts.insert({d.nFile, found});
+        }
+    }
+    for (short f = 0; f < 67; ++f) {
+        short type = -1, desc[3] = {};
+        ASSERT_EQ(VXQ_ResGetIFileType(Module(), SET, VERSION, f, &type), 0);
+        ASSERT_EQ(VXQ_ResGetType(Module(), SET, VERSION, type, desc), 0);
+        for (int n = desc[2]; n < desc[2] + desc[1]; ++n)
+            EXPECT_EQ(entry(n, 5), starts.count({f, n}) ? 1 : 0) << "file " << f << " field entry " << n;
+    }
 }
