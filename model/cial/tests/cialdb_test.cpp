@@ -70,6 +70,8 @@ TEST_F(CialDb, OpensWithAnObjectPerParameterRecordAndIndex)
     EXPECT_NE(dynamic_cast<CISA_ENUMERE*>(&db.GetIndex(0)), nullptr);
     EXPECT_NE(dynamic_cast<CIFA_CODE*>(&db.GetIndex(7)), nullptr);
     EXPECT_NE(dynamic_cast<CIAR_REF*>(&db.GetIndex(21)), nullptr);
+    EXPECT_NE(dynamic_cast<CIELCIAL_INT*>(&db.GetIndex(243)), nullptr);
+    EXPECT_NE(dynamic_cast<CIMEARTICLE_FICHIER*>(&db.GetIndex(244)), nullptr);
     EXPECT_NE(dynamic_cast<CIAT_CODE*>(&db.GetIndex(254)), nullptr);
     EXPECT_EQ(db.GetIndex(254).GetFileNum(), 66);
     EXPECT_NE(dynamic_cast<CPDOSSIERCIAL*>(&db.GetVrac(0)), nullptr);
