@@ -325,3 +325,23 @@ TEST(CialRecord, FileRecordCases)
     CFPROTCIAL p(nullptr);
     EXPECT_EQ(FaultOf([&] { p.SetPR_Pwd("123456"); }), (FAULT{-2619, 0xF002}));
 }
+
+// Both refusals are field coherence failures whose message is their code.
+TEST(CialRecord, RefusalsAreFieldCoherenceFailures)
+{
+    CPSOUCHE s(nullptr);
+    for (int length : {0, 1}) {
+        try {
+            if (length)
+                s.SetS_Vente_JO_Num(0, "12345678");
+            else
+                s.SetS_Vente_JO_Num(5, "");
+            ADD_FAILURE() << "not refused";
+        } catch (const GXCore::FAILINFO& f) {
+            EXPECT_EQ(f.GetClass(), 2);
+            EXPECT_EQ(f.GetErreur(), length ? -2619 : -2620);
+            EXPECT_EQ(f.GetMsg(), f.GetErreur());
+            EXPECT_EQ(f.GetField(), 0x05F5);
+        }
+    }
+}
