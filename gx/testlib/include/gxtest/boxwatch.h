@@ -47,3 +47,18 @@ private:
 };
 
 } // namespace gxtest
+
+#include <gtest/gtest.h>
+
+namespace gxtest {
+
+// Fixture of GUI tests: every box shown during the test must be expected
+// (boxes.Expect) and answered; one that is not, or one that never came,
+// fails the test at its end.
+class GuiTest : public ::testing::Test {
+protected:
+    void TearDown() override { boxes.Finish(); }
+    BoxWatcher boxes;
+};
+
+} // namespace gxtest
