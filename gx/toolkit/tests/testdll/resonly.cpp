@@ -1,0 +1,1 @@
+// Resource modules: their resources are all they carry.
