@@ -113,6 +113,11 @@ void VODEXMANAGER::Init(uint32_t intfVersion, const char* applName, short cacheS
 
 void VODEXMANAGER::End()
 {
+    // The last end closes every base: not while a call on one of them waits
+    // for the message procedure that asks for it (the start stays counted).
+    if (m_nStart <= 1)
+        for (CVODEX* vx : m_bases)
+            if (vx && vx->IsInCall()) Fail(VXERR_BUSY, VXERR_BUSY);
     if (m_nStart > 0) --m_nStart;
     if (m_nStart == 0) {
         CloseAllBases();
