@@ -122,7 +122,8 @@ CDATABASEVODEXIMPL::~CDATABASEVODEXIMPL()
 
 void CDATABASEVODEXIMPL::CheckOpen() const
 {
-    if (!m_bOpen) Raise(VXERR_BASENOTOPEN);
+    // A base closed through the C API is gone for this object too.
+    if (!m_bOpen || !StillOurs()) Raise(VXERR_BASENOTOPEN);
 }
 
 template <class T> T& CDATABASEVODEXIMPL::At(const std::vector<T*>& list, short n)
@@ -209,8 +210,11 @@ void CDATABASEVODEXIMPL::DeleteObjects()
 bool CDATABASEVODEXIMPL::StillOurs() const noexcept
 {
     try {
+        // The manager forgets the owner when the base closes, by whichever
+        // interface: a base opened since under the same number (even on an
+        // engine object at the same address) is not this one's.
         VODEXMANAGER* m = VODEXMANAGER::Existing();
-        return m && m->GetBase(m_nBase) == m_vx;
+        return m && m->GetBase(m_nBase) == m_vx && m->GetBaseOwner(m_nBase) == this;
     } catch (...) {
         return false;
     }
@@ -249,7 +253,7 @@ void CDATABASEVODEXIMPL::Create(HINSTANCE instance, short resId, const tagPATHRE
 
 int CDATABASEVODEXIMPL::IsOpen()
 {
-    return m_bOpen;
+    return m_bOpen && StillOurs() ? 1 : 0;
 }
 
 short CDATABASEVODEXIMPL::GetRef()
@@ -781,7 +785,7 @@ void CDATABASEVODEXIMPL::AttachObserver()
 void CDATABASEVODEXIMPL::DetachObserver()
 {
     // The registrations went with the base: nothing to undo once it closed.
-    if (!m_bOpen) return;
+    if (!m_bOpen || !StillOurs()) return;
     InBracket(m_vx, 176, 0, [&] {
         m_vx->UnRegisterUser();
         m_vx->UnRegisterMessage();

@@ -136,6 +136,7 @@ void VODEXMANAGER::CloseAllBases() noexcept
             // The base goes all the same.
         }
         m_bases[n] = nullptr;
+        m_owners[n] = nullptr;
         DestroyObject(vx);
     }
 }
@@ -288,6 +289,9 @@ void VODEXMANAGER::DeleteBase(short base)
 {
     CVODEX* vx = GetBase(base);
     m_bases[base] = nullptr;
+    // Whichever interface closed the base, its owner hears no more of this
+    // number: the next base given it is not the owner's.
+    m_owners[base] = nullptr;
     DestroyObject(vx);
 }
 
@@ -312,6 +316,7 @@ short VODEXMANAGER::FreeBaseNumber()
 void VODEXMANAGER::Register(short nBase, CVODEX* vx)
 {
     m_bases[nBase] = vx;
+    m_owners[nBase] = nullptr;
 }
 
 void VODEXMANAGER::DestroyObject(CVODEX* vx) noexcept
