@@ -129,7 +129,7 @@ CLOCALINDEXPAGES& CVXLOCAL::IndexPages()
 
 short CVXLOCAL::Init(HINSTANCE hInst, short resId)
 {
-    m_hInstance = hInst;
+    SetDescModule(hInst);
     m_nResId = resId;
     return 0;
 }

@@ -19,6 +19,20 @@ CVODEX::~CVODEX()
     } catch (...) {
         // Destruction never fails; Free only releases memory.
     }
+    if (m_hHeld) FreeLibrary(m_hHeld);
+}
+
+void CVODEX::SetDescModule(HINSTANCE module)
+{
+    HMODULE held = nullptr;
+    // A handle that names no module is kept as given: the resources are
+    // then not found, as before.
+    if (module &&
+        !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(module), &held))
+        held = nullptr;
+    if (m_hHeld) FreeLibrary(m_hHeld);
+    m_hHeld = held;
+    m_hInstance = module;
 }
 
 void CVODEX::Free()

@@ -424,6 +424,10 @@ public:
     void SetRelPath(const char* text, char* full);
 
 protected:
+    // Sets the description module and holds it loaded for the object's life:
+    // the type table is read from it long after the open, whatever the
+    // program does with the module meanwhile.
+    void SetDescModule(HINSTANCE module);
     // After the back-end loaded the description: the per-file contexts (all
     // zero), the number of free fields, the type table reset.
     void DescriptionLoaded();
@@ -484,7 +488,8 @@ private:
 
     CCTDS m_ctds;
     bool m_ctdsAttached = false;
-    int m_nCalls = 0; // interface calls in progress (CCALL)
+    int m_nCalls = 0;          // interface calls in progress (CCALL)
+    HMODULE m_hHeld = nullptr; // the description module, held loaded
 };
 
 } // namespace VodexCore
