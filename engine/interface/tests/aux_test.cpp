@@ -69,7 +69,6 @@ TEST_F(Aux, SetReadAndValues)
 {
     tagDEFAUXFIELD fields[] = {Field("Couleur", 8, 11, 1), Field("Poids", 7, 8, 2)};
     short r = VX_SetAuxDataStruct(base, F_ARTICLE, 2, fields);
-    SKIP_IF_PENDING(r);
     ASSERT_EQ(r, 0);
 
     short n = -1;
