@@ -9,7 +9,8 @@
 //  2. The three object lists are built once by Open and emptied by Close;
 //     each object is taken out of its list before it is deleted, so a Close
 //     that failed half-way and runs again never deletes one twice.
-//  3. Close and DispatchNotify never raise.
+//  3. Close and DispatchNotify never raise; Close does nothing from inside a
+//     call on the base (the message procedure), which still needs it.
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -223,6 +224,10 @@ bool CDATABASEVODEXIMPL::StillOurs() const noexcept
 void CDATABASEVODEXIMPL::Close()
 {
     if (!m_bOpen) return;
+    // From the message procedure of a call on the base (an observer of its
+    // growth message): that call still uses the base and these objects. The
+    // base stays open; a later Close closes it.
+    if (StillOurs() && m_vx->IsInCall()) return;
     try {
         CVXOBSERVABLEMSG msg(VodexObjet::VXOBJMSG_CLOSING, 0, 0, 0, 0, 0);
         m_db->Notify(msg);

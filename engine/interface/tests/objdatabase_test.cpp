@@ -210,6 +210,37 @@ TEST_F(ObjDatabase, ClosingEitherWayLeavesNoOwnerBehind)
     }
 }
 
+TEST_F(ObjDatabase, ClosingFromTheGrowthMessageOfAWriteWaitsForTheWrite)
+{
+    // A base small enough for the first write to grow it.
+    DeleteFileA(path.c_str());
+    tagPATHREF p = intftest::PathOf(path);
+    ASSERT_EQ(VX_Create(intftest::Self(), &p, 0, intftest::TYPE, intftest::CREATOR, 40000, intftest::SET_ID),
+              0);
+    Open();
+    CRECORDER seen;
+    bool grew = false, openInside = false;
+    seen.onSeen = [&](const SEEN& s) {
+        if (s.msg != 1 || s.wParam != 104 || grew) return;
+        grew = true;
+        db.Close();
+        openInside = db.IsOpen();
+    };
+    db.Attach(&seen);
+    CFARTICLE a(&db);
+    a.Set("A", 1);
+    EXPECT_EQ(OBJ_CODE(a.Write()), 0);
+    EXPECT_TRUE(grew);
+    EXPECT_TRUE(openInside) << "the write still needed the base";
+    ASSERT_TRUE(db.IsOpen());
+    uint32_t n = 0;
+    EXPECT_EQ(VX_GetNbElem(db.GetRef(), F_ARTICLE, IAR_REF, &n), 0);
+    EXPECT_EQ(n, 1u);
+    db.Detach(&seen);
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+}
+
 TEST_F(ObjDatabase, KeptValuesAndRefusals)
 {
     db.SetAuxDataCreator(0x41424344);
