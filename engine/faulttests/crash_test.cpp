@@ -62,12 +62,10 @@ TEST_F(CRASH, KilledWriterLeavesEveryReturnedChange)
     std::string path = Folder("fault-work") + "crash.vdx";
     ASSERT_EQ(CreateBase(path, 60000), 0);
     {
-        // Record writes may not be in place yet.
         short base = -1;
         ASSERT_EQ(OpenBase(path, 0, &base), 0);
-        short r = Insert(base, 0, 0);
-        VX_Ferme(base);
-        if (r == PENDING) GTEST_SKIP() << "record writes of the local back-end not available yet";
+        const short r = Insert(base, 0, 0);
+        EXPECT_EQ(VX_Ferme(base), 0);
         ASSERT_EQ(r, 0);
     }
     EXPECT expect;

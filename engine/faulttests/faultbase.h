@@ -22,7 +22,6 @@ constexpr short F_LIGNE = 0;
 constexpr short INDEX_COUNT = 4;
 constexpr short I_REF = 1;
 constexpr int RECLEN = 156;
-constexpr short PENDING = -2430; // the back-end's answer while record writes are not in place
 
 // Record i at a version: version 0 as inserted; odd versions change the
 // value and the long text, even versions above 0 also the category and the

@@ -85,13 +85,7 @@ protected:
             uint32_t freeSpace = 0;
             ASSERT_EQ(VX_GetBaseFree(base, &freeSpace), 0);
             if (fillToGrowth ? freeSpace < 51200 : id == count) break;
-            short r = Insert(base, id, 0);
-            if (r == PENDING) {
-                VX_Ferme(base);
-                m_pending = true;
-                return;
-            }
-            ASSERT_EQ(r, 0) << "template insert " << id;
+            ASSERT_EQ(Insert(base, id, 0), 0) << "template insert " << id;
             expect.Done(id, 0);
         }
         ASSERT_GT(vxio::IOCOUNTS::Take(m_io).Since(before, VXFILEIO_WRITE), 0u)
@@ -131,7 +125,6 @@ protected:
         std::string tmpl = m_dir + name + "_template.vdx", work = m_dir + name + ".vdx";
         EXPECT start;
         MakeTemplate(tmpl, 40, fillToGrowth, start);
-        if (m_pending) GTEST_SKIP() << "record writes of the local back-end not available yet";
         if (HasFatalFailure()) return;
         for (DWORD n = 1; n < 5000; ++n) {
             SCOPED_TRACE(std::string(name) + " " + KindName(kind) + " N=" + std::to_string(n));
@@ -177,7 +170,6 @@ protected:
 
     vxio::IOLAYER m_io;
     std::string m_dir;
-    bool m_pending = false;
 };
 
 // A system error code as the file layer returns it.

@@ -129,7 +129,7 @@ CLOCALINDEXPAGES& CVXLOCAL::IndexPages()
 
 short CVXLOCAL::Init(HINSTANCE hInst, short resId)
 {
-    m_hInstance = hInst;
+    SetDescModule(hInst);
     m_nResId = resId;
     return 0;
 }
@@ -447,13 +447,19 @@ void CVXLOCAL::RmvAbonnement(short article, const GUID& site)
 
 void CVXLOCAL::Notify(short number, short code, short wParam, short scope, int32_t lParam)
 {
+    // The number is checked by the kind of notice whatever the scope, so a
+    // bad one is refused before anything is delivered.
+    const bool onFile = code >= 4 && code <= 6, onVrac = code >= 7 && code <= 9;
+    if (onFile) ValidRecord(number);
+    if (onVrac && !ValidPoub(number)) Fail(VXERR_BADVRAC, 0);
     // No other station sees a local base: only this program gets the notice,
     // once the call has ended.
     if (scope != 1 && scope != 3) return;
     if (code == 4 || code == 6) {
         wParam = 0;
-    } else if (code >= 7 && code <= 9) {
-        wParam = short(m_store->IsOpen() && ValidPoub(number) ? m_store->GetVracLen(number) : 0);
+    } else if (onVrac) {
+        CheckOpen();
+        wParam = short(m_store->GetVracLen(number));
         lParam = 0;
     }
     NotifyUser(1, code, number, wParam, lParam, 0, 0);

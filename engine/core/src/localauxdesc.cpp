@@ -1,5 +1,5 @@
-// CVXLOCAL: changes of a file's free-field structure and the formula texts
-// of free fields.
+// CVXLOCAL: changes of a file's free-field structure, and the creator codes
+// and formula texts of free fields.
 //
 //  1. The descriptions of all files are kept packed in file order: a file's
 //     fields follow those of the files before it. A change rebuilds the whole
@@ -250,6 +250,31 @@ void CVXLOCAL::ChangeDesc(short file, short n, const tagDEFAUXFIELD* given)
             fields.swap(packed);
             RecountAuxFields();
         }
+        try {
+            ops.Commit();
+        } catch (...) {
+        }
+        throw;
+    }
+    ops.Commit();
+}
+
+void CVXLOCAL::SetAuxCreator(short file, short n, uint32_t creator)
+{
+    CheckOpen();
+    const int pos = AuxFieldPos(file, n);
+    if (pos < 0) Fail(VXERR_INVALIDFUNC, 0);
+    // Stored in the base's descriptions (the 38-byte ones of older versions
+    // have no place for it and keep it for the session only).
+    tagDEFAUXFIELDDESC& d = m_desc.AuxFields()[size_t(pos)];
+    const uint32_t before = d.nCreator;
+    if (before == creator) return;
+    CLOCALOPS ops(*this);
+    try {
+        d.nCreator = creator;
+        WriteAuxTables(*m_store, m_desc);
+    } catch (...) {
+        d.nCreator = before;
         try {
             ops.Commit();
         } catch (...) {

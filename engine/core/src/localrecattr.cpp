@@ -86,7 +86,8 @@ short CVXLOCAL::GetAuxData(short file, uint32_t rec, void* buffer)
     LOCALRECHEADER h;
     ops.ReadRec(file, rec, h, nullptr, nullptr);
     if (CLOCALOPS::IsTmp(file) || h.auxAdr == 0) return 1;
-    m_store->ReadAuxData(file, h.auxAdr, buffer, GetAuxDataLen(file));
+    // Without a buffer the caller only asks whether the record has data.
+    if (buffer) m_store->ReadAuxData(file, h.auxAdr, buffer, GetAuxDataLen(file));
     return 0;
 }
 

@@ -19,6 +19,20 @@ CVODEX::~CVODEX()
     } catch (...) {
         // Destruction never fails; Free only releases memory.
     }
+    if (m_hHeld) FreeLibrary(m_hHeld);
+}
+
+void CVODEX::SetDescModule(HINSTANCE module)
+{
+    HMODULE held = nullptr;
+    // A handle that names no module is kept as given: the resources are
+    // then not found, as before.
+    if (module &&
+        !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(module), &held))
+        held = nullptr;
+    if (m_hHeld) FreeLibrary(m_hHeld);
+    m_hHeld = held;
+    m_hInstance = module;
 }
 
 void CVODEX::Free()
@@ -208,11 +222,25 @@ void CVODEX::NotifyUser(short kind, short a, short b, short c, int32_t d, short 
 // ---------------------------------------------------------------------------
 // Waiting and progress.
 
+template <class F> auto CVODEX::CallOut(F&& call) -> decltype(call())
+{
+    // Outside a bracket (a notice, once NotifyUser ended it) the program may
+    // use the base, and nothing here touches the object after it returns.
+    const bool mark = m_nUse > 0 && !m_bBusy;
+    if (!mark) return call();
+    m_bBusy = 1;
+    struct UNMARK {
+        short& busy;
+        ~UNMARK() { busy = 0; }
+    } unmark{m_bBusy};
+    return call();
+}
+
 short CVODEX::CallMessProc(short ask, short kind, short file, short operation, int32_t value, short e,
                            uint32_t f)
 {
     if (!m_pNotif) return 0;
-    return m_pNotif->MessProc(m_nBase, ask, kind, file, operation, value, e, f);
+    return CallOut([&] { return m_pNotif->MessProc(m_nBase, ask, kind, file, operation, value, e, f); });
 }
 
 void CVODEX::ProgressStep(short file, short operation)
@@ -222,7 +250,8 @@ void CVODEX::ProgressStep(short file, short operation)
 
 short CVODEX::WaitBegin(short kind)
 {
-    short r = m_pNotif ? m_pNotif->WaitBegin(m_nBase, m_nCurFile, m_nCurProc, kind) : 0;
+    short r =
+        m_pNotif ? CallOut([&] { return m_pNotif->WaitBegin(m_nBase, m_nCurFile, m_nCurProc, kind); }) : 0;
     ++m_nWait;
     return r;
 }
@@ -230,7 +259,7 @@ short CVODEX::WaitBegin(short kind)
 void CVODEX::WaitEnd(short kind)
 {
     if (!IsWaiting()) return;
-    if (m_pNotif) m_pNotif->WaitEnd(m_nBase, m_nCurFile, m_nCurProc, kind);
+    if (m_pNotif) CallOut([&] { m_pNotif->WaitEnd(m_nBase, m_nCurFile, m_nCurProc, kind); });
     --m_nWait;
 }
 

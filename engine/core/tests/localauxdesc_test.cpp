@@ -226,6 +226,26 @@ TEST_F(AuxDesc, OlderFormatKeepsItsDescriptions)
     EXPECT_EQ(Code([&] { vx().GetAuxFieldFormule(0, 0, text); }), -2430);
 }
 
+TEST_F(AuxDesc, CreatorCodesAreWrittenToTheBase)
+{
+    Make(SET_60000, "auxdesc_creator");
+    SetStruct(F_ARTICLE, {Field("Prix", T_REAL, 8, 0), Field("Taxe", T_REAL, 8, 0)});
+    ASSERT_EQ(Code([&] { vx().SetAuxCreator(F_ARTICLE, 1, 0x41424344); }), 0);
+    EXPECT_EQ(Code([&] { vx().SetAuxCreator(F_ARTICLE, 2, 0x45464748); }), -2430);
+    Reopen();
+    tagDEFAUXFIELDDESC d;
+    ASSERT_EQ(vx().GetAuxDataFStruct(F_ARTICLE, 1, &d), 0);
+    EXPECT_EQ(d.nCreator, 0x41424344u);
+    ASSERT_EQ(vx().GetAuxDataFStruct(F_ARTICLE, 0, &d), 0);
+    EXPECT_EQ(d.nCreator, 0u);
+    // A structure change keeps the creator of a field that continues.
+    SetStruct(F_ARTICLE, {Field("Taxe TVA", T_REAL, 8, 2)});
+    Reopen();
+    ASSERT_EQ(vx().GetAuxDataFStruct(F_ARTICLE, 0, &d), 0);
+    EXPECT_EQ(d.nCreator, 0x41424344u);
+    EXPECT_EQ(base->Verify(IAR_REF), 0);
+}
+
 TEST_F(AuxDesc, FormulaTexts)
 {
     Make(SET_60000, "auxdesc_formula");

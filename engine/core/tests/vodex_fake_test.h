@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <windows.h>
@@ -39,20 +40,27 @@ public:
     };
     std::vector<MSG> msgs;
     int waitBegins = 0, waitEnds = 0;
-    short answer = 0; // answer to every message
+    short answer = 0;             // answer to every message
+    std::function<void()> during; // run inside every call to the program
 
     short MessProc(short base, short cancel, short message, short file, short wParam, int32_t lParam, short,
                    uint32_t) override
     {
         msgs.push_back({base, cancel, message, file, wParam, lParam});
+        if (during) during();
         return answer;
     }
     short WaitBegin(short, short, short, short) override
     {
         ++waitBegins;
+        if (during) during();
         return 0;
     }
-    void WaitEnd(short, short, short, short) override { ++waitEnds; }
+    void WaitEnd(short, short, short, short) override
+    {
+        ++waitEnds;
+        if (during) during();
+    }
     int IsWaiting() override { return waitBegins > waitEnds; }
 };
 

@@ -109,6 +109,30 @@ TEST_F(VodexBracket, NotifyUserEndsTheBracketThenDeliversKinds1And3)
     EXPECT_EQ(notif.msgs.size(), 1u);
 }
 
+TEST_F(VodexBracket, TheProgramCalledFromInsideABracketFindsTheBaseBusy)
+{
+    std::vector<bool> busy;
+    notif.during = [&] { busy.push_back(vx.IsBusy()); };
+    vx.CallMessProc(1, 1, 0, 104, -1, 0, 0); // no call in progress
+    vx.BaseRestore();
+    vx.CallMessProc(1, 1, 0, 104, -1, 0, 0);
+    vx.WaitBegin(0);
+    vx.NotifyUser(1, 5, 2, 7, 0, 0, 0); // the wait ends inside, the notice after the bracket
+    vx.BaseRestore();
+    vx.BaseRestore();
+    vx.NotifyUser(1, 5, 2, 7, 0, 0, 0); // the outer bracket still runs
+    vx.BaseFin();
+    EXPECT_EQ(busy, (std::vector<bool>{false, true, true, true, false, true}));
+    EXPECT_FALSE(vx.IsBusy());
+    EXPECT_EQ(vx.GetUseCount(), 0);
+
+    // A back-end's own busy flag outlasts the call.
+    vx.SetBusy(true);
+    vx.CallMessProc(1, 2, 0, 104, -1, 0, 0);
+    EXPECT_TRUE(vx.IsBusy());
+    vx.SetBusy(false);
+}
+
 TEST_F(VodexBracket, ContextsStartZeroAndFollowTheirFile)
 {
     tagTMARQUEUR m{};

@@ -48,6 +48,7 @@ inline short Check(short status)
 template <class F> auto InBracket(CVODEX* vx, short code, short file, F&& work) -> decltype(work())
 {
     if (!vx) Raise(VXERR_BASENOTOPEN);
+    CVODEX::CCALL call(*vx);
     vx->InitProc(code, file);
     struct FIN {
         CVODEX* v;
@@ -77,6 +78,7 @@ template <class F> int FoundOrNot(F&& work)
 template <class F> auto CodeOnly(CVODEX* vx, short code, short file, F&& work) -> decltype(work())
 {
     if (!vx) Raise(VXERR_BASENOTOPEN);
+    CVODEX::CCALL call(*vx);
     vx->InitProc(code, file);
     return work();
 }

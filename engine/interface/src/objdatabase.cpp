@@ -9,7 +9,8 @@
 //  2. The three object lists are built once by Open and emptied by Close;
 //     each object is taken out of its list before it is deleted, so a Close
 //     that failed half-way and runs again never deletes one twice.
-//  3. Close and DispatchNotify never raise.
+//  3. Close and DispatchNotify never raise; Close does nothing from inside a
+//     call on the base (the message procedure), which still needs it.
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -122,7 +123,8 @@ CDATABASEVODEXIMPL::~CDATABASEVODEXIMPL()
 
 void CDATABASEVODEXIMPL::CheckOpen() const
 {
-    if (!m_bOpen) Raise(VXERR_BASENOTOPEN);
+    // A base closed through the C API is gone for this object too.
+    if (!m_bOpen || !StillOurs()) Raise(VXERR_BASENOTOPEN);
 }
 
 template <class T> T& CDATABASEVODEXIMPL::At(const std::vector<T*>& list, short n)
@@ -209,8 +211,11 @@ void CDATABASEVODEXIMPL::DeleteObjects()
 bool CDATABASEVODEXIMPL::StillOurs() const noexcept
 {
     try {
+        // The manager forgets the owner when the base closes, by whichever
+        // interface: a base opened since under the same number (even on an
+        // engine object at the same address) is not this one's.
         VODEXMANAGER* m = VODEXMANAGER::Existing();
-        return m && m->GetBase(m_nBase) == m_vx;
+        return m && m->GetBase(m_nBase) == m_vx && m->GetBaseOwner(m_nBase) == this;
     } catch (...) {
         return false;
     }
@@ -219,6 +224,10 @@ bool CDATABASEVODEXIMPL::StillOurs() const noexcept
 void CDATABASEVODEXIMPL::Close()
 {
     if (!m_bOpen) return;
+    // From the message procedure of a call on the base (an observer of its
+    // growth message): that call still uses the base and these objects. The
+    // base stays open; a later Close closes it.
+    if (StillOurs() && m_vx->IsInCall()) return;
     try {
         CVXOBSERVABLEMSG msg(VodexObjet::VXOBJMSG_CLOSING, 0, 0, 0, 0, 0);
         m_db->Notify(msg);
@@ -249,7 +258,7 @@ void CDATABASEVODEXIMPL::Create(HINSTANCE instance, short resId, const tagPATHRE
 
 int CDATABASEVODEXIMPL::IsOpen()
 {
-    return m_bOpen;
+    return m_bOpen && StillOurs() ? 1 : 0;
 }
 
 short CDATABASEVODEXIMPL::GetRef()
@@ -781,7 +790,7 @@ void CDATABASEVODEXIMPL::AttachObserver()
 void CDATABASEVODEXIMPL::DetachObserver()
 {
     // The registrations went with the base: nothing to undo once it closed.
-    if (!m_bOpen) return;
+    if (!m_bOpen || !StillOurs()) return;
     InBracket(m_vx, 176, 0, [&] {
         m_vx->UnRegisterUser();
         m_vx->UnRegisterMessage();

@@ -32,9 +32,13 @@ short WINAPI VX_Ouvre(HINSTANCE instance, const tagPATHREF* path, short mode, sh
         CVODEX* vx = m.OpenBase(mode, full.szPath, &final);
         const short n = vx->GetnBase();
         try {
-            Raise(vx->Init(instance, resId));
-            Raise(vx->Open(full.szPath, final));
-            vx->BaseFin();
+            {
+                CVODEX::CCALL call(*vx);
+                Raise(vx->Init(instance, resId));
+                Raise(vx->Open(full.szPath, final));
+                vx->BaseFin();
+            }
+            // The base is open: the program may use it, close it included.
             vx->CallMessProc(1, VXMSG_OPENED, 0, 0, 0, 0, 0);
         } catch (...) {
             m.DeleteBase(n);
@@ -53,26 +57,32 @@ short WINAPI VX_Create(HINSTANCE instance, const tagPATHREF* path, short mode, u
         short final = 0;
         CVODEX* vx = m.CreateBase(mode, &final);
         const short n = vx->GetnBase();
-        try {
-            vx->CallMessProc(1, VXMSG_WAITBEGIN, 0, VXPROC_CREATE, -1, 0, 0);
-            Raise(vx->Init(instance, resId));
-            Raise(vx->Create(path->szPath, final, type, creator, size));
-        } catch (...) {
-            try {
+        // The whole creation is one call on the new base: the message
+        // procedure cannot use or close it in the middle.
+        GXCore::FAILINFO fail;
+        short r = 0;
+        {
+            CVODEX::CCALL call(*vx);
+            r = Guard(fail, [&] {
+                vx->BaseRestore();
+                try {
+                    vx->CallMessProc(1, VXMSG_WAITBEGIN, 0, VXPROC_CREATE, -1, 0, 0);
+                    Raise(vx->Init(instance, resId));
+                    Raise(vx->Create(path->szPath, final, type, creator, size));
+                } catch (...) {
+                    try {
+                        vx->CallMessProc(1, VXMSG_WAITEND, 0, VXPROC_CREATE, -1, 0, 0);
+                    } catch (...) {
+                    }
+                    throw;
+                }
                 vx->CallMessProc(1, VXMSG_WAITEND, 0, VXPROC_CREATE, -1, 0, 0);
-            } catch (...) {
-            }
-            m.DeleteBase(n);
-            throw;
+            });
+            vx->BaseFin();
         }
         // The new base is not left open: the caller opens it.
-        try {
-            vx->CallMessProc(1, VXMSG_WAITEND, 0, VXPROC_CREATE, -1, 0, 0);
-        } catch (...) {
-            m.DeleteBase(n);
-            throw;
-        }
         m.DeleteBase(n);
+        if (r) throw fail;
     });
 }
 
@@ -81,16 +91,22 @@ short WINAPI VX_Ferme(short base)
     return Guard([&]() -> short {
         VODEXMANAGER& m = VODEXMANAGER::Get();
         CVODEX* vx = m.GetBase(base);
-        vx->CallMessProc(1, VXMSG_CLOSING, 0, 0, 0, 0, 0);
-        vx->InitProc(103, 0);
-        vx->BaseRestore();
+        // From inside a call on the base (its message procedure): that call
+        // still needs the engine object.
+        if (vx->IsInCall()) Fail(VXERR_BUSY, VXERR_BUSY);
         short r;
-        try {
-            r = vx->Ferme();
-        } catch (...) {
-            // The base stays open and usable.
-            vx->BaseFin();
-            throw;
+        {
+            CVODEX::CCALL call(*vx);
+            vx->CallMessProc(1, VXMSG_CLOSING, 0, 0, 0, 0, 0);
+            vx->InitProc(103, 0);
+            vx->BaseRestore();
+            try {
+                r = vx->Ferme();
+            } catch (...) {
+                // The base stays open and usable.
+                vx->BaseFin();
+                throw;
+            }
         }
         m.DeleteBase(base);
         return r;

@@ -3,7 +3,8 @@
 //   Guard(work)                     no base: the failure's code, or work's result
 //   Bracket(base, op, file, work)   GetBase, InitProc(op, file), BaseRestore,
 //                                   work(vx), BaseFin on every path once the
-//                                   engine object was found
+//                                   engine object was found; the object is
+//                                   held (CVODEX::CCALL) until BaseFin ran
 //
 // Nothing leaves either: a FAILINFO gives its code, a standard exception the
 // code of its kind, anything else GXERR_UNKNOWN. A fault inside the library
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -53,8 +55,10 @@ constexpr short NOOP = -1;
 template <class F> short Bracket(short base, short op, short file, F&& work) noexcept
 {
     CVODEX* vx = nullptr;
+    std::optional<CVODEX::CCALL> call;
     short r = Guard([&]() -> short {
         vx = VODEXMANAGER::Get().GetBase(base);
+        call.emplace(*vx);
         if (op != NOOP) vx->InitProc(op, file);
         vx->BaseRestore();
         if constexpr (std::is_void_v<std::invoke_result_t<F&&, CVODEX&>>) {

@@ -113,6 +113,11 @@ void VODEXMANAGER::Init(uint32_t intfVersion, const char* applName, short cacheS
 
 void VODEXMANAGER::End()
 {
+    // The last end closes every base: not while a call on one of them waits
+    // for the message procedure that asks for it (the start stays counted).
+    if (m_nStart <= 1)
+        for (CVODEX* vx : m_bases)
+            if (vx && vx->IsInCall()) Fail(VXERR_BUSY, VXERR_BUSY);
     if (m_nStart > 0) --m_nStart;
     if (m_nStart == 0) {
         CloseAllBases();
@@ -131,6 +136,7 @@ void VODEXMANAGER::CloseAllBases() noexcept
             // The base goes all the same.
         }
         m_bases[n] = nullptr;
+        m_owners[n] = nullptr;
         DestroyObject(vx);
     }
 }
@@ -283,6 +289,9 @@ void VODEXMANAGER::DeleteBase(short base)
 {
     CVODEX* vx = GetBase(base);
     m_bases[base] = nullptr;
+    // Whichever interface closed the base, its owner hears no more of this
+    // number: the next base given it is not the owner's.
+    m_owners[base] = nullptr;
     DestroyObject(vx);
 }
 
@@ -307,6 +316,7 @@ short VODEXMANAGER::FreeBaseNumber()
 void VODEXMANAGER::Register(short nBase, CVODEX* vx)
 {
     m_bases[nBase] = vx;
+    m_owners[nBase] = nullptr;
 }
 
 void VODEXMANAGER::DestroyObject(CVODEX* vx) noexcept

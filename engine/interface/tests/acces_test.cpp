@@ -1,6 +1,5 @@
 // Record access through VX_Acces on a local base: every mode, the key
-// searches' end indicator, and the refusal of an invalid mode. The tests
-// that need navigation or writes skip while the local back-end refuses them.
+// searches' end indicator, and the refusal of an invalid mode.
 #include "intf_test_util.h"
 
 using namespace intftest;
@@ -33,17 +32,14 @@ protected:
         ASSERT_EQ(CreateBase(BasePath("acces.vdb")), 0);
         ASSERT_EQ(OpenBase(BasePath("acces.vdb"), 1, &base), 0);
     }
-    // Inserts B, A, C; false when the back-end cannot write yet.
-    bool Fill()
+    // Inserts B, A, C.
+    void Fill()
     {
         for (const char* ref : {"B", "A", "C"}) {
             ARTICLE a = Article(ref, 10);
-            short r = VX_Acces(base, VXACC_INSERT, F_ARTICLE, &a);
-            if (r == PENDING) return false;
-            EXPECT_EQ(r, 0) << ref;
+            ASSERT_EQ(VX_Acces(base, VXACC_INSERT, F_ARTICLE, &a), 0) << ref;
             EXPECT_NE(a.no, 0) << "the buffer holds the record as written, counter included";
         }
-        return true;
     }
     std::string Ref(short mode, short index, const char* key = nullptr, short* result = nullptr)
     {
@@ -58,10 +54,8 @@ protected:
 
 TEST_F(Acces, InvalidModeIsRefusedWithoutPositionChange)
 {
-    const bool filled = Fill();
-    if (filled) {
-        ASSERT_EQ(Ref(VXACC_FIRST, IAR_REF), "A");
-    }
+    ASSERT_NO_FATAL_FAILURE(Fill());
+    ASSERT_EQ(Ref(VXACC_FIRST, IAR_REF), "A");
     uint32_t pos = 0, posAfter = 0;
     short valid = VX_GetRecordPos(base, F_ARTICLE, &pos);
     int32_t fi = VX_GetFI(base, F_ARTICLE);
@@ -77,9 +71,7 @@ TEST_F(Acces, InvalidModeIsRefusedWithoutPositionChange)
     short n = 0;
     EXPECT_EQ(VX_GetRecordNb(base, &n), 0);
     EXPECT_EQ(n, 2);
-    if (filled) {
-        EXPECT_EQ(Ref(VXACC_NEXT, IAR_REF), "B");
-    }
+    EXPECT_EQ(Ref(VXACC_NEXT, IAR_REF), "B");
 }
 
 TEST_F(Acces, ModesWithoutOperation)
@@ -94,7 +86,7 @@ TEST_F(Acces, ModesWithoutOperation)
 
 TEST_F(Acces, NavigationModes)
 {
-    if (!Fill()) GTEST_SKIP() << "local back-end writes not available yet";
+    ASSERT_NO_FATAL_FAILURE(Fill());
     EXPECT_EQ(Ref(VXACC_FIRST, IAR_REF), "A");
     EXPECT_EQ(Ref(VXACC_NEXT, IAR_REF), "B");
     // Next without a buffer moves all the same.
@@ -114,12 +106,14 @@ TEST_F(Acces, NavigationModes)
 
 TEST_F(Acces, KeySearches)
 {
-    if (!Fill()) GTEST_SKIP() << "local back-end writes not available yet";
+    ASSERT_NO_FATAL_FAILURE(Fill());
     struct CASE {
         short mode;
         const char* key;
         const char* found;
-    } cases[] = {{VXACC_LESSER, "B", "A"}, {VXACC_GREATER, "B", "C"}, {VXACC_EQLESSER, "B", "B"},
+    } cases[] = {{VXACC_LESSER, "B", "A"},
+                 {VXACC_GREATER, "B", "C"},
+                 {VXACC_EQLESSER, "B", "B"},
                  {VXACC_EQUAL, "B", "B"}};
     for (const CASE& c : cases) EXPECT_EQ(Ref(c.mode, IAR_REF, c.key), c.found) << c.mode << " " << c.key;
     // An inexact "equal or ..." search answers 1 and still reads the neighbour.
@@ -136,7 +130,7 @@ TEST_F(Acces, KeySearches)
 
 TEST_F(Acces, KeySearchPastTheEndSetsTheEndIndicator)
 {
-    if (!Fill()) GTEST_SKIP() << "local back-end writes not available yet";
+    ASSERT_NO_FATAL_FAILURE(Fill());
     ARTICLE a = Article("ZZ");
     short r = VX_Acces(base, VXACC_GREATER, IAR_REF, &a);
     EXPECT_EQ(r, 1);
@@ -149,7 +143,7 @@ TEST_F(Acces, KeySearchPastTheEndSetsTheEndIndicator)
 
 TEST_F(Acces, RewriteDeleteAndKeyTest)
 {
-    if (!Fill()) GTEST_SKIP() << "local back-end writes not available yet";
+    ASSERT_NO_FATAL_FAILURE(Fill());
     ARTICLE a = Article("B");
     ASSERT_EQ(VX_Acces(base, VXACC_EQUAL, IAR_REF, &a), 0);
     a.prix = 99.5;
@@ -172,7 +166,7 @@ TEST_F(Acces, RewriteDeleteAndKeyTest)
 
 TEST_F(Acces, FailedInsertLeavesTheCallersRecord)
 {
-    if (!Fill()) GTEST_SKIP() << "local back-end writes not available yet";
+    ASSERT_NO_FATAL_FAILURE(Fill());
     ARTICLE dup = Article("A", 1.25);
     ARTICLE copy = dup;
     EXPECT_LT(VX_Acces(base, VXACC_INSERT, F_ARTICLE, &dup), 0) << "unique index";

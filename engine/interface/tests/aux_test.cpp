@@ -69,7 +69,6 @@ TEST_F(Aux, SetReadAndValues)
 {
     tagDEFAUXFIELD fields[] = {Field("Couleur", 8, 11, 1), Field("Poids", 7, 8, 2)};
     short r = VX_SetAuxDataStruct(base, F_ARTICLE, 2, fields);
-    SKIP_IF_PENDING(r);
     ASSERT_EQ(r, 0);
 
     short n = -1;
@@ -107,4 +106,29 @@ TEST_F(Aux, SetReadAndValues)
 TEST_F(Aux, EvaluateNeedsTheObjectInterface)
 {
     EXPECT_EQ(VX_AuxDataEvaluate(base, F_ARTICLE, 1), -2430);
+}
+
+TEST_F(Aux, RecordDataWithoutABufferOnlyTellsWhetherThereIsSome)
+{
+    tagDEFAUXFIELD fields[] = {Field("Couleur", 8, 11, 1), Field("Poids", 7, 8, 2)};
+    ASSERT_EQ(VX_SetAuxDataStruct(base, F_ARTICLE, 2, fields), 0);
+    uint32_t with = 0, without = 0;
+    for (const char* ref : {"AVEC", "SANS"}) {
+        char rec[32] = {};
+        std::strcpy(rec, ref);
+        ASSERT_EQ(VX_Acces(base, VXACC_INSERT, F_ARTICLE, rec), 0);
+        ASSERT_EQ(VX_GetRecordPos(base, F_ARTICLE, ref[0] == 'A' ? &with : &without), 0);
+    }
+    std::vector<char> block(19, 0);
+    std::strcpy(block.data(), "rouge");
+    ASSERT_EQ(VX_SetAuxData(base, F_ARTICLE, with, block.data()), 0);
+
+    EXPECT_EQ(VX_GetAuxData(base, F_ARTICLE, with, nullptr), 0);
+    EXPECT_EQ(VX_GetAuxData(base, F_ARTICLE, without, nullptr), 1);
+    std::vector<char> back(19, 'x');
+    EXPECT_EQ(VX_GetAuxData(base, F_ARTICLE, with, back.data()), 0);
+    EXPECT_STREQ(back.data(), "rouge");
+    EXPECT_EQ(VX_GetAuxData(base, F_ARTICLE, without, back.data()), 1);
+    EXPECT_STREQ(back.data(), "rouge") << "left as it was";
+    EXPECT_EQ(VX_GetAuxData(base, 2, with, nullptr), -2426);
 }

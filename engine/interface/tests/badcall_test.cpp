@@ -82,6 +82,15 @@ TEST_F(BadCalls, EveryBadCallAnswersWithItsCode)
         {"GetAuxFieldInd null", [&](short b) { return VX_GetAuxFieldInd(b, 0, "x", nullptr); }, INVALID},
         {"SetAuxDataStruct null", [&](short b) { return VX_SetAuxDataStruct(b, 0, 2, nullptr); }, INVALID},
         {"NewFile count", [&](short b) { return VX_NewFile(b, 8, 0, nullptr, &s, &s); }, INVALID},
+        {"NewIndex no key part",
+         [&](short b) {
+             const VodexCore::tagDEFSSINDEX part = {0, 20, 0};
+             return VX_NewIndex(b, F_ARTICLE, IAR_REF, -1, &part, nullptr, 0, 0, nullptr, &s);
+         },
+         INVALID},
+        {"NewIndex null parts",
+         [&](short b) { return VX_NewIndex(b, F_ARTICLE, IAR_REF, 0, nullptr, nullptr, 0, 0, nullptr, &s); },
+         INVALID},
         // Other bad values.
         {"Create bad resource",
          [&](short) {

@@ -76,7 +76,6 @@ TEST_F(Contexts, MessageProcedureKeepsTheReadLoopPosition)
         std::memset(rec, 0, sizeof rec);
         std::strcpy(rec, ref);
         short r = VX_Acces(base, VXACC_INSERT, F_ARTICLE, rec);
-        SKIP_IF_PENDING(r);
         ASSERT_EQ(r, 0);
     }
     // The handler of a notice jumps to the last record, inside a save and

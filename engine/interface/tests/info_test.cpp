@@ -143,7 +143,6 @@ TEST_F(Info, TemporaryFiles)
     EXPECT_EQ(VX_NewFile(base, 8, 0, &idx, &file, &first), -2430);
     EXPECT_EQ(VX_NewFile(base, 8, 17, &idx, &file, &first), -2430);
     short r = VX_NewFile(base, 8, 1, &idx, &file, &first);
-    SKIP_IF_PENDING(r);
     ASSERT_EQ(r, 0);
     EXPECT_NE(file & 0x8000, 0);
     EXPECT_NE(first & 0x8000, 0);

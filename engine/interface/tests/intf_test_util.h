@@ -27,14 +27,6 @@ constexpr short F_ARTICLE = 0, F_FAMILLE = 1;
 constexpr short IAR_REF = 0, IAR_NO = 1, IFA_CODE = 2;
 constexpr short P_DOSSIER = 0, P_AUTRE = 1;
 
-// Whether an operation is still refused by the local back-end while its
-// index layer is being finished: such tests skip until it lands.
-constexpr short PENDING = -2430;
-#define SKIP_IF_PENDING(r)                                                                                   \
-    do {                                                                                                     \
-        if ((r) == intftest::PENDING) GTEST_SKIP() << "local back-end operation not available yet";          \
-    } while (0)
-
 struct RECEIVED {
     short base, message, file, wParam;
     int32_t lParam;

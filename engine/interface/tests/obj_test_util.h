@@ -25,17 +25,6 @@ using intftest::P_DOSSIER;
 
 constexpr short HOOKFAIL = -1234; // the code a failing hook raises
 
-// A record operation still refused by the local back-end: the test skips.
-#define OBJ_SKIP_IF_PENDING(stmt)                                                                            \
-    do {                                                                                                     \
-        try {                                                                                                \
-            stmt;                                                                                            \
-        } catch (const GXCore::FAILINFO& f_) {                                                               \
-            if (f_.GetErreur() == intftest::PENDING) GTEST_SKIP() << "record access not available yet";      \
-            throw;                                                                                           \
-        }                                                                                                    \
-    } while (0)
-
 // The code of the FAILINFO that stmt raises, 0 when none.
 #define OBJ_CODE(stmt)                                                                                       \
     [&]() -> short {                                                                                         \

@@ -40,7 +40,7 @@ protected:
 TEST_F(ObjAux, FormulasAndCreatorsDecideWhatIsCalculated)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Describe());
+    ASSERT_EQ(OBJ_CODE(Describe()), 0);
     ASSERT_EQ(Articles().GetAuxDataNbField(), 1);
     EXPECT_EQ(Articles().GetAuxFieldInd("Total"), 0);
     EXPECT_EQ(Articles().GetAuxFieldLen(0), 4);
@@ -53,7 +53,7 @@ TEST_F(ObjAux, FormulasAndCreatorsDecideWhatIsCalculated)
     std::string formula(1025, 'f');
     EXPECT_EQ(OBJ_CODE(Articles().SetAuxFieldFormule(0, formula.c_str())), -2430);
     formula.resize(1024);
-    OBJ_SKIP_IF_PENDING(Articles().SetAuxFieldFormule(0, formula.c_str()));
+    ASSERT_EQ(OBJ_CODE(Articles().SetAuxFieldFormule(0, formula.c_str())), 0);
     EXPECT_TRUE(Articles().IsAuxFieldCalculable(0));
     EXPECT_TRUE(Articles().IsAuxDataCalculable());
     Articles().GetAuxFieldFormule(0, text);
@@ -69,8 +69,8 @@ TEST_F(ObjAux, FormulasAndCreatorsDecideWhatIsCalculated)
 TEST_F(ObjAux, AWriteEvaluatesTheCalculatedFieldsWhenAskedTo)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Describe());
-    OBJ_SKIP_IF_PENDING(Articles().SetAuxFieldFormule(0, "Prix*10"));
+    ASSERT_EQ(OBJ_CODE(Describe()), 0);
+    ASSERT_EQ(OBJ_CODE(Articles().SetAuxFieldFormule(0, "Prix*10")), 0);
     Articles().SetAuxDataEvalOption(1);
     CCALCARTICLE a(&db);
     a.Set("A", 4.5);

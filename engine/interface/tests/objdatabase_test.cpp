@@ -154,6 +154,93 @@ TEST_F(ObjDatabase, NoticesReachTheFileAndParameterRecordObservers)
     db.Detach(&base);
 }
 
+TEST_F(ObjDatabase, ABaseClosedThroughTheCApiIsNoLongerTheDatabases)
+{
+    Open();
+    CRECORDER seen;
+    db.Attach(&seen);
+    const short n = db.GetRef();
+    ASSERT_EQ(VX_Ferme(n), 0);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(OBJ_CODE(db.GetNbFile()), -2013);
+    ASSERT_EQ(seen.seen.size(), 1u);
+    EXPECT_EQ(seen.seen[0].msg, 11) << "the closing was the last notice the database had";
+    seen.seen.clear();
+    // The next base gets the number back: its notices are not the database's,
+    // and closing the database leaves it open.
+    const std::string other = intftest::BasePath("obj_other.vdb");
+    ASSERT_EQ(intftest::CreateBase(other), 0);
+    short b = -1;
+    ASSERT_EQ(intftest::OpenBase(other, 1, &b), 0);
+    ASSERT_EQ(b, n);
+    ASSERT_EQ(VX_Notify(b, 0, 40, 5, VXSCOPE_SELF, 9), 0);
+    EXPECT_TRUE(seen.seen.empty());
+    db.Detach(&seen);
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+    uint32_t len = 0;
+    EXPECT_EQ(VX_GetBaseLen(b, &len), 0) << "the other base is still open";
+    EXPECT_EQ(VX_Ferme(b), 0);
+}
+
+TEST_F(ObjDatabase, ClosingEitherWayLeavesNoOwnerBehind)
+{
+    // A database closed, then destroyed: the base opened next under its
+    // number must not reach it.
+    for (bool throughCApi : {false, true}) {
+        SCOPED_TRACE(throughCApi ? "C API" : "object API");
+        short n = -1;
+        {
+            CVXDATABASE gone(&factory);
+            tagPATHREF p = intftest::PathOf(path);
+            gone.Open(intftest::Self(), intftest::SET_ID, &p, 1, nullptr);
+            n = gone.GetRef();
+            if (throughCApi)
+                ASSERT_EQ(VX_Ferme(n), 0);
+            else
+                gone.Close();
+        }
+        short b = -1;
+        ASSERT_EQ(intftest::OpenBase(path, 1, &b), 0);
+        ASSERT_EQ(b, n);
+        intftest::Messages().clear();
+        EXPECT_EQ(VX_Notify(b, 0, 40, 5, VXSCOPE_SELF, 9), 0);
+        EXPECT_EQ(intftest::Messages().size(), 1u) << "the program's procedure still hears it";
+        EXPECT_EQ(VX_Ferme(b), 0);
+    }
+}
+
+TEST_F(ObjDatabase, ClosingFromTheGrowthMessageOfAWriteWaitsForTheWrite)
+{
+    // A base small enough for the first write to grow it.
+    DeleteFileA(path.c_str());
+    tagPATHREF p = intftest::PathOf(path);
+    ASSERT_EQ(VX_Create(intftest::Self(), &p, 0, intftest::TYPE, intftest::CREATOR, 40000, intftest::SET_ID),
+              0);
+    Open();
+    CRECORDER seen;
+    bool grew = false, openInside = false;
+    seen.onSeen = [&](const SEEN& s) {
+        if (s.msg != 1 || s.wParam != 104 || grew) return;
+        grew = true;
+        db.Close();
+        openInside = db.IsOpen();
+    };
+    db.Attach(&seen);
+    CFARTICLE a(&db);
+    a.Set("A", 1);
+    EXPECT_EQ(OBJ_CODE(a.Write()), 0);
+    EXPECT_TRUE(grew);
+    EXPECT_TRUE(openInside) << "the write still needed the base";
+    ASSERT_TRUE(db.IsOpen());
+    uint32_t n = 0;
+    EXPECT_EQ(VX_GetNbElem(db.GetRef(), F_ARTICLE, IAR_REF, &n), 0);
+    EXPECT_EQ(n, 1u);
+    db.Detach(&seen);
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+}
+
 TEST_F(ObjDatabase, KeptValuesAndRefusals)
 {
     db.SetAuxDataCreator(0x41424344);

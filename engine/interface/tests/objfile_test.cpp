@@ -46,7 +46,7 @@ TEST_F(ObjFile, ATemporaryFileKeepsItsNoticesAndGoesWithItsObject)
 {
     Open();
     std::unique_ptr<CVXFILE> tmp;
-    OBJ_SKIP_IF_PENDING(tmp.reset(NewTemporary()));
+    ASSERT_EQ(OBJ_CODE(tmp.reset(NewTemporary())), 0);
     ASSERT_TRUE(tmp->IsTemporary());
     const short number = tmp->GetFileNum();
     EXPECT_LT(number, 0);

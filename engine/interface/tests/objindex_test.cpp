@@ -23,7 +23,7 @@ protected:
 TEST_F(ObjIndex, CountAndAbsolutePosition)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"C", "A", "D", "B"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"C", "A", "D", "B"})), 0);
     const long a = PosOf("A"), c = PosOf("C"), d = PosOf("D");
     EXPECT_EQ(ByRef().GetNbElem(), 4u);
     EXPECT_EQ(ByRef().Count(a, c), 2u);
@@ -49,7 +49,7 @@ TEST_F(ObjIndex, CountAndAbsolutePosition)
 TEST_F(ObjIndex, FileFormAndRecordFormMoveTheSameWay)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"A", "B", "C", "D", "E"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"A", "B", "C", "D", "E"})), 0);
     ByRef().First(nullptr);
     unsigned long movedFile = 0;
     EXPECT_EQ(ByRef().ReadRelative(3, nullptr, &movedFile), 0);
@@ -71,7 +71,7 @@ TEST_F(ObjIndex, IteratorsOverAnEmptyIndex)
     Open();
     std::unique_ptr<CVXINDEXDYNITERATOR<CVXRECORD>> forward(ByRef().CreateForwardIterator());
     EXPECT_FALSE(forward->GetFI());
-    OBJ_SKIP_IF_PENDING(forward->First());
+    ASSERT_EQ(OBJ_CODE(forward->First()), 0);
     EXPECT_TRUE(forward->GetFI());
 
     std::unique_ptr<CVXLISTINDEXDYNITERATOR<CVXRECORD>> list(ByRef().CreateListIterator());
@@ -87,7 +87,7 @@ TEST_F(ObjIndex, IteratorsOverAnEmptyIndex)
 TEST_F(ObjIndex, IteratorsWalkInKeyOrderFromTheirOwnPosition)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"C", "A", "B"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"C", "A", "B"})), 0);
     std::unique_ptr<CVXINDEXDYNITERATOR<CVXRECORD>> it(ByRef().CreateForwardIterator());
     std::string seen;
     CFARTICLE elsewhere(&db);

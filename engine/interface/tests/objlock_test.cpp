@@ -60,13 +60,13 @@ TEST_F(ObjLock, AttachedLocksGoAtTheEndOfAWrite)
     a.AddLock(lock);
     lock->Release();
     intftest::ResetJournal();
-    OBJ_SKIP_IF_PENDING(a.Write());
+    ASSERT_EQ(OBJ_CODE(a.Write()), 0);
     EXPECT_EQ(Journal(), "LockFile 0 1;UnLockFile 0 1;UnLockFile 0 3;");
 }
 
 TEST_F(ObjLock, ARecordLockUnlocksThePositionItLocked)
 {
-    OBJ_SKIP_IF_PENDING(Insert({"A", "B"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"A", "B"})), 0);
     CFARTICLE a(&db);
     a.First(db.GetIndex(IAR_REF));
     const long first = a.GetPos();

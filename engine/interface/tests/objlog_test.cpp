@@ -19,7 +19,7 @@ TEST_F(ObjLog, EmptyLogsAreAtTheirEndAtOnce)
     Open();
     for (bool removed : {false, true}) {
         std::unique_ptr<CVXLOGITERATOR> it;
-        OBJ_SKIP_IF_PENDING(it.reset(removed ? db.CreateRmvLogIterator() : db.CreateLogIterator()));
+        ASSERT_EQ(OBJ_CODE(it.reset(removed ? db.CreateRmvLogIterator() : db.CreateLogIterator())), 0);
         EXPECT_TRUE(it->GetFI());
         EXPECT_EQ(OBJ_CODE(it->GetCurrent()), -2411);
         EXPECT_EQ(OBJ_CODE(it->Next()), -2411);
@@ -33,7 +33,7 @@ TEST_F(ObjLog, EmptyLogsAreAtTheirEndAtOnce)
 TEST_F(ObjLog, ARecordWithoutAStoredEntryMakesUpADefaultOne)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"A"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"A"})), 0);
     CFARTICLE a(&db);
     a.First(ByRef());
     const CVXLOG& entry = a.GetLog();
@@ -54,13 +54,13 @@ TEST_F(ObjLog, WritesOfASynchronisedFileAreWalkedAndRemovalsGoToTheRemovalLog)
     Open();
     CVXFILE& file = db.GetFile(F_ARTICLE);
     const GUID site = {0x5173, 0x1, 0x2, {3, 4, 5, 6, 7, 8, 9, 10}};
-    OBJ_SKIP_IF_PENDING(db.SynchroBeginIntegration(site));
+    ASSERT_EQ(OBJ_CODE(db.SynchroBeginIntegration(site)), 0);
     EXPECT_TRUE(db.IsInSynchroIntegration());
     file.SynchroBegin();
     EXPECT_TRUE(file.IsInSynchro());
     CFARTICLE a(&db);
     a.Set("A");
-    OBJ_SKIP_IF_PENDING(a.Write());
+    ASSERT_EQ(OBJ_CODE(a.Write()), 0);
     const GUID ident = a.GetExternalIdentifiant();
 
     std::unique_ptr<CVXLOGITERATOR> log(db.CreateLogIterator());

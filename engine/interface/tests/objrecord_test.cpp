@@ -20,7 +20,7 @@ TEST_F(ObjRecord, WriteUpdateAndDeleteRunTheHooksInOrder)
     Open();
     CFARTICLE a(&db);
     a.Set("A", 1);
-    OBJ_SKIP_IF_PENDING(a.Write());
+    ASSERT_EQ(OBJ_CODE(a.Write()), 0);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"ValidFields", "BeforeWrite", "AfterWrite"}));
     EXPECT_NE(a.GetPos(), 0);
     EXPECT_EQ(Count(), 1u);
@@ -44,8 +44,7 @@ TEST_F(ObjRecord, AFailingAfterWriteUndoesTheInsertAndReleasesTheLocks)
     CVXLOCK* lock = db.GetFile(F_ARTICLE).CreateLock(3, 0);
     a.AddLock(lock);
     FailIn() = "AfterWrite";
-    short code = 0;
-    OBJ_SKIP_IF_PENDING(code = OBJ_CODE(a.Write()));
+    const short code = OBJ_CODE(a.Write());
     EXPECT_EQ(code, HOOKFAIL);
     EXPECT_EQ(lock->GetUseCount(), 1);
     lock->Release();
@@ -61,7 +60,7 @@ TEST_F(ObjRecord, AFailingAfterWriteUndoesTheInsertAndReleasesTheLocks)
 TEST_F(ObjRecord, BeforeUpdateSeesTheStoredRecordAndItsFailureChangesNothing)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"A", "B"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"A", "B"})), 0);
     CFARTICLE a(&db), other(&db);
     a.Set("A");
     a.ReadEqual(ByRef());
@@ -102,7 +101,7 @@ TEST_F(ObjRecord, RewriteAndDeleteNeedACurrentRecordBeforeAnyHook)
 TEST_F(ObjRecord, TwoRecordsWalkingOneIndexKeepTheirOwnPositions)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"C", "A", "D", "B"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"C", "A", "D", "B"})), 0);
     CFARTICLE r1(&db), r2(&db);
     r1.First(ByRef());
     r2.First(ByRef());
@@ -127,7 +126,7 @@ TEST_F(ObjRecord, TwoRecordsWalkingOneIndexKeepTheirOwnPositions)
 TEST_F(ObjRecord, KeyedReadsKeepTheImageWhenNothingIsFound)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"B", "D"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"B", "D"})), 0);
     CFARTICLE r(&db);
     r.Set("C");
     EXPECT_EQ(OBJ_CODE(r.ReadEqual(ByRef())), -2607);
@@ -150,7 +149,7 @@ TEST_F(ObjRecord, KeyedReadsKeepTheImageWhenNothingIsFound)
 TEST_F(ObjRecord, ACopyHasThePositionButNeitherLocksNorImageByAssignment)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"A", "B"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"A", "B"})), 0);
     CFARTICLE a(&db);
     a.First(ByRef());
     CVXLOCK* lock = db.GetFile(F_ARTICLE).CreateLock(0, 0);
@@ -173,7 +172,7 @@ TEST_F(ObjRecord, ACopyHasThePositionButNeitherLocksNorImageByAssignment)
 TEST_F(ObjRecord, TheGuidIdentifierAsTextAndParts)
 {
     Open();
-    OBJ_SKIP_IF_PENDING(Insert({"A"}));
+    ASSERT_EQ(OBJ_CODE(Insert({"A"})), 0);
     CFARTICLE a(&db);
     a.First(ByRef());
     EXPECT_FALSE(a.GetFile().HasExternalIdentifiant());

@@ -88,6 +88,27 @@ TEST_F(ShareLocal, NoticesOfThisProgramAreDeliveredInsideNotify)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(ShareLocal, NoticesWithABadNumberAreRefusedBeforeAnyDelivery)
+{
+    const short tmpFile = short(0xFFF0), tmpVrac = short(0x8000);
+    struct CASE {
+        short number, code, result;
+    } cases[] = {
+        {2, 4, -2426},  {-1, 5, -2426},      {tmpFile, 6, -2426}, {2, 7, -2376},
+        {-1, 8, -2376}, {tmpVrac, 9, -2376}, {P_AUTRE, 4, 0},     {F_FAMILLE, 9, 0},
+    };
+    for (const CASE& c : cases) {
+        for (short scope : {VXSCOPE_SELF, VXSCOPE_OTHERS, VXSCOPE_ALL}) {
+            Messages().clear();
+            EXPECT_EQ(VX_Notify(base, c.number, c.code, 0, scope, 0), c.result)
+                << "number " << c.number << " code " << c.code << " scope " << scope;
+            const bool delivered = c.result == 0 && scope != VXSCOPE_OTHERS;
+            EXPECT_EQ(Messages().size(), delivered ? 1u : 0u)
+                << "number " << c.number << " code " << c.code << " scope " << scope;
+        }
+    }
+}
+
 TEST_F(ShareLocal, LocksDoNothingAndQueriesAnswerZero)
 {
     EXPECT_EQ(VX_LockFile(base, F_ARTICLE, VXLOCK_EX), 0);

@@ -139,6 +139,7 @@ public:
     short GetBaseLink(uint32_t key, char* path) override;
     short GetBaseLinkNb() override;
     short GetBaseLinkInd(short n, uint32_t* key, char* path) override;
+    void SetAuxCreator(short file, short n, uint32_t creator) override;
     void SetAuxFieldFormule(short file, short n, const char* text) override;
     void GetAuxFieldFormule(short file, short n, char* text) override;
     void SetBaseGUID(const GUID& guid) override;

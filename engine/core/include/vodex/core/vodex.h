@@ -11,6 +11,12 @@
 // BaseFin runs on every path, also after a failure. BaseRestore refuses a
 // busy base with -2500 without counting the call, and BaseFin on a busy base
 // leaves the count alone too, so a refused call leaves the counts unchanged.
+// While the engine calls the program from inside a bracket (progress, growth
+// and wait messages) the base counts as busy, so the message procedure cannot
+// re-enter the operation it interrupts. Each interface call also holds a
+// CCALL on the object for its whole length: closing a base (VX_Ferme, the
+// last VX_End) is refused with -2500 while one is held, since the call goes
+// on using the object once the message procedure returns.
 //
 // The virtual operations are declared in the engine's slot order; do not
 // reorder them. windows.h is included here on purpose: it maps SendMessage
@@ -295,6 +301,20 @@ public:
     void BaseFin() noexcept;
     short GetUseCount() const { return m_nUse; }
     bool IsBusy() const { return m_bBusy != 0; }
+    // An interface call in progress on this object, from its first use of
+    // the object to its last.
+    class CCALL {
+    public:
+        explicit CCALL(CVODEX& vx) noexcept : m_vx(vx) { ++m_vx.m_nCalls; }
+        ~CCALL() { --m_vx.m_nCalls; }
+        CCALL(const CCALL&) = delete;
+        CCALL& operator=(const CCALL&) = delete;
+
+    private:
+        CVODEX& m_vx;
+    };
+    // Whether the base may not go now: a call in progress or a busy back-end.
+    bool IsInCall() const { return m_nCalls > 0 || m_bBusy != 0; }
     bool ValidPoub(short vrac) const;
     void ValidRecord(short file);
     void ValidIndex(short index);
@@ -404,6 +424,10 @@ public:
     void SetRelPath(const char* text, char* full);
 
 protected:
+    // Sets the description module and holds it loaded for the object's life:
+    // the type table is read from it long after the open, whatever the
+    // program does with the module meanwhile.
+    void SetDescModule(HINSTANCE module);
     // After the back-end loaded the description: the per-file contexts (all
     // zero), the number of free fields, the type table reset.
     void DescriptionLoaded();
@@ -450,6 +474,9 @@ protected:
     short m_nWait = 0;
 
 private:
+    // Runs a call to the program, the base marked busy meanwhile when inside
+    // a bracket.
+    template <class F> auto CallOut(F&& call) -> decltype(call());
     tagFICONTEXT& Context(short file);
     void ReleaseTmpIndexSlot(short slot, bool added);
     void ReleaseTmpFileSlot(short slot, bool added);
@@ -461,6 +488,8 @@ private:
 
     CCTDS m_ctds;
     bool m_ctdsAttached = false;
+    int m_nCalls = 0;          // interface calls in progress (CCALL)
+    HMODULE m_hHeld = nullptr; // the description module, held loaded
 };
 
 } // namespace VodexCore

@@ -11,6 +11,9 @@
 //     the lowest free place is given out first.
 //  4. Messages 1 and 3 (a wait begins, ends) go out only at the outermost wait,
 //     counted over all bases.
+//  5. A place's owner entry is cleared whenever the place is emptied or given
+//     out: an owner only ever receives the notices of the base it registered
+//     for.
 //
 // Used inside vodexintf only (the C API and the object API); not exported.
 #pragma once
