@@ -27,6 +27,10 @@ INDEXTREEDEF CLOCALINDEXPAGES::TreeDef(short index) const
     def.bigEndian = true;
     def.checked = true;
     def.root = uint32_t(desc.GetIndexNb() - index) * PAGE;
+    def.base = m_store.Path();
+    if (m_chains.size() != size_t(desc.GetIndexNb()))
+        m_chains.assign(size_t(desc.GetIndexNb()), INDEXCHAIN());
+    def.chain = &m_chains.at(size_t(index));
     return def;
 }
 
@@ -135,18 +139,27 @@ void CLOCALINDEXPAGES::SetRecordLeaf(short index, uint32_t record, uint32_t leaf
     m_store.WriteRecordHeader(record, file, hdr, slots);
 }
 
-bool CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint32_t leaf)
+const char* CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,
+                                              bool* built)
 {
+    *built = false;
     short file;
     const short slot = SlotOf(index, &file);
     LOCALRECHEADER hdr;
     uint32_t slots[16];
+    std::vector<uint8_t> image;
+    if (m_buildKey) image.assign(size_t(m_store.Desc().GetRecLen(file)) + 2u, 0);
     try {
-        m_store.ReadRecord(record, file, hdr, slots, nullptr, true);
+        m_store.ReadRecord(record, file, hdr, slots, m_buildKey ? image.data() : nullptr, true);
     } catch (const GXCore::FAILINFO&) {
-        return false;
+        return "not a readable record of the index's file";
     }
-    return slots[slot] == leaf;
+    if (slots[slot] != leaf) return "the record's slot names another leaf";
+    if (m_buildKey) {
+        m_buildKey(index, image.data(), key);
+        *built = true;
+    }
+    return nullptr;
 }
 
 uint32_t CLOCALINDEXPAGES::PageLimit()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "localdamage.h"
 #include "localops.h"
 
 namespace VodexCore::VodexFile {
@@ -85,11 +86,21 @@ short CVXLOCAL::IsValidPos(short file, uint32_t rec)
     return ops.IsLive(file, rec) ? 1 : 0;
 }
 
-void CVXLOCAL::WalkTree(short index)
+uint32_t CVXLOCAL::WalkTree(short index)
 {
     CLOCALOPS ops(*this);
     CINDEXREF ix(*this, index);
-    ix->Verify();
+    const uint32_t keys = ix->Verify();
+    // Every record of a file is in each of its indexes: the record-count
+    // table must say as many.
+    if (!ix.Temp()) {
+        const uint32_t n = ops.RecordCount(ix.File(), index);
+        if (n != keys)
+            LocalDamage(VXERR_BADDESC, m_store->Path(),
+                        "file %d, index %d: the record-count table says %u records, the index holds %u keys",
+                        int(ix.File()), int(index), unsigned(n), unsigned(keys));
+    }
+    return keys;
 }
 
 // ---- the block walk ------------------------------------------------------------------------
