@@ -55,12 +55,16 @@ uint32_t CLOCALINDEXPAGES::AllocatePage(short index)
 {
     const uint32_t head = m_store.Dyn().freePage;
     if (head) {
-        if (!IsPageAddress(head)) LocalFail(VodexCore::VXERR_BADDESC);
+        if (!IsPageAddress(head))
+            m_store.Damage(VodexCore::VXERR_BADDESC,
+                           "page %u: head of the free page chain outside the index area", unsigned(head));
         uint8_t h[PG_COUNT];
         m_store.File().ReadAt(m_store.BaseLen() - head, h, sizeof h);
         const uint32_t next = GetBE32(h + PG_NEXT);
         if (h[PG_KIND] != PGKIND_FREE || (next && !IsPageAddress(next)))
-            LocalFail(short(LXERR_INDEX - index));
+            m_store.Damage(short(LXERR_INDEX - index),
+                           "index %d, page %u: on the free page chain but not free", int(index),
+                           unsigned(head));
         m_store.SetFreePage(next);
         return head;
     }

@@ -223,10 +223,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
         INDEXCURSOR c;
         t.Load(slots[r], c);
         const int e = t.EntryOf(c, adr);
-        if (e < 0)
-            Fail(CLOCALOPS::IsTmp(ix[r]->Index()) ? short(VXERR_BADDESC)
-                                                  : short(LXERR_INDEX - ix[r]->Index()),
-                 0);
+        if (e < 0) t.Corrupt(slots[r], "no entry for the record its slot names");
         c.offset = uint32_t(e);
         memset(oldKeys[r], 0, VDX_MAXKEYLEN);
         memcpy(oldKeys[r], t.KeyAt(c), ix[r]->KeyLen());
