@@ -100,7 +100,7 @@ std::vector<ZONE> Zones(const VodexCore::tagDEFRECORD& r)
     uint32_t end = 0;
     for (const ZONE& e : z) {
         if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4)
-            LocalFail(VXERR_BADDESC); // refused at open
+            LocalFail(VXERR_BADDESC);
         end = e.offset + e.span;
     }
     return z;
