@@ -206,6 +206,14 @@ class Damaged(unittest.TestCase):
             d[text + 8] += 1
         self.expect(text_prefix, "length prefix")
 
+        def empty_text(bb, d):
+            d[text + 4:text + 6] = be16(0)
+        self.expect(empty_text, "shorter than its own length prefix")
+
+        def stored_length(bb, d):
+            d[with_text + 4:with_text + 6] = be16(41)
+        self.expect(stored_length, "stored length 41, the records of file 1 are 42 bytes")
+
         with_aux = next(a for a in self.bb.order if self.bb.records[a]["aux"])
         part = self.bb.records[with_aux]["aux"]
 

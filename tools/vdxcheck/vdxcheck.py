@@ -522,8 +522,10 @@ class Checker:
         fd = self.files[owner]
         h = v["rhdr"]
         need = h + 4 * fd["nidx"] + length
-        if length > fd["reclen"]:
-            self.err(where, "stored length %d exceeds the record length %d of file %d" % (length, fd["reclen"], owner))
+        # Every record of a file has the one stored length its description gives.
+        stored = fd["reclen"] - sum(span_of(s) - 4 for s, _o in fd["zones"] if s)
+        if length != stored:
+            self.err(where, "stored length %d, the records of file %d are %d bytes" % (length, owner, stored))
         if need > cell + 6:
             self.err(where, "header, slots and record take %d bytes in a cell of %d" % (need, cell))
             return
@@ -552,7 +554,9 @@ class Checker:
                 sp = span_of(size)
                 if blk[3] > sp:
                     self.err("block %d" % t, "long text of %d bytes for a field of %d" % (blk[3], sp))
-                elif blk[3]:
+                elif not blk[3]:
+                    self.err("block %d" % t, "long text of 0 bytes, shorter than its own length prefix")
+                else:
                     n = u8(b, t + 8) + 1 if sp < 256 else u16(b, t + 8) + 2
                     if n != blk[3]:
                         self.err("block %d" % t, "text length prefix says %d bytes, the block holds %d" % (n, blk[3]))

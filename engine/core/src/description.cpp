@@ -3,6 +3,8 @@
 // invariants are listed in description.h).
 #include "vodex/core/description.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "gxcore/failinfo.h"
@@ -15,6 +17,20 @@ namespace {
 {
     Fail(code, code);
     throw GXCore::FAILINFO(code, code); // not reached: Fail throws for a non-zero code
+}
+
+// Bytes of a record's free-field data, at most.
+constexpr unsigned AUXAREA_MAX = 32766;
+
+// An inconsistent description (-2017), with where and what as the text.
+[[noreturn]] __attribute__((format(printf, 1, 2))) void Refuse(const char* fmt, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    throw GXCore::FAILINFO(VDXERR_BADDESC, VDXERR_BADDESC, GXCore::FAILCLASS_ERROR, 0, text);
 }
 
 uint16_t Sw(uint16_t v)
@@ -279,9 +295,11 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
         if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) Throw(VDXERR_BADVERSION);
         NormalizeHeader(h, *info);
         const unsigned files = h.nFileNb, indexes = h.nIndexNb, cells = h.nCelluleNb;
-        if (files == 0 || indexes == 0 || indexes < files || !h.nDataAdr || !h.nRecordAdr || !h.nIndexAdr ||
-            !h.nCelluleAdr || !h.nFileAdr || !h.nVracAdr || !h.nDynAdr)
-            Throw(VDXERR_BADDESC);
+        if (files == 0 || indexes == 0 || indexes < files)
+            Refuse("header: %u files, %u indexes", files, indexes);
+        if (!h.nDataAdr || !h.nRecordAdr || !h.nIndexAdr || !h.nCelluleAdr || !h.nFileAdr || !h.nVracAdr ||
+            !h.nDynAdr)
+            Refuse("header: a section address is 0");
 
         // Every section between the header and the data area, the data area inside the base.
         struct {
@@ -301,9 +319,12 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
             {h.nSiteAdr, VDX_SITETABLESIZE, h.nSiteAdr != 0},
             {h.nAbonnementAdr, VDX_ABONNEMENTTABLESIZE, h.nAbonnementAdr != 0},
         };
-        if (h.nDataAdr > h.nBaseLen) Throw(VDXERR_BADDESC);
+        if (h.nDataAdr > h.nBaseLen)
+            Refuse("header: data area at %u past the base length %u", h.nDataAdr, h.nBaseLen);
         for (const auto& s : sections)
-            if (s.present && (s.adr < info->headerLen || s.adr + s.size > h.nDataAdr)) Throw(VDXERR_BADDESC);
+            if (s.present && (s.adr < info->headerLen || s.adr + s.size > h.nDataAdr))
+                Refuse("header: section at %u of %u bytes outside the description area", s.adr,
+                       unsigned(s.size));
 
         std::vector<uint8_t> buf(files * sizeof(tagDEFRECORD));
         src.Read(h.nRecordAdr, buf.data(), files * info->recordSize);
@@ -336,11 +357,30 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
             if (info->auxFormat == 50) CvtDefAuxField50to60(m_auxFields.data(), h.nMaxAuxField);
             unsigned total = 0;
             for (tagDEFAUXFIELDDESC& d : m_auxFields) Swap(d);
-            for (const tagDEFAUXFILE& a : m_auxFiles) {
-                if (unsigned(a.nFirst) + a.nCount > h.nMaxAuxField) Throw(VDXERR_BADDESC);
+            for (unsigned f = 0; f < files; ++f) {
+                const tagDEFAUXFILE& a = m_auxFiles[f];
+                if (unsigned(a.nFirst) + a.nCount > h.nMaxAuxField)
+                    Refuse("free fields of file %u: descriptions %u to %u pass the maximum %u", f, a.nFirst,
+                           unsigned(a.nFirst) + a.nCount, h.nMaxAuxField);
                 total += a.nCount;
+                // Each field of a type a free field may have, of that type's
+                // length; the file's data at most 32766 bytes.
+                uint32_t length = 0;
+                for (unsigned j = a.nFirst; j < unsigned(a.nFirst) + a.nCount; ++j) {
+                    const tagDEFAUXFIELDDESC& d = m_auxFields[j];
+                    unsigned short size = 0;
+                    if (!ValidAuxDataType(static_cast<short>(d.nType)))
+                        Refuse("free-field description %u of file %u: type %u", j, f, d.nType);
+                    if (!GetTypeSize(static_cast<short>(d.nType), d.nLen, &size) || size != d.nLen)
+                        Refuse("free-field description %u of file %u: length %u for type %u", j, f, d.nLen,
+                               d.nType);
+                    length += d.nLen;
+                }
+                if (length > AUXAREA_MAX)
+                    Refuse("free fields of file %u: data of %u bytes (at most %u)", f, unsigned(length),
+                           unsigned(AUXAREA_MAX));
             }
-            if (total > h.nMaxAuxField) Throw(VDXERR_BADDESC);
+            if (total > h.nMaxAuxField) Refuse("free fields: %u in all, at most %u", total, h.nMaxAuxField);
             m_nbAuxField = static_cast<short>(total);
         }
         if (h.nLinkAdr) {
@@ -382,17 +422,19 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
 void CDESCRIPTION::Validate(uint32_t /*limit*/) const
 {
     const unsigned files = m_header.nFileNb, indexes = m_header.nIndexNb;
-    if (files == 0 || indexes == 0 || indexes < files) Throw(VDXERR_BADDESC);
+    if (files == 0 || indexes == 0 || indexes < files) Refuse("header: %u files, %u indexes", files, indexes);
 
     // Files: their index lists name indexes of their own, each index once.
     std::vector<uint8_t> listed(indexes, 0);
     unsigned listedNb = 0;
     for (unsigned f = 0; f < files; f++) {
         const tagDEFRECORD& r = m_records[f];
-        if (r.nRecLen == 0 || r.nIndexNb > VDX_MAXINDEXPERFILE) Throw(VDXERR_BADDESC);
+        if (r.nRecLen == 0) Refuse("file %u: record length 0", f);
+        if (r.nIndexNb > VDX_MAXINDEXPERFILE) Refuse("file %u: %u indexes", f, r.nIndexNb);
         for (unsigned k = 0; k < r.nIndexNb; k++) {
             const unsigned i = r.index[k];
-            if (i >= indexes || m_indexes[i].nFile != f || listed[i]) Throw(VDXERR_BADDESC);
+            if (i >= indexes || m_indexes[i].nFile != f || listed[i])
+                Refuse("file %u: index %u of its list is not its own", f, i);
             listed[i] = 1;
             listedNb++;
         }
@@ -400,36 +442,41 @@ void CDESCRIPTION::Validate(uint32_t /*limit*/) const
         for (unsigned z = 0; z < 9; z++) {
             const tagDEFZONE& a = r.zones[z];
             if (a.nLen == 0) continue;
-            if (a.nLen < 4 || unsigned(a.nOffset) + a.nLen > r.nRecLen) Throw(VDXERR_BADDESC);
+            if (a.nLen < 4 || unsigned(a.nOffset) + a.nLen > r.nRecLen)
+                Refuse("file %u: long text zone %u (%u bytes at %u) outside a record of %u bytes", f, z + 1,
+                       a.nLen, a.nOffset, r.nRecLen);
             for (unsigned y = 0; y < z; y++) {
                 const tagDEFZONE& b = r.zones[y];
                 if (b.nLen && a.nOffset < b.nOffset + b.nLen && b.nOffset < a.nOffset + a.nLen)
-                    Throw(VDXERR_BADDESC);
+                    Refuse("file %u: long text zones %u and %u overlap", f, y + 1, z + 1);
             }
         }
     }
-    if (listedNb != indexes) Throw(VDXERR_BADDESC); // an index that no file lists
+    if (listedNb != indexes) Refuse("index list: %u indexes, the files list %u", indexes, listedNb);
 
     // Indexes: parts inside the record, of the width their type needs, key <= 128 bytes.
     for (unsigned i = 0; i < indexes; i++) {
         const tagDEFINDEX& x = m_indexes[i];
-        if (x.nFile >= files || x.nPartNb >= m_info->maxKeyParts) Throw(VDXERR_BADDESC);
+        if (x.nFile >= files || x.nPartNb >= m_info->maxKeyParts)
+            Refuse("index %u: file %u, %u key parts", i, x.nFile, x.nPartNb + 1u);
         const unsigned recLen = m_records[x.nFile].nRecLen;
         unsigned keyLen = 0;
         for (unsigned k = 0; k <= x.nPartNb; k++) {
             const tagDEFSSINDEX& p = x.parts[k];
-            if (p.nType > 27 || p.nLen == 0 || unsigned(p.nOffset) + p.nLen > recLen) Throw(VDXERR_BADDESC);
             const unsigned w = KeyPartWidth(p.nType);
-            if (w && p.nLen != w) Throw(VDXERR_BADDESC);
+            if (p.nType > 27 || p.nLen == 0 || unsigned(p.nOffset) + p.nLen > recLen || (w && p.nLen != w))
+                Refuse("index %u: key part %u (type %u, %u bytes at %u) in a record of %u bytes", i, k + 1,
+                       p.nType, p.nLen, p.nOffset, recLen);
             keyLen += p.nLen;
         }
-        if (keyLen > VDX_MAXKEYLEN) Throw(VDXERR_BADDESC);
+        if (keyLen > VDX_MAXKEYLEN) Refuse("index %u: key of %u bytes", i, keyLen);
     }
 
     // Cells: ascending size classes.
     for (size_t c = 0; c < m_cellules.size(); c++)
         if (m_cellules[c].nLen == 0 || (c > 0 && m_cellules[c].nLen <= m_cellules[c - 1].nLen))
-            Throw(VDXERR_BADDESC);
+            Refuse("cell %u: size %u after %u", unsigned(c), m_cellules[c].nLen,
+                   c ? unsigned(m_cellules[c - 1].nLen) : 0u);
 }
 
 void CDESCRIPTION::BuildIndexDescs()

@@ -50,6 +50,7 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
 
     const INDEXNEED need = NeedOf(path);
     if (!m_pages.HasRoomFor(&need, 1)) IndexFail(LXERR_FULLINDEX);
+    Changed();
 
     uint8_t entry[4 + 256];
     Put32(entry, record);
@@ -57,7 +58,7 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
     uint32_t result = d;
     bool leafLevel = true;
     for (uint32_t level = 0;; ++level) {
-        if (level > MAXDEPTH) Corrupt();
+        if (level > MAXDEPTH) Corrupt(d, "the parent links loop");
         if (Counted()) SetCount(p, CountOf(p) + 1);
         uint32_t used = Used(p);
         uint8_t* at = p + m_hdr + off;
@@ -125,7 +126,7 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
         Propagate(d, p, off, 0);
         ReadPage(parent, p);
         const int pe = EntryOfPtr(p, d);
-        if (pe < 0) Corrupt();
+        if (pe < 0) Corrupt(parent, "no entry for its child");
         off = uint32_t(pe) + m_es;
         Put32(entry, r);
         memcpy(entry + 4, KeyOf(rp, 0), m_def.keyLen);
@@ -198,14 +199,14 @@ void CVXINDEXTREE::Propagate(uint32_t d, uint8_t* p, uint32_t off, int32_t delta
     bool firstChanged = off == 0;
     uint8_t q[PAGE];
     for (uint32_t depth = 0; Parent(p) && (firstChanged || (delta && Counted())); ++depth) {
-        if (depth > MAXDEPTH) Corrupt();
+        if (depth > MAXDEPTH) Corrupt(d, "the parent links loop");
         WritePage(d, p);
         const uint32_t parent = Parent(p);
         ReadPage(parent, q);
         if (Counted()) SetCount(q, CountOf(q) + uint32_t(delta));
         if (firstChanged) {
             const int e = EntryOfPtr(q, d);
-            if (e < 0) Corrupt();
+            if (e < 0) Corrupt(parent, "no entry for its child");
             memcpy(q + m_hdr + e + 4, KeyOf(p, 0), m_def.keyLen);
             firstChanged = e == 0;
         }
@@ -215,16 +216,21 @@ void CVXINDEXTREE::Propagate(uint32_t d, uint8_t* p, uint32_t off, int32_t delta
     WritePage(d, p);
 }
 
-void CVXINDEXTREE::Delete(uint32_t leaf, uint32_t record)
+void CVXINDEXTREE::Delete(uint32_t leaf, uint32_t record, const uint8_t* key)
 {
     uint8_t p[PAGE], h[PAGE];
     ReadPage(leaf, p);
-    if (!IsLeaf(p)) Corrupt();
+    if (!IsLeaf(p)) Corrupt(leaf, "the record's leaf is not a leaf");
     int at = EntryOfPtr(p, record);
-    if (at < 0) Corrupt();
+    if (at < 0) Corrupt(leaf, "no entry for the record");
+    // An entry whose key is not its record's: removing it would leave the
+    // record's true key behind, or remove another record's.
+    if (key && !SameKey(KeyOf(p, uint32_t(at)), key))
+        Corrupt(leaf, "entry key differs from its record's key");
+    Changed();
     uint32_t d = leaf, off = uint32_t(at);
     for (uint32_t depth = 0;; ++depth) {
-        if (depth > MAXDEPTH) Corrupt();
+        if (depth > MAXDEPTH) Corrupt(d, "the parent links loop");
         const uint32_t used = Used(p) - m_es;
         uint8_t* e = p + m_hdr + off;
         memmove(e, e + m_es, used - off);
@@ -257,7 +263,7 @@ void CVXINDEXTREE::Delete(uint32_t leaf, uint32_t record)
         m_pages.FreePage(m_def.index, d);
         ReadPage(parent, p);
         at = EntryOfPtr(p, d);
-        if (at < 0) Corrupt();
+        if (at < 0) Corrupt(parent, "no entry for its child");
         d = parent;
         off = uint32_t(at);
     }

@@ -27,6 +27,10 @@ INDEXTREEDEF CLOCALINDEXPAGES::TreeDef(short index) const
     def.bigEndian = true;
     def.checked = true;
     def.root = uint32_t(desc.GetIndexNb() - index) * PAGE;
+    def.base = m_store.Path();
+    if (m_chains.size() != size_t(desc.GetIndexNb()))
+        m_chains.assign(size_t(desc.GetIndexNb()), INDEXCHAIN());
+    def.chain = &m_chains.at(size_t(index));
     return def;
 }
 
@@ -51,12 +55,16 @@ uint32_t CLOCALINDEXPAGES::AllocatePage(short index)
 {
     const uint32_t head = m_store.Dyn().freePage;
     if (head) {
-        if (!IsPageAddress(head)) LocalFail(VodexCore::VXERR_BADDESC);
+        if (!IsPageAddress(head))
+            m_store.Damage(VodexCore::VXERR_BADDESC,
+                           "page %u: head of the free page chain outside the index area", unsigned(head));
         uint8_t h[PG_COUNT];
         m_store.File().ReadAt(m_store.BaseLen() - head, h, sizeof h);
         const uint32_t next = GetBE32(h + PG_NEXT);
         if (h[PG_KIND] != PGKIND_FREE || (next && !IsPageAddress(next)))
-            LocalFail(short(LXERR_INDEX - index));
+            m_store.Damage(short(LXERR_INDEX - index),
+                           "index %d, page %u: on the free page chain but not free", int(index),
+                           unsigned(head));
         m_store.SetFreePage(next);
         return head;
     }
@@ -135,18 +143,27 @@ void CLOCALINDEXPAGES::SetRecordLeaf(short index, uint32_t record, uint32_t leaf
     m_store.WriteRecordHeader(record, file, hdr, slots);
 }
 
-bool CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint32_t leaf)
+const char* CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,
+                                              bool* built)
 {
+    *built = false;
     short file;
     const short slot = SlotOf(index, &file);
     LOCALRECHEADER hdr;
     uint32_t slots[16];
+    std::vector<uint8_t> image;
+    if (m_buildKey) image.assign(size_t(m_store.Desc().GetRecLen(file)) + 2u, 0);
     try {
-        m_store.ReadRecord(record, file, hdr, slots, nullptr, true);
+        m_store.ReadRecord(record, file, hdr, slots, m_buildKey ? image.data() : nullptr, true);
     } catch (const GXCore::FAILINFO&) {
-        return false;
+        return "not a readable record of the index's file";
     }
-    return slots[slot] == leaf;
+    if (slots[slot] != leaf) return "the record's slot names another leaf";
+    if (m_buildKey) {
+        m_buildKey(index, image.data(), key);
+        *built = true;
+    }
+    return nullptr;
 }
 
 uint32_t CLOCALINDEXPAGES::PageLimit()

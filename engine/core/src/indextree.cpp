@@ -6,6 +6,7 @@
 
 #include "gxcore/failinfo.h"
 #include "indextreeimpl.h"
+#include "localdamage.h"
 #include "vodex/core/byteorder.h"
 #include "vodex/core/vodexerr.h"
 
@@ -18,7 +19,7 @@ CVXINDEXTREE::CVXINDEXTREE(const INDEXTREEDEF& def, IINDEXPAGES& pages, const IK
       m_es(uint32_t(def.keyLen) + 4)
 {
     // Keys travel in 128-byte buffers.
-    if (def.keyLen > 128) Corrupt();
+    if (def.keyLen > 128) Corrupt(def.root, "key length above 128");
 }
 
 // ---- page fields --------------------------------------------------------------------
@@ -56,40 +57,96 @@ int CVXINDEXTREE::EntryOfPtr(const uint8_t* p, uint32_t ptr) const
 
 // ---- reads and their checks -----------------------------------------------------------
 
-void CVXINDEXTREE::Corrupt() const
+namespace {
+
+[[noreturn]] void TreeDamage(short code, const INDEXTREEDEF& def, uint32_t page, const char* what)
+{
+    if (def.index & 0x8000)
+        LocalDamage(code, def.base, "temporary index 0x%04X, page %u: %s", unsigned(uint16_t(def.index)),
+                    page, what);
+    LocalDamage(code, def.base, "index %d, page %u: %s", int(def.index), page, what);
+}
+
+} // namespace
+
+void CVXINDEXTREE::Corrupt(uint32_t page, const char* what) const
 {
     // A temporary index's number carries bit 0x8000: -2102 - i would name
     // nothing, so its inconsistencies report an inconsistent block.
     short code = (m_def.index & 0x8000) ? short(VodexCore::VXERR_BADDESC) : short(LXERR_INDEX - m_def.index);
-    IndexFail(code);
+    TreeDamage(code, m_def, page, what);
+}
+
+void CVXINDEXTREE::Inconsistent(uint32_t page, const char* what) const
+{
+    TreeDamage(VodexCore::VXERR_BADDESC, m_def, page, what);
+}
+
+bool CVXINDEXTREE::SameKey(const uint8_t* a, const uint8_t* b) const
+{
+    return memcmp(a, b, m_def.keyLen) == 0 || m_order.Compare(a, b) == 0;
 }
 
 // Every page is checked so that its entries can be walked without leaving the
-// buffer; a base's own pages also by index number and kind.
-void CVXINDEXTREE::CheckPage(const uint8_t* p) const
+// buffer; a base's own pages also by index number and kind. addr names the
+// page in the report.
+void CVXINDEXTREE::CheckPage(const uint8_t* p, uint32_t addr) const
 {
     const uint32_t used = Used(p);
-    if (used >= m_cap || used > m_cap - m_es || used % m_es != 0) Corrupt();
+    if (used >= m_cap || used > m_cap - m_es || used % m_es != 0) Corrupt(addr, "bytes used out of bounds");
     const uint8_t kind = p[PG_KIND];
-    if (kind != PGKIND_BRANCH && kind != PGKIND_LEAF) Corrupt();
+    if (kind != PGKIND_BRANCH && kind != PGKIND_LEAF) Corrupt(addr, "not a branch or leaf page");
     if (m_def.checked) {
         uint16_t number = (m_def.flags & PGFLAG_INDEX16) ? Get16(p + PG_INDEX16) : p[PG_INDEX8];
-        if (number != uint16_t(m_def.index)) Corrupt();
+        if (number != uint16_t(m_def.index)) Corrupt(addr, "page of another index");
     }
 }
 
 void CVXINDEXTREE::ReadPage(uint32_t addr, uint8_t* p)
 {
-    if (addr == 0 || (m_def.checked && !m_pages.IsPageAddress(addr))) Corrupt();
+    if (addr == 0 || (m_def.checked && !m_pages.IsPageAddress(addr)))
+        Corrupt(addr, "not a page of the index area");
     m_pages.ReadPage(m_def.index, addr, p, PAGE);
-    CheckPage(p);
+    CheckPage(p, addr);
 }
 
 void CVXINDEXTREE::ReadHeader(uint32_t addr, uint8_t* p)
 {
-    if (addr == 0 || (m_def.checked && !m_pages.IsPageAddress(addr))) Corrupt();
+    if (addr == 0 || (m_def.checked && !m_pages.IsPageAddress(addr)))
+        Corrupt(addr, "not a page of the index area");
     m_pages.ReadPage(m_def.index, addr, p, m_hdr);
-    CheckPage(p);
+    CheckPage(p, addr);
+}
+
+uint32_t CVXINDEXTREE::PageBound()
+{
+    return m_pages.PageLimit() / PAGE + 1;
+}
+
+void CVXINDEXTREE::Cross(INDEXCURSOR& c, uint32_t to, const uint8_t* p, bool forward)
+{
+    if (!IsLeaf(p) || Used(p) == 0)
+        Corrupt(to, forward ? "next leaf empty or not a leaf" : "previous leaf empty or not a leaf");
+    // The sibling links back, and the keys go on in order across the two.
+    if ((forward ? PrevOf(p) : NextOf(p)) != c.page)
+        Corrupt(to, forward ? "does not link back to the leaf before it"
+                            : "does not link back to the leaf after it");
+    const uint8_t* lower = forward ? KeyOf(c.buf, Used(c.buf) - m_es) : KeyOf(p, Used(p) - m_es);
+    const uint8_t* upper = forward ? KeyOf(p, 0) : KeyOf(c.buf, 0);
+    if (m_order.Compare(lower, upper) > 0) Corrupt(to, "keys out of order across the leaf chain");
+    if (INDEXCHAIN* ch = m_def.chain) {
+        // A run of crossings with no change between passes each leaf once:
+        // one that passes more pages than the index area holds loops.
+        if (ch->run && ch->forward == forward && ch->last == c.page)
+            ++ch->run;
+        else
+            ch->run = 1;
+        ch->last = to;
+        ch->forward = forward;
+        if (ch->run > PageBound()) Corrupt(to, "the leaf chain loops");
+    }
+    memcpy(c.buf, p, PAGE);
+    c.page = to;
 }
 
 // ---- search in a page -------------------------------------------------------------------
@@ -138,19 +195,19 @@ uint32_t CVXINDEXTREE::Descend(const uint8_t* key, bool first, uint8_t* p, PATH*
     ReadPage(addr, p);
     if (path) path->Push(addr, Used(p));
     if (Used(p) == 0) {
-        if (!IsLeaf(p)) Corrupt(); // only an empty root, and it is a leaf
+        if (!IsLeaf(p)) Corrupt(addr, "empty branch page"); // only an empty root, and it is a leaf
         return addr;
     }
     uint32_t depth = 1;
     uint8_t prev[PAGE];
     while (!IsLeaf(p)) {
-        if (++depth > MAXDEPTH) Corrupt(); // a loop in a damaged tree
+        if (++depth > MAXDEPTH) Corrupt(addr, "the descent loops"); // a loop in a damaged tree
         bool found;
         uint32_t off = SearchPage(p, key, first, &found);
         if (!(found && first)) off = off >= m_es ? off - m_es : 0;
         addr = PtrAt(p, off);
         ReadPage(addr, p);
-        if (Used(p) == 0) Corrupt();
+        if (Used(p) == 0) Corrupt(addr, "empty page below a branch");
         // Equal keys may straddle a page boundary: the first of them can end
         // the previous page of the one whose first key equals the key.
         const uint32_t before = PrevOf(p);
@@ -186,7 +243,7 @@ bool CVXINDEXTREE::IsEmpty()
 void CVXINDEXTREE::Load(uint32_t page, INDEXCURSOR& c)
 {
     ReadPage(page, c.buf);
-    if (!IsLeaf(c.buf)) Corrupt();
+    if (!IsLeaf(c.buf)) Corrupt(page, "not a leaf");
     c.page = page;
     c.offset = 0;
 }
@@ -211,12 +268,15 @@ bool CVXINDEXTREE::First(INDEXCURSOR& c)
     uint32_t addr = m_def.root;
     ReadPage(addr, c.buf);
     for (uint32_t depth = 1; !IsLeaf(c.buf); ++depth) {
-        if (depth > MAXDEPTH || Used(c.buf) == 0) Corrupt();
+        if (depth > MAXDEPTH || Used(c.buf) == 0) Corrupt(addr, "branch page empty or the descent loops");
         addr = PtrAt(c.buf, 0);
         ReadPage(addr, c.buf);
     }
     c.page = addr;
     c.offset = 0;
+    // The first leaf starts the chain: a walk from it cannot enter a loop
+    // whose pages link back.
+    if (PrevOf(c.buf) != 0) Corrupt(addr, "first leaf has a previous leaf");
     return Used(c.buf) != 0;
 }
 
@@ -225,10 +285,11 @@ bool CVXINDEXTREE::Last(INDEXCURSOR& c)
     uint32_t addr = m_def.root;
     ReadPage(addr, c.buf);
     for (uint32_t depth = 1; !IsLeaf(c.buf); ++depth) {
-        if (depth > MAXDEPTH || Used(c.buf) == 0) Corrupt();
+        if (depth > MAXDEPTH || Used(c.buf) == 0) Corrupt(addr, "branch page empty or the descent loops");
         addr = PtrAt(c.buf, Used(c.buf) - m_es);
         ReadPage(addr, c.buf);
     }
+    if (NextOf(c.buf) != 0) Corrupt(addr, "last leaf has a next leaf");
     c.page = addr;
     c.offset = Used(c.buf) ? Used(c.buf) - m_es : 0;
     return Used(c.buf) != 0;
@@ -244,9 +305,7 @@ bool CVXINDEXTREE::Next(INDEXCURSOR& c)
     if (!next) return false;
     uint8_t p[PAGE];
     ReadPage(next, p);
-    if (!IsLeaf(p) || Used(p) == 0) Corrupt();
-    memcpy(c.buf, p, PAGE);
-    c.page = next;
+    Cross(c, next, p, true);
     c.offset = 0;
     return true;
 }
@@ -261,9 +320,7 @@ bool CVXINDEXTREE::Prev(INDEXCURSOR& c)
     if (!prev) return false;
     uint8_t p[PAGE];
     ReadPage(prev, p);
-    if (!IsLeaf(p) || Used(p) == 0) Corrupt();
-    memcpy(c.buf, p, PAGE);
-    c.page = prev;
+    Cross(c, prev, p, false);
     c.offset = Used(p) - m_es;
     return true;
 }
@@ -284,8 +341,9 @@ uint32_t CVXINDEXTREE::Rank(const INDEXCURSOR& c)
         // Whole leaves back to the first.
         uint8_t p[PAGE];
         uint32_t prev = PrevOf(c.buf);
+        const uint32_t bound = PageBound();
         for (uint32_t guard = 0; prev; ++guard) {
-            if (guard > MAXPAGES) Corrupt();
+            if (guard > bound) Corrupt(prev, "the leaf chain loops");
             ReadHeader(prev, p);
             rank += Used(p) / m_es;
             prev = PrevOf(p);
@@ -295,10 +353,10 @@ uint32_t CVXINDEXTREE::Rank(const INDEXCURSOR& c)
     uint8_t p[PAGE];
     uint32_t d = c.page, parent = Parent(c.buf);
     for (uint32_t depth = 1; parent; ++depth) {
-        if (depth > MAXDEPTH) Corrupt();
+        if (depth > MAXDEPTH) Corrupt(parent, "the parent links loop");
         ReadPage(parent, p);
         const int at = EntryOfPtr(p, d);
-        if (at < 0) Corrupt();
+        if (at < 0) Corrupt(parent, "no entry for its child");
         for (uint32_t off = 0; off < uint32_t(at); off += m_es) rank += ChildCount(PtrAt(p, off));
         d = parent;
         parent = Parent(p);
@@ -317,8 +375,9 @@ uint32_t CVXINDEXTREE::Total()
     if (!First(c)) return 0;
     uint32_t n = Used(c.buf) / m_es;
     uint32_t next = NextOf(c.buf);
+    const uint32_t bound = PageBound();
     for (uint32_t guard = 0; next; ++guard) {
-        if (guard > MAXPAGES) Corrupt();
+        if (guard > bound) Corrupt(next, "the leaf chain loops");
         ReadHeader(next, p);
         n += Used(p) / m_es;
         next = NextOf(p);
@@ -341,9 +400,9 @@ bool CVXINDEXTREE::WalkBack(INDEXCURSOR& c, uint32_t n, uint32_t* passed)
         }
         n -= idx + 1;
         *passed += idx + 1;
-        ReadPage(prev, c.buf);
-        if (!IsLeaf(c.buf) || Used(c.buf) == 0) Corrupt();
-        c.page = prev;
+        uint8_t p[PAGE];
+        ReadPage(prev, p);
+        Cross(c, prev, p, false);
         idx = Used(c.buf) / m_es - 1;
     }
     c.offset = (idx - n) * m_es;
@@ -365,9 +424,9 @@ bool CVXINDEXTREE::WalkForward(INDEXCURSOR& c, uint32_t n, uint32_t* passed)
         }
         n -= last - idx + 1;
         *passed += last - idx + 1;
-        ReadPage(next, c.buf);
-        if (!IsLeaf(c.buf) || Used(c.buf) == 0) Corrupt();
-        c.page = next;
+        uint8_t p[PAGE];
+        ReadPage(next, p);
+        Cross(c, next, p, true);
         idx = 0;
         last = Used(c.buf) / m_es - 1;
     }
@@ -396,7 +455,7 @@ bool CVXINDEXTREE::SeekRank(uint32_t r, INDEXCURSOR& c, uint32_t total)
     if (r > CountOf(w.buf)) return false;
     uint32_t before = 0;
     for (uint32_t depth = 1; !IsLeaf(w.buf); ++depth) {
-        if (depth > MAXDEPTH) Corrupt();
+        if (depth > MAXDEPTH) Corrupt(addr, "the descent loops");
         const uint32_t used = Used(w.buf);
         uint32_t child = 0;
         for (uint32_t off = 0; off < used; off += m_es) {
@@ -404,13 +463,13 @@ bool CVXINDEXTREE::SeekRank(uint32_t r, INDEXCURSOR& c, uint32_t total)
             const uint32_t n = ChildCount(child);
             if (before + n >= r) break;
             before += n;
-            if (off + m_es >= used) Corrupt(); // counts below the page's own
+            if (off + m_es >= used) Corrupt(addr, "counts below the page's own"); // of the children
         }
         addr = child;
         ReadPage(addr, w.buf);
     }
     const uint32_t idx = r - before - 1;
-    if (idx >= Used(w.buf) / m_es) Corrupt();
+    if (idx >= Used(w.buf) / m_es) Corrupt(addr, "count above its entries");
     w.page = addr;
     w.offset = idx * m_es;
     c = w;
@@ -451,8 +510,10 @@ bool CVXINDEXTREE::Distance(const INDEXCURSOR& a, const INDEXCURSOR& b, uint32_t
     uint8_t p[PAGE];
     uint32_t count = (Used(a.buf) - a.offset) / m_es;
     uint32_t next = NextOf(a.buf);
+    const uint32_t bound = PageBound();
     for (uint32_t guard = 0; next != b.page; ++guard) {
-        if (!next || guard > MAXPAGES) return false;
+        if (!next) return false;
+        if (guard > bound) Corrupt(next, "the leaf chain loops");
         ReadHeader(next, p);
         if (Used(p) == 0) return false;
         count += Used(p) / m_es;

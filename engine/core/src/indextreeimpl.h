@@ -17,8 +17,6 @@ namespace VodexCore::VodexFile {
 // loop. Trees of short keys stay below 25 levels; keys over 118 bytes (two
 // entries a page) grow much deeper.
 constexpr uint32_t MAXDEPTH = 256;
-// More pages than a base file can hold: a sibling walk that goes further loops.
-constexpr uint32_t MAXPAGES = 0x800000;
 
 // The pages an insertion descends through, root first, with their bytes used.
 struct CVXINDEXTREE::PATH {

@@ -193,6 +193,11 @@ short CVXLOCAL::Open(const char* path, short mode)
         // chain are never cached, so a page changing hands meets no stale copy.
         m_indexPages.reset(new CLOCALINDEXPAGES(
             *m_store, [this](uint32_t pos) { LocalPageCache().ForgetPage(m_nBase, *m_pages, pos); }));
+        // The tree walk compares each entry's key with the key of its record.
+        m_indexPages->SetKeyBuilder([this](short index, const uint8_t* image, uint8_t* key) {
+            memset(key, 0, VDX_MAXKEYLEN);
+            GetIndex(image, index, key);
+        });
         m_store->Commit();
         return 0; // the base stays entered: the caller ends the bracket
     } catch (const GXCore::FAILINFO& f) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "localdamage.h"
 #include "localops.h"
 
 namespace VodexCore::VodexFile {
@@ -85,11 +86,21 @@ short CVXLOCAL::IsValidPos(short file, uint32_t rec)
     return ops.IsLive(file, rec) ? 1 : 0;
 }
 
-void CVXLOCAL::WalkTree(short index)
+uint32_t CVXLOCAL::WalkTree(short index)
 {
     CLOCALOPS ops(*this);
     CINDEXREF ix(*this, index);
-    ix->Verify();
+    const uint32_t keys = ix->Verify();
+    // Every record of a file is in each of its indexes: the record-count
+    // table must say as many.
+    if (!ix.Temp()) {
+        const uint32_t n = ops.RecordCount(ix.File(), index);
+        if (n != keys)
+            LocalDamage(VXERR_BADDESC, m_store->Path(),
+                        "file %d, index %d: the record-count table says %u records, the index holds %u keys",
+                        int(ix.File()), int(index), unsigned(n), unsigned(keys));
+    }
+    return keys;
 }
 
 // ---- the block walk ------------------------------------------------------------------------
@@ -116,7 +127,7 @@ short CVXLOCAL::GetDirect(short* kind, uint32_t* adr, uint32_t* size, void* buff
         uint8_t p[2];
         f.ReadAt(a, p, 2);
         const uint32_t cell = GetBE16(p);
-        if (cell == 0) Fail(VXERR_BADDESC, 0);
+        if (cell == 0) st.Damage(VXERR_BADDESC, "block %u: cell size 0", unsigned(a));
         a += cell + BLOCK_OVERHEAD;
     }
     if (a >= top) return 1;
@@ -140,28 +151,36 @@ short CVXLOCAL::GetDirect(short* kind, uint32_t* adr, uint32_t* size, void* buff
     const uint8_t k = p[BLK_KIND];
     const uint8_t own = p[BLK_OWNER];
     const uint32_t length = GetBE16(p + BLK_LENGTH);
-    if (cell == 0 || uint64_t(a) + cell + BLOCK_OVERHEAD > top) Fail(VXERR_BADDESC, 0);
+    if (cell == 0 || uint64_t(a) + cell + BLOCK_OVERHEAD > top)
+        st.Damage(VXERR_BADDESC, "block %u: a cell of %u bytes outside the data area", unsigned(a),
+                  unsigned(cell));
     uint32_t outSize = cell;
     short outOwner = own;
     switch (k) {
     case KIND_VRAC:
-        if (cell < length) Fail(VXERR_BADDESC, 0);
+        if (cell < length)
+            st.Damage(VXERR_BADDESC, "block %u: content of %u bytes in a cell of %u", unsigned(a),
+                      unsigned(length), unsigned(cell));
         if (cell <= DIRECT_READ_MAX && buffer) f.ReadAt(a + BLK_DATA, buffer, length);
         if (GetVersion() == 0x20003 || GetVersion() == 0x30000) {
             // These versions do not mark a vrac's owner: the table knows it.
             outOwner = -1;
             for (short v = 0; v < GetVracNb(); ++v)
                 if (st.GetVracAdr(v) == a) outOwner = v;
-            if (outOwner < 0) Fail(VXERR_BADDESC, 0);
+            if (outOwner < 0)
+                st.Damage(VXERR_BADDESC, "block %u: a vrac the vrac table does not name", unsigned(a));
         } else if (own >= GetVracNb()) {
-            Fail(VXERR_BADDESC, 0);
+            st.Damage(VXERR_BADDESC, "block %u: a vrac of number %u", unsigned(a), own);
         }
         outSize = length;
         break;
     case KIND_RECORD:
-        if (cell < length) Fail(VXERR_BADDESC, 0);
+        if (cell < length)
+            st.Damage(VXERR_BADDESC, "block %u: content of %u bytes in a cell of %u", unsigned(a),
+                      unsigned(length), unsigned(cell));
         if (cell <= DIRECT_READ_MAX) {
-            if (own >= GetFileNb()) Fail(VXERR_BADDESC, 0);
+            if (own >= GetFileNb())
+                st.Damage(VXERR_BADDESC, "block %u: a record of file %u", unsigned(a), own);
             LOCALRECHEADER h;
             st.ReadRecord(a, own, h, nullptr, static_cast<uint8_t*>(buffer), false);
             outSize = h.cellSize;
@@ -175,7 +194,7 @@ short CVXLOCAL::GetDirect(short* kind, uint32_t* adr, uint32_t* size, void* buff
     case KIND_LOG:
         break;
     default:
-        Fail(VXERR_BADDESC, 0);
+        st.Damage(VXERR_BADDESC, "block %u: kind %u", unsigned(a), k);
     }
     *kind = k;
     *adr = a;

@@ -2,6 +2,7 @@
 // records of base and temporary files, markers (localops.h).
 #include "localops.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -203,12 +204,29 @@ bool CLOCALOPS::Filter(CINDEXREF& ix, INDEXCURSOR& c, bool forward)
 
 void CLOCALOPS::Take(CINDEXREF& ix, const INDEXCURSOR& c, void* buffer, tagTMARQUEUR* m)
 {
-    const uint32_t rec = ix.Tree().RecordAt(c);
+    CVXINDEXTREE& t = ix.Tree();
+    const uint32_t rec = t.RecordAt(c);
     if (buffer) {
         LOCALRECHEADER h;
         ReadRec(ix.File(), rec, h, nullptr, buffer);
+        // The record must be the entry's: a damaged pointer would hand out
+        // another record as if it carried the key. A temporary index may
+        // hold keys its records have changed since, so only the base's own.
+        if (!ix.Temp()) CheckEntryKey(ix, c, buffer);
     }
     SetMarker(m, c.Position(), rec, ix.Index(), 1);
+}
+
+void CLOCALOPS::CheckEntryKey(CINDEXREF& ix, const INDEXCURSOR& c, const void* image)
+{
+    uint8_t key[VDX_MAXKEYLEN];
+    BuildKey(ix.Index(), image, key);
+    CVXINDEXTREE& t = ix.Tree();
+    if (t.SameKey(t.KeyAt(c), key)) return;
+    char what[80];
+    snprintf(what, sizeof what, "entry for record %u: key differs from its record's key",
+             unsigned(t.RecordAt(c)));
+    t.Corrupt(c.page, what);
 }
 
 } // namespace VodexCore::VodexFile

@@ -113,6 +113,9 @@ public:
     // Reads the record at the cursor into buffer (when given) and makes the
     // marker designate it.
     void Take(CINDEXREF& ix, const INDEXCURSOR& c, void* buffer, VodexCore::tagTMARQUEUR* m);
+    // The entry at c must hold the key built from image, its record's (the
+    // index's damage code otherwise).
+    void CheckEntryKey(CINDEXREF& ix, const INDEXCURSOR& c, const void* image);
     // Walks every leaf entry from the first for one pointing to adr.
     bool WalkFor(CINDEXREF& ix, uint32_t adr, INDEXCURSOR& c);
 

@@ -99,7 +99,8 @@ std::vector<ZONE> Zones(const VodexCore::tagDEFRECORD& r)
     std::sort(z.begin(), z.end(), [](const ZONE& a, const ZONE& b) { return a.offset < b.offset; });
     uint32_t end = 0;
     for (const ZONE& e : z) {
-        if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4) LocalFail(VXERR_BADDESC);
+        if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4)
+            LocalFail(VXERR_BADDESC);
         end = e.offset + e.span;
     }
     return z;
@@ -167,8 +168,14 @@ void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* imag
         if (adr == 0) continue;
         try {
             PREFIX p = ReadDataBlock(adr, KIND_LONGTEXT);
-            if (p.length > z.span) LocalFail(LXERR_LONGTEXT);
+            if (p.length > z.span)
+                Damage(LXERR_LONGTEXT, "file %d, block %u: long text of %u bytes for a field of %u",
+                       int(file), unsigned(adr), unsigned(p.length), unsigned(z.span));
             m_file->ReadAt(adr + BLK_DATA, span, p.length);
+            // The text's own length prefix must not promise more than the block holds.
+            if (TextContent(span, z.span) > p.length)
+                Damage(VXERR_BADDESC, "file %d, block %u: long text prefix says %u bytes, the block holds %u",
+                       int(file), unsigned(adr), unsigned(TextContent(span, z.span)), unsigned(p.length));
         } catch (const GXCore::FAILINFO&) {
             if (check) throw;
             memset(span, 0, z.span); // without the check a lost text reads as zeros
@@ -216,21 +223,28 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
     uint32_t hl = m_ver->recHeaderLen;
     uint8_t raw[REC_HEADER_MAX];
     PREFIX p = ReadPrefix(adr);
-    if (p.kind == KIND_FREE) LocalFail(LXERR_DESTROYED);
-    if (p.kind != KIND_RECORD) LocalFail(VXERR_BADDESC);
+    if (p.kind == KIND_FREE)
+        Damage(LXERR_DESTROYED, "file %d, block %u: a released block read as a record", int(file),
+               unsigned(adr));
+    if (p.kind != KIND_RECORD)
+        Damage(VXERR_BADDESC, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr), p.kind);
     m_file->ReadAt(adr, raw, hl);
     DecodeHeader(raw, hdr);
     if (!check)
         file = hdr.owner; // the file is learnt from the block
     else if (hdr.owner != uint8_t(file))
-        LocalFail(VXERR_BADDESC);
+        Damage(VXERR_BADDESC, "file %d, block %u: a record of file %u", int(file), unsigned(adr), hdr.owner);
     const auto& r = RecDesc(file);
     uint32_t nslots = r.nIndexNb;
     uint32_t storedLen = StoredRecLen(file);
-    if (check && hdr.storedLen > r.nRecLen) LocalFail(VXERR_BADDESC);
+    // Every record of a file is stored at the file's one stored length.
+    if (check && hdr.storedLen != storedLen)
+        Damage(VXERR_BADDESC, "file %d, block %u: stored length %u, the file's is %u", int(file),
+               unsigned(adr), unsigned(hdr.storedLen), unsigned(storedLen));
     // Header, slots and record lie inside the block.
     if (hl + 4 * nslots + uint32_t(hdr.storedLen) > uint32_t(hdr.cellSize) + BLOCK_OVERHEAD)
-        LocalFail(VXERR_BADDESC);
+        Damage(VXERR_BADDESC, "file %d, block %u: a record of %u bytes in a cell of %u", int(file),
+               unsigned(adr), unsigned(hl + 4 * nslots + hdr.storedLen), unsigned(hdr.cellSize));
     if (slots) {
         std::vector<uint8_t> s(4 * nslots);
         m_file->ReadAt(adr + hl, s.data(), uint32_t(s.size()));
@@ -262,7 +276,6 @@ void CLOCALSTORE::RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, c
     uint32_t storedLen = StoredRecLen(file);
     LOCALRECHEADER old;
     ReadRecord(adr, file, old, nullptr, nullptr, true);
-    if (old.storedLen != storedLen) LocalFail(VXERR_BADDESC);
     std::vector<uint8_t> oldStored(storedLen), stored(storedLen);
     m_file->ReadAt(adr + body, oldStored.data(), storedLen);
     WriteLongTexts(file, image, stored.data(), oldStored.data(), nullptr);
@@ -288,7 +301,9 @@ void CLOCALSTORE::DeleteRecord(uint32_t adr, short file)
     for (const ZONE& z : Zones(r)) {
         in += z.offset - out;
         out = z.offset + z.span;
-        if (in + 4 > stored.size()) LocalFail(VXERR_BADDESC);
+        if (in + 4 > stored.size())
+            Damage(VXERR_BADDESC, "file %d, block %u: long text zone past the stored record", int(file),
+                   unsigned(adr));
         uint32_t t = GetBE32(&stored[in]);
         in += 4;
         if (t) ReleaseBlock(t);

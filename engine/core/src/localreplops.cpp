@@ -123,7 +123,10 @@ short CVXLOCAL::GetLog(short file, uint32_t rec, tagVXLOGENTRY* entry)
             throw;
         }
         LogSignal();
-        if (owner != file || e.record != rec) Fail(VXERR_BADDESC, 0);
+        if (owner != file || e.record != rec)
+            m_store->Damage(VXERR_BADDESC,
+                            "file %d, block %u: its log entry %u belongs to file %d, record %u", int(file),
+                            unsigned(rec), unsigned(r.h.logAdr), int(owner), unsigned(e.record));
         ToEngineEntry(*this, file, e, entry);
         return 1;
     }
@@ -367,7 +370,7 @@ void CVXLOCAL::PurgeLog(uint16_t date)
     try {
         uint32_t steps = log.MaxSteps();
         for (uint32_t adr = log.First(); adr; --steps) {
-            if (!steps) Fail(VXERR_BADDESC, 0);
+            if (!steps) m_store->Damage(VXERR_BADDESC, "block %u: the replication log loops", unsigned(adr));
             short file = 0;
             const LOCALLOGENTRY e = log.Read(adr, &file);
             if (e.operation != LOGOP_DELETE && LocalHasExternal(*this, file) && dated(e)) {
@@ -378,7 +381,9 @@ void CVXLOCAL::PurgeLog(uint16_t date)
         }
         steps = log.MaxSteps();
         for (uint32_t adr = log.FirstRemoved(); adr; --steps) {
-            if (!steps) Fail(VXERR_BADDESC, 0);
+            if (!steps)
+                m_store->Damage(VXERR_BADDESC, "block %u: the external-identifier chain loops",
+                                unsigned(adr));
             const LOCALLOGENTRY e = log.Read(adr);
             if (dated(e)) {
                 log.Remove(adr);
@@ -407,7 +412,8 @@ void LocalPurgeReplicated(CVXLOCAL& base)
     try {
         uint32_t steps = log.MaxSteps();
         for (uint32_t adr = log.First(); adr; --steps) {
-            if (!steps) LocalFail(VXERR_BADDESC);
+            if (!steps)
+                base.Store().Damage(VXERR_BADDESC, "block %u: the replication log loops", unsigned(adr));
             short file = 0;
             const LOCALLOGENTRY e = log.Read(adr, &file);
             if (e.operation != LOGOP_DELETE && e.site == -1 && LocalHasExternal(base, file) &&
@@ -419,7 +425,9 @@ void LocalPurgeReplicated(CVXLOCAL& base)
         }
         steps = log.MaxSteps();
         for (uint32_t adr = log.FirstRemoved(); adr; --steps) {
-            if (!steps) LocalFail(VXERR_BADDESC);
+            if (!steps)
+                base.Store().Damage(VXERR_BADDESC, "block %u: the external-identifier chain loops",
+                                    unsigned(adr));
             const LOCALLOGENTRY e = log.Read(adr);
             if (int64_t(e.stamp) <= oldest) {
                 log.Remove(adr);
@@ -444,7 +452,7 @@ void CVXLOCAL::UnSynchronize()
     try {
         uint32_t steps = log.MaxSteps();
         for (uint32_t adr = log.First(); adr; --steps) {
-            if (!steps) Fail(VXERR_BADDESC, 0);
+            if (!steps) m_store->Damage(VXERR_BADDESC, "block %u: the replication log loops", unsigned(adr));
             short file = 0;
             const LOCALLOGENTRY e = log.Read(adr, &file);
             if (e.operation != LOGOP_DELETE) {
@@ -455,7 +463,9 @@ void CVXLOCAL::UnSynchronize()
         }
         steps = log.MaxSteps();
         for (uint32_t adr = log.FirstRemoved(); adr; --steps) {
-            if (!steps) Fail(VXERR_BADDESC, 0);
+            if (!steps)
+                m_store->Damage(VXERR_BADDESC, "block %u: the external-identifier chain loops",
+                                unsigned(adr));
             const LOCALLOGENTRY e = log.Read(adr);
             log.Remove(adr);
             m_store->Commit();
@@ -487,7 +497,8 @@ void CVXLOCAL::UnSynchronize()
         const uint16_t cell = GetBE16(pre);
         if (cell == 0) {
             // A gap: six zero bytes and no length; step over it two bytes at a time.
-            if (GetBE32(pre) != 0 || GetBE16(pre + 4) != 0) Fail(VXERR_BADDESC, 0);
+            if (GetBE32(pre) != 0 || GetBE16(pre + 4) != 0)
+                st.Damage(VXERR_BADDESC, "block %u: cell size 0", unsigned(adr));
             adr += 2;
             continue;
         }

@@ -59,8 +59,7 @@ void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image,
     const uint32_t storedLen = StoredRecLen(file);
     const uint32_t body = uint32_t(m_ver->recHeaderLen) + 4u * r.nIndexNb;
     LOCALRECHEADER old;
-    ReadRecord(adr, file, old, nullptr, nullptr, true);
-    if (old.storedLen != storedLen) LocalFail(VXERR_BADDESC);
+    ReadRecord(adr, file, old, nullptr, nullptr, true); // its stored length checked there
     std::vector<uint8_t> oldStored(storedLen);
     m_file->ReadAt(adr + body, oldStored.data(), storedLen);
     rw.stored.assign(storedLen, 0);

@@ -3,8 +3,10 @@
 #include "vodex/core/localstore.h"
 
 #include <algorithm>
+#include <cstdarg>
 
 #include "gxcore/failinfo.h"
+#include "localdamage.h"
 #include "vodex/core/localio.h"
 #include "vodex/core/vodexerr.h"
 
@@ -32,6 +34,13 @@ CLOCALSTORE::CLOCALSTORE(VodexCore::CDESCRIPTION& desc) : m_desc(desc), m_file(n
 
 CLOCALSTORE::~CLOCALSTORE() = default;
 
+void CLOCALSTORE::Damage(short code, const char* fmt, ...) const
+{
+    va_list args;
+    va_start(args, fmt);
+    LocalDamageV(code, m_path.c_str(), fmt, args);
+}
+
 bool CLOCALSTORE::IsOpen() const
 {
     return m_file->IsOpen();
@@ -40,6 +49,7 @@ bool CLOCALSTORE::IsOpen() const
 void CLOCALSTORE::Open(const char* path)
 {
     m_growSize = DEFAULT_GROW;
+    m_path = path ? path : "";
     m_file->Open(path);
     try {
         CFILESOURCE src(*m_file);
@@ -55,10 +65,23 @@ void CLOCALSTORE::Open(const char* path)
         uint32_t len = m_desc.GetBaseLen();
         // Invariant 2: the header's length is whole pages and the file holds it.
         if (len % PAGE != 0 || len < m_desc.GetDataDescAdr() || m_file->GetLength() < len)
-            LocalFail(VXERR_BADDESC);
-        if (m_desc.GetDynDescAdr() + m_ver->dynLen > m_desc.GetDataDescAdr()) LocalFail(VXERR_BADDESC);
+            Damage(VXERR_BADDESC, "header: base length %u (file of %u bytes, data area at %u)", unsigned(len),
+                   unsigned(m_file->GetLength()), unsigned(m_desc.GetDataDescAdr()));
+        if (m_desc.GetDynDescAdr() + m_ver->dynLen > m_desc.GetDataDescAdr())
+            Damage(VXERR_BADDESC, "header: dynamic block at %u runs into the data area at %u",
+                   unsigned(m_desc.GetDynDescAdr()), unsigned(m_desc.GetDataDescAdr()));
         LoadDyn();
         LoadTables();
+    } catch (const GXCore::FAILINFO& f) {
+        m_file->Close();
+        m_desc.Free();
+        // A description the loader refused: the report names the base.
+        const short code = f.GetErreur();
+        const char* text = f.GetText();
+        const bool named = text && !m_path.empty() && strncmp(text, m_path.c_str(), m_path.size()) == 0;
+        if ((code == VXERR_BADDESC || code == VXERR_BADVERSION) && !named)
+            LocalDamage(code, m_path.c_str(), "%s", text && *text ? text : "description");
+        throw;
     } catch (...) {
         m_file->Close();
         m_desc.Free();
@@ -150,7 +173,10 @@ void CLOCALSTORE::LoadDyn()
     bool ok = d.indexUsed % PAGE == 0 && d.indexUsed >= roots && d.indexUsed <= len - DataStart() &&
               d.dataTop >= DataStart() && d.dataTop <= len - d.indexUsed &&
               (d.freePage == 0 || (d.freePage % PAGE == 0 && d.freePage <= d.indexUsed));
-    if (!ok) LocalFail(VXERR_BADDESC);
+    if (!ok)
+        Damage(VXERR_BADDESC,
+               "dynamic block: data top %u, index space %u, free page %u in a base of %u bytes",
+               unsigned(d.dataTop), unsigned(d.indexUsed), unsigned(d.freePage), unsigned(len));
 }
 
 void CLOCALSTORE::WriteDyn32(uint32_t off, uint32_t v)
@@ -241,7 +267,9 @@ void CLOCALSTORE::LoadTables()
     // Free chain heads are followed later; check them now so a crafted cell
     // table is refused at opening.
     for (const VodexCore::tagDEFCELLULE& c : m_desc.Cellules())
-        if (c.nAdr) CheckBlockRange(c.nAdr, c.nLen);
+        if (c.nAdr && (c.nAdr < DataStart() || uint64_t(c.nAdr) + c.nLen + BLOCK_OVERHEAD > m_dyn.dataTop))
+            Damage(VXERR_BADDESC, "cell table: the free chain of cell %u starts at %u, outside the data area",
+                   unsigned(c.nLen), unsigned(c.nAdr));
 }
 
 uint32_t CLOCALSTORE::GetRecordCount(short file) const
@@ -287,12 +315,15 @@ void CLOCALSTORE::CheckBlockRange(uint32_t adr, uint32_t cell) const
 {
     // A block lies wholly inside the data area given out so far.
     uint64_t end = uint64_t(adr) + cell + BLOCK_OVERHEAD;
-    if (adr < DataStart() || end > m_dyn.dataTop) LocalFail(VXERR_BADDESC);
+    if (adr < DataStart() || end > m_dyn.dataTop)
+        Damage(VXERR_BADDESC, "block %u: a cell of %u bytes outside the data area", unsigned(adr),
+               unsigned(cell));
 }
 
 CLOCALSTORE::PREFIX CLOCALSTORE::ReadPrefix(uint32_t adr)
 {
-    if (adr < DataStart() || uint64_t(adr) + BLOCK_OVERHEAD > m_dyn.dataTop) LocalFail(VXERR_BADDESC);
+    if (adr < DataStart() || uint64_t(adr) + BLOCK_OVERHEAD > m_dyn.dataTop)
+        Damage(VXERR_BADDESC, "block %u: outside the data area", unsigned(adr));
     uint8_t b[8];
     m_file->ReadAt(adr, b, 8);
     PREFIX p{GetBE16(b + BLK_CELLSIZE), b[BLK_KIND], b[BLK_OWNER], GetBE16(b + BLK_LENGTH),
@@ -304,9 +335,13 @@ CLOCALSTORE::PREFIX CLOCALSTORE::ReadPrefix(uint32_t adr)
 CLOCALSTORE::PREFIX CLOCALSTORE::ReadDataBlock(uint32_t adr, uint8_t kind)
 {
     PREFIX p = ReadPrefix(adr);
-    if (p.kind == KIND_FREE) LocalFail(LXERR_DESTROYED);
-    if (p.kind != kind) LocalFail(VXERR_BADDESC);
-    if (uint32_t(p.length) + BLK_DATA > uint32_t(p.cell) + BLOCK_OVERHEAD) LocalFail(VXERR_BADDESC);
+    if (p.kind == KIND_FREE)
+        Damage(LXERR_DESTROYED, "block %u: a released block read as kind %u", unsigned(adr), kind);
+    if (p.kind != kind)
+        Damage(VXERR_BADDESC, "block %u: kind %u, kind %u expected", unsigned(adr), p.kind, kind);
+    if (uint32_t(p.length) + BLK_DATA > uint32_t(p.cell) + BLOCK_OVERHEAD)
+        Damage(VXERR_BADDESC, "block %u: content of %u bytes in a cell of %u", unsigned(adr),
+               unsigned(p.length), unsigned(p.cell));
     return p;
 }
 
@@ -340,7 +375,9 @@ uint32_t CLOCALSTORE::Allocate(uint32_t len, uint16_t* cell)
         if (cells[j].nAdr == 0) continue;
         uint32_t adr = cells[j].nAdr;
         PREFIX p = ReadPrefix(adr);
-        if (p.kind != KIND_FREE || p.cell != cells[j].nLen) LocalFail(VXERR_BADDESC);
+        if (p.kind != KIND_FREE || p.cell != cells[j].nLen)
+            Damage(VXERR_BADDESC, "block %u: on the free chain of cell %u but kind %u, cell %u",
+                   unsigned(adr), unsigned(cells[j].nLen), p.kind, unsigned(p.cell));
         if (p.next) CheckBlockRange(p.next, cells[j].nLen);
         uint8_t b[4];
         PutBE32(b, p.next);
@@ -356,7 +393,8 @@ void CLOCALSTORE::Release(uint32_t adr, uint16_t cell)
 {
     auto& cells = m_desc.Cellules();
     short k = FindClass(cell);
-    if (cells[k].nLen != cell) LocalFail(VXERR_BADDESC);
+    if (cells[k].nLen != cell)
+        Damage(VXERR_BADDESC, "block %u: cell size %u is not a size class", unsigned(adr), unsigned(cell));
     CheckBlockRange(adr, cell);
     // The freed block is written before the chain head points at it.
     uint8_t b[8];
@@ -373,7 +411,7 @@ void CLOCALSTORE::Release(uint32_t adr, uint16_t cell)
 void CLOCALSTORE::ReleaseBlock(uint32_t adr)
 {
     PREFIX p = ReadPrefix(adr);
-    if (p.kind == KIND_FREE) LocalFail(-2429); // already released
+    if (p.kind == KIND_FREE) Damage(-2429, "block %u: released twice", unsigned(adr));
     Release(adr, p.cell);
 }
 
@@ -382,7 +420,8 @@ uint32_t CLOCALSTORE::Reallocate(uint32_t oldAdr, uint32_t len, uint16_t* cell)
     uint16_t oldCell = 0;
     if (oldAdr) {
         PREFIX p = ReadPrefix(oldAdr);
-        if (p.kind == KIND_FREE) LocalFail(LXERR_DESTROYED);
+        if (p.kind == KIND_FREE)
+            Damage(LXERR_DESTROYED, "block %u: a released block in use", unsigned(oldAdr));
         oldCell = p.cell;
     }
     short k = FindClass(len);
@@ -478,7 +517,7 @@ void CLOCALSTORE::AutoGrow(const std::function<void(short kind)>& progress)
 uint32_t CLOCALSTORE::PageOffset(uint32_t distance, uint32_t len) const
 {
     if (distance < PAGE || distance % PAGE != 0 || distance > m_dyn.indexUsed || len > PAGE)
-        LocalFail(VXERR_BADDESC);
+        Damage(VXERR_BADDESC, "page %u: outside the index area", unsigned(distance));
     return BaseLen() - distance;
 }
 

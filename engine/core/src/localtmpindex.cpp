@@ -94,18 +94,21 @@ void CTMPINDEXPAGES::SetRecordLeaf(short, uint32_t record, uint32_t leaf)
     if (m_slotFile) m_slotFile->SetSlot(record, m_rank, leaf);
 }
 
-bool CTMPINDEXPAGES::CheckRecordLeaf(short, uint32_t record, uint32_t leaf)
+const char* CTMPINDEXPAGES::CheckRecordLeaf(short, uint32_t record, uint32_t leaf, uint8_t*, bool* built)
 {
+    // Keys are not compared: a temporary index may hold keys its records
+    // have since changed.
+    *built = false;
     // Without slots an entry may name a record deleted since: nothing to check.
-    if (!m_slotFile) return true;
+    if (!m_slotFile) return nullptr;
     LOCALRECHEADER h;
     uint32_t slots[VDX_MAXINDEXPERFILE];
     try {
         m_slotFile->Read(record, h, slots, nullptr);
     } catch (const GXCore::FAILINFO&) {
-        return false;
+        return "not a record of the file";
     }
-    return slots[m_rank] == leaf;
+    return slots[m_rank] == leaf ? nullptr : "the record's slot names another leaf";
 }
 
 uint32_t CTMPINDEXPAGES::PageLimit()

@@ -68,8 +68,11 @@ void CLOCALSTORE::WriteVrac(short vrac, const void* data, uint16_t len)
     }
     // Same or shorter: rewritten in place; the block keeps its stored length.
     PREFIX p = ReadDataBlock(e.nAdr, KIND_VRAC);
-    if (VracOwnerKept(m_desc.GetVersion()) && p.owner != uint8_t(vrac)) LocalFail(VXERR_BADDESC);
-    if (len > p.length) LocalFail(VXERR_BADDESC);
+    if (VracOwnerKept(m_desc.GetVersion()) && p.owner != uint8_t(vrac))
+        Damage(VXERR_BADDESC, "vrac %d, block %u: owner %u", int(vrac), unsigned(e.nAdr), p.owner);
+    if (len > p.length)
+        Damage(VXERR_BADDESC, "vrac %d, block %u: %u bytes stored, %u in the vrac table", int(vrac),
+               unsigned(e.nAdr), unsigned(p.length), unsigned(len));
     m_file->WriteAt(e.nAdr + BLK_DATA, data, len);
 }
 
@@ -81,7 +84,8 @@ void CLOCALSTORE::ReadVrac(short vrac, void* data, uint16_t len)
     if (len == 0) return; // only asks whether it exists
     if (len != e.nLen) LocalFail(LXERR_VRACLEN);
     PREFIX p = ReadDataBlock(e.nAdr, KIND_VRAC);
-    if (VracOwnerKept(m_desc.GetVersion()) && p.owner != uint8_t(vrac)) LocalFail(VXERR_BADDESC);
+    if (VracOwnerKept(m_desc.GetVersion()) && p.owner != uint8_t(vrac))
+        Damage(VXERR_BADDESC, "vrac %d, block %u: owner %u", int(vrac), unsigned(e.nAdr), p.owner);
     if (p.length != len) LocalFail(LXERR_VRACLEN);
     m_file->ReadAt(e.nAdr + BLK_DATA, data, len);
 }
@@ -104,7 +108,9 @@ void CLOCALSTORE::WriteAuxData(short file, uint32_t& first, const void* data, ui
         first = adr;
     } else {
         PREFIX p = ReadDataBlock(adr, KIND_AUXDATA);
-        if (p.owner != uint8_t(file)) LocalFail(VXERR_BADDESC);
+        if (p.owner != uint8_t(file))
+            Damage(VXERR_BADDESC, "file %d, block %u: free-field data of file %u", int(file), unsigned(adr),
+                   p.owner);
         cell = p.cell;
         partLen = p.length;
         uint8_t b[4];
@@ -118,7 +124,9 @@ void CLOCALSTORE::WriteAuxData(short file, uint32_t& first, const void* data, ui
         uint32_t cap = std::min<uint32_t>(uint32_t(cell) - 4, AUXPART_MAX);
         // The last part grows into its cell's room when more data remains.
         if (next == 0 && remaining > partLen) partLen = uint16_t(std::min(remaining, cap));
-        if (partLen > cap || partLen == 0) LocalFail(VXERR_BADDESC);
+        if (partLen > cap || partLen == 0)
+            Damage(VXERR_BADDESC, "file %d, block %u: free-field part of %u bytes", int(file), unsigned(adr),
+                   unsigned(partLen));
         uint32_t n = std::min<uint32_t>(partLen, remaining);
         // A further part is linked before this one is written, so each part
         // is written once.
@@ -134,7 +142,8 @@ void CLOCALSTORE::WriteAuxData(short file, uint32_t& first, const void* data, ui
         m_file->WriteAt(adr, b.data(), uint32_t(b.size()));
         done += n;
         if (done >= total) break;
-        if (++guard > (m_dyn.dataTop - DataStart()) / BLOCK_OVERHEAD) LocalFail(VXERR_BADDESC);
+        if (++guard > (m_dyn.dataTop - DataStart()) / BLOCK_OVERHEAD)
+            Damage(VXERR_BADDESC, "file %d, block %u: the free-field chain loops", int(file), unsigned(adr));
         adr = next;
         if (nextCell) {
             cell = nextCell;
@@ -142,7 +151,9 @@ void CLOCALSTORE::WriteAuxData(short file, uint32_t& first, const void* data, ui
             next = 0;
         } else {
             PREFIX p = ReadDataBlock(adr, KIND_AUXDATA);
-            if (p.owner != uint8_t(file)) LocalFail(VXERR_BADDESC);
+            if (p.owner != uint8_t(file))
+                Damage(VXERR_BADDESC, "file %d, block %u: free-field data of file %u", int(file),
+                       unsigned(adr), p.owner);
             cell = p.cell;
             partLen = p.length;
             uint8_t nb[4];
@@ -160,11 +171,14 @@ void CLOCALSTORE::ReadAuxData(short file, uint32_t first, void* data, uint32_t s
     uint32_t done = 0;
     uint32_t adr = first;
     while (adr) {
-        if (done == size) LocalFail(VXERR_BADDESC); // a further part with the buffer full
+        if (done == size) // a further part with the buffer full
+            Damage(VXERR_BADDESC, "file %d, block %u: free-field data past its length", int(file),
+                   unsigned(adr));
         PREFIX p = ReadDataBlock(adr, KIND_AUXDATA);
         if (p.owner != uint8_t(file) || p.length == 0 || p.length > size - done ||
             uint32_t(p.length) + AUX_DATA > uint32_t(p.cell) + BLOCK_OVERHEAD)
-            LocalFail(VXERR_BADDESC);
+            Damage(VXERR_BADDESC, "file %d, block %u: free-field part of %u bytes (owner %u)", int(file),
+                   unsigned(adr), unsigned(p.length), p.owner);
         uint8_t b[4];
         m_file->ReadAt(adr + AUX_NEXT, b, 4);
         m_file->ReadAt(adr + AUX_DATA, dst + done, p.length);

@@ -223,10 +223,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
         INDEXCURSOR c;
         t.Load(slots[r], c);
         const int e = t.EntryOf(c, adr);
-        if (e < 0)
-            Fail(CLOCALOPS::IsTmp(ix[r]->Index()) ? short(VXERR_BADDESC)
-                                                  : short(LXERR_INDEX - ix[r]->Index()),
-                 0);
+        if (e < 0) t.Corrupt(slots[r], "no entry for the record its slot names");
         c.offset = uint32_t(e);
         memset(oldKeys[r], 0, VDX_MAXKEYLEN);
         memcpy(oldKeys[r], t.KeyAt(c), ix[r]->KeyLen());
@@ -310,7 +307,11 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
     const uint32_t adr = marq->nRec;
     LOCALRECHEADER hdr;
     uint32_t slots[VDX_MAXINDEXPERFILE] = {};
-    ops.ReadRec(file, adr, hdr, slots, nullptr);
+    // A record of a base file is read whole: each entry it loses must hold
+    // its key, so that a damaged entry never removes another record.
+    std::vector<uint8_t> image;
+    if (!tmp) image.assign(GetRecLen(file) + 2u, 0);
+    ops.ReadRec(file, adr, hdr, slots, tmp ? nullptr : image.data());
 
     // The place the marker keeps: the entry before the record in its index
     // (none after an insert, which positions in no index).
@@ -321,12 +322,16 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
         CINDEXREF mix(*this, mi);
         INDEXCURSOR c;
         ops.Resync(mix, *marq, c);
+        if (!tmp && !mix.Temp()) ops.CheckEntryKey(mix, c, image.data());
         before = mix->Prev(c);
         beforePos = c.Position();
     }
 
     INDEXES ix;
     const short n = OpenIndexes(*this, file, ix);
+    uint8_t keys[VDX_MAXINDEXPERFILE][VDX_MAXKEYLEN];
+    if (!tmp)
+        for (short r = 0; r < n; ++r) ops.BuildKey(ix[r]->Index(), image.data(), keys[r]);
     if (tmp) {
         for (short r = 0; r < n; ++r) (*ix[r])->Delete(slots[r], adr);
         LocalTmpFile(*this, file).MarkFree(adr);
@@ -345,16 +350,13 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
                     LocalJournal(*this, file, adr, LOGOP_DELETE, cr, old.ident, true);
                 } else {
                     if (LocalIdentLen(*this, file) == LOG_IDENT_LEN) {
-                        std::vector<uint8_t> image(GetRecLen(file) + 2u, 0);
-                        LOCALRECHEADER h;
-                        ops.ReadRec(file, adr, h, nullptr, image.data());
                         uint8_t ident[LOG_IDENT_LEN];
                         LocalExternalKey(*this, file, image.data(), ident);
                         LocalJournal(*this, file, adr, LOGOP_DELETE, cr, ident, true);
                     }
                 }
             }
-            for (short r = 0; r < n; ++r) (*ix[r])->Delete(slots[r], adr);
+            for (short r = 0; r < n; ++r) (*ix[r])->Delete(slots[r], adr, keys[r]);
             m_store->DeleteRecord(adr, file);
             ops.AddRecordCount(file, -1);
             m_store->Commit();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -346,6 +347,10 @@ TEST(DescOpen, FreeFieldTablesAreReadAndUpgraded)
         PutBE16(img, ad + size + 2, 8);
         PutBE16(img, ad + size + 4, 1);
         memcpy(&img[ad + size + 6], "Couleur", 8);
+        PutBE16(img, ad + 2 * size + 0, 4); // a long
+        PutBE16(img, ad + 2 * size + 2, 2);
+        PutBE16(img, ad + 2 * size + 4, 2);
+        memcpy(&img[ad + 2 * size + 6], "Poids", 6);
         CMEMDESCSOURCE src(img.data(), img.size());
         CDESCRIPTION d;
         d.LoadFromBase(src);
@@ -556,4 +561,63 @@ TEST(DescAccess, NumbersOutOfRangeAndIdentifierIndexes)
     EXPECT_EQ(d.GetExternalIdentifiantIndex(1), 3);
     EXPECT_FALSE(d.HasIdentifiant(0));
     EXPECT_EQ(CodeOf([&] { d.GetIdentifiantIndex(0); }), VDXERR_NOIDENTINDEX);
+}
+
+// Free-field descriptions that no engine writes: each is refused at open
+// (-2017), and the report says which description of which file.
+TEST(DescOpen, DamagedFreeFieldDescriptionsAreRefused)
+{
+    const uint32_t v = 0x60000;
+    Shape s{v};
+    s.auxmax = 4;
+    CDESCRIPTION c = Create(Resource(s).Bytes());
+    std::vector<uint8_t> good = BaseImage(c);
+    const uint32_t af = c.GetAuxFileDescAdr(), ad = c.GetAuxFieldDescAdr();
+    const unsigned size = GetDescVersionInfo(v)->auxSize;
+    // File 1: descriptions 0 and 1, a text of 8 and raw bytes of 100.
+    PutBE16(good, af + 4, 0);
+    PutBE16(good, af + 6, 2);
+    const auto put = [&](std::vector<uint8_t>& img, unsigned j, uint16_t len, uint16_t type) {
+        PutBE16(img, ad + j * size + 0, len);
+        PutBE16(img, ad + j * size + 2, type);
+        PutBE16(img, ad + j * size + 4, uint16_t(j + 1));
+    };
+    put(good, 0, 8, 8);
+    put(good, 1, 100, 5);
+    {
+        CMEMDESCSOURCE src(good.data(), good.size());
+        CDESCRIPTION d;
+        d.LoadFromBase(src);
+        EXPECT_EQ(d.GetNbAuxField(), 2);
+    }
+    struct {
+        const char* what;
+        uint16_t len, type;
+    } const cases[] = {
+        {"type 0", 4, 0},
+        {"type 11 (not allowed)", 4, 11},
+        {"type 10 (not a free-field type)", 20, 10},
+        {"type above 22", 4, 40},
+        {"a long of 3 bytes", 3, 2},
+        {"a text of 300 bytes", 300, 8},
+        {"raw bytes of length 0", 0, 5},
+        {"data past 32766 bytes", 32760, 5},
+    };
+    for (const auto& k : cases) {
+        std::vector<uint8_t> img = good;
+        put(img, 1, k.len, k.type);
+        CMEMDESCSOURCE src(img.data(), img.size());
+        CDESCRIPTION d;
+        GXCore::FAILINFO f;
+        try {
+            d.LoadFromBase(src);
+        } catch (const GXCore::FAILINFO& e) {
+            f = e;
+        }
+        EXPECT_EQ(f.GetErreur(), VDXERR_BADDESC) << k.what;
+        EXPECT_FALSE(d.IsLoaded()) << k.what;
+        ASSERT_NE(f.GetText(), nullptr) << k.what;
+        EXPECT_NE(std::string(f.GetText()).find("file 1"), std::string::npos)
+            << k.what << ": " << f.GetText();
+    }
 }

@@ -124,10 +124,11 @@ public:
         EXPECT_TRUE(slots.count(record)) << record;
         slots[record] = leaf;
     }
-    bool CheckRecordLeaf(short, uint32_t record, uint32_t leaf) override
+    const char* CheckRecordLeaf(short, uint32_t record, uint32_t leaf, uint8_t*, bool* built) override
     {
+        *built = false;
         auto it = slots.find(record);
-        return it != slots.end() && it->second == leaf;
+        return it != slots.end() && it->second == leaf ? nullptr : "slot";
     }
     uint32_t PageLimit() override { return top; }
 

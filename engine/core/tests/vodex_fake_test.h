@@ -199,7 +199,7 @@ public:
     void DisposeFile(short file) override {}
     void RegisterFile(short file) override {}
     void UnRegisterFile(short file) override {}
-    void WalkTree(short index) override {}
+    uint32_t WalkTree(short index) override { return 0; }
     uint32_t GetBaseLen() override { return 0; }
     void SetGrowSize(uint32_t size) override {}
     uint32_t GetGrowSize() override { return 0; }

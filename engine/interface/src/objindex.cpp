@@ -391,12 +391,7 @@ void CINDEXVODEXIMPL::Add(const CVXRECORD& record)
 
 unsigned long CINDEXVODEXIMPL::WalkTree()
 {
-    return InBracket(m_vx, 158, 0, [&] {
-        m_vx->WalkTree(m_nIndex);
-        uint32_t n = 0;
-        m_vx->GetNbElem(m_nFile, m_nIndex, &n);
-        return static_cast<unsigned long>(n);
-    });
+    return InBracket(m_vx, 158, 0, [&] { return static_cast<unsigned long>(m_vx->WalkTree(m_nIndex)); });
 }
 
 } // namespace VodexCore

@@ -116,10 +116,20 @@ short FieldBytes(HINSTANCE module, short set, long version, short id, uint16_t* 
 {
     short f;
     if (ById(module, set, version, VDX_TID_FIELD, id, &f)) return NOTFOUND;
-    const tagDCHAMP c = CTDSREADER(module, set, uint32_t(version)).Field(f);
+    const CTDSREADER ctds(module, set, uint32_t(version));
+    const tagDCHAMP c = ctds.Field(f);
     *offset = c.nOffset;
     *len = uint32_t(c.nSize) * c.nCount;
-    return 0;
+    // The caller hands in an image of the structure that holds the field:
+    // the field must lie inside it, so that a malformed set never sends the
+    // copy outside the record (-2017).
+    for (uint32_t t = 0; t < ctds.TypeNb(); ++t) {
+        const tagDTYPE ty = ctds.Type(short(t));
+        if (uint32_t(f) < ty.nFirstField || uint32_t(f) >= uint32_t(ty.nFirstField) + ty.nFieldNb) continue;
+        if (uint32_t(c.nOffset) + *len > ty.nSize) Throw(ERR_BADDESC);
+        return 0;
+    }
+    Throw(ERR_BADDESC); // a field of no structure
 }
 
 } // namespace

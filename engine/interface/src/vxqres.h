@@ -84,8 +84,9 @@ public:
     const tagDBASE& Base() const { return m_base; }
     uint32_t BaseCode() const; // big-endian number of the four characters
     bool HasIndexNames() const { return m_hasIndexNames; }
-    tagDCHAMP Field(short field) const;       // -2620 outside the field entries
-    tagDTYPE Type(short type) const;          // -2620 outside the type entries
+    tagDCHAMP Field(short field) const; // -2620 outside the field entries
+    tagDTYPE Type(short type) const;    // -2620 outside the type entries
+    uint32_t TypeNb() const { return m_typeNb; }
     uint16_t FileType(short file) const;      // -2426
     uint16_t VracType(short vrac) const;      // -2376
     short IndexNameString(short index) const; // -2374 outside the index-name table

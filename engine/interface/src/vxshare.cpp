@@ -314,9 +314,7 @@ short WINAPI VX_WalkTree(short base, short index, uint32_t* count)
     return Bracket(base, 158, 0, [&](CVODEX& vx) {
         Need(count);
         vx.ValidIndex(index);
-        vx.WalkTree(index);
-        // The walk verified the tree; the count of its keys is the index's.
-        vx.GetNbElem(vx.GetRec(index), index, count);
+        *count = vx.WalkTree(index);
     });
 }
 

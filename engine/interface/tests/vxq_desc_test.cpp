@@ -2,7 +2,9 @@
 // one test set per version, compiled from the same schema, must give the
 // same answers wherever the version does not decide otherwise.
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -263,4 +265,87 @@ TEST_F(VxqDesc, MissingAndInvalidResources)
     EXPECT_STREQ(b, "Identifiants invalides");
     EXPECT_EQ(VXQ_ResGetBaseShortName(m, SET_BADCTID, 0x60000, b), 0);
     EXPECT_STREQ(b, "Identifiants invalides");
+}
+
+namespace {
+
+// A copy of this program with the resources of one set under another id,
+// CTDS patched: a module carrying a malformed set.
+class CMALFORMEDSET {
+public:
+    static constexpr short SET = 3900;
+
+    CMALFORMEDSET(short from, const std::function<void(std::vector<uint8_t>&)>& patchCtds)
+    {
+        char self[MAX_PATH];
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        m_path = "vxq_malformed.exe";
+        DeleteFileA(m_path.c_str());
+        EXPECT_TRUE(CopyFileA(self, m_path.c_str(), FALSE));
+        HANDLE u = BeginUpdateResourceA(m_path.c_str(), FALSE);
+        EXPECT_NE(u, nullptr);
+        for (const char* type : {"CTDS", "CTID", "CSTR", "CEXT"}) {
+            HRSRC r = FindResourceA(nullptr, MAKEINTRESOURCEA(from), type);
+            if (!r) continue;
+            const uint8_t* p = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, r)));
+            std::vector<uint8_t> bytes(p, p + SizeofResource(nullptr, r));
+            if (std::strcmp(type, "CTDS") == 0) patchCtds(bytes);
+            EXPECT_TRUE(
+                UpdateResourceA(u, type, MAKEINTRESOURCEA(SET), 0, bytes.data(), DWORD(bytes.size())));
+        }
+        EXPECT_TRUE(EndUpdateResourceA(u, FALSE));
+        m_module = LoadLibraryExA(m_path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        EXPECT_NE(m_module, nullptr);
+    }
+    ~CMALFORMEDSET()
+    {
+        if (m_module) FreeLibrary(m_module);
+        DeleteFileA(m_path.c_str());
+    }
+    HINSTANCE Module() const { return m_module; }
+
+private:
+    std::string m_path;
+    HMODULE m_module = nullptr;
+};
+
+} // namespace
+
+// A field entry whose offset or size leaves its structure: the value queries
+// refuse it (-2017) instead of copying outside the record; the other fields
+// of the set still work.
+TEST_F(VxqDesc, FieldOutsideItsStructureIsRefused)
+{
+    const long v = 0x60000;
+    const short from = SetOf(v);
+    short prix = -1;
+    ASSERT_EQ(VXQ_ResGetFieldType(Self(), from, v, FA_PRIX, &prix), 0);
+    struct {
+        const char* what;
+        uint16_t at, value; // byte of the field entry, its new value
+    } const cases[] = {
+        {"offset far past the record", 2, 60000},
+        {"offset at the record's end", 2, 125},
+        {"element size", 4, 40000},
+        {"element count", 6, 9000},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CMALFORMEDSET set(from, [&](std::vector<uint8_t>& ctds) {
+            uint32_t fields;
+            std::memcpy(&fields, &ctds[4 + 4], 4); // second section offset: the field entries
+            std::memcpy(&ctds[fields + 12u * unsigned(prix) + k.at], &k.value, 2);
+        });
+        HINSTANCE m = set.Module();
+        ASSERT_NE(m, nullptr);
+        unsigned char record[129];
+        std::memset(record, 0xAA, sizeof record);
+        double value = 1.5;
+        EXPECT_EQ(VXQ_ResGetFieldVal(m, CMALFORMEDSET::SET, v, FA_PRIX, record, &value), -2017);
+        EXPECT_EQ(value, 1.5);
+        EXPECT_EQ(VXQ_ResSetFieldVal(m, CMALFORMEDSET::SET, v, FA_PRIX, record, &value), -2017);
+        EXPECT_EQ(record[119], 0xAA);
+        char code[32];
+        EXPECT_EQ(VXQ_ResGetFieldVal(m, CMALFORMEDSET::SET, v, FA_CODE, record, code), 0);
+    }
 }

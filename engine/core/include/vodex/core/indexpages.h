@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "vodex/core/indextree.h"
 
@@ -39,8 +40,14 @@ public:
     void FreePage(short index, uint32_t addr) override;
     bool HasRoomFor(const INDEXNEED* needs, size_t n) override;
     void SetRecordLeaf(short index, uint32_t record, uint32_t leaf) override;
-    bool CheckRecordLeaf(short index, uint32_t record, uint32_t leaf) override;
+    const char* CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,
+                                bool* built) override;
     uint32_t PageLimit() override;
+
+    // How the back-end builds a record's key for an index (the verification
+    // compares it with the entry's); none: keys are not compared.
+    using KEYBUILDER = std::function<void(short index, const uint8_t* image, uint8_t* key)>;
+    void SetKeyBuilder(KEYBUILDER build) { m_buildKey = std::move(build); }
 
 private:
     short SlotOf(short index, short* file) const;
@@ -48,6 +55,9 @@ private:
 
     CLOCALSTORE& m_store;
     std::function<void(uint32_t)> m_forget;
+    KEYBUILDER m_buildKey;
+    // The leaf crossings of the reads of each index (indextree.h).
+    mutable std::vector<INDEXCHAIN> m_chains;
 };
 
 } // namespace VodexCore::VodexFile

@@ -23,6 +23,16 @@
 //  7. An insertion checks, before it writes anything, that every page its split
 //     cascade will take can be had (NeedForInsert / IINDEXPAGES::HasRoomFor);
 //     a caller changing several indexes checks all of them first.
+//
+// Pages are outside input: every read is checked, and a walk along a level
+// never trusts a sibling link. Crossing from leaf L to its next (previous)
+// leaf N needs N to link back to L and N's first key not to lie below L's
+// last (above its first); a walk inside one call passes at most the pages of
+// the index area; and a run of reads that keeps crossing on from the page the
+// last crossing reached (INDEXCHAIN), with no change of the index between,
+// passes at most as many leaves. So any loop of the chain ends in a damage
+// report within a bounded number of pages. Every report names the index and
+// the page (Corrupt).
 #pragma once
 
 #include <cstddef>
@@ -65,9 +75,12 @@ public:
     // The record's slot for index now names leaf (nothing for an index
     // without slots).
     virtual void SetRecordLeaf(short index, uint32_t record, uint32_t leaf) = 0;
-    // Verification: the record at the address is a record of the index's file
-    // whose slot for index holds leaf.
-    virtual bool CheckRecordLeaf(short index, uint32_t record, uint32_t leaf) = 0;
+    // Verification: null when the record at the address is a record of the
+    // index's file whose slot for index holds leaf, else what is wrong. When
+    // the source can build the record's key for the index it writes it to key
+    // (128 bytes) and sets *built.
+    virtual const char* CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,
+                                        bool* built) = 0;
     // Verification: the highest page address in use (index space used).
     virtual uint32_t PageLimit() = 0;
 
@@ -101,14 +114,25 @@ private:
     VodexCore::VXKEYCMP m_how;
 };
 
+// The leaf crossings of the reads of one index, kept by the page source
+// between calls: the page the last crossing reached, its direction and the
+// number of crossings in a row, each from the page the one before reached.
+struct INDEXCHAIN {
+    uint32_t last = 0;
+    uint32_t run = 0;
+    bool forward = true;
+};
+
 // What describes one tree.
 struct INDEXTREEDEF {
-    short index = 0;       // its number (bit 0x8000 for a temporary index)
-    uint8_t keyLen = 0;    // k, at most 128
-    uint8_t flags = 3;     // page flags: 0, 1 or 3 by base version; 3 for temporary indexes
-    bool bigEndian = true; // base file pages; temporary indexes keep the machine's order
-    bool checked = true;   // the read check of a base's own pages
-    uint32_t root = 0;     // address of the root page
+    short index = 0;             // its number (bit 0x8000 for a temporary index)
+    uint8_t keyLen = 0;          // k, at most 128
+    uint8_t flags = 3;           // page flags: 0, 1 or 3 by base version; 3 for temporary indexes
+    bool bigEndian = true;       // base file pages; temporary indexes keep the machine's order
+    bool checked = true;         // the read check of a base's own pages
+    uint32_t root = 0;           // address of the root page
+    const char* base = nullptr;  // the base file, named in damage reports
+    INDEXCHAIN* chain = nullptr; // crossings of the reads between calls (none: not kept)
 };
 
 // A position in the leaves: a leaf, the byte offset of an entry among its
@@ -181,14 +205,23 @@ public:
     // entry. Before anything is written: -2608 when unique and the key
     // exists, -2417 when the space is short.
     uint32_t Insert(uint32_t record, const uint8_t* key, bool unique = false);
-    // Removes record's entry from leaf (the leaf from its slot).
-    void Delete(uint32_t leaf, uint32_t record);
+    // Removes record's entry from leaf (the leaf from its slot). With key,
+    // the entry must hold that key (the record's own), else damage.
+    void Delete(uint32_t leaf, uint32_t record, const uint8_t* key = nullptr);
+    // True when two keys of the index are the same key: the same bytes, or
+    // equal in index order (reals within their tolerance).
+    bool SameKey(const uint8_t* a, const uint8_t* b) const;
+    // Reports damage at a page of this index (-2102 - i; -2017 for a
+    // temporary index), what saying what is wrong.
+    [[noreturn]] void Corrupt(uint32_t page, const char* what) const;
+    [[noreturn]] void Inconsistent(uint32_t page, const char* what) const; // -2017
 
     // ---- verification ----
     // Walks the whole tree: page addresses in the index area, parent, next and
     // previous links, counts, first keys, key order, and each leaf entry's
-    // record and slot. -2017 on the first inconsistency.
-    void Verify();
+    // record, slot and key. -2017 on the first inconsistency. Returns the
+    // number of leaf entries walked.
+    uint32_t Verify();
 
     // Search in one page (exposed for tests): offset of the first equal key
     // (first) or after the last one, found when an equal key exists.
@@ -218,7 +251,6 @@ private:
     const uint8_t* KeyOf(const uint8_t* p, uint32_t off) const { return p + m_hdr + off + 4; }
     int EntryOfPtr(const uint8_t* p, uint32_t ptr) const;
 
-    [[noreturn]] void Corrupt() const;
     void ReadPage(uint32_t addr, uint8_t* p);
     void ReadHeader(uint32_t addr, uint8_t* p);
     void WritePage(uint32_t addr, const uint8_t* p)
@@ -226,7 +258,7 @@ private:
         m_pages.WritePage(m_def.index, addr, p, LocalFormat::PAGE);
     }
     void WriteHeader(uint32_t addr, const uint8_t* p) { m_pages.WritePage(m_def.index, addr, p, m_hdr); }
-    void CheckPage(const uint8_t* p) const;
+    void CheckPage(const uint8_t* p, uint32_t addr) const;
 
     uint32_t Descend(const uint8_t* key, bool first, uint8_t* p, PATH* path);
     INDEXNEED NeedOf(const PATH& path) const;
@@ -238,6 +270,16 @@ private:
     uint32_t VerifyPage(uint32_t addr, uint32_t parent, const uint8_t* firstKey, uint32_t depth, WALK& w);
     bool WalkBack(INDEXCURSOR& c, uint32_t n, uint32_t* passed);
     bool WalkForward(INDEXCURSOR& c, uint32_t n, uint32_t* passed);
+    // The most pages a walk along a level may pass: those of the index area.
+    uint32_t PageBound();
+    // Checks the crossing from the leaf in c to the sibling leaf p at to
+    // (links, key order, the run of crossings) and moves c there.
+    void Cross(INDEXCURSOR& c, uint32_t to, const uint8_t* p, bool forward);
+    // A change of the index ends the run of crossings.
+    void Changed()
+    {
+        if (m_def.chain) m_def.chain->run = 0;
+    }
 
     INDEXTREEDEF m_def;
     IINDEXPAGES& m_pages;

@@ -106,7 +106,7 @@ public:
     void DisposeFile(short file) override;
     void RegisterFile(short file) override {}
     void UnRegisterFile(short file) override {}
-    void WalkTree(short index) override;
+    uint32_t WalkTree(short index) override;
     void GetRecordProt(short file, uint32_t rec, short* prot) override;
     void SetRecordProt(short file, uint32_t rec, short prot) override;
     void ChangeDesc(short file, short n, const VodexCore::tagDEFAUXFIELD* fields) override;

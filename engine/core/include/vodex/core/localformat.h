@@ -28,6 +28,12 @@
 //     header is rewritten whole only by growth.
 //  8. Every completed change is committed (the file's buffers flushed to disk)
 //     once, before the operation returns.
+//  9. Every record block of a file holds the file's one stored length, and a
+//     long text block holds at least what its text's length prefix says.
+//
+// The format has no checksums: what breaks these rules is refused as damage
+// (-2017, -2102 - index, -2428), with where it was found in the failure's
+// text; bytes changed within them cannot be caught.
 #pragma once
 
 #include <cstdint>

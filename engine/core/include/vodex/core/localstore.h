@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "vodex/core/description.h"
@@ -86,6 +87,11 @@ public:
     // Closes the file; the result of the close.
     short Close();
     bool IsOpen() const;
+    // The path the base was opened with: damage reports name it.
+    const char* Path() const { return m_path.c_str(); }
+    // Throws code (a damage code) with "<path>: " and the formatted where
+    // and what as the failure's text.
+    [[noreturn]] void Damage(short code, const char* fmt, ...) const __attribute__((format(printf, 3, 4)));
     CLOCALFILE& File() { return *m_file; }
     const LocalFormat::VERSIONINFO& Version() const { return *m_ver; }
     VodexCore::CDESCRIPTION& Desc() { return m_desc; }
@@ -259,6 +265,7 @@ private:
     uint32_t PageOffset(uint32_t distance, uint32_t len) const;
 
     VodexCore::CDESCRIPTION& m_desc;
+    std::string m_path;
     const LocalFormat::VERSIONINFO* m_ver = nullptr;
     std::unique_ptr<CLOCALFILE> m_file;
     LOCALDYN m_dyn;

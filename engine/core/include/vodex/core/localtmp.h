@@ -157,7 +157,8 @@ public:
     void FreePage(short index, uint32_t addr) override;
     bool HasRoomFor(const INDEXNEED*, size_t) override { return true; }
     void SetRecordLeaf(short index, uint32_t record, uint32_t leaf) override;
-    bool CheckRecordLeaf(short index, uint32_t record, uint32_t leaf) override;
+    const char* CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,
+                                bool* built) override;
     uint32_t PageLimit() override;
 
     CTMPINDEXFILE& Scratch() { return *m_scratch; }

@@ -155,7 +155,8 @@ public:
     virtual void DisposeFile(short file) = 0;
     virtual void RegisterFile(short file) = 0;
     virtual void UnRegisterFile(short file) = 0;
-    virtual void WalkTree(short index) = 0;
+    // Verifies the index's tree and its records; the number of keys walked.
+    virtual uint32_t WalkTree(short index) = 0;
     virtual uint32_t GetBaseLen() = 0;
     virtual void SetGrowSize(uint32_t size) = 0;
     virtual uint32_t GetGrowSize() = 0;

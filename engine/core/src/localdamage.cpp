@@ -1,0 +1,28 @@
+// Damage reports of the local back-end (localdamage.h).
+#include "localdamage.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "gxcore/failinfo.h"
+
+namespace VodexCore::VodexFile {
+
+void LocalDamageV(short code, const char* base, const char* fmt, va_list args)
+{
+    char text[768];
+    int n = 0;
+    if (base && *base) n = snprintf(text, sizeof text, "%s: ", base);
+    if (n < 0 || size_t(n) >= sizeof text) n = 0;
+    vsnprintf(text + n, sizeof text - size_t(n), fmt, args);
+    throw GXCore::FAILINFO(code, code, GXCore::FAILCLASS_ERROR, 0, text);
+}
+
+void LocalDamage(short code, const char* base, const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    LocalDamageV(code, base, fmt, args);
+}
+
+} // namespace VodexCore::VodexFile

@@ -1,0 +1,359 @@
+// Damaged bases: bases made here and then damaged by patching their bytes.
+// Every damage must end the operation with a damage code that says where it
+// was found, never a loop, a crash or another record handed out as status 0.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "localnav_test.h"
+
+using namespace navtest;
+using namespace VodexCore::VodexFile::LocalFormat;
+
+namespace {
+
+// The failure an operation throws (code 0 when none).
+template <class F> GXCore::FAILINFO Failure(F&& f)
+{
+    try {
+        f();
+    } catch (const GXCore::FAILINFO& e) {
+        return e;
+    }
+    return GXCore::FAILINFO();
+}
+
+std::string Text(const GXCore::FAILINFO& f)
+{
+    return f.GetText() ? f.GetText() : "";
+}
+
+// Damage written into the closed base file, then the base opened again.
+void Patch(CBASE& b, const std::function<void(std::vector<uint8_t>&)>& damage)
+{
+    b.Close();
+    std::vector<uint8_t> bytes = ReadAll(b.Path());
+    ASSERT_FALSE(bytes.empty());
+    damage(bytes);
+    WriteAll(b.Path(), bytes);
+    b.Open();
+}
+
+// Offset in the file of the page at distance d.
+size_t PageAt(const std::vector<uint8_t>& bytes, uint32_t d)
+{
+    return bytes.size() - d;
+}
+
+// The leaves of an index in chain order, from its walk.
+std::vector<uint32_t> Leaves(CBASE& b, short index)
+{
+    std::vector<uint32_t> leaves;
+    std::vector<uint8_t> img = b.Image(b->GetRec(index));
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    for (short r = b->ReadFirst(index, img.data(), &m, &fi); r == 0;
+         r = b->ReadNext(index, img.data(), &m, &fi)) {
+        const uint32_t page = m.nPos & ~(PAGE - 1);
+        if (leaves.empty() || leaves.back() != page) leaves.push_back(page);
+    }
+    return leaves;
+}
+
+// Records 3, 6, 9 ... of file 0 in a base of set 3132 (index 0 on the
+// number, index 1 on text and number), or of set 3120 all with the same
+// text (index 1 on the text alone): addresses by number.
+std::map<uint32_t, uint32_t> Fill(CBASE& b, int n, bool sameText = false)
+{
+    std::map<uint32_t, uint32_t> adr;
+    for (int i = 1; i <= n; ++i) {
+        std::vector<uint8_t> img = b.Image(0);
+        b.PutLong(img, 0, 0, uint32_t(3 * i));
+        b.PutText(img, 1, 0, sameText ? std::string("X") : "T" + std::to_string(i));
+        adr[uint32_t(3 * i)] = b.Insert(0, img);
+    }
+    return adr;
+}
+
+// Reads an index forward (or backward) until it stops, at most limit reads:
+// the last status or failure, and the reads made.
+struct RUN {
+    GXCore::FAILINFO fail;
+    short status = 0;
+    int reads = 0;
+};
+
+RUN ReadOn(CBASE& b, short index, bool forward, int limit, const std::vector<uint8_t>* start = nullptr)
+{
+    RUN run;
+    std::vector<uint8_t> img = b.Image(b->GetRec(index));
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    run.fail = Failure([&] {
+        if (start) {
+            img = *start;
+            run.status = b->ReadSearch(index, 17, img.data(), &m, &fi);
+        } else {
+            run.status =
+                forward ? b->ReadFirst(index, img.data(), &m, &fi) : b->ReadLast(index, img.data(), &m, &fi);
+        }
+        while (run.status == 0 && ++run.reads < limit)
+            run.status = forward ? b->ReadNext(index, img.data(), &m, &fi)
+                                 : b->ReadPrevious(index, img.data(), &m, &fi);
+    });
+    return run;
+}
+
+} // namespace
+
+// A leaf chain that loops ends the reads with the index's damage code within
+// a bounded number of pages, naming the base, the index and the page.
+TEST(LocalDamage, LeafChainLoopsEndTheReads)
+{
+    CBASE healthy(SET_30002, "damage_chain");
+    const int N = 400;
+    Fill(healthy, N);
+    const std::vector<uint32_t> leaves = Leaves(healthy, 0);
+    ASSERT_GE(leaves.size(), 6u);
+    healthy.Close();
+    const uint32_t first = leaves.front(), last = leaves.back(), second = leaves[1], third = leaves[2];
+    struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        bool forward;
+        bool fromMiddle;
+    } const cases[] = {
+        {"the last leaf points to itself",
+         [&](std::vector<uint8_t>& f) { PutBE32(&f[PageAt(f, last) + PG_NEXT], last); }, true, false},
+        {"the last leaf points to the first",
+         [&](std::vector<uint8_t>& f) { PutBE32(&f[PageAt(f, last) + PG_NEXT], first); }, true, false},
+        {"a leaf points back to the one before it",
+         [&](std::vector<uint8_t>& f) { PutBE32(&f[PageAt(f, third) + PG_NEXT], second); }, true, false},
+        {"a ring linked both ways, entered in the middle",
+         [&](std::vector<uint8_t>& f) {
+             PutBE32(&f[PageAt(f, last) + PG_NEXT], first);
+             PutBE32(&f[PageAt(f, first) + PG_PREV], last);
+         },
+         true, true},
+        {"backward: the first leaf points to the last",
+         [&](std::vector<uint8_t>& f) { PutBE32(&f[PageAt(f, first) + PG_PREV], last); }, false, false},
+        {"backward: a leaf points to itself",
+         [&](std::vector<uint8_t>& f) { PutBE32(&f[PageAt(f, second) + PG_PREV], second); }, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBASE b(SET_30002, healthy.Path(), "damage_chain_" + std::to_string(n++));
+        Patch(b, c.damage);
+        std::vector<uint8_t> key = b.Image(0);
+        b.PutLong(key, 0, 0, 3 * 100); // a record of a middle leaf
+        const RUN run = ReadOn(b, 0, c.forward, 4 * N, c.fromMiddle ? &key : nullptr);
+        EXPECT_EQ(run.fail.GetErreur(), -2102)
+            << "status " << run.status << " after " << run.reads << " reads";
+        EXPECT_LT(run.reads, 2 * N);
+        EXPECT_NE(Text(run.fail).find(b.Path()), std::string::npos) << Text(run.fail);
+        EXPECT_NE(Text(run.fail).find("index 0, page "), std::string::npos) << Text(run.fail);
+    }
+}
+
+// A ring of leaves whose keys are all equal, linked both ways: no crossing
+// looks wrong, so only the run of crossings can tell it loops.
+TEST(LocalDamage, RingOfEqualKeysEndsWithinThePagesOfTheIndexArea)
+{
+    CBASE b(SET_20003, "damage_ring", 400000);
+    const int N = 150;
+    Fill(b, N, true);
+    const std::vector<uint32_t> leaves = Leaves(b, 1);
+    ASSERT_GE(leaves.size(), 4u);
+    const uint32_t first = leaves.front(), last = leaves.back();
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        PutBE32(&f[PageAt(f, last) + PG_NEXT], first);
+        PutBE32(&f[PageAt(f, first) + PG_PREV], last);
+    });
+    std::vector<uint8_t> key = b.Image(0);
+    b.PutText(key, 1, 0, "X");
+    const RUN run = ReadOn(b, 1, true, 100 * N, &key);
+    EXPECT_EQ(run.fail.GetErreur(), -2102 - 1)
+        << "status " << run.status << " after " << run.reads << " reads";
+    // The index area holds at most (index space used / 512) pages.
+    EXPECT_LT(run.reads, 4 * N);
+    EXPECT_NE(Text(run.fail).find("index 1, page "), std::string::npos) << Text(run.fail);
+    // Leaf crossings that change direction never count as a loop: back and
+    // forth across one boundary, far more often than there are pages.
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        PutBE32(&f[PageAt(f, last) + PG_NEXT], 0);
+        PutBE32(&f[PageAt(f, first) + PG_PREV], 0);
+    });
+    std::vector<uint8_t> img = b.Image(0);
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    ASSERT_EQ(b->ReadFirst(1, img.data(), &m, &fi), 0);
+    while (((m.nPos & ~(PAGE - 1)) == first)) ASSERT_EQ(b->ReadNext(1, img.data(), &m, &fi), 0);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(Code([&] { b->ReadPrevious(1, img.data(), &m, &fi); }), 0) << i;
+        ASSERT_EQ(Code([&] { b->ReadNext(1, img.data(), &m, &fi); }), 0) << i;
+    }
+    // Whole scans one after the other are no loop either.
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(b.Walk(1).size(), size_t(N));
+}
+
+// An entry whose pointer names another record: the read of its key and the
+// delete through it are refused; nothing changes.
+TEST(LocalDamage, RecordOfAnotherKeyIsNeverReturnedNorDeleted)
+{
+    CBASE b(SET_30002, "damage_pointer");
+    const int N = 120;
+    std::map<uint32_t, uint32_t> adr = Fill(b, N);
+    // The entry of number 3 (the first of index 0) now names record 6.
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    ASSERT_EQ(b->ReadFirst(0, nullptr, &m, &fi), 0);
+    const uint32_t leaf = m.nPos & ~(PAGE - 1), off = m.nPos & (PAGE - 1);
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        const size_t e = PageAt(f, leaf) + PageHeaderLen(3) + off;
+        ASSERT_EQ(GetBE32(&f[e]), adr[3]);
+        PutBE32(&f[e], adr[6]);
+    });
+    std::vector<uint8_t> img = b.Image(0);
+    b.PutLong(img, 0, 0, 3);
+    const GXCore::FAILINFO read = Failure([&] { b->ReadSearch(0, 17, img.data(), &m, &fi); });
+    EXPECT_EQ(read.GetErreur(), -2102);
+    EXPECT_NE(Text(read).find("index 0, page " + std::to_string(leaf)), std::string::npos) << Text(read);
+    // Positioned there without reading (no buffer), a delete is refused too.
+    ASSERT_EQ(b->ReadFirst(0, nullptr, &m, &fi), 0);
+    EXPECT_EQ(m.nRec, adr[6]);
+    EXPECT_EQ(Code([&] { b->DeleteRecord(0, &m, 0); }), -2102);
+    uint32_t count = 0;
+    b->GetNbElem(0, 0, &count);
+    EXPECT_EQ(count, uint32_t(N));
+    EXPECT_EQ(b.GetLong(b.Read(1, adr[6]), 0, 0), 6u) << "record 6 is still there";
+    EXPECT_EQ(b.Verify(0), -2017);
+}
+
+// An entry whose key bytes changed (order kept): the read through it, a
+// delete of its record and the tree walk all report it.
+TEST(LocalDamage, EntryKeyThatIsNotItsRecordsIsReported)
+{
+    CBASE b(SET_30002, "damage_key");
+    const int N = 120;
+    std::map<uint32_t, uint32_t> adr = Fill(b, N);
+    // Number 30's entry in index 0 says 31 (between 30 and 33: still in order).
+    std::vector<uint8_t> img = b.Image(0);
+    b.PutLong(img, 0, 0, 30);
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    ASSERT_EQ(b->ReadSearch(0, 17, img.data(), &m, &fi), 0);
+    const uint32_t leaf = m.nPos & ~(PAGE - 1), off = m.nPos & (PAGE - 1);
+    Patch(b, [&](std::vector<uint8_t>& f) { PutBE32(&f[PageAt(f, leaf) + PageHeaderLen(3) + off + 4], 31); });
+    const RUN run = ReadOn(b, 0, true, 4 * N);
+    EXPECT_EQ(run.fail.GetErreur(), -2102);
+    EXPECT_EQ(run.reads, 9) << "the nine records before it were read";
+    EXPECT_NE(Text(run.fail).find("record " + std::to_string(adr[30])), std::string::npos) << Text(run.fail);
+    // Reached through index 1, the record's delete meets the entry of index 0.
+    b.Read(1, adr[30], &m);
+    EXPECT_EQ(Code([&] { b->DeleteRecord(0, &m, 0); }), -2102);
+    EXPECT_EQ(b.GetLong(b.Read(1, adr[30]), 0, 0), 30u);
+    const GXCore::FAILINFO walk = Failure([&] { b->WalkTree(0); });
+    EXPECT_EQ(walk.GetErreur(), -2017);
+    EXPECT_NE(Text(walk).find("key differs"), std::string::npos) << Text(walk);
+    EXPECT_EQ(b.Verify(1), 0);
+}
+
+// The tree walk gives the keys it walked and holds the record-count table
+// against them.
+TEST(LocalDamage, WalkTreeCountsKeysAndChecksTheRecordCount)
+{
+    CBASE b(SET_30002, "damage_walk");
+    const int N = 250;
+    Fill(b, N);
+    uint32_t keys = 0;
+    EXPECT_EQ(Code([&] { keys = b->WalkTree(0); }), 0);
+    EXPECT_EQ(keys, uint32_t(N));
+    EXPECT_EQ(Code([&] { keys = b->WalkTree(1); }), 0);
+    EXPECT_EQ(keys, uint32_t(N));
+    const uint32_t counts = b->Description().GetFileDescAdr();
+    Patch(b, [&](std::vector<uint8_t>& f) { PutBE32(&f[counts], N + 1); });
+    for (short i = 0; i < 2; ++i) {
+        const GXCore::FAILINFO f = Failure([&] { b->WalkTree(i); });
+        EXPECT_EQ(f.GetErreur(), -2017);
+        EXPECT_NE(Text(f).find("file 0, index " + std::to_string(i)), std::string::npos) << Text(f);
+        EXPECT_NE(Text(f).find(b.Path()), std::string::npos) << Text(f);
+    }
+}
+
+namespace {
+
+// A read at a record address, as SetRecordPos makes it.
+GXCore::FAILINFO ReadAt(CBASE& b, short index, uint32_t rec)
+{
+    std::vector<uint8_t> img = b.Image(b->GetRec(index));
+    tagTMARQUEUR m{};
+    return Failure([&] { b->SetRecordPos(index, rec, img.data(), &m); });
+}
+
+} // namespace
+
+// Lengths no engine writes: a record block whose stored length is not its
+// file's, a long text shorter than its own length prefix.
+TEST(LocalDamage, ImpossibleLengthsAreRefused)
+{
+    CBASE b(SET_30002, "damage_len");
+    std::map<uint32_t, uint32_t> adr = Fill(b, 20);
+    const uint32_t rec = adr[9];
+    const uint16_t stored = uint16_t(b->Description().GetRecLen(0));
+    for (int delta : {-1, -20, +2}) {
+        SCOPED_TRACE(delta);
+        Patch(b, [&](std::vector<uint8_t>& f) { PutBE16(&f[rec + 4], uint16_t(stored + delta)); });
+        const GXCore::FAILINFO f = ReadAt(b, 0, rec);
+        EXPECT_EQ(f.GetErreur(), -2017);
+        EXPECT_NE(Text(f).find("file 0, block " + std::to_string(rec)), std::string::npos) << Text(f);
+    }
+
+    // A long text of a 300-byte field: a two-byte prefix.
+    CBASE t(SET_60000, "damage_longtext");
+    std::vector<uint8_t> img = t.Image(0);
+    t.PutText(img, 0, 0, "REF1");
+    t.PutLongText(img, 0, 0, "hello there");
+    const uint32_t at = t.Insert(0, img);
+    ASSERT_NE(at, 0u);
+    ASSERT_EQ(t.GetLongText(t.Read(0, at), 0, 0), "hello there");
+    const uint32_t body = at + 28 + 4 * 2; // header, two slots
+    const uint32_t zone = t->Description().Record(0).zones[0].nOffset;
+    Patch(t, [&](std::vector<uint8_t>& f) {
+        const uint32_t text = GetBE32(&f[body + zone]);
+        ASSERT_EQ(GetBE16(&f[text + 4]), 13u);
+        PutBE16(&f[text + 4], 6); // the block holds 6 bytes of the 13 its prefix says
+    });
+    const GXCore::FAILINFO f = ReadAt(t, 0, at);
+    EXPECT_EQ(f.GetErreur(), -2017);
+    EXPECT_NE(Text(f).find("long text prefix"), std::string::npos) << Text(f);
+}
+
+// A description the engine never writes is refused at open, with the base named.
+TEST(LocalDamage, DamagedDescriptionIsRefusedAtOpen)
+{
+    CBASE b(SET_60000, "damage_desc");
+    const std::string path = b.Path();
+    const uint32_t aux = b->Description().GetAuxFieldDescAdr();
+    const uint32_t auxFiles = b->Description().GetAuxFileDescAdr();
+    b.Close();
+    std::vector<uint8_t> f = ReadAll(path);
+    // File 0 gets one free field of type 23.
+    PutBE16(&f[auxFiles + 2], 1);
+    PutBE16(&f[aux + 0], 4);
+    PutBE16(&f[aux + 2], 23);
+    PutBE16(&f[aux + 4], 1);
+    WriteAll(path, f);
+    CNOTIF notif;
+    CVXLOCAL base(0, &notif);
+    base.Init(GetModuleHandleA(nullptr), SET_60000);
+    EXPECT_EQ(OpenBase(base, path), -2017);
+    // The store's report names the base and the description.
+    VodexCore::CDESCRIPTION desc;
+    VodexCore::VodexFile::CLOCALSTORE store(desc);
+    const GXCore::FAILINFO fail = Failure([&] { store.Open(path.c_str()); });
+    EXPECT_EQ(fail.GetErreur(), -2017);
+    EXPECT_NE(Text(fail).find(path + ": free-field description 0 of file 0: type 23"), std::string::npos)
+        << Text(fail);
+    EXPECT_FALSE(store.IsOpen());
+}
