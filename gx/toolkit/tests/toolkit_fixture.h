@@ -1,5 +1,7 @@
 // A started toolkit with a shown main frame and its desk, for the window
-// tests; boxes are watched (gxtest::GuiTest).
+// tests; boxes are watched (gxtest::GuiTest). The frame lives for the test
+// suite (showing a top-level window costs Wine about two seconds); each
+// test starts with an empty desk and an empty window registry.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +10,7 @@
 #include "gxtest/gui.h"
 #include "gxtk/ressearch.h"
 #include "gxtk/toolkit.h"
+#include "gxtk/windesk.h"
 #include "gxtk/winstate.h"
 
 class ToolkitTest : public gxtest::GuiTest {
@@ -19,39 +22,54 @@ protected:
     }
     virtual void OnOpenFiles(LPARAM) {}
 
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        Self = this;
         HINSTANCE program = GetModuleHandleA(nullptr);
-        ASSERT_EQ(0, ResModuleListInit());
-        ASSERT_EQ(0, ResModuleAdd(program));
+        ResModuleListInit();
+        ResModuleAdd(program);
         GxSetInstance(program);
-        ASSERT_EQ(0, GxToolkitInit(program));
+        StartError = GxToolkitInit(program);
         WNDCLASSA wc{};
         wc.lpfnWndProc = FrameProc;
         wc.hInstance = program;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = "GxTestFrame";
         RegisterClassA(&wc);
-        frame = CreateWindowExA(0, "GxTestFrame", "Cadre", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800,
+        Frame = CreateWindowExA(0, "GxTestFrame", "Cadre", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800,
                                 600, nullptr, nullptr, program, nullptr);
-        ASSERT_TRUE(frame);
-        ShowWindow(frame, SW_SHOW);
-        UpdateWindow(frame);
+        ShowWindow(Frame, SW_SHOW);
+        UpdateWindow(Frame);
         gxtest::Pump(20);
+    }
+    static void TearDownTestSuite()
+    {
+        if (Frame && IsWindow(Frame)) DestroyWindow(Frame);
+        Frame = nullptr;
+        gxtest::Pump();
+        GxToolkitDone();
+        ResModuleListFree();
+    }
+    void SetUp() override
+    {
+        Self = this;
+        ASSERT_EQ(0, StartError);
+        ASSERT_TRUE(Frame);
+        frame = Frame;
         desk = ModGetDeskWindow();
         ASSERT_TRUE(desk);
     }
     void TearDown() override
     {
-        if (frame && IsWindow(frame)) DestroyWindow(frame);
+        WinCloseAll(0, FALSE);
         gxtest::Pump();
-        GxToolkitDone();
-        ResModuleListFree();
+        WinRegistryFree();
+        WinRegistryInit();
         Self = nullptr;
         gxtest::GuiTest::TearDown();
     }
     static inline ToolkitTest* Self = nullptr;
+    static inline HWND Frame = nullptr;
+    static inline short StartError = 0;
     HWND frame = nullptr;
     HWND desk = nullptr;
 };
