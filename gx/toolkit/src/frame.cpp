@@ -8,7 +8,9 @@
 
 #include "gxcore/boundary.h"
 #include "gxcore/module.h"
-#include "gxtk/fmtdeps.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
+#include "gxtk/restext.h"
 #include "gxtk/later.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"

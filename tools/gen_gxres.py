@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Builds the packed resources of the window toolkit from readable sources.
+
+usage: gen_gxres.py --name NAME --out DIR [--errcodes TABLE] SOURCE...
+
+Writes DIR/NAME.rc (CP1252, to be included by a resource script) and one
+binary file per packed resource beside it (NAME_<type>_<id>.bin; windres
+finds them through the include path). The script also holds the string
+table of the message texts that the message tables name.
+
+A source (UTF-8) is a run of sections; "#" starts a comment line; texts
+are JSON strings ("\\u00a0" for the no-break space, "\\n" for a line break)
+and are written in code page 1252.
+
+  [STR# id]              one text per line: item 1, 2, ...
+  "text"
+
+  [POPUP id]             code, bitmap id, text; the empty end entry is added
+  code image "text"
+
+  [TABCTRL id]           page id and tab text
+  page "text"
+
+  [MSGTABLE id next=N style=S]
+  first[..last] [text=ID] [style=S] ["text"]
+
+A message-table entry covers first..last (one code by default); its text id
+is its first code unless text=ID says otherwise (-1: the system's text of an
+operating-system error, else string 65535). The string of a text id comes
+from the entry's own text when it gives one, otherwise from the error table
+(runtime/res/errcodes.tsv, whose code is the text id): a text is never
+written twice.
+"""
+import argparse
+import hashlib
+import json
+import os
+import re
+import struct
+import sys
+
+_decoder = json.JSONDecoder()
+
+
+class SourceError(Exception):
+    pass
+
+
+def cp1252(text, where):
+    try:
+        return text.encode("cp1252")
+    except UnicodeEncodeError as e:
+        raise SourceError(f"{where}: text not in code page 1252: {e.object[e.start:e.end]!r}")
+
+
+def split_line(line, where):
+    """Tokens before the first quote, and the JSON text after them (or None)."""
+    q = line.find('"')
+    head = line if q < 0 else line[:q]
+    text = None
+    if q >= 0:
+        try:
+            text, end = _decoder.raw_decode(line, q)
+        except json.JSONDecodeError as e:
+            raise SourceError(f"{where}: bad text: {e.msg}")
+        rest = line[end:].strip()
+        if rest and not rest.startswith("#"):
+            raise SourceError(f"{where}: unexpected {rest!r} after the text")
+    else:
+        c = head.find("#")
+        if c >= 0:
+            head = head[:c]
+    return head.split(), text
+
+
+def parse_int(token, where, lo=-32768, hi=65535):
+    try:
+        v = int(token, 0)
+    except ValueError:
+        raise SourceError(f"{where}: {token!r} is not a number")
+    if not lo <= v <= hi:
+        raise SourceError(f"{where}: {v} outside {lo}..{hi}")
+    return v
+
+
+def parse_options(tokens, where, allowed):
+    out = {}
+    for t in tokens:
+        k, sep, v = t.partition("=")
+        if not sep or k not in allowed:
+            raise SourceError(f"{where}: unknown option {t!r}")
+        out[k] = v
+    return out
+
+
+class Section:
+    def __init__(self, kind, rid, options, where):
+        self.kind, self.id, self.options, self.where = kind, rid, options, where
+        self.lines = []
+
+
+def read_sources(paths):
+    sections = []
+    for path in paths:
+        current = None
+        with open(path, encoding="utf-8") as f:
+            for lineno, raw in enumerate(f, 1):
+                where = f"{path}:{lineno}"
+                line = raw.strip()
+                if not line or line.startswith("#"):
+                    continue
+                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE)\s+(\S+)((?:\s+\S+)*)\]", line)
+                if m:
+                    rid = parse_int(m.group(2), where, 1, 65535)
+                    allowed = {"next", "style"} if m.group(1) == "MSGTABLE" else set()
+                    current = Section(m.group(1), rid, parse_options(m.group(3).split(), where, allowed), where)
+                    sections.append(current)
+                    continue
+                if line.startswith("["):
+                    raise SourceError(f"{where}: unknown section {line!r}")
+                if current is None:
+                    raise SourceError(f"{where}: line outside a section")
+                current.lines.append((where, line))
+    return sections
+
+
+def read_errcodes(path):
+    texts = {}
+    if not path:
+        return texts
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            code, _name, text = line.split("\t")
+            if text != "-":
+                texts[int(code)] = json.loads(text)
+    return texts
+
+
+def pack_strlist(sec):
+    out = b""
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if tokens or text is None:
+            raise SourceError(f"{where}: a STR# line is one text")
+        out += cp1252(text, where) + b"\0"
+    return out
+
+
+def pack_popup(sec):
+    out = b""
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if len(tokens) != 2 or text is None:
+            raise SourceError(f"{where}: a POPUP line is code, image and text")
+        code = parse_int(tokens[0], where, -32768, 32767)
+        image = parse_int(tokens[1], where, 0, 65535)
+        out += struct.pack("<hH", code, image) + cp1252(text, where) + b"\0"
+    return out + struct.pack("<hH", 0, 0) + b"\0"
+
+
+def pack_tabctrl(sec):
+    out = b""
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if len(tokens) != 1 or text is None:
+            raise SourceError(f"{where}: a TABCTRL line is a page id and a text")
+        page = parse_int(tokens[0], where, 1, 65535)
+        out += struct.pack("<H", page) + cp1252(text, where) + b"\0"
+    return out
+
+
+def pack_msgtable(sec, errtexts, strings):
+    opts = sec.options
+    nxt = parse_int(opts.get("next", "0"), sec.where, 0, 65535)
+    default_style = parse_int(opts.get("style", "0x30"), sec.where, 0, 0xFFFFFFFF)
+    out = struct.pack("<H", nxt)
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if not tokens:
+            raise SourceError(f"{where}: an entry starts with its codes")
+        first_s, dots, last_s = tokens[0].partition("..")
+        first = parse_int(first_s, where, -32768, 32767)
+        last = parse_int(last_s, where, -32768, 32767) if dots else first
+        if first == 0 or last == 0 or first > last:
+            raise SourceError(f"{where}: bad range {tokens[0]} (0 ends a table)")
+        o = parse_options(tokens[1:], where, {"text", "style"})
+        text_id = parse_int(o.get("text", str(first)), where, -32768, 32767)
+        if text_id == 0:
+            raise SourceError(f"{where}: text id 0 is no text")
+        style = parse_int(o["style"], where, 0, 0xFFFFFFFF) if "style" in o else default_style
+        sid = text_id & 0xFFFF
+        if text is not None:
+            if text_id in errtexts:
+                raise SourceError(f"{where}: the text of {text_id} is in the error table already")
+            if strings.get(sid, text) != text:
+                raise SourceError(f"{where}: string {sid} given twice with different texts")
+            strings[sid] = text
+        elif sid not in strings:
+            if text_id not in errtexts:
+                raise SourceError(f"{where}: no text for {text_id} here nor in the error table")
+            strings[sid] = errtexts[text_id]
+        out += struct.pack("<hhhI", first, last, text_id, style)
+    return out
+
+
+def rc_literal(text, where):
+    body = text.replace("\\", "\\\\").replace('"', '""').replace("\n", "\\n")
+    return b'"' + cp1252(body, where) + b'"'
+
+
+def write_if_changed(path, data):
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except OSError:
+        pass
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--name", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--errcodes")
+    ap.add_argument("sources", nargs="+")
+    args = ap.parse_args()
+    if not re.fullmatch(r"[a-z0-9_]+", args.name):
+        sys.exit("gen_gxres: the name is lower-case letters, digits and _ (windres file names)")
+    try:
+        errtexts = read_errcodes(args.errcodes)
+        sections = read_sources(args.sources)
+        strings = {}
+        packed = []
+        seen = set()
+        for sec in sections:
+            if (sec.kind, sec.id) in seen:
+                raise SourceError(f"{sec.where}: {sec.kind} {sec.id} defined twice")
+            seen.add((sec.kind, sec.id))
+            if sec.kind == "STR#":
+                data = pack_strlist(sec)
+            elif sec.kind == "POPUP":
+                data = pack_popup(sec)
+            elif sec.kind == "TABCTRL":
+                data = pack_tabctrl(sec)
+            else:
+                data = pack_msgtable(sec, errtexts, strings)
+            packed.append((sec.kind, sec.id, data))
+    except SourceError as e:
+        sys.exit(f"gen_gxres: {e}")
+
+    os.makedirs(args.out, exist_ok=True)
+    digest = hashlib.sha256()
+    lines = []
+    for kind, rid, data in packed:
+        file = f"{args.name}_{kind.replace('#', '').lower()}_{rid}.bin"
+        write_if_changed(os.path.join(args.out, file), data)
+        digest.update(file.encode() + data)
+        rtype = "RCDATA" if kind == "MSGTABLE" else f'"{kind}"'
+        lines.append(f"{rid} {rtype} {file}".encode())
+    rc = [b"// Generated by tools/gen_gxres.py from " + " ".join(os.path.basename(s) for s in args.sources).encode()
+          + b": do not edit.",
+          # The packed files are named here only: their digest makes a change
+          # of any of them a change of this script.
+          b"// contents " + digest.hexdigest().encode(),
+          b"#pragma code_page(1252)", b""]
+    rc += lines
+    if strings:
+        rc += [b"", b"STRINGTABLE", b"BEGIN"]
+        rc += [b"    " + str(sid).encode() + b", " + rc_literal(strings[sid], f"string {sid}") for sid in sorted(strings)]
+        rc += [b"END"]
+    write_if_changed(os.path.join(args.out, args.name + ".rc"), b"\n".join(rc) + b"\n")
+
+
+if __name__ == "__main__":
+    main()
