@@ -169,7 +169,7 @@ TEST_F(ModuleLifeCycle, ANullMainWindowUndoesOnlyStopPrintAndEnd)
     EXPECT_EQ(expect, UndoSteps());
     auto seen = boxes.Seen();
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("Espace m\xE9moire insuffisant !", seen[0].text); // the failure's message, -100
+    EXPECT_EQ("Espace m\xE9moire insuffisant\xA0!", seen[0].text); // the failure's message, -100
     EXPECT_EQ("~", Log.back());
     StopLeftovers();
 }
