@@ -179,6 +179,7 @@ TEST_F(ModuleLifeCycle, AFailingStartAddsTerminateButNeverCloseData)
     boxes.Expect("", IDOK);
     Config c;
     c.failStart = true;
+    c.postQuit = false; // the box's own loop would run the quit
     EXPECT_EQ(-5, RunModule(c));
     std::vector<std::string> expect = {"StopPrint", "End", "Terminate"};
     EXPECT_EQ(expect, UndoSteps());
