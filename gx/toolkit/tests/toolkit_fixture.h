@@ -1,7 +1,6 @@
 // A started toolkit with a shown main frame and its desk, for the window
 // tests; boxes are watched (gxtest::GuiTest). The frame lives for the test
-// suite (showing a top-level window costs Wine about two seconds); each
-// test starts with an empty desk and an empty window registry.
+// suite; each test starts with an empty desk and an empty window registry.
 #pragma once
 
 #include <windows.h>

@@ -303,3 +303,29 @@ TEST_F(WinCore, ControlsInsidePanesAreFoundById)
                                  reinterpret_cast<HMENU>(61), nullptr, nullptr);
     EXPECT_EQ(inner, DlgGetItem(w, 61));
 }
+
+TEST_F(WinCore, SystemCommandsReachOnlyTheActiveWindow)
+{
+    HWND a = Open(kViewA);
+    HWND b = Open(kViewB);
+    ASSERT_EQ(b, WinGetDeskActive());
+    SendMessageA(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(IsIconic(a));
+    SendMessageA(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(b));
+}
+
+TEST_F(WinCore, FocusAndTheDefaultButton)
+{
+    HWND w = Open(kControls);
+    EXPECT_EQ(0, DlgSetFocus(w, 999, 0, 0));
+    EXPECT_EQ(1, DlgSelectAll(w, 2));
+    EXPECT_EQ(2, DlgGetFocusId(w));
+    // A push button that gets the focus takes the default look.
+    DlgSetFocus(w, 3, 0, 0);
+    EXPECT_EQ(BS_DEFPUSHBUTTON, GetWindowLongA(DlgGetItem(w, 3), GWL_STYLE) & BS_TYPEMASK);
+    DlgSetFocus(w, 2, 0, 0);
+    EXPECT_EQ(BS_PUSHBUTTON, GetWindowLongA(DlgGetItem(w, 3), GWL_STYLE) & BS_TYPEMASK);
+    SendMessageA(w, 1025, 3, 0);
+    EXPECT_EQ(MAKELONG(3, DC_HASDEFID), SendMessageA(w, 1024, 0, 0));
+}
