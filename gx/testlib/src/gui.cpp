@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "gxtk/records.h"
+
 namespace gxtest {
 
 void Pump(int ms)
@@ -91,11 +93,7 @@ LRESULT Command(HWND win, int id, WORD code)
 
 LRESULT Send1224(HWND win, int id, short code, LONG_PTR value)
 {
-    // The toolkit's command record: 16-bit code, pointer-sized value.
-    struct {
-        short code;
-        LONG_PTR value;
-    } rec{code, value};
+    CMDRECORD rec{code, value};
     LRESULT r = SendMessageA(win, 1224, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&rec));
     Pump();
     return r;
