@@ -207,8 +207,8 @@ void DlgSetLDate(HWND window, int16_t id, int32_t date) noexcept
 }
 
 // The formula language's time holds 16-bit hours; this record 32-bit ones.
-// Hours read from a text are therefore cut to 16 bits, and hours written
-// are cut the same way.
+// Hours read from a text come back as the unsigned 16 bits the reading
+// kept (up to 65535); hours written are cut to 16 bits the same way.
 void DlgGetTime(HWND window, int16_t id, TIMEREC* time) noexcept
 {
     if (!time) return;
@@ -216,7 +216,7 @@ void DlgGetTime(HWND window, int16_t id, TIMEREC* time) noexcept
     DlgGetTextN(window, id, text, sizeof text);
     TIMEHMS t{};
     TimeFromText(text, &t);
-    *time = TIMEREC{t.seconds, t.minutes, t.hours};
+    *time = TIMEREC{t.seconds, t.minutes, static_cast<uint16_t>(t.hours)};
 }
 
 void DlgSetTime(HWND window, int16_t id, const TIMEREC* time) noexcept

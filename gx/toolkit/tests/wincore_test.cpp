@@ -277,6 +277,10 @@ TEST_F(WinCore, ModifiedFlagsAndTexts)
     DlgGetTime(w, 2, &back);
     EXPECT_EQ(13, back.hours);
     EXPECT_EQ(5, back.seconds);
+    DlgSetText(w, 2, "40000:30"); // a duration beyond 16 signed bits
+    DlgGetTime(w, 2, &back);
+    EXPECT_EQ(40000, back.hours);
+    EXPECT_EQ(30, back.minutes);
 }
 
 TEST_F(WinCore, ReadOnlyLocksOnlyLockableControls)
