@@ -151,6 +151,8 @@ LRESULT CALLBACK ModalProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_APP) {
         if (M.closeWith == -2)
             WinClose(w);
+        else if (M.closeWith == -3)
+            PostQuitMessage(3);
         else
             DlgEndModeless(w, M.closeWith);
         return 1;
@@ -167,6 +169,12 @@ TEST_F(WinCreateTest, ModalRunsEndWithTheirCodeAndFreeTheOwner)
     M.closeWith = 7;
     EXPECT_EQ(7, DlgRunModal(nullptr, kDialog, frame, ModalProc, 0));
     EXPECT_TRUE(IsWindowEnabled(frame));
+    // The program quitting ends the run; the owner must not stay disabled.
+    M.closeWith = -3;
+    EXPECT_EQ(0, DlgRunModal(nullptr, kDialog, frame, ModalProc, 0));
+    EXPECT_TRUE(IsWindowEnabled(frame));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)); // not posted again
 }
 
 TEST_F(WinCreateTest, ALanguageModuleTemplateWinsAndItsEmptyStringFallsThrough)
