@@ -3,6 +3,8 @@
 // suite; each test starts with an empty desk and an empty window registry.
 #pragma once
 
+#include <vector>
+
 #include <windows.h>
 
 #include "gxtest/boxwatch.h"
@@ -17,6 +19,7 @@ protected:
     static LRESULT CALLBACK FrameProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
         if (msg == 1034 && Self) Self->OnOpenFiles(lp);
+        if (msg == 1233 && Self) Self->activated.push_back(reinterpret_cast<HWND>(lp));
         return AppFrameWndProc(h, msg, wp, lp);
     }
     virtual void OnOpenFiles(LPARAM) {}
@@ -71,4 +74,5 @@ protected:
     static inline short StartError = 0;
     HWND frame = nullptr;
     HWND desk = nullptr;
+    std::vector<HWND> activated; // lParam of each 1233 the frame received
 };

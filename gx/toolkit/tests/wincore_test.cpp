@@ -177,6 +177,8 @@ TEST_F(WinCore, ADialogInFrontKeepsTheActivation)
     HWND a = Open(kViewA);
     HWND b = Open(kViewB);
     ASSERT_EQ(b, WinGetDeskActive());
+    ASSERT_FALSE(activated.empty());
+    EXPECT_EQ(b, activated.back()); // the window that became active
     DeskTarget = a;
     EXPECT_EQ(1, DlgRunModal(nullptr, kDialog, frame, TryActivateProc, 0));
     EXPECT_EQ(b, ActiveSeenInModal);
@@ -188,8 +190,11 @@ TEST_F(WinCore, ActivateTopWithOnlyHiddenWindowsClearsTheDeskActive)
 {
     HWND a = Open(kViewA);
     ShowWindow(a, SW_HIDE);
+    activated.clear();
     WinActivateTop();
     EXPECT_EQ(nullptr, WinGetDeskActive());
+    ASSERT_FALSE(activated.empty());
+    EXPECT_EQ(frame, activated.back()); // 1233 carries the main window
 }
 
 TEST_F(WinCore, WalksSurviveClosingAndStopAtAWindowThatStays)
