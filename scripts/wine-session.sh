@@ -16,6 +16,9 @@ fi
 
 # Boot the prefix once, before tests run in parallel.
 "$build/wine-run" wineboot --init >/dev/null 2>&1 || true
+# No window manager runs on the display: Wine must not wait for one (it
+# waits two seconds each time a managed window is hidden).
+"$build/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 wineserver -p 2>/dev/null || true  # already running is fine
 
 wine_session_end() {

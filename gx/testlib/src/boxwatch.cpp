@@ -2,7 +2,9 @@
 #include "gxtest/boxwatch.h"
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -139,8 +141,71 @@ DWORD WINAPI WatchThread(void* p)
 
 } // namespace
 
+namespace {
+
+std::atomic<int> WatchersAlive{0};
+
+// Last resort for a box that no watcher answers (a test without one): after
+// a few seconds it is closed with IDCANCEL, so that the run goes on instead
+// of hanging, and the program fails when it ends.
+class Sentinel : public ::testing::Environment {
+public:
+    void SetUp() override { m_thread = CreateThread(nullptr, 0, Run, this, 0, nullptr); }
+    void TearDown() override
+    {
+        m_stop = true;
+        if (m_thread) {
+            WaitForSingleObject(m_thread, 5000);
+            CloseHandle(m_thread);
+        }
+        std::lock_guard<std::mutex> g(m_lock);
+        for (const auto& p : m_closed) ADD_FAILURE() << p;
+    }
+
+private:
+    static DWORD WINAPI Run(void* p)
+    {
+        auto* self = static_cast<Sentinel*>(p);
+        std::map<HWND, DWORD> firstSeen;
+        while (!self->m_stop) {
+            Sleep(100);
+            BoxWatcher::State none;
+            Candidates c{&none, {}};
+            EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&c));
+            DWORD now = GetTickCount();
+            std::map<HWND, DWORD> still;
+            for (HWND box : c.found) {
+                DWORD since = firstSeen.count(box) ? firstSeen[box] : now;
+                if (WatchersAlive == 0 && now - since >= kGraceMs) {
+                    std::string text;
+                    EnumChildWindows(box, CollectStatic, reinterpret_cast<LPARAM>(&text));
+                    std::string what = "box closed unanswered, no watcher: [" + TextOf(box) + "] " + text;
+                    fprintf(stderr, "%s\n", what.c_str());
+                    Answer(box, IDCANCEL);
+                    std::lock_guard<std::mutex> g(self->m_lock);
+                    self->m_closed.push_back(what);
+                    continue;
+                }
+                still[box] = since;
+            }
+            firstSeen.swap(still);
+        }
+        return 0;
+    }
+    static constexpr DWORD kGraceMs = 3000;
+    std::atomic<bool> m_stop{false};
+    HANDLE m_thread = nullptr;
+    std::mutex m_lock;
+    std::vector<std::string> m_closed;
+};
+
+::testing::Environment* const TheSentinel = ::testing::AddGlobalTestEnvironment(new Sentinel);
+
+} // namespace
+
 BoxWatcher::BoxWatcher() : m_state(std::make_shared<State>())
 {
+    ++WatchersAlive;
     m_state->thread = CreateThread(nullptr, 0, WatchThread, m_state.get(), 0, nullptr);
 }
 
@@ -165,6 +230,7 @@ std::vector<std::string> BoxWatcher::Finish(bool report)
 {
     if (!m_finished) {
         m_finished = true;
+        --WatchersAlive;
         m_state->stop = true;
         // The thread reads windows of this thread with a timeout only: it ends.
         WaitForSingleObject(m_state->thread, 5000);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "gxtk/records.h"
+
 namespace gxtest {
 
 void Pump(int ms)
@@ -91,11 +93,7 @@ LRESULT Command(HWND win, int id, WORD code)
 
 LRESULT Send1224(HWND win, int id, short code, LONG_PTR value)
 {
-    // The toolkit's command record: 16-bit code, pointer-sized value.
-    struct {
-        short code;
-        LONG_PTR value;
-    } rec{code, value};
+    CMDRECORD rec{code, value};
     LRESULT r = SendMessageA(win, 1224, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&rec));
     Pump();
     return r;
@@ -167,12 +165,19 @@ void Type(HWND win, int id, const char* text)
 void MouseClick(HWND win, int id)
 {
     HWND h = Item(win, id);
+    RECT r;
+    GetClientRect(h, &r);
+    MouseClickAt(h, r.right / 2, r.bottom / 2);
+}
+
+void MouseClickAt(HWND win, int x0, int y0)
+{
     HWND top = GetAncestor(win, GA_ROOT);
     SetForegroundWindow(top);
     Pump(20);
-    RECT r;
-    GetWindowRect(h, &r);
-    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    POINT pt{x0, y0};
+    ClientToScreen(win, &pt);
+    int x = pt.x, y = pt.y;
     int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
     INPUT in[3]{};
     in[0].type = INPUT_MOUSE;

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "gxtk/dlgctrl.h"
-#include "gxtk/fmtdeps.h"
 #include "gxtk/later.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
 #include "gxtk/ressearch.h"
+#include "gxtk/restext.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/windesk.h"
 #include "gxtk/winplace.h"
@@ -325,8 +327,8 @@ int DlgRunModal(HINSTANCE module, int16_t templateId, HWND owner, WINPROC proc, 
     }
     // An owner left disabled would keep the program dead to input.
     if (disabled && owner && IsWindow(owner) && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
-    if (!IsWindow(dlg)) return -1;
-    int result = WinReadState(dlg, &st) && st.ended ? st.result : -1;
+    if (!IsWindow(dlg)) return -1; // destroyed without being ended
+    int result = WinReadState(dlg, &st) ? st.result : -1;
     DestroyWindow(dlg);
     return result;
 }

@@ -9,6 +9,10 @@
 // Watched: visible top-level windows of this process of class "#32770"
 // (message boxes, system dialogs), and of the class of a pending expectation
 // when their owner is disabled (a modal dialog of the toolkit).
+//
+// While no watcher lives, a last-resort sentinel closes a message box left
+// open for three seconds with IDCANCEL (the run goes on instead of hanging)
+// and fails the program at its end.
 #pragma once
 
 #include <memory>
