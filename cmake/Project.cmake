@@ -30,6 +30,8 @@ function(vx_add_test name)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     if(T_WINDOWS)
-        set_tests_properties(${name} PROPERTIES LABELS windows)
+        # Windows tests share the one display: one at a time, so that focus,
+        # input and screenshots are theirs alone.
+        set_tests_properties(${name} PROPERTIES LABELS windows RESOURCE_LOCK display)
     endif()
 endfunction()

@@ -1,0 +1,51 @@
+// Operations that belong to parts of the toolkit not built yet. They keep
+// their names and contracts; for now they do nothing and answer the neutral
+// value (success, "not consumed", "nothing found").
+#pragma once
+
+#include <windows.h>
+
+#include "gxtk/hdlarray.h"
+
+// Menus, personalised menus and the window list.
+short MenuPersoInit() noexcept;
+short MenuPersoStart() noexcept;
+void MenuPersoDone() noexcept;
+void MenuCleanupWindow(HWND window) noexcept;
+void WinListInit(short menuId) noexcept;
+void WinListDone() noexcept;
+void WinListAdd(HWND window) noexcept;
+void WinListRemove(HWND window) noexcept;
+void WinListSetCurrent(HWND window) noexcept;
+void WinListSetTitle(HWND window) noexcept;
+
+// Command-state table.
+short CmdLoad(HINSTANCE module, short id) noexcept;
+void CmdInitShortcuts(HWND mainWindow) noexcept;
+void CmdFreeAll() noexcept;
+void CmdEnable(UINT command, BOOL enable) noexcept;
+void BarPopSetItems(UINT pop, HMENU popup) noexcept;
+
+// Single instance, loop filter, help, ActiveX host.
+bool AppSingleInstance(const char* className, const char* commandLine) noexcept;
+HDLARRAY CmdLineToFileList(const char* commandLine) noexcept;
+BOOL AppPreTranslateMessage(HWND frame, MSG* msg) noexcept;
+BOOL HelpPreTranslate(MSG* msg) noexcept;
+void HelpDone() noexcept;
+void OleHostInit(HACCEL table) noexcept;
+void OleHostDone() noexcept;
+
+// Settings store: saved placements (false: none saved).
+bool PlacementGet(short windowId, RECT* rect) noexcept;
+void PlacementSet(short windowId, const RECT* rect) noexcept;
+
+// Dialog personalisation, context menus, formatted edits, busy cursor.
+void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
+BOOL DlgPersoContextMenu(HWND window, LPARAM point) noexcept;
+void CtxMenuSetTarget(HWND window) noexcept;
+BOOL DlgValidateField(HWND window) noexcept;
+void BusyCursor(int mode) noexcept;
+void DockBarShow(HWND palette, BOOL show) noexcept;
+BOOL OutbIsShown() noexcept;
+HWND OutbGetWindow() noexcept;
+HWND OutbGetSplitter() noexcept;

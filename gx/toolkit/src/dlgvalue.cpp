@@ -1,0 +1,124 @@
+// Control access: values of buttons, scroll bars and pickers, and reals.
+#include <cstring>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "gxcore/textnum.h"
+#include "gxtk/dlgctrl.h"
+#include "gxtk/winstate.h"
+
+namespace {
+// Style bits of bitmap buttons: a check box, and its checked state.
+constexpr LONG kBmpCheckBox = 0x1, kBmpChecked = 0x4;
+} // namespace
+
+double DlgGetReal(HWND window, int16_t id, int decimals) noexcept
+{
+    char buf[256];
+    DlgGetTextN(window, id, buf, sizeof buf);
+    if (char* comma = strchr(buf, ',')) *comma = '.';
+    // Digits past the decimals asked for are cut, not rounded.
+    if (char* point = strchr(buf, '.')) {
+        char* p = point + 1;
+        for (int i = 0; i < decimals && *p; ++i) ++p;
+        *p = 0;
+    }
+    return latof(buf);
+}
+
+int DlgGetValue(HWND window, int16_t id) noexcept
+{
+    HWND h = DlgGetItem(window, id);
+    if (!h) return 0;
+    switch (DlgGetItemKind(window, id)) {
+    case CTRLKIND_BUTTON:
+        return static_cast<int>(SendMessageA(h, BM_GETCHECK, 0, 0));
+    case CTRLKIND_SCROLLBAR:
+        return GetScrollPos(h, SB_CTL) + 1;
+    case CTRLKIND_BUTTONBMP: {
+        LONG s = GetWindowLongA(h, GWL_STYLE);
+        return (s & kBmpCheckBox) ? ((s & kBmpChecked) ? 1 : 0) : 0;
+    }
+    default:
+        // Pops answer their current item once they are built.
+        return 0;
+    }
+}
+
+void DlgSetValue(HWND window, int16_t id, int value) noexcept
+{
+    HWND h = DlgGetItem(window, id);
+    if (!h) return;
+    switch (DlgGetItemKind(window, id)) {
+    case CTRLKIND_BUTTON:
+        SendMessageA(h, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+        break;
+    case CTRLKIND_SCROLLBAR:
+        SetScrollPos(h, SB_CTL, value - 1, TRUE);
+        break;
+    case CTRLKIND_BUTTONBMP: {
+        LONG s = GetWindowLongA(h, GWL_STYLE);
+        if (!(s & kBmpCheckBox)) break;
+        SetWindowLongA(h, GWL_STYLE, value ? (s | kBmpChecked) : (s & ~kBmpChecked));
+        InvalidateRect(h, nullptr, FALSE);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DlgSetRadio(HWND window, int16_t first, int16_t last, int16_t selected) noexcept
+{
+    for (int id = first; id <= last; ++id)
+        DlgSetValue(window, static_cast<int16_t>(id), id == selected ? 1 : 0);
+}
+
+void DlgSetItemState(HWND window, int16_t id, int32_t state) noexcept
+{
+    HWND h = DlgGetItem(window, id);
+    if (!h || WinCompareClass(h, CTRLKIND_GXLINK) != 0) return;
+    // The link's state word is the first word of its own block.
+    HGLOBAL block = reinterpret_cast<HGLOBAL>(GetWindowLongPtrA(h, 0));
+    auto* p = block ? static_cast<int32_t*>(GlobalLock(block)) : nullptr;
+    if (!p) return;
+    bool changed = *p != state;
+    *p = state;
+    GlobalUnlock(block);
+    if (changed) InvalidateRect(h, nullptr, TRUE);
+}
+
+void DlgSetItemImage(HWND window, int16_t id, int16_t imageId) noexcept
+{
+    HWND h = DlgGetItem(window, id);
+    if (!h) return;
+    if (WinCompareClass(h, CTRLKIND_EXTSTATIC) == 0) {
+        SetWindowWord(h, 0, static_cast<WORD>(imageId));
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    // Bitmap buttons load their image themselves once they are built.
+}
+
+void DlgGetPickerTime(HWND window, int16_t id, TIMEREC* time) noexcept
+{
+    if (!time) return;
+    *time = TIMEREC{0, 0, 0};
+    SYSTEMTIME st{};
+    if (SendMessageA(DlgGetItem(window, id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) ==
+        GDT_VALID)
+        *time = TIMEREC{static_cast<int16_t>(st.wSecond), static_cast<int16_t>(st.wMinute), st.wHour};
+}
+
+void DlgSetPickerTime(HWND window, int16_t id, const TIMEREC* time) noexcept
+{
+    if (!time) return;
+    SYSTEMTIME st;
+    GetSystemTime(&st);
+    st.wHour = static_cast<WORD>(time->hours);
+    st.wMinute = static_cast<WORD>(time->minutes);
+    st.wSecond = static_cast<WORD>(time->seconds);
+    st.wMilliseconds = 0;
+    SendMessageA(DlgGetItem(window, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+}

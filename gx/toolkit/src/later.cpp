@@ -1,0 +1,85 @@
+// Placeholders of parts not built yet (see later.h).
+#include "gxtk/later.h"
+
+#include "gxtk/toolkit.h"
+
+short MenuPersoInit() noexcept
+{
+    return 0;
+}
+short MenuPersoStart() noexcept
+{
+    return 0;
+}
+void MenuPersoDone() noexcept {}
+void MenuCleanupWindow(HWND) noexcept {}
+void WinListInit(short) noexcept {}
+void WinListDone() noexcept {}
+void WinListAdd(HWND) noexcept {}
+void WinListRemove(HWND) noexcept {}
+void WinListSetCurrent(HWND) noexcept {}
+void WinListSetTitle(HWND) noexcept {}
+
+short CmdLoad(HINSTANCE, short) noexcept
+{
+    return 0;
+}
+void CmdInitShortcuts(HWND) noexcept {}
+void CmdFreeAll() noexcept {}
+void CmdEnable(UINT, BOOL) noexcept {}
+void BarPopSetItems(UINT, HMENU) noexcept {}
+
+bool AppSingleInstance(const char*, const char*) noexcept
+{
+    return true;
+}
+HDLARRAY CmdLineToFileList(const char*) noexcept
+{
+    return nullptr;
+}
+BOOL AppPreTranslateMessage(HWND, MSG*) noexcept
+{
+    return FALSE;
+}
+BOOL HelpPreTranslate(MSG*) noexcept
+{
+    return FALSE;
+}
+void HelpDone() noexcept {}
+// The host start installs the module's table; that much it does already.
+void OleHostInit(HACCEL table) noexcept
+{
+    if (table) AccelInstall(table);
+}
+void OleHostDone() noexcept {}
+
+bool PlacementGet(short, RECT*) noexcept
+{
+    return false;
+}
+void PlacementSet(short, const RECT*) noexcept {}
+
+void DlgPersoApply(HWND, short, short, HDLARRAY) noexcept {}
+BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept
+{
+    return FALSE;
+}
+void CtxMenuSetTarget(HWND) noexcept {}
+BOOL DlgValidateField(HWND) noexcept
+{
+    return TRUE;
+}
+void BusyCursor(int) noexcept {}
+void DockBarShow(HWND, BOOL) noexcept {}
+BOOL OutbIsShown() noexcept
+{
+    return FALSE;
+}
+HWND OutbGetWindow() noexcept
+{
+    return nullptr;
+}
+HWND OutbGetSplitter() noexcept
+{
+    return nullptr;
+}
