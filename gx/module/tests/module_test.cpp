@@ -167,6 +167,9 @@ TEST_F(ModuleLifeCycle, ANullMainWindowUndoesOnlyStopPrintAndEnd)
     EXPECT_EQ(-100, RunModule(c));
     std::vector<std::string> expect = {"StopPrint", "End"};
     EXPECT_EQ(expect, UndoSteps());
+    auto seen = boxes.Seen();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("Espace m\xE9moire insuffisant\xA0!", seen[0].text); // the failure's message, -100
     EXPECT_EQ("~", Log.back());
     StopLeftovers();
 }
