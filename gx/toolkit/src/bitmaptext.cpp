@@ -4,6 +4,7 @@
 
 #include "gxtk/draw.h"
 #include "gxtk/restext.h"
+#include "gxtk/toolkit.h"
 
 namespace {
 
@@ -88,12 +89,11 @@ char* TextFitEllipsis(HDC dc, char* text, int width) noexcept
 
 char* TextFitEllipsisScreen(char* text, int width) noexcept
 {
-    // The main window's context measures with the system font, as the
-    // screen's does.
-    HDC dc = GetDC(nullptr);
+    HWND main = ModGetMainWindow();
+    HDC dc = GetDC(main);
     if (!dc) return text;
     TextFitEllipsis(dc, text, width);
-    ReleaseDC(nullptr, dc);
+    ReleaseDC(main, dc);
     return text;
 }
 

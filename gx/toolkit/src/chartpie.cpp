@@ -77,13 +77,13 @@ void ChartDrawPie(HDC dc, const ChartUnits& u, RECT area, HDLARRAY labels, long 
         for (long i = 0; i < categories; ++i) {
             int h = ChartTextSize(dc, names[i].c_str()).cy;
             if (i > 0 && d < y + 2 * (u.Y(2) + h)) {
-                legendH = y + u.Y(2) - b;
+                legendH = y - b; // the last label's bottom + 2 points
                 ++columns;
                 y = b + u.Y(2);
             }
             y += h + u.Y(2);
         }
-        if (columns == 1) legendH = y + u.Y(2) - b;
+        if (columns == 1) legendH = y - b; // the last label's bottom + 2 points
         const int columnW = u.X(4) + u.X(23) + u.X(4) + widest + u.X(4);
         const int legendW = columns * columnW + u.X(4);
 
