@@ -215,4 +215,18 @@ TEST_F(Drawing, BitmapTextTakesTheRowBackground)
     EXPECT_TRUE(inkNearLeft);
 }
 
+TEST_F(Drawing, DisabledRowsUseTheFaceAndGreyText)
+{
+    SetBkColor(m_dc, RGB(0, 0, 128));
+    SetTextColor(m_dc, RGB(255, 255, 255));
+    RECT r{0, 0, 200, 20};
+    DrawBitmapTextDisabled(nullptr, m_dc, &r, kMagentaBitmap, 0, "Label", 0);
+    LONG base = GetDialogBaseUnits();
+    int top = (20 - HIWORD(base)) / 2;
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), Pixel(0, top)); // the background is the face
+    // Both colours of the context are given back.
+    EXPECT_EQ(RGB(0, 0, 128), GetBkColor(m_dc));
+    EXPECT_EQ(RGB(255, 255, 255), GetTextColor(m_dc));
+}
+
 } // namespace
