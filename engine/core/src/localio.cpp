@@ -176,7 +176,10 @@ void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
     }
     LocalCheck(code);
     if (put != len) LocalFail(kShortWrite); // the layer does not report a short write
-    if (addr + len > m_fileLen) m_fileLen = addr + len;
+    if (addr + len > m_fileLen) {
+        m_fileLen = addr + len;
+        if (m_cache) m_cache->Grew(m_fileLen);
+    }
     if (m_fileLen > m_length) m_length = m_fileLen;
 }
 

@@ -192,6 +192,27 @@ TEST_F(LocalLog, WithoutALogEachCommitWritesTheBase)
     EXPECT_EQ(std::string(all.begin() + 5, all.begin() + 9), "data");
 }
 
+TEST_F(LocalLog, BytesPastTheOldEndReadBackOnceTheGrowthLands)
+{
+    // The block holding the old end is cached short; the growth reaches the
+    // file by a write in a later block (the moved index area at the new
+    // end), which must not leave the short copy to fail the new bytes' reads.
+    WriteAll(path, std::vector<uint8_t>(9000, '.'));
+    ASSERT_TRUE(CreateDirectoryA(Log().c_str(), nullptr)); // each commit lands at once
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    EXPECT_EQ(Text(f, 8990, 10), "..........");
+    f.SetLength(60000);
+    f.WriteAt(59990, "index page", 10);
+    f.Commit();
+    EXPECT_EQ(Text(f, 9000, 4), std::string(4, '\0'));
+    f.WriteAt(9000, "data", 4);
+    f.Commit();
+    EXPECT_EQ(Text(f, 8998, 6), "..data");
+    EXPECT_EQ(f.Close(), 0);
+    RemoveDirectoryA(Log().c_str());
+}
+
 TEST_F(LocalLog, AFailedLogWriteLeavesTheChangeUnlogged)
 {
     CLOCALFILE f;
