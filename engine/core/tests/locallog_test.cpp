@@ -474,3 +474,24 @@ TEST_F(LocalLog, AFailingCheckpointIsReportedAndLeavesTheLogWhole)
         EXPECT_EQ(all[4096 + big - 1], '.');
     }
 }
+
+TEST_F(LocalLog, ABaseCreatedAtAPathDoesNotInheritTheLogThere)
+{
+    StartManager();
+    const std::string base = dir + "created.vdx", log = base + ".vxlog";
+    ASSERT_EQ(CreateBase(SET_60000, base, 80000), 0);
+    const std::vector<uint8_t> old = ReadAll(base);
+    // A log the stopped process of the old base left, its own.
+    WriteAll(log, LogOf(old, 3, {RECORD{1, {{100, "old"}}, uint32_t(old.size())}}));
+    // A creation refused before it touches anything leaves both.
+    EXPECT_EQ(CreateBase(SET_60000, base, 100), VodexCore::VXERR_TOOSMALL);
+    EXPECT_TRUE(Exists(log));
+    ASSERT_EQ(CreateBase(SET_60000, base, 80000), 0);
+    EXPECT_FALSE(Exists(log));
+    CNOTIF n;
+    CVXLOCAL b(0, &n);
+    b.Init(GetModuleHandleA(nullptr), SET_60000);
+    ASSERT_EQ(OpenBase(b, base), 0);
+    EXPECT_EQ(b.Ferme(), 0);
+    EXPECT_NE(ReadAll(base)[100], 'o');
+}
