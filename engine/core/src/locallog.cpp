@@ -54,6 +54,8 @@
 //     indexes older than its data and is refused by (v) rather than read
 //     wrong. Without a log (none could be created) this is not recorded.
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -135,6 +137,19 @@ bool RecordFits(const uint8_t* r, uint32_t len)
         at += 8 + n;
     }
     return at == len;
+}
+
+// A refused log: the failure's text says which log and why.
+[[noreturn]] void Refuse(short code, const std::string& log, const char* fmt, ...)
+{
+    char text[512];
+    int n = snprintf(text, sizeof text, "%s: ", log.c_str());
+    if (n < 0 || size_t(n) >= sizeof text) n = 0;
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(text + n, sizeof text - size_t(n), fmt, args);
+    va_end(args);
+    throw GXCore::FAILINFO(code, code, GXCore::FAILCLASS_ERROR, 0, text);
 }
 
 } // namespace
@@ -243,7 +258,7 @@ bool CLOCALFILE::LogReplay()
     // (i): a whole header of this version.
     if (size < kLogHeader || memcmp(all.data(), kLogMagic, sizeof kLogMagic) != 0 ||
         LoadBE32(&all[H_CRC]) != Crc(all.data(), H_CRC))
-        LocalFail(LXERR_LOGMISMATCH);
+        Refuse(LXERR_LOGMISMATCH, m_logPath, "header of another version, or damaged");
     const uint64_t salt = LoadBE64(&all[H_SALT]);
     IDENTITY logged;
     logged.len = LoadBE32(&all[H_IDENTITY]);
@@ -265,7 +280,9 @@ bool CLOCALFILE::LogReplay()
             LoadBE32(r + R_CRC) != RecordCrc(r, len))
             break;
         // (iii): whole, so what does not fit a base was not written for this one.
-        if (!RecordFits(r, len)) LocalFail(LXERR_LOGMISMATCH);
+        if (!RecordFits(r, len))
+            Refuse(LXERR_LOGMISMATCH, m_logPath, "record %u at %u does not fit a base of %u bytes",
+                   unsigned(seq), unsigned(pos), unsigned(LoadBE32(r + R_BASELEN)));
         if (!ours) {
             // (ii): the base as a drain of the records so far left it?
             const uint32_t count = LoadBE32(r + R_COUNT);
@@ -284,9 +301,13 @@ bool CLOCALFILE::LogReplay()
         pos += len;
         ++seq;
     }
-    if (!ours) LocalFail(LXERR_LOGMISMATCH);
+    if (!ours)
+        Refuse(LXERR_LOGMISMATCH, m_logPath,
+               "written for another base (identity %08X of %u bytes, the base has %08X)",
+               unsigned(logged.crc), unsigned(logged.len), unsigned(disk.crc));
     // (v): the indexes are older than the data; nothing in the log has them.
-    if (behind) LocalFail(LXERR_INDEXBEHIND);
+    if (behind)
+        Refuse(LXERR_INDEXBEHIND, m_logPath, "index pages were held back in the cache when it stopped");
 
     // The records in memory, as logged writes waiting for the base.
     uint8_t len4[4] = {};
@@ -310,7 +331,9 @@ bool CLOCALFILE::LogReplay()
             const uint32_t headerLen = LoadBE32(len4);
             if (headerLen % PAGE != 0 || headerLen < oldHeaderLen || headerLen > lastLen ||
                 m_length > std::max(headerLen, m_fileLen))
-                LocalFail(LXERR_LOGMISMATCH);
+                Refuse(LXERR_LOGMISMATCH, m_logPath,
+                       "the records give a base length of %u in its header (%u before), %u in its records",
+                       unsigned(headerLen), unsigned(oldHeaderLen), unsigned(m_length));
         }
     } catch (...) {
         m_committed->Clear();

@@ -251,12 +251,18 @@ TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
         WriteAll(Log(), c.log);
         CLOCALFILE f;
         short code = 0;
+        std::string text;
         try {
             f.Open(path.c_str());
         } catch (const GXCore::FAILINFO& e) {
             code = e.GetErreur();
+            text = e.GetText() ? e.GetText() : "";
         }
         EXPECT_EQ(code, c.code);
+        if (code) {
+            EXPECT_NE(text.find("base.bin.vxlog: "), std::string::npos)
+                << "the report names the log: " << text;
+        }
         if (code == 0) {
             EXPECT_EQ(Text(f, 100, 3), "one");
             EXPECT_EQ(f.Close(), 0);
