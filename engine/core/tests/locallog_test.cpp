@@ -501,3 +501,46 @@ TEST_F(LocalLog, ABaseCreatedAtAPathDoesNotInheritTheLogThere)
     EXPECT_EQ(b.Ferme(), 0);
     EXPECT_NE(ReadAll(base)[100], 'o');
 }
+
+TEST_F(LocalLog, ACommitSaysWhetherIndexPagesAreHeldBack)
+{
+    // The close fails before the base gets the logged writes, so the log
+    // stays as a stop would leave it.
+    struct CASE {
+        const char* name;
+        std::vector<bool> commits; // the state told before each commit
+        short code;
+    } cases[] = {
+        {"never held back", {false, false}, 0},
+        {"held back at the last commit", {false, true}, ERR_INDEXBEHIND},
+        {"held back, then written (a commit of nothing else)", {true, false}, 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, BaseLike());
+        CLOCALFILE f;
+        f.Open(path.c_str());
+        f.WriteAt(6000, "data", 4);
+        for (bool behind : c.commits) {
+            f.SetIndexBehind(behind);
+            f.Commit();
+        }
+        FileIoReset();
+        FileIoFailAt(VXFILEIO_WRITE, 1, -3112);
+        EXPECT_EQ(f.Close(), -3112);
+        FileIoReset();
+        ASSERT_TRUE(Exists(Log()));
+        short code = 0;
+        try {
+            f.Open(path.c_str());
+        } catch (const GXCore::FAILINFO& e) {
+            code = e.GetErreur();
+        }
+        EXPECT_EQ(code, c.code);
+        if (code == 0) {
+            EXPECT_EQ(Text(f, 6000, 4), "data");
+            EXPECT_EQ(f.Close(), 0);
+        }
+        DeleteFileA(Log().c_str());
+    }
+}
