@@ -1,9 +1,10 @@
-// vodexcrash_child.exe BASE MAPPING SEED FIRSTID KILLATWRITE
+// vodexcrash_child.exe BASE MAPPING SEED FIRSTID KILLATWRITE [CACHEMODE]
 //
 // Opens BASE (mode 2: a base left open by the previous child) and inserts
 // and rewrites records until it is killed: by its parent at a random time,
 // or by itself just before its KILLATWRITE-th file write (0: never). Each
 // operation is journalled in the shared mapping before and after it runs.
+// The index pages go through the cache in CACHEMODE (1 when not given).
 #include <cstdlib>
 #include <random>
 
@@ -29,7 +30,8 @@ short CALLBACK KillHook(int kind, HANDLE, DWORD*, void*)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) return 2;
+    if (argc != 6 && argc != 7) return 2;
+    const short cache = argc == 7 ? short(std::atoi(argv[6])) : 1;
     HANDLE map = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, argv[2]);
     if (!map) return 3;
     auto* log = static_cast<CRASHLOG*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CRASHLOG)));
@@ -41,7 +43,7 @@ int main(int argc, char** argv)
     if (VX_Init(nullptr, 100, "Panne brutale", VX_INTF_VERSION)) return 4;
     short base = -1;
     if (OpenBase(argv[1], 2, &base)) return 5;
-    if (VX_ICache(base, 1)) return 5;
+    if (VX_ICache(base, cache)) return 5;
     vxio::IOLAYER io = vxio::EngineIo();
     if (g_killAt && io.Valid()) io.SetHook(&KillHook, nullptr);
     InterlockedExchange(&log->ready, 1);

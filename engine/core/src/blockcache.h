@@ -52,6 +52,16 @@ public:
         }
     }
 
+    // The file grew to `end` by a write. A block cached short (it held the
+    // old end, or lay past it) has more bytes in the file now: a write that
+    // covers it drops it (Update), one that starts in a later block does
+    // not, and the short length would fail every read of the new bytes.
+    void Grew(uint32_t end)
+    {
+        for (SLOT& s : m_slots)
+            if (s.used && s.len < BLOCK && uint64_t(s.block) * BLOCK + s.len < end) s.used = false;
+    }
+
     void Clear()
     {
         for (SLOT& s : m_slots) s.used = false;

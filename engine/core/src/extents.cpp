@@ -79,6 +79,24 @@ void CEXTENTS::Trim(uint32_t len)
     }
 }
 
+void CEXTENTS::DropBelow(uint32_t end)
+{
+    auto it = m_map.begin();
+    while (it != m_map.end() && it->first < end) {
+        const uint64_t last = uint64_t(it->first) + it->second.size();
+        if (last > end) {
+            // Its part from end on stays, as an extent of its own.
+            std::vector<uint8_t> rest(it->second.begin() + (end - it->first), it->second.end());
+            m_bytes -= it->second.size() - rest.size();
+            m_map.erase(it);
+            m_map.emplace(end, std::move(rest));
+            return;
+        }
+        m_bytes -= it->second.size();
+        it = m_map.erase(it);
+    }
+}
+
 void CEXTENTS::Clear()
 {
     m_map.clear();

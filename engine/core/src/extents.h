@@ -28,6 +28,10 @@ public:
     void Patch(uint32_t addr, uint8_t* buf, uint32_t len) const;
     // Drops what lies at or past len.
     void Trim(uint32_t len);
+    // Drops what lies below end.
+    void DropBelow(uint32_t end);
+    // True when some extent lies below end.
+    bool AnyBelow(uint32_t end) const { return !m_map.empty() && m_map.begin()->first < end; }
     void Clear();
     // Calls write(addr, bytes, len) for runs of extents in address order,
     // each run at most maxRun bytes (unless one extent is longer); extents

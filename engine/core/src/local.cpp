@@ -76,6 +76,7 @@ public:
     }
     void FlushForget() override { LocalPageCache().FlushForgetBase(m_base); }
     void ForgetPageAt(uint32_t pos) override { LocalPageCache().ForgetPage(m_base, *this, pos); }
+    bool Behind() const override { return mode == 2 && LocalPageCache().HasDirty(m_base, *this); }
 
 private:
     short m_base;

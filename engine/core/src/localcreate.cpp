@@ -2,6 +2,7 @@
 #include "vodex/core/localcreate.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "gxcore/failinfo.h"
@@ -75,6 +76,9 @@ void LocalCreateBase(const char* path, const VodexCore::CDESCRIPTION& desc, uint
     try {
         WriteBase(f, desc, creatMode, guid, step);
         LocalCheck(f.Close());
+        // The new base never inherits the log of the one it replaces.
+        const std::string log = CLOCALFILE::LogPathOf(path);
+        if (FileExist(log.c_str()) > 0 && FileIsDir(log.c_str()) <= 0) LocalCheck(FileDelete(log.c_str()));
         LocalCheck(FileMove(tmp.szPath, path));
     } catch (...) {
         f.Close();

@@ -52,9 +52,14 @@ void CLOCALFILE::Open(const char* path)
 {
     OpenHandle(path);
     try {
-        LogOpen(path); // replays what a stopped process left
         m_length = m_fileLen = GetLength();
+        m_deferred = true;
+        LogOpen(path); // replays what a stopped process left
     } catch (...) {
+        // A refused or failed replay leaves both files as they were.
+        m_deferred = false;
+        m_pending->Clear();
+        m_committed->Clear();
         if (m_log) FileClose(m_log);
         m_log = nullptr;
         m_cache.reset();
@@ -62,7 +67,6 @@ void CLOCALFILE::Open(const char* path)
         m_handle = nullptr;
         throw;
     }
-    m_deferred = true;
 }
 
 void CLOCALFILE::Create(const char* path, uint32_t type, uint32_t creator)
@@ -132,6 +136,14 @@ void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
     if (!m_pending->Empty()) m_pending->Patch(addr, out, len);
 }
 
+void CLOCALFILE::ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len)
+{
+    const uint32_t below = addr < m_fileLen ? std::min(len, m_fileLen - addr) : 0;
+    if (below) ReadFile(addr, out, below, true);
+    memset(out + below, 0, len - below);
+    m_committed->Patch(addr, out, len);
+}
+
 void CLOCALFILE::ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached)
 {
     if (!cached || !m_cache || len > CBLOCKCACHE::BLOCK) {
@@ -176,7 +188,10 @@ void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
     }
     LocalCheck(code);
     if (put != len) LocalFail(kShortWrite); // the layer does not report a short write
-    if (addr + len > m_fileLen) m_fileLen = addr + len;
+    if (addr + len > m_fileLen) {
+        m_fileLen = addr + len;
+        if (m_cache) m_cache->Grew(m_fileLen);
+    }
     if (m_fileLen > m_length) m_length = m_fileLen;
 }
 
@@ -245,7 +260,9 @@ void CLOCALFILE::Commit()
         Flush();
         return;
     }
-    if (m_pending->Empty()) return; // everything written is durable already
+    // Everything written is durable already, and the log says whether
+    // index pages are held back.
+    if (m_pending->Empty() && (!m_log || m_behind == m_loggedBehind)) return;
     if (!m_log) {
         Drain(*m_pending);
         Flush();

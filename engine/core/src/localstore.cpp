@@ -93,11 +93,13 @@ short CLOCALSTORE::Close()
 {
     m_counts.clear();
     m_vracs.clear();
+    if (m_file->IsOpen()) m_file->SetIndexBehind(m_cache && m_cache->Behind());
     return m_file->Close();
 }
 
 void CLOCALSTORE::Commit()
 {
+    m_file->SetIndexBehind(m_cache && m_cache->Behind());
     m_file->Commit();
 }
 

@@ -65,6 +65,7 @@ void CINDEXCACHE::Start()
     m_useHead = m_useTail = -1;
     m_slotCount = m_capacity;
     m_used = 0;
+    m_dirty = 0;
     m_counters = COUNTERS();
 }
 
@@ -138,9 +139,25 @@ void CINDEXCACHE::PushFree(short s)
     SLOT& slot = m_slots[s];
     slot.prev = -1;
     slot.next = m_freeHead;
-    slot.dirty = 0;
+    MarkDirty(slot, false);
     slot.file = nullptr;
     m_freeHead = s;
+}
+
+void CINDEXCACHE::MarkDirty(SLOT& slot, bool dirty)
+{
+    if (dirty != (slot.dirty != 0)) m_dirty += dirty ? 1 : -1;
+    slot.dirty = dirty ? 1 : 0;
+}
+
+bool CINDEXCACHE::HasDirty(short base, const CPAGEFILE& file) const
+{
+    if (m_dirty == 0) return false;
+    for (short s = m_useHead; s >= 0; s = m_slots[s].next) {
+        const SLOT& slot = m_slots[s];
+        if (slot.dirty && slot.base == base && slot.file == &file) return true;
+    }
+    return false;
 }
 
 // A slot in use goes back to the free chain, unwritten.
@@ -156,7 +173,7 @@ void CINDEXCACHE::WriteSlot(SLOT& slot)
 {
     slot.file->WriteAt(slot.position, slot.page, INDEXPAGE_SIZE);
     ++m_counters.fileWrites;
-    slot.dirty = 0;
+    MarkDirty(slot, false);
 }
 
 // Takes a free slot, evicting the least recently used one when none is free,
@@ -231,7 +248,7 @@ void CINDEXCACHE::ReadPage(short base, short index, CPAGEFILE& file, uint32_t po
     slot.base = base;
     slot.file = &file;
     slot.index = index;
-    slot.dirty = 0;
+    MarkDirty(slot, false);
     HashInsert(s);
 }
 
@@ -269,17 +286,17 @@ void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFIL
     }
     SLOT& slot = m_slots[s];
     memcpy(slot.page, buf, len);
-    slot.dirty = writeThrough ? 0 : 1;
+    MarkDirty(slot, !writeThrough);
     if (!writeThrough) return;
     // Until the file has the bytes, the page counts as dirty (invariant 3).
-    slot.dirty = 1;
+    MarkDirty(slot, true);
     if (wasDirty)
         // Earlier deferred changes live beyond len too: write the whole page.
         file.WriteAt(pos, slot.page, INDEXPAGE_SIZE);
     else
         file.WriteAt(pos, buf, len);
     ++m_counters.fileWrites;
-    slot.dirty = 0;
+    MarkDirty(slot, false);
 }
 
 void CINDEXCACHE::CountFileRead()

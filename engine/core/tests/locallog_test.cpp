@@ -1,6 +1,7 @@
 // The redo log beside an open base: writes wait for the commit, a log left
 // by a stopped process is replayed record by record as long as the records
-// are whole, and a base without a log still commits durably.
+// are whole and the log is the base's own, and a base without a log still
+// commits durably.
 #include <cstring>
 
 #include <zlib.h>
@@ -13,8 +14,11 @@ using namespace localtest;
 using VodexCore::StoreBE32;
 using VodexCore::StoreBE64;
 using VodexCore::VodexFile::CLOCALFILE;
+using IDENTITY = CLOCALFILE::IDENTITY;
 
 namespace {
+
+enum : short { ERR_LOGMISMATCH = -2019, ERR_INDEXBEHIND = -2020 };
 
 struct EXTENT {
     uint32_t addr;
@@ -24,22 +28,49 @@ struct EXTENT {
 struct RECORD {
     uint32_t seq;
     std::vector<EXTENT> extents;
-    uint32_t baseLen = 0;
+    uint32_t baseLen = 8192;
     uint64_t salt = 0; // 0: the log's
     bool badCrc = false;
+    uint32_t flags = 0;
 };
 
-std::vector<uint8_t> LogHeader(uint64_t salt)
+// A file laid out like a base where the log looks: its length at 12, its
+// data start at 20; the identity is everything below the data start.
+std::vector<uint8_t> BaseLike(uint32_t len = 8192, char fill = '.')
 {
-    std::vector<uint8_t> h(32, 0);
-    memcpy(h.data(), "VXLOG\0\1\0", 8);
+    std::vector<uint8_t> b(len, uint8_t(fill));
+    StoreBE32(&b[12], len);
+    StoreBE32(&b[20], 512);
+    return b;
+}
+
+IDENTITY IdentityOf(const std::vector<uint8_t>& base)
+{
+    const uint32_t size = uint32_t(base.size());
+    const uint32_t n = CLOCALFILE::IdentityLength(base.data(), std::min<uint32_t>(size, 24), size);
+    return CLOCALFILE::IdentityOf(base.data(), n);
+}
+
+uint32_t Crc(const uint8_t* p, size_t n)
+{
+    return uint32_t(crc32(crc32(0L, Z_NULL, 0), p, uInt(n)));
+}
+
+std::vector<uint8_t> LogHeader(uint64_t salt, const IDENTITY& id, uint32_t flags = 0)
+{
+    std::vector<uint8_t> h(64, 0);
+    memcpy(h.data(), "VXLOG\0\2\0", 8);
     StoreBE64(&h[8], salt);
+    StoreBE32(&h[16], flags);
+    StoreBE32(&h[20], id.len);
+    StoreBE32(&h[24], id.crc);
+    StoreBE32(&h[60], Crc(h.data(), 60));
     return h;
 }
 
 std::vector<uint8_t> Record(const RECORD& r, uint64_t logSalt)
 {
-    std::vector<uint8_t> b(32, 0);
+    std::vector<uint8_t> b(36, 0);
     for (const EXTENT& e : r.extents) {
         uint8_t head[8];
         StoreBE32(head, e.addr);
@@ -47,16 +78,27 @@ std::vector<uint8_t> Record(const RECORD& r, uint64_t logSalt)
         b.insert(b.end(), head, head + 8);
         b.insert(b.end(), e.bytes.begin(), e.bytes.end());
     }
-    memcpy(b.data(), "VXR1", 4);
+    memcpy(b.data(), "VXR2", 4);
     StoreBE32(&b[4], uint32_t(b.size()));
     StoreBE64(&b[8], r.salt ? r.salt : logSalt);
     StoreBE32(&b[16], r.seq);
     StoreBE32(&b[20], r.baseLen);
     StoreBE32(&b[24], uint32_t(r.extents.size()));
-    uLong c = crc32(0L, Z_NULL, 0);
-    c = crc32(c, b.data(), uInt(b.size())); // the CRC field is still zero
-    StoreBE32(&b[28], uint32_t(c) ^ (r.badCrc ? 1u : 0u));
+    StoreBE32(&b[28], r.flags);
+    StoreBE32(&b[32], Crc(b.data(), b.size()) ^ (r.badCrc ? 1u : 0u)); // the CRC field is still zero
     return b;
+}
+
+// A log of the base as it stands, with these records.
+std::vector<uint8_t> LogOf(const std::vector<uint8_t>& base, uint64_t salt,
+                           const std::vector<RECORD>& records, uint32_t headerFlags = 0)
+{
+    std::vector<uint8_t> log = LogHeader(salt, IdentityOf(base), headerFlags);
+    for (const RECORD& r : records) {
+        std::vector<uint8_t> b = Record(r, salt);
+        log.insert(log.end(), b.begin(), b.end());
+    }
+    return log;
 }
 
 std::string Text(CLOCALFILE& f, uint32_t addr, uint32_t len)
@@ -72,7 +114,7 @@ protected:
     {
         dir = Folder("locallog");
         path = dir + "base.bin";
-        WriteAll(path, std::vector<uint8_t>(8192, '.'));
+        WriteAll(path, BaseLike());
         DeleteFileA(Log().c_str());
         RemoveDirectoryA(Log().c_str());
     }
@@ -112,8 +154,10 @@ TEST_F(LocalLog, WritesWaitForTheCommitAndTheLogGoesWithTheClose)
 TEST_F(LocalLog, ReplaysTheWholeRecordsOfItsSaltInSequence)
 {
     const uint64_t salt = 0x1122334455667788ull;
-    const RECORD r1{1, {{10, "one"}, {4000, "far"}}}, r2{2, {{11, "TWO"}}};
-    RECORD badCrc = r2, otherSalt = r2, outOfTurn = r2, grows{2, {{9000, "new"}}, 10240};
+    const RECORD r1{1, {{100, "one"}, {4000, "far"}}}, r2{2, {{101, "TWO"}}};
+    RECORD badCrc = r2, otherSalt = r2, outOfTurn = r2;
+    // A growth takes the header's length with it.
+    const RECORD grows{2, {{12, std::string("\0\0\x28\0", 4)}, {9000, "new"}}, 10240};
     badCrc.badCrc = true;
     otherSalt.salt = salt + 1;
     outOfTurn.seq = 3;
@@ -121,7 +165,7 @@ TEST_F(LocalLog, ReplaysTheWholeRecordsOfItsSaltInSequence)
         const char* name;
         std::vector<RECORD> records;
         size_t cut; // bytes taken off the end of the log
-        std::string at10, at4000;
+        std::string at100, at4000;
         uint32_t length;
     } cases[] = {
         {"two records", {r1, r2}, 0, "oTWO", "far", 8192},
@@ -134,18 +178,14 @@ TEST_F(LocalLog, ReplaysTheWholeRecordsOfItsSaltInSequence)
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteAll(path, std::vector<uint8_t>(8192, '.'));
-        std::vector<uint8_t> log = LogHeader(salt);
-        for (const RECORD& r : c.records) {
-            std::vector<uint8_t> b = Record(r, salt);
-            log.insert(log.end(), b.begin(), b.end());
-        }
+        WriteAll(path, BaseLike());
+        std::vector<uint8_t> log = LogOf(BaseLike(), salt, c.records);
         log.resize(log.size() - c.cut);
         WriteAll(Log(), log);
 
         CLOCALFILE f;
         f.Open(path.c_str());
-        EXPECT_EQ(Text(f, 10, 4), c.at10);
+        EXPECT_EQ(Text(f, 100, 4), c.at100);
         EXPECT_EQ(Text(f, 4000, 3), c.at4000);
         EXPECT_EQ(f.GetLength(), c.length);
         if (c.length > 8192) {
@@ -155,9 +195,157 @@ TEST_F(LocalLog, ReplaysTheWholeRecordsOfItsSaltInSequence)
         EXPECT_FALSE(Exists(Log()));
         // Replayed once: opening again changes nothing.
         f.Open(path.c_str());
-        EXPECT_EQ(Text(f, 10, 4), c.at10);
+        EXPECT_EQ(Text(f, 100, 4), c.at100);
         EXPECT_EQ(f.Close(), 0);
     }
+}
+
+TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
+{
+    const uint64_t salt = 77;
+    const std::vector<uint8_t> base = BaseLike();
+    // The same base a moment later (a counter in its first bytes moved), as
+    // a backup put back or a copy would differ from it.
+    std::vector<uint8_t> later = base;
+    later[300] = 'x';
+    const RECORD r1{1, {{100, "one"}}};
+    RECORD behind = r1, behindNext{2, {{200, "late"}}}, cleared{2, {{200, "ok"}}};
+    behind.flags = behindNext.flags = 1;
+    RECORD past = r1, across = r1, odd = r1, huge = r1, longer = r1;
+    const RECORD shrinks{1, {{12, std::string("\0\0\x1e\0", 4)}}};
+    longer.baseLen = 16384; // with its header still saying 8192
+    past.extents = {{8190, "abc"}};
+    across.extents = {{8192, "x"}};
+    odd.baseLen = 8000;
+    huge.baseLen = 0xFFFFFFFFu & ~511u;
+    huge.extents = {{0xF0000000u, "far"}};
+    std::vector<uint8_t> v1 = LogOf(base, salt, {r1});
+    v1[6] = 1; // the layout of an older engine: nothing names its base
+    std::vector<uint8_t> badHeader = LogOf(base, salt, {r1});
+    badHeader[40] = 1;
+    struct CASE {
+        const char* name;
+        std::vector<uint8_t> log;
+        short code; // 0: replayed
+    } cases[] = {
+        {"its own", LogOf(base, salt, {r1}), 0},
+        {"of the base as it was later", LogOf(later, salt, {r1}), ERR_LOGMISMATCH},
+        {"of another size of base", LogOf(BaseLike(16384), salt, {r1}), ERR_LOGMISMATCH},
+        {"older layout", v1, ERR_LOGMISMATCH},
+        {"header damaged", badHeader, ERR_LOGMISMATCH},
+        {"extent past the base", LogOf(base, salt, {past}), ERR_LOGMISMATCH},
+        {"extent at the base's end", LogOf(base, salt, {across}), ERR_LOGMISMATCH},
+        {"base length not in pages", LogOf(base, salt, {odd}), ERR_LOGMISMATCH},
+        {"extent beyond 4 GB", LogOf(base, salt, {huge}), ERR_LOGMISMATCH},
+        {"a base that shrinks", LogOf(base, salt, {shrinks}), ERR_LOGMISMATCH},
+        {"a base longer than its header", LogOf(base, salt, {longer}), ERR_LOGMISMATCH},
+        {"good records, then a bad whole one", LogOf(base, salt, {r1, RECORD{2, {{8190, "abc"}}}}),
+         ERR_LOGMISMATCH},
+        {"index pages held back", LogOf(base, salt, {r1, behindNext}), ERR_INDEXBEHIND},
+        {"held back at its checkpoint", LogOf(base, salt, {}, 1), ERR_INDEXBEHIND},
+        {"held back, then written", LogOf(base, salt, {behind, cleared}), 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, base);
+        WriteAll(Log(), c.log);
+        CLOCALFILE f;
+        short code = 0;
+        std::string text;
+        try {
+            f.Open(path.c_str());
+        } catch (const GXCore::FAILINFO& e) {
+            code = e.GetErreur();
+            text = e.GetText() ? e.GetText() : "";
+        }
+        EXPECT_EQ(code, c.code);
+        if (code) {
+            EXPECT_NE(text.find("base.bin.vxlog: "), std::string::npos)
+                << "the report names the log: " << text;
+        }
+        if (code == 0) {
+            EXPECT_EQ(Text(f, 100, 3), "one");
+            EXPECT_EQ(f.Close(), 0);
+            EXPECT_FALSE(Exists(Log()));
+        } else {
+            EXPECT_FALSE(f.IsOpen());
+            EXPECT_TRUE(ReadAll(path) == base) << "the base stays as it was";
+            EXPECT_TRUE(ReadAll(Log()) == c.log) << "so does the log";
+        }
+    }
+}
+
+TEST_F(LocalLog, ABaseLeftByADrainOfTheFirstRecordsIsItsOwn)
+{
+    // A checkpoint that failed after the identity's bytes reached the base
+    // leaves the log growing under the same salt: the base then has the
+    // identity of the header's plus the records drained.
+    const std::vector<uint8_t> base = BaseLike();
+    const RECORD r1{1, {{300, "cnt1"}, {5000, "rec1"}}}, r2{2, {{300, "cnt2"}, {5004, "rec2"}}};
+    const std::vector<uint8_t> log = LogOf(base, 9, {r1, r2});
+    std::vector<uint8_t> drained = base;
+    memcpy(&drained[300], "cnt1", 4);
+    std::vector<uint8_t> unknown = base;
+    memcpy(&unknown[300], "cnt9", 4);
+    for (const auto& c : {std::make_pair(drained, true), std::make_pair(unknown, false)}) {
+        SCOPED_TRACE(c.second ? "drained through the first record" : "a state no record gives");
+        WriteAll(path, c.first);
+        WriteAll(Log(), log);
+        CLOCALFILE f;
+        if (!c.second) {
+            EXPECT_THROW(f.Open(path.c_str()), GXCore::FAILINFO);
+            EXPECT_TRUE(ReadAll(path) == c.first);
+            continue;
+        }
+        f.Open(path.c_str());
+        EXPECT_EQ(Text(f, 300, 4), "cnt2");
+        EXPECT_EQ(Text(f, 5000, 8), "rec1rec2");
+        EXPECT_EQ(f.Close(), 0);
+    }
+}
+
+TEST_F(LocalLog, ADrainStoppedAtAnyStepLeavesALogTheNextOpenAccepts)
+{
+    // Changes in the identity's bytes and beyond, then a close that stops
+    // at each write or flush in turn: whatever the base holds by then, the
+    // log names it and replays over it.
+    for (int kind : {VXFILEIO_WRITE, VXFILEIO_FLUSH}) {
+        for (DWORD n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(testing::Message() << (kind == VXFILEIO_WRITE ? "write " : "flush ") << n);
+            WriteAll(path, BaseLike());
+            CLOCALFILE f;
+            f.Open(path.c_str());
+            f.WriteAt(300, "counts", 6);
+            f.WriteAt(6000, "record", 6);
+            f.Commit();
+            FileIoReset();
+            FileIoFailAt(kind, n, -3112);
+            const short closed = f.Close();
+            FileIoReset();
+            EXPECT_EQ(Exists(Log()), closed != 0);
+            f.Open(path.c_str());
+            EXPECT_EQ(Text(f, 300, 6), "counts");
+            EXPECT_EQ(Text(f, 6000, 6), "record");
+            EXPECT_EQ(f.Close(), 0);
+            EXPECT_FALSE(Exists(Log()));
+        }
+    }
+}
+
+TEST_F(LocalLog, ALogOfAnotherBaseIsReplayedOnceItsBaseIsBack)
+{
+    // Refused while another file stands in its base's place, the log is
+    // still there for its own base.
+    const std::vector<uint8_t> base = BaseLike(), other = BaseLike(8192, '-');
+    const std::vector<uint8_t> log = LogOf(base, 5, {RECORD{1, {{100, "one"}}}});
+    WriteAll(path, other);
+    WriteAll(Log(), log);
+    CLOCALFILE f;
+    EXPECT_THROW(f.Open(path.c_str()), GXCore::FAILINFO);
+    WriteAll(path, base);
+    f.Open(path.c_str());
+    EXPECT_EQ(Text(f, 100, 3), "one");
+    EXPECT_EQ(f.Close(), 0);
 }
 
 TEST_F(LocalLog, SomethingElseNamedLikeTheLogIsNoLog)
@@ -192,6 +380,27 @@ TEST_F(LocalLog, WithoutALogEachCommitWritesTheBase)
     EXPECT_EQ(std::string(all.begin() + 5, all.begin() + 9), "data");
 }
 
+TEST_F(LocalLog, BytesPastTheOldEndReadBackOnceTheGrowthLands)
+{
+    // The block holding the old end is cached short; the growth reaches the
+    // file by a write in a later block (the moved index area at the new
+    // end), which must not leave the short copy to fail the new bytes' reads.
+    WriteAll(path, std::vector<uint8_t>(9000, '.'));
+    ASSERT_TRUE(CreateDirectoryA(Log().c_str(), nullptr)); // each commit lands at once
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    EXPECT_EQ(Text(f, 8990, 10), "..........");
+    f.SetLength(60000);
+    f.WriteAt(59990, "index page", 10);
+    f.Commit();
+    EXPECT_EQ(Text(f, 9000, 4), std::string(4, '\0'));
+    f.WriteAt(9000, "data", 4);
+    f.Commit();
+    EXPECT_EQ(Text(f, 8998, 6), "..data");
+    EXPECT_EQ(f.Close(), 0);
+    RemoveDirectoryA(Log().c_str());
+}
+
 TEST_F(LocalLog, AFailedLogWriteLeavesTheChangeUnlogged)
 {
     CLOCALFILE f;
@@ -213,17 +422,15 @@ TEST_F(LocalLog, AFailedLogWriteLeavesTheChangeUnlogged)
 
 TEST_F(LocalLog, AReplayCutShortByAFaultIsDoneAgainAtTheNextOpen)
 {
-    const uint64_t salt = 42;
-    std::vector<uint8_t> log = LogHeader(salt);
-    for (const RECORD& r : {RECORD{1, {{10, "one"}, {4000, "far"}}}, RECORD{2, {{11, "TWO"}}}}) {
-        std::vector<uint8_t> b = Record(r, salt);
-        log.insert(log.end(), b.begin(), b.end());
-    }
+    // The first record changes the identity's bytes too: a replay stopped
+    // after they reach the base is still accepted.
+    const std::vector<uint8_t> log =
+        LogOf(BaseLike(), 42, {RECORD{1, {{100, "one"}, {4000, "far"}}}, RECORD{2, {{101, "TWO"}}}});
     for (int kind : {VXFILEIO_WRITE, VXFILEIO_FLUSH}) {
-        for (DWORD n = 1; n <= 4; ++n) {
+        for (DWORD n = 1; n <= 5; ++n) {
             SCOPED_TRACE(testing::Message()
                          << "fault at " << (kind == VXFILEIO_WRITE ? "write " : "flush ") << n);
-            WriteAll(path, std::vector<uint8_t>(8192, '.'));
+            WriteAll(path, BaseLike());
             WriteAll(Log(), log);
             CLOCALFILE f;
             FileIoReset();
@@ -240,7 +447,7 @@ TEST_F(LocalLog, AReplayCutShortByAFaultIsDoneAgainAtTheNextOpen)
                 EXPECT_TRUE(Exists(Log())) << "the log stays for the next open";
                 f.Open(path.c_str());
             }
-            EXPECT_EQ(Text(f, 10, 4), "oTWO");
+            EXPECT_EQ(Text(f, 100, 4), "oTWO");
             EXPECT_EQ(Text(f, 4000, 3), "far");
             EXPECT_EQ(f.Close(), 0);
         }
@@ -271,5 +478,69 @@ TEST_F(LocalLog, AFailingCheckpointIsReportedAndLeavesTheLogWhole)
         const std::vector<uint8_t> all = ReadAll(path);
         EXPECT_EQ(all[4096], '.');
         EXPECT_EQ(all[4096 + big - 1], '.');
+    }
+}
+
+TEST_F(LocalLog, ABaseCreatedAtAPathDoesNotInheritTheLogThere)
+{
+    StartManager();
+    const std::string base = dir + "created.vdx", log = base + ".vxlog";
+    ASSERT_EQ(CreateBase(SET_60000, base, 80000), 0);
+    const std::vector<uint8_t> old = ReadAll(base);
+    // A log the stopped process of the old base left, its own.
+    WriteAll(log, LogOf(old, 3, {RECORD{1, {{100, "old"}}, uint32_t(old.size())}}));
+    // A creation refused before it touches anything leaves both.
+    EXPECT_EQ(CreateBase(SET_60000, base, 100), VodexCore::VXERR_TOOSMALL);
+    EXPECT_TRUE(Exists(log));
+    ASSERT_EQ(CreateBase(SET_60000, base, 80000), 0);
+    EXPECT_FALSE(Exists(log));
+    CNOTIF n;
+    CVXLOCAL b(0, &n);
+    b.Init(GetModuleHandleA(nullptr), SET_60000);
+    ASSERT_EQ(OpenBase(b, base), 0);
+    EXPECT_EQ(b.Ferme(), 0);
+    EXPECT_NE(ReadAll(base)[100], 'o');
+}
+
+TEST_F(LocalLog, ACommitSaysWhetherIndexPagesAreHeldBack)
+{
+    // The close fails before the base gets the logged writes, so the log
+    // stays as a stop would leave it.
+    struct CASE {
+        const char* name;
+        std::vector<bool> commits; // the state told before each commit
+        short code;
+    } cases[] = {
+        {"never held back", {false, false}, 0},
+        {"held back at the last commit", {false, true}, ERR_INDEXBEHIND},
+        {"held back, then written (a commit of nothing else)", {true, false}, 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, BaseLike());
+        CLOCALFILE f;
+        f.Open(path.c_str());
+        f.WriteAt(6000, "data", 4);
+        for (bool behind : c.commits) {
+            f.SetIndexBehind(behind);
+            f.Commit();
+        }
+        FileIoReset();
+        FileIoFailAt(VXFILEIO_WRITE, 1, -3112);
+        EXPECT_EQ(f.Close(), -3112);
+        FileIoReset();
+        ASSERT_TRUE(Exists(Log()));
+        short code = 0;
+        try {
+            f.Open(path.c_str());
+        } catch (const GXCore::FAILINFO& e) {
+            code = e.GetErreur();
+        }
+        EXPECT_EQ(code, c.code);
+        if (code == 0) {
+            EXPECT_EQ(Text(f, 6000, 4), "data");
+            EXPECT_EQ(f.Close(), 0);
+        }
+        DeleteFileA(Log().c_str());
     }
 }

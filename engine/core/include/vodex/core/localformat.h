@@ -43,6 +43,8 @@ namespace VodexCore::VodexFile {
 
 // Codes raised by the local back-end beyond those of vodexerr.h.
 enum : short {
+    LXERR_LOGMISMATCH = -2019, // a redo log beside the base that is not its own (locallog.cpp)
+    LXERR_INDEXBEHIND = -2020, // stopped with index pages held back in the cache (mode 2)
     LXERR_CELLLEN = -2100,     // a length larger than the largest cell
     LXERR_INDEX = -2102,       // index structure error (-2102 - index)
     LXERR_LONGTEXT = -2415,    // a long text longer than its declared size

@@ -20,11 +20,15 @@
 //    with every logged write, and it is removed only by a close that did so.
 // 4. Reads see the logged and the pending writes: the in-memory state never
 //    lags the file.
+// 5. A log belongs to one base: its header names the base by the checksum
+//    of the base's first bytes; a log that names another base, or whose
+//    records do not fit a base, is refused before anything is written
+//    (locallog.cpp tells how).
 //
 // When the log cannot be created the writes still wait for Commit(), which
 // then writes and flushes the base itself (durable per change, not atomic
 // across a system stop). Files made by Create() or OpenScratch() are written
-// straight through.
+// straight through; Create() removes a log left beside the base it replaces.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +51,9 @@ public:
     CLOCALFILE& operator=(const CLOCALFILE&) = delete;
 
     // Opens an existing base exclusively for read and write, replaying the
-    // log a stopped process left beside it.
+    // log a stopped process left beside it. A log of another base fails with
+    // -2019, one that says index pages were held back with -2020; both files
+    // are then left as they were.
     void Open(const char* path);
     // Creates (replacing) and opens exclusively, written straight through.
     void Create(const char* path, uint32_t type, uint32_t creator);
@@ -75,6 +81,24 @@ public:
     void Commit();
     // True while the base is protected by its redo log.
     bool Logged() const { return m_log != nullptr; }
+    // Whether, at the next commit, index pages of the base are held back in
+    // the page cache (cache mode 2): the log records it with the commit, so
+    // that a base stopped in that state is not opened as if it were whole.
+    void SetIndexBehind(bool behind) { m_behind = behind; }
+
+    // The base's identity as the log records it: the CRC-32 of its first
+    // bytes, up to its data start (the header, the descriptions, the tables
+    // and the dynamic block). `head` holds the first bytes of the base (at
+    // least 24 when the file has them), `length` its length.
+    struct IDENTITY {
+        uint32_t len = 0, crc = 0;
+        bool operator==(const IDENTITY& o) const { return len == o.len && crc == o.crc; }
+        bool operator!=(const IDENTITY& o) const { return !(*this == o); }
+    };
+    static uint32_t IdentityLength(const uint8_t* head, uint32_t headLen, uint32_t length);
+    static IDENTITY IdentityOf(const uint8_t* bytes, uint32_t len);
+    // The name of the log of the base at path.
+    static std::string LogPathOf(const char* path);
 
     // The undo journal of the operation under way: while it is on, the first
     // write of each range below the limit records the range's before-image,
@@ -112,6 +136,9 @@ private:
     void ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached);
     void RawWrite(uint32_t addr, const void* buf, uint32_t len);
     void Flush();
+    // Bytes of the base as the file and the logged writes make them (the
+    // pending ones left out): zeros past the file's end.
+    void ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len);
 
     // Writes the extents to the base, neighbours in one call; those written
     // leave the set.
@@ -119,10 +146,17 @@ private:
 
     // The redo log (locallog.cpp).
     void LogOpen(const char* path);
-    void LogReplay(HANDLE log);
+    // False when the file is no log at all (it is then started afresh).
+    bool LogReplay();
     void LogAppend();
     void LogCheckpoint();
-    void LogWriteHeader(HANDLE log, uint64_t salt);
+    // The logged writes into the base, its identity's bytes last (see
+    // locallog.cpp); with restart, the log is emptied under a new salt.
+    void LogDrain(bool restart);
+    void LogWriteHeader(uint64_t salt, const IDENTITY& id, uint32_t flags);
+    // The identity of the base as its file holds it (and, given bytes, the
+    // bytes it covers).
+    IDENTITY DiskIdentity(std::vector<uint8_t>* bytes = nullptr);
     short LogClose();
 
     struct UNDO {
@@ -147,6 +181,8 @@ private:
     uint32_t m_logPos = 0; // where the next record goes
     uint32_t m_seq = 0;    // sequence number of the next record
     std::vector<uint8_t> m_record;
+    bool m_behind = false;       // index pages held back, as the store says
+    bool m_loggedBehind = false; // as the log last recorded it
 
     HANDLE m_handle = nullptr;
     bool m_scratch = false;

@@ -71,6 +71,9 @@ public:
     // operation was undone in the file, the cache may hold what the file no
     // longer has.
     virtual void ForgetPageAt(uint32_t pos) = 0;
+    // True while pages of the base's own indexes wait in the cache for their
+    // file (cache mode 2): the base on disk has older indexes than data.
+    virtual bool Behind() const = 0;
 };
 
 class CLOCALSTORE {
@@ -97,6 +100,7 @@ public:
     VodexCore::CDESCRIPTION& Desc() { return m_desc; }
 
     // Makes the system write the file's buffers: once per completed operation.
+    // The redo log learns with it whether index pages are held back.
     void Commit();
 
     // A base-file operation that must leave the base as it was when it fails:

@@ -32,7 +32,9 @@
 //     reaches the file only when it is evicted, when the base is flushed (mode
 //     change, growth, close) or when the cache is asked to. A completed change
 //     is therefore NOT on disk when the operation returns, and a crash can
-//     leave the index area older than the data area. Never the default.
+//     leave the index area older than the data area: the base's redo log
+//     records that pages are held back, and the next opening refuses such a
+//     base (-2020) rather than read it wrong. Never the default.
 // Pages of temporary indexes are never written through, whatever the mode:
 // their scratch files die with the process.
 //
@@ -123,6 +125,8 @@ public:
     const COUNTERS& GetCounters() const { return m_counters; }
     // True when the page is cached (and, with dirty, not yet in its file).
     bool IsCached(short base, short index, uint32_t pos, bool* dirty = nullptr) const;
+    // True when a page of the base held in file is not yet in it.
+    bool HasDirty(short base, const CPAGEFILE& file) const;
 
 private:
     struct SLOT;
@@ -137,6 +141,7 @@ private:
     uint32_t Bucket(short base, uint32_t pos) const;
     void WriteSlot(SLOT& slot);
     void Release(short s);
+    void MarkDirty(SLOT& slot, bool dirty);
 
     short m_capacity = INDEXCACHE_MIN;
     short m_freeHead = -1;
@@ -149,6 +154,7 @@ private:
     std::unique_ptr<short[]> m_buckets;
     uint32_t m_bucketMask = 0;
     int m_used = 0;
+    int m_dirty = 0; // slots in use not yet in their file
 };
 
 } // namespace VodexCore::VodexFile
