@@ -1,7 +1,11 @@
-# cmake -DPYTHON=... -DCHECKER=... -DFOLDER=... -P local_checkbases.cmake
-file(GLOB bases ${FOLDER}/*.vdx)
+# cmake -DPYTHON=... -DCHECKER=... -DFOLDER=... [-DPATTERN=*.vdx] -P local_checkbases.cmake
+# Every base a test run kept in FOLDER must satisfy the checker.
+if(NOT PATTERN)
+    set(PATTERN *.vdx)
+endif()
+file(GLOB bases ${FOLDER}/${PATTERN})
 if(NOT bases)
-    message(FATAL_ERROR "no base in ${FOLDER}: run vodexcore_tests first")
+    message(FATAL_ERROR "no base in ${FOLDER}: run the tests that keep them first")
 endif()
 execute_process(COMMAND ${PYTHON} ${CHECKER} ${bases} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
