@@ -65,10 +65,6 @@ BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept
     return FALSE;
 }
 void CtxMenuSetTarget(HWND) noexcept {}
-BOOL DlgValidateField(HWND) noexcept
-{
-    return TRUE;
-}
 void BusyCursor(int) noexcept {}
 void DockBarShow(HWND, BOOL) noexcept {}
 BOOL OutbIsShown() noexcept

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "gxtk/editfmt.h"
 #include "gxtk/hdlarray.h"
 
 // Menus, personalised menus and the window list.
@@ -43,7 +44,6 @@ void PlacementSet(short windowId, const RECT* rect) noexcept;
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
 BOOL DlgPersoContextMenu(HWND window, LPARAM point) noexcept;
 void CtxMenuSetTarget(HWND window) noexcept;
-BOOL DlgValidateField(HWND window) noexcept;
 void BusyCursor(int mode) noexcept;
 void DockBarShow(HWND palette, BOOL show) noexcept;
 BOOL OutbIsShown() noexcept;
