@@ -65,7 +65,6 @@ BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept
     return FALSE;
 }
 void CtxMenuSetTarget(HWND) noexcept {}
-void BusyCursor(int) noexcept {}
 void DockBarShow(HWND, BOOL) noexcept {}
 BOOL OutbIsShown() noexcept
 {

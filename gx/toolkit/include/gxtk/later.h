@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "gxtk/busy.h"
 #include "gxtk/editfmt.h"
 #include "gxtk/hdlarray.h"
 
@@ -44,7 +45,6 @@ void PlacementSet(short windowId, const RECT* rect) noexcept;
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
 BOOL DlgPersoContextMenu(HWND window, LPARAM point) noexcept;
 void CtxMenuSetTarget(HWND window) noexcept;
-void BusyCursor(int mode) noexcept;
 void DockBarShow(HWND palette, BOOL show) noexcept;
 BOOL OutbIsShown() noexcept;
 HWND OutbGetWindow() noexcept;
