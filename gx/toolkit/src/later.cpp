@@ -29,18 +29,6 @@ void CmdFreeAll() noexcept {}
 void CmdEnable(UINT, BOOL) noexcept {}
 void BarPopSetItems(UINT, HMENU) noexcept {}
 
-bool AppSingleInstance(const char*, const char*) noexcept
-{
-    return true;
-}
-HDLARRAY CmdLineToFileList(const char*) noexcept
-{
-    return nullptr;
-}
-BOOL AppPreTranslateMessage(HWND, MSG*) noexcept
-{
-    return FALSE;
-}
 BOOL HelpPreTranslate(MSG*) noexcept
 {
     return FALSE;

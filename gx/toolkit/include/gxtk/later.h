@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "gxtk/appfilter.h"
+#include "gxtk/appstart.h"
 #include "gxtk/busy.h"
 #include "gxtk/editfmt.h"
 #include "gxtk/hdlarray.h"
@@ -29,9 +31,6 @@ void CmdEnable(UINT command, BOOL enable) noexcept;
 void BarPopSetItems(UINT pop, HMENU popup) noexcept;
 
 // Single instance, loop filter, help, ActiveX host.
-bool AppSingleInstance(const char* className, const char* commandLine) noexcept;
-HDLARRAY CmdLineToFileList(const char* commandLine) noexcept;
-BOOL AppPreTranslateMessage(HWND frame, MSG* msg) noexcept;
 BOOL HelpPreTranslate(MSG* msg) noexcept;
 void HelpDone() noexcept;
 void OleHostInit(HACCEL table) noexcept;
