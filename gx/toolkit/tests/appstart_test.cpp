@@ -168,15 +168,36 @@ namespace {
 struct TypedCode {
     std::string text;
     int count = 0;
+    LRESULT fieldAnswer = 0; // to leaving a field (1626)
+    int checks = 0;          // clicks of the button 110
 };
 TypedCode Typed;
 
-LRESULT CALLBACK CodeScreenProc(HWND, UINT msg, WPARAM, LPARAM lp)
+LRESULT CALLBACK CodeScreenProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == GXM_COMMAND) {
+        auto code = *reinterpret_cast<const int16_t*>(lp);
+        if (code == 1626) return Typed.fieldAnswer;
+        if (wp == 110 && code == BN_CLICKED) ++Typed.checks;
+        return 0;
+    }
     if (msg != GXM_CTRLSHIFTTEXT) return 0;
     Typed.text = reinterpret_cast<const char*>(lp);
     ++Typed.count;
     return 1;
+}
+
+// A real click in the middle of a control.
+void ClickControl(HWND control)
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
 }
 
 // The main loop's way: the filter first.
@@ -231,4 +252,23 @@ TEST_F(MessageFilter, CtrlShiftLettersSendTheTypedCode)
     FilteredPump(frame, 200);
     EXPECT_EQ(2, Typed.count);
     EXPECT_EQ("Z", Typed.text);
+}
+
+TEST_F(MessageFilter, AClickCannotLeaveAFieldThatRefuses)
+{
+    Typed = TypedCode{};
+    ASSERT_EQ(0, WinRegisterProc(9600, CodeScreenProc));
+    HWND screen = WinOpen(9600, 9600, 0, 0, FALSE);
+    ASSERT_TRUE(screen);
+    gxtest::Type(screen, 101, "");
+    HWND field = GetDlgItem(screen, 101), button = GetDlgItem(screen, 110);
+    Typed.fieldAnswer = 1;
+    ClickControl(button);
+    FilteredPump(frame, 200);
+    EXPECT_EQ(field, GetFocus());
+    EXPECT_EQ(0, Typed.checks);
+    Typed.fieldAnswer = 0;
+    ClickControl(button);
+    FilteredPump(frame, 200);
+    EXPECT_EQ(1, Typed.checks);
 }
