@@ -149,10 +149,13 @@ int FileDlgRun(HINSTANCE module, uint16_t templateId, HWND owner, BOOL save, BOO
         CopyPath(path, folder);
         ok = HdlArrayAppend(&chosenFiles, folder) == 0;
     }
-    for (bool first = true; ok && *name; name += strlen(name) + 1, first = false) {
+    bool first = true;
+    for (; ok && *name; name += strlen(name) + 1) {
+        // A path too long for an entry names no file we could open: left out.
         char full[kFileDlgPath] = "";
-        FileMakePath(folder, name, full);
+        if (FileMakePath(folder, name, full) != 0 || !full[0]) continue;
         if (first) CopyPath(path, full);
+        first = false;
         ok = HdlArrayAppend(&chosenFiles, full) == 0;
     }
     if (!ok) {
