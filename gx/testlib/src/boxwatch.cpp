@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include <windows.h>
 
@@ -87,10 +88,28 @@ BOOL CALLBACK CollectTop(HWND h, LPARAM lp)
     return TRUE;
 }
 
+BOOL CALLBACK FindNestedButton(HWND h, LPARAM lp)
+{
+    auto* want = reinterpret_cast<std::pair<int, HWND>*>(lp);
+    if (GetDlgCtrlID(h) != want->first) return TRUE;
+    want->second = h;
+    return FALSE;
+}
+
 void Answer(HWND box, int button)
 {
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+    HWND direct = GetDlgItem(box, button);
+    if (!direct) {
+        // A button of a template appended inside a system dialog is clicked
+        // itself: its own window is told, not the dialog.
+        std::pair<int, HWND> want{button, nullptr};
+        EnumChildWindows(box, FindNestedButton, reinterpret_cast<LPARAM>(&want));
+        if (want.second) {
+            PostMessageA(want.second, BM_CLICK, 0, 0);
+            return;
+        }
+    }
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(direct));
 }
 
 DWORD WINAPI WatchThread(void* p)

@@ -8,6 +8,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxcore/module.h"
+#include "gxtk/appstart.h"
 #include "gxtk/later.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
@@ -186,6 +187,7 @@ void ModLayoutFrame(HWND frame, int a, int b, int c, int t, int d) noexcept
 
 LRESULT CALLBACK AppFrameWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg >= 0xC000 && msg == AppStartupMessage()) return AppOnStartupMessage(frame);
     switch (msg) {
     case WM_NCCREATE:
         Toolkit.mainWindow = frame;

@@ -21,18 +21,6 @@ void WinListSetTitle(HWND) noexcept {}
 
 void BarPopSetItems(UINT, HMENU) noexcept {}
 
-bool AppSingleInstance(const char*, const char*) noexcept
-{
-    return true;
-}
-HDLARRAY CmdLineToFileList(const char*) noexcept
-{
-    return nullptr;
-}
-BOOL AppPreTranslateMessage(HWND, MSG*) noexcept
-{
-    return FALSE;
-}
 BOOL HelpPreTranslate(MSG*) noexcept
 {
     return FALSE;
@@ -57,11 +45,6 @@ BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept
     return FALSE;
 }
 void CtxMenuSetTarget(HWND) noexcept {}
-BOOL DlgValidateField(HWND) noexcept
-{
-    return TRUE;
-}
-void BusyCursor(int) noexcept {}
 void DockBarShow(HWND, BOOL) noexcept {}
 BOOL OutbIsShown() noexcept
 {

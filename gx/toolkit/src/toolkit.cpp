@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "gxtk/editfmt.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
 #include "gxtk/restext.h"
@@ -50,23 +51,6 @@ HACCEL GxGetToolkitAccelerators() noexcept
 // The toolkit's accelerators (Ctrl+F3 ... Ctrl+F10 on screens).
 constexpr UINT kToolkitAccelId = 250;
 
-namespace {
-// The toolkit's edit is the system edit until formatted edits are built.
-short RegisterSubEdit()
-{
-    char sub[64], sys[64];
-    if (!WinKindClassName(CTRLKIND_SUBEDIT, sub, sizeof sub) ||
-        !WinKindClassName(CTRLKIND_EDIT, sys, sizeof sys))
-        return -100;
-    WNDCLASSA wc{};
-    if (GetClassInfoA(Toolkit.instance, sub, &wc)) return 0;
-    if (!GetClassInfoA(nullptr, sys, &wc)) return -100;
-    wc.hInstance = Toolkit.instance;
-    wc.lpszClassName = sub;
-    return RegisterClassA(&wc) ? 0 : -100;
-}
-} // namespace
-
 short GxToolkitInit(HINSTANCE instance) noexcept
 {
     short code = 0;
@@ -86,7 +70,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
         // bars, mail and the outlook bar register themselves once built.
         code = WinRegistryInit();
     }
-    if (!code) code = RegisterSubEdit();
+    if (!code) code = EditInit();
     if (!code) code = TabRegisterClass();
     if (code) GxToolkitDone();
     return code;
@@ -95,6 +79,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
 void GxToolkitDone() noexcept
 {
     HelpDone();
+    EditDone();
     WinRegistryFree();
     if (Toolkit.appAccel) DestroyAcceleratorTable(Toolkit.appAccel);
     Toolkit.appAccel = nullptr;

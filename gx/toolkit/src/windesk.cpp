@@ -113,7 +113,7 @@ int WinQueryCloseActive() noexcept
 {
     HWND a = WinGetActive();
     if (!a || WinIsPopup(a)) return 1;
-    if (!DlgValidateField(a)) return 0;
+    if (!DlgValidateField(0)) return 0;
     return SendMessageA(a, GXM_QUERYCLOSE, 0, 0) == 0 ? 1 : 0;
 }
 

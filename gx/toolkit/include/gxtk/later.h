@@ -5,7 +5,11 @@
 
 #include <windows.h>
 
+#include "gxtk/appfilter.h"
+#include "gxtk/appstart.h"
+#include "gxtk/busy.h"
 #include "gxtk/cmdstate.h"
+#include "gxtk/editfmt.h"
 #include "gxtk/hdlarray.h"
 #include "gxtk/menu.h"
 
@@ -24,9 +28,6 @@ void WinListSetTitle(HWND window) noexcept;
 void BarPopSetItems(UINT pop, HMENU popup) noexcept;
 
 // Single instance, loop filter, help, ActiveX host.
-bool AppSingleInstance(const char* className, const char* commandLine) noexcept;
-HDLARRAY CmdLineToFileList(const char* commandLine) noexcept;
-BOOL AppPreTranslateMessage(HWND frame, MSG* msg) noexcept;
 BOOL HelpPreTranslate(MSG* msg) noexcept;
 void HelpDone() noexcept;
 void OleHostInit(HACCEL table) noexcept;
@@ -40,8 +41,6 @@ void PlacementSet(short windowId, const RECT* rect) noexcept;
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
 BOOL DlgPersoContextMenu(HWND window, LPARAM point) noexcept;
 void CtxMenuSetTarget(HWND window) noexcept;
-BOOL DlgValidateField(HWND window) noexcept;
-void BusyCursor(int mode) noexcept;
 void DockBarShow(HWND palette, BOOL show) noexcept;
 BOOL OutbIsShown() noexcept;
 HWND OutbGetWindow() noexcept;

@@ -1,0 +1,99 @@
+// Formatted edit fields: edit controls whose procedure checks every key,
+// paste, cut, undo and programmatic text against the field's options
+// before the control sees it. The field's window is told of changes and
+// may refuse or alter characters through message 1224 (codes below).
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+
+// Options of a field (EDITFORMAT). The first three are control styles and
+// are not kept in the stored options.
+enum : int32_t {
+    EF_UPPER = 0x8,
+    EF_LOWER = 0x10,
+    EF_PASSWORD = 0x20,
+    EF_TIME = 0x20000,
+    EF_LDATE = 0x40000,
+    EF_CODE = 0x80000,
+    EF_VALIDATE = 0x100000,
+    EF_DIGITS3CAPS = 0x200000,
+    EF_CAPFIRST = 0x400000,
+    EF_NUMBER = 0x800000,
+    EF_DIGITS = 0x1000000,
+    EF_DECCLASS2 = 0x2000000,
+    EF_DECCLASS1 = 0x4000000,
+    EF_DEC4 = 0x8000000,
+    EF_DATE = 0x10000000,
+    EF_LETTERS = 0x20000000,
+    EF_ALNUM = 0x40000000,
+};
+
+// Notification codes of message 1224 to the field's window.
+enum : int16_t {
+    EDITN_CHECKTEXT = 1624, // EDITNOTE_TEXT: 0 accepts the candidate
+    EDITN_CHECKCHAR = 1625, // EDITNOTE_CHAR: 0 accepts (maybe replaced), 2 refuses silently
+    EDITN_VALIDATE = 1626,  // EDITNOTE_VALIDATE: 0 accepts the value
+    EDITN_CHANGED = 1627,   // code alone
+    EDITN_F4 = 1628,        // code alone: nonzero when handled
+    EDITN_KEY = 1629,       // EDITNOTE_KEY: nonzero when the window took the key
+};
+
+// Blocks of the notifications: the 16-bit code first, natural alignment
+// (the pointer of 1624 at offset 8 on x64, as in every 1224 record).
+struct EDITNOTE_TEXT {
+    int16_t code;
+    const char* text;
+};
+struct EDITNOTE_CHAR {
+    int16_t code;
+    char ch;
+};
+struct EDITNOTE_VALIDATE {
+    int16_t code;
+    int32_t reason; // 1 leaving by Tab
+    int32_t shift;  // 1 when Shift is down
+};
+struct EDITNOTE_KEY {
+    int16_t code;
+    int32_t wParam;
+    int32_t lParam;
+};
+
+// A candidate text holds at most this many characters (the work block
+// has one more byte for the terminating zero).
+constexpr int kEditWorkSize = 2052;
+
+short EditInit() noexcept;
+void EditDone() noexcept;
+LRESULT CALLBACK EditWndProc(HWND field, UINT msg, WPARAM wp, LPARAM lp);
+
+short EditSetFormat(HWND field, int32_t options) noexcept;
+int32_t EditGetFormat(HWND field) noexcept;
+short EditSetDecimals(HWND field, int16_t decimals) noexcept;
+int16_t EditGetDecimals(HWND field) noexcept;
+void EditSetDecimalsClass1(int16_t decimals) noexcept;
+void EditSetDecimalsClass2(int16_t decimals) noexcept;
+int16_t EditGetDecimalsClass1() noexcept;
+int16_t EditGetDecimalsClass2() noexcept;
+
+// The candidate checks alone, without the notification 1624 (window null)
+// or with it (window and id given).
+bool EditCheckText(const char* text, int32_t options, int16_t decimals, HWND window = nullptr,
+                   int16_t id = 0) noexcept;
+
+// 1 when the focused field of the active window accepts its value; reason
+// 1 when leaving by Tab.
+BOOL DlgValidateField(int reason) noexcept;
+BOOL DlgValidateFocused() noexcept;
+
+// The edit commands, to the focused window (the main window when none).
+void EditUndo() noexcept;
+void EditCut() noexcept;
+void EditCopy() noexcept;
+void EditPaste() noexcept;
+LRESULT EditClear() noexcept;
+
+// The locale's decimal separator ('.' when the locale gives none).
+char EditLocaleDecimal() noexcept;
