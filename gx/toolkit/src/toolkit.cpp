@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "gxtk/controls.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
 #include "gxtk/restext.h"
@@ -88,6 +89,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     }
     if (!code) code = RegisterSubEdit();
     if (!code) code = TabRegisterClass();
+    if (!code) code = GxControlsRegister();
     if (code) GxToolkitDone();
     return code;
 }
@@ -95,6 +97,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
 void GxToolkitDone() noexcept
 {
     HelpDone();
+    GxControlsUnregister();
     WinRegistryFree();
     if (Toolkit.appAccel) DestroyAcceleratorTable(Toolkit.appAccel);
     Toolkit.appAccel = nullptr;

@@ -1,0 +1,20 @@
+// Window classes of the toolkit's own controls, registered at toolkit start.
+#include "gxtk/controls.h"
+
+#include "gxtk/pop.h"
+
+short GxControlsRegister() noexcept
+{
+    short code = PopRegisterClasses();
+    return code;
+}
+
+void GxControlsUnregister() noexcept
+{
+    PopUnregisterClasses();
+}
+
+short GxRegisterClass(const WNDCLASSA& wc) noexcept
+{
+    return RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 0 : -100;
+}
