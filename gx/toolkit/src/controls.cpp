@@ -1,17 +1,20 @@
 // Window classes of the toolkit's own controls, registered at toolkit start.
 #include "gxtk/controls.h"
 
+#include "gxtk/btnbmp.h"
 #include "gxtk/pop.h"
 
 short GxControlsRegister() noexcept
 {
     short code = PopRegisterClasses();
+    if (!code) code = BtnBmpRegisterClass();
     return code;
 }
 
 void GxControlsUnregister() noexcept
 {
     PopUnregisterClasses();
+    BtnBmpUnregisterClass();
 }
 
 short GxRegisterClass(const WNDCLASSA& wc) noexcept
