@@ -2,12 +2,16 @@
 #include "gxtk/controls.h"
 
 #include "gxtk/btnbmp.h"
+#include "gxtk/link.h"
 #include "gxtk/pop.h"
+#include "gxtk/toolbar.h"
 
 short GxControlsRegister() noexcept
 {
     short code = PopRegisterClasses();
     if (!code) code = BtnBmpRegisterClass();
+    if (!code) code = LinkRegisterClasses();
+    if (!code) code = ToolbarRegisterClass();
     return code;
 }
 
@@ -15,6 +19,8 @@ void GxControlsUnregister() noexcept
 {
     PopUnregisterClasses();
     BtnBmpUnregisterClass();
+    LinkUnregisterClasses();
+    ToolbarUnregisterClass();
 }
 
 short GxRegisterClass(const WNDCLASSA& wc) noexcept
