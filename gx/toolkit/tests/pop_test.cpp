@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include "controls_fixture.h"
 #include "gxtest/shot.h"
+#include "gxtk/textcheck.h"
 #include "gxtk/tooltip.h"
 
 namespace {
@@ -235,4 +240,31 @@ TEST_F(Pops, TooltipIsTheCaptionBeforeTheCaret)
     std::string longer(100, 'x');
     TipTextOf(longer.c_str(), out);
     EXPECT_EQ(79u, strlen(out));
+}
+
+TEST_F(Pops, TooltipShowsTheHelpLineInTheStatusBar)
+{
+    HWND status = ModGetStatusBar();
+    ASSERT_TRUE(status);
+    auto notify = [&](UINT code) {
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = nullptr;
+        info.hdr.code = code;
+        SendMessageA(items, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return std::string(info.lpszText ? info.lpszText : "");
+    };
+    EXPECT_EQ("P\xE9riode", notify(TTN_NEEDTEXTA));
+    notify(TTN_SHOW);
+    EXPECT_TRUE(SendMessageA(status, SB_ISSIMPLE, 0, 0));
+    char text[256] = {};
+    SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text)); // the simple part
+    EXPECT_STREQ("La p\xE9riode du calcul", text);
+    notify(TTN_POP);
+    EXPECT_FALSE(SendMessageA(status, SB_ISSIMPLE, 0, 0));
+
+    SetShowTooltips(FALSE);
+    EXPECT_EQ("", notify(TTN_NEEDTEXTA));
+    notify(TTN_SHOW);
+    EXPECT_FALSE(SendMessageA(status, SB_ISSIMPLE, 0, 0));
+    SetShowTooltips(TRUE);
 }
