@@ -30,6 +30,9 @@ and are written in code page 1252.
   [CONTEXTMENU id]       command and text; "separator" alone is one; the
   command "text"         empty end entry is added
 
+  [TOOLBARDESCR id set=S]  command, button style and shown flag; S the
+  command style shown     image-set selector (nonzero: the first set)
+
   [MSGTABLE id next=N style=S]
   first[..last] [text=ID] [style=S] ["text"]
 
@@ -105,6 +108,7 @@ def parse_options(tokens, where, allowed):
 SECTION_OPTIONS = {
     "MSGTABLE": {"next", "style"},
     "CMDDESCR": {"large", "small", "outlook", "short", "long"},
+    "TOOLBARDESCR": {"set"},
 }
 
 
@@ -124,7 +128,7 @@ def read_sources(paths):
                 line = raw.strip()
                 if not line or line.startswith("#"):
                     continue
-                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU)\s+(\S+)((?:\s+\S+)*)\]", line)
+                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU|TOOLBARDESCR)\s+(\S+)((?:\s+\S+)*)\]", line)
                 if m:
                     rid = parse_int(m.group(2), where, 1, 65535)
                     allowed = SECTION_OPTIONS.get(m.group(1), set())
@@ -214,6 +218,16 @@ def pack_contextmenu(sec):
     return out + struct.pack("<H", 0) + b"\0"
 
 
+def pack_toolbardescr(sec):
+    out = struct.pack("<h", parse_int(sec.options.get("set", "1"), sec.where, -32768, 32767))
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if len(tokens) != 3 or text is not None:
+            raise SourceError(f"{where}: a TOOLBARDESCR line is command, button style and shown flag")
+        out += struct.pack("<3H", *(parse_int(t, where, 0, 65535) for t in tokens))
+    return out
+
+
 def pack_msgtable(sec, errtexts, strings):
     opts = sec.options
     nxt = parse_int(opts.get("next", "0"), sec.where, 0, 65535)
@@ -293,6 +307,8 @@ def main():
                 data = pack_cmddescr(sec)
             elif sec.kind == "CONTEXTMENU":
                 data = pack_contextmenu(sec)
+            elif sec.kind == "TOOLBARDESCR":
+                data = pack_toolbardescr(sec)
             else:
                 data = pack_msgtable(sec, errtexts, strings)
             packed.append((sec.kind, sec.id, data))

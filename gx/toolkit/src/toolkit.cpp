@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "gxtk/controls.h"
 #include "gxtk/editfmt.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
@@ -72,6 +73,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     }
     if (!code) code = EditInit();
     if (!code) code = TabRegisterClass();
+    if (!code) code = GxControlsRegister();
     if (code) GxToolkitDone();
     return code;
 }
@@ -79,6 +81,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
 void GxToolkitDone() noexcept
 {
     HelpDone();
+    GxControlsUnregister();
     EditDone();
     WinRegistryFree();
     if (Toolkit.appAccel) DestroyAcceleratorTable(Toolkit.appAccel);

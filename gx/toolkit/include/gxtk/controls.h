@@ -1,0 +1,13 @@
+// Registration of the toolkit's controls: pops, bitmap buttons, labels,
+// the tool bar and the picture control.
+#pragma once
+
+#include <windows.h>
+
+// 0, or -100 when a class cannot be registered.
+short GxControlsRegister() noexcept;
+void GxControlsUnregister() noexcept;
+
+// Registers a class of the toolkit's instance; one already registered is
+// kept. 0, or -100.
+short GxRegisterClass(const WNDCLASSA& wc) noexcept;

@@ -1,0 +1,29 @@
+// Window classes of the toolkit's own controls, registered at toolkit start.
+#include "gxtk/controls.h"
+
+#include "gxtk/btnbmp.h"
+#include "gxtk/link.h"
+#include "gxtk/pop.h"
+#include "gxtk/toolbar.h"
+
+short GxControlsRegister() noexcept
+{
+    short code = PopRegisterClasses();
+    if (!code) code = BtnBmpRegisterClass();
+    if (!code) code = LinkRegisterClasses();
+    if (!code) code = ToolbarRegisterClass();
+    return code;
+}
+
+void GxControlsUnregister() noexcept
+{
+    PopUnregisterClasses();
+    BtnBmpUnregisterClass();
+    LinkUnregisterClasses();
+    ToolbarUnregisterClass();
+}
+
+short GxRegisterClass(const WNDCLASSA& wc) noexcept
+{
+    return RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 0 : -100;
+}
