@@ -5,7 +5,9 @@
 #include <shellapi.h>
 
 #include "gxcore/boundary.h"
-#include "gxtk/fmtdeps.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
+#include "gxtk/restext.h"
 #include "gxtk/hdlarray.h"
 #include "gxtk/later.h"
 #include "gxtk/records.h"

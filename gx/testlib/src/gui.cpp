@@ -167,12 +167,19 @@ void Type(HWND win, int id, const char* text)
 void MouseClick(HWND win, int id)
 {
     HWND h = Item(win, id);
+    RECT r;
+    GetClientRect(h, &r);
+    MouseClickAt(h, r.right / 2, r.bottom / 2);
+}
+
+void MouseClickAt(HWND win, int x0, int y0)
+{
     HWND top = GetAncestor(win, GA_ROOT);
     SetForegroundWindow(top);
     Pump(20);
-    RECT r;
-    GetWindowRect(h, &r);
-    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    POINT pt{x0, y0};
+    ClientToScreen(win, &pt);
+    int x = pt.x, y = pt.y;
     int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
     INPUT in[3]{};
     in[0].type = INPUT_MOUSE;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gxtk/fmtdeps.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
+#include "gxtk/restext.h"
 #include "gxtk/tabctrl.h"
 #include "gxtk/wincreate.h"
 #include "gxtk/windesk.h"

@@ -6,7 +6,11 @@
 #include <commctrl.h>
 
 #include "gxcore/textnum.h"
+#include "gxlang/timehms.h"
+#include "gxtk/dates.h"
 #include "gxtk/dlgctrl.h"
+#include "gxtk/numformat.h"
+#include "gxtk/realnum.h"
 #include "gxtk/winstate.h"
 
 namespace {
@@ -121,4 +125,104 @@ void DlgSetPickerTime(HWND window, int16_t id, const TIMEREC* time) noexcept
     st.wSecond = static_cast<WORD>(time->seconds);
     st.wMilliseconds = 0;
     SendMessageA(DlgGetItem(window, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+}
+
+namespace {
+bool IsPicker(HWND h)
+{
+    return h && WinCompareClass(h, CTRLKIND_DATETIME) == 0;
+}
+} // namespace
+
+void NumMakePicture(HWND window, int16_t id, double value, int decimals) noexcept
+{
+    if (RealCompare(value, 0.0) == 0) {
+        DlgSetText(window, id, "");
+        return;
+    }
+    char picture[kPictureSize] = "0";
+    if (decimals > 0) {
+        strcpy(picture, "0,");
+        for (int i = 0; i < decimals && i < kPictureSize - 3; ++i) strcat(picture, "#");
+    }
+    char out[kNumTextSize];
+    NumFormat(picture, &value, kValueReal, out);
+    DlgSetText(window, id, out);
+}
+
+uint16_t DlgGetDate(HWND window, int16_t id) noexcept
+{
+    HWND h = DlgGetItem(window, id);
+    if (IsPicker(h)) {
+        SYSTEMTIME st{};
+        if (SendMessageA(h, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) return 0;
+        return static_cast<uint16_t>((st.wYear - 1900) * 512 + st.wMonth * 32 + st.wDay);
+    }
+    char text[256];
+    DlgGetTextN(window, id, text, sizeof text);
+    return DateFromText(text);
+}
+
+void DlgSetDate(HWND window, int16_t id, uint16_t date) noexcept
+{
+    HWND h = DlgGetItem(window, id);
+    if (IsPicker(h)) {
+        SYSTEMTIME st{};
+        st.wYear = static_cast<WORD>(date / 512 + 1900);
+        st.wMonth = static_cast<WORD>((date / 32) % 16);
+        st.wDay = static_cast<WORD>(date % 32);
+        SendMessageA(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+        return;
+    }
+    char text[16];
+    DlgSetText(window, id, DateToText(date, text));
+}
+
+int32_t DlgGetLDate(HWND window, int16_t id) noexcept
+{
+    HWND h = DlgGetItem(window, id);
+    if (IsPicker(h)) {
+        SYSTEMTIME st{};
+        if (SendMessageA(h, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) return 0;
+        return st.wDay + st.wMonth * 256 + static_cast<int32_t>(st.wYear) * 65536;
+    }
+    char text[256];
+    DlgGetTextN(window, id, text, sizeof text);
+    return LDateFromText(text);
+}
+
+void DlgSetLDate(HWND window, int16_t id, int32_t date) noexcept
+{
+    HWND h = DlgGetItem(window, id);
+    if (IsPicker(h)) {
+        SYSTEMTIME st{};
+        st.wYear = static_cast<WORD>(date / 65536);
+        st.wMonth = static_cast<WORD>((date / 256) % 256);
+        st.wDay = static_cast<WORD>(date % 256);
+        SendMessageA(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+        return;
+    }
+    char text[16];
+    DlgSetText(window, id, LDateToText(date, text));
+}
+
+// The formula language's time holds 16-bit hours; this record 32-bit ones.
+// Hours read from a text are therefore cut to 16 bits, and hours written
+// are cut the same way.
+void DlgGetTime(HWND window, int16_t id, TIMEREC* time) noexcept
+{
+    if (!time) return;
+    char text[256]; // a longer text is cut here
+    DlgGetTextN(window, id, text, sizeof text);
+    TIMEHMS t{};
+    TimeFromText(text, &t);
+    *time = TIMEREC{t.seconds, t.minutes, t.hours};
+}
+
+void DlgSetTime(HWND window, int16_t id, const TIMEREC* time) noexcept
+{
+    if (!time) return;
+    TIMEHMS t{time->seconds, time->minutes, static_cast<short>(time->hours)};
+    char out[kNumTextSize];
+    DlgSetText(window, id, NumFormat("hh:mm:ss", &t, kValueTime, out));
 }

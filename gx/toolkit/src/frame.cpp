@@ -8,9 +8,11 @@
 
 #include "gxcore/boundary.h"
 #include "gxcore/module.h"
-#include "gxtk/fmtdeps.h"
 #include "gxtk/later.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
 #include "gxtk/records.h"
+#include "gxtk/restext.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/windesk.h"
 #include "gxtk/winstate.h"
@@ -90,7 +92,8 @@ void OnDropFiles(HWND frame, HDROP drop)
             char path[FILELIST_PATH] = "";
             // Paths longer than an entry are cut, never written past it.
             DragQueryFileA(drop, i, path, sizeof path);
-            FailOSErr(HdlArrayAppend(&files, path));
+            // Wine counts one empty name in an empty drop: it is no file.
+            if (path[0]) FailOSErr(HdlArrayAppend(&files, path));
         }
         FILELIST list{static_cast<int32_t>(HdlArrayCount(files)), files};
         if (list.count > 0) SendMessageA(frame, GXM_OPENFILES, 0, reinterpret_cast<LPARAM>(&list));

@@ -6,7 +6,9 @@
 
 #include "gxcore/boundary.h"
 #include "gxtk/dlgctrl.h"
-#include "gxtk/fmtdeps.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
+#include "gxtk/restext.h"
 #include "gxtk/later.h"
 #include "gxtk/tabctrl.h"
 #include "gxtk/toolkit.h"

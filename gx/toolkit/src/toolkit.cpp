@@ -3,7 +3,9 @@
 
 #include <commctrl.h>
 
-#include "gxtk/fmtdeps.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
+#include "gxtk/restext.h"
 #include "gxtk/later.h"
 #include "gxtk/sysinfo.h"
 #include "gxtk/tabctrl.h"

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "gxtk/dlgctrl.h"
-#include "gxtk/fmtdeps.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
+#include "gxtk/restext.h"
 #include "gxtk/later.h"
 #include "gxtk/ressearch.h"
 #include "gxtk/toolkit.h"

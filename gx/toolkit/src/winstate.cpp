@@ -3,7 +3,9 @@
 
 #include <cstring>
 
-#include "gxtk/fmtdeps.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
+#include "gxtk/restext.h"
 #include "gxtk/toolkit.h"
 #include "wincreate_internal.h"
 

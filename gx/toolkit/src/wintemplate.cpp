@@ -5,7 +5,9 @@
 // terminated, 0xFFFF introduces an ordinal.
 #include <cstring>
 
-#include "gxtk/fmtdeps.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
+#include "gxtk/restext.h"
 #include "wincreate_internal.h"
 
 namespace {

@@ -34,5 +34,7 @@ LRESULT Send1224(HWND win, int id, short code, LONG_PTR value = 0);
 void Type(HWND win, int id, const char* text);
 void Key(WORD vk, bool ctrl = false, bool shift = false, bool alt = false);
 void MouseClick(HWND win, int id);
+// A real click at a point of the window's client area.
+void MouseClickAt(HWND win, int x, int y);
 
 } // namespace gxtest
