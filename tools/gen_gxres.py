@@ -21,6 +21,15 @@ and are written in code page 1252.
   [TABCTRL id]           page id and tab text
   page "text"
 
+  [CMDDESCR id large=B small=B outlook=B short=L long=L]
+  command large small outlook flags
+                         bitmap ids B and STR# lists L (0 or left out:
+                         none); image indexes -1 for none; the record of
+                         id 0 that ends the table is added
+
+  [CONTEXTMENU id]       command and text; "separator" alone is one; the
+  command "text"         empty end entry is added
+
   [MSGTABLE id next=N style=S]
   first[..last] [text=ID] [style=S] ["text"]
 
@@ -93,6 +102,12 @@ def parse_options(tokens, where, allowed):
     return out
 
 
+SECTION_OPTIONS = {
+    "MSGTABLE": {"next", "style"},
+    "CMDDESCR": {"large", "small", "outlook", "short", "long"},
+}
+
+
 class Section:
     def __init__(self, kind, rid, options, where):
         self.kind, self.id, self.options, self.where = kind, rid, options, where
@@ -109,10 +124,10 @@ def read_sources(paths):
                 line = raw.strip()
                 if not line or line.startswith("#"):
                     continue
-                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE)\s+(\S+)((?:\s+\S+)*)\]", line)
+                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU)\s+(\S+)((?:\s+\S+)*)\]", line)
                 if m:
                     rid = parse_int(m.group(2), where, 1, 65535)
-                    allowed = {"next", "style"} if m.group(1) == "MSGTABLE" else set()
+                    allowed = SECTION_OPTIONS.get(m.group(1), set())
                     current = Section(m.group(1), rid, parse_options(m.group(3).split(), where, allowed), where)
                     sections.append(current)
                     continue
@@ -170,6 +185,33 @@ def pack_tabctrl(sec):
         page = parse_int(tokens[0], where, 1, 65535)
         out += struct.pack("<H", page) + cp1252(text, where) + b"\0"
     return out
+
+
+def pack_cmddescr(sec):
+    head = [parse_int(sec.options.get(k, "0"), sec.where, 0, 32767) for k in ("large", "small", "outlook", "short", "long")]
+    out = struct.pack("<5h", *head)
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if len(tokens) != 5 or text is not None:
+            raise SourceError(f"{where}: a CMDDESCR line is command, three image indexes and flags")
+        command = parse_int(tokens[0], where, 1, 65535)
+        images = [parse_int(t, where, -1, 32767) for t in tokens[1:4]]
+        flags = parse_int(tokens[4], where, 0, 0xFFFFFFFF)
+        out += struct.pack("<H3hI", command, *images, flags)
+    return out + bytes(12)
+
+
+def pack_contextmenu(sec):
+    out = b""
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if tokens == ["separator"] and text is None:
+            out += struct.pack("<H", 0xFFFF) + b"\0"
+            continue
+        if len(tokens) != 1 or not text:
+            raise SourceError(f"{where}: a CONTEXTMENU line is a command and its text, or separator")
+        out += struct.pack("<H", parse_int(tokens[0], where, 1, 65534)) + cp1252(text, where) + b"\0"
+    return out + struct.pack("<H", 0) + b"\0"
 
 
 def pack_msgtable(sec, errtexts, strings):
@@ -247,6 +289,10 @@ def main():
                 data = pack_popup(sec)
             elif sec.kind == "TABCTRL":
                 data = pack_tabctrl(sec)
+            elif sec.kind == "CMDDESCR":
+                data = pack_cmddescr(sec)
+            elif sec.kind == "CONTEXTMENU":
+                data = pack_contextmenu(sec)
             else:
                 data = pack_msgtable(sec, errtexts, strings)
             packed.append((sec.kind, sec.id, data))

@@ -12,7 +12,6 @@ short MenuPersoStart() noexcept
     return 0;
 }
 void MenuPersoDone() noexcept {}
-void MenuCleanupWindow(HWND) noexcept {}
 void WinListInit(short) noexcept {}
 void WinListDone() noexcept {}
 void WinListAdd(HWND) noexcept {}
@@ -20,13 +19,6 @@ void WinListRemove(HWND) noexcept {}
 void WinListSetCurrent(HWND) noexcept {}
 void WinListSetTitle(HWND) noexcept {}
 
-short CmdLoad(HINSTANCE, short) noexcept
-{
-    return 0;
-}
-void CmdInitShortcuts(HWND) noexcept {}
-void CmdFreeAll() noexcept {}
-void CmdEnable(UINT, BOOL) noexcept {}
 void BarPopSetItems(UINT, HMENU) noexcept {}
 
 bool AppSingleInstance(const char*, const char*) noexcept

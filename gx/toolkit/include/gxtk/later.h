@@ -5,13 +5,14 @@
 
 #include <windows.h>
 
+#include "gxtk/cmdstate.h"
 #include "gxtk/hdlarray.h"
+#include "gxtk/menu.h"
 
 // Menus, personalised menus and the window list.
 short MenuPersoInit() noexcept;
 short MenuPersoStart() noexcept;
 void MenuPersoDone() noexcept;
-void MenuCleanupWindow(HWND window) noexcept;
 void WinListInit(short menuId) noexcept;
 void WinListDone() noexcept;
 void WinListAdd(HWND window) noexcept;
@@ -19,11 +20,7 @@ void WinListRemove(HWND window) noexcept;
 void WinListSetCurrent(HWND window) noexcept;
 void WinListSetTitle(HWND window) noexcept;
 
-// Command-state table.
-short CmdLoad(HINSTANCE module, short id) noexcept;
-void CmdInitShortcuts(HWND mainWindow) noexcept;
-void CmdFreeAll() noexcept;
-void CmdEnable(UINT command, BOOL enable) noexcept;
+// The command-state table and the menus are built (cmdstate.h, menu.h).
 void BarPopSetItems(UINT pop, HMENU popup) noexcept;
 
 // Single instance, loop filter, help, ActiveX host.
