@@ -7,6 +7,7 @@
 
 #include "gxtk/filereg.h"
 #include "gxtk/winstate.h"
+#include "listbase.h"
 
 namespace {
 
@@ -150,6 +151,96 @@ TEST_F(FileReg, UnregisterRemovesEveryMatchingRegistration)
     EXPECT_EQ(1u, Received.size());
     EXPECT_EQ(0, WinUnregisterNotify(w, 0, kBase));
     EXPECT_EQ(1, WinFileRegCount());
+}
+
+} // namespace
+
+namespace {
+
+using listbase::F_ITEM;
+
+TEST_F(FileReg, InsertedRecordReadOnceForEveryWindow)
+{
+    listbase::Base db;
+    ASSERT_EQ(0, db.Open("filereg.vdb", 5));
+    HWND a = NewWindow(), b = NewWindow();
+    ASSERT_EQ(0, WinRegisterFile(a, F_ITEM, db.base));
+    ASSERT_EQ(0, WinRegisterFile(b, F_ITEM, db.base));
+    std::vector<listbase::ITEM> seen;
+    std::vector<void*> blocks;
+    OnMessage = [&](HWND) {
+        const FILENOTIFY& n = Received.back().block;
+        listbase::ITEM it{};
+        memcpy(&it, n.record, sizeof it);
+        seen.push_back(it);
+        blocks.push_back(n.record);
+        return LRESULT(0);
+    };
+    uint32_t pos = db.PosOf(4);
+    ASSERT_NE(0u, pos);
+    WinNotifyRecordInserted(db.base, F_ITEM, 0, 0, static_cast<int32_t>(pos));
+    ASSERT_EQ(2u, Received.size());
+    EXPECT_EQ(a, Received[0].window);
+    EXPECT_EQ(b, Received[1].window);
+    EXPECT_EQ(sizeof(listbase::ITEM), Received[0].wp);
+    EXPECT_EQ(4, seen[0].no);
+    EXPECT_STREQ("C000004", seen[1].code);
+    EXPECT_EQ(blocks[0], blocks[1]) << "one record block for the walk";
+
+    Received.clear();
+    WinNotifyRecordUpdated(db.base, F_ITEM, 0, 9, 0, static_cast<int32_t>(db.PosOf(2)));
+    ASSERT_EQ(2u, Received.size());
+    EXPECT_EQ(WM_GX_RECUPDATED, Received[0].message);
+    EXPECT_EQ(9, Received[0].block.detail);
+    EXPECT_EQ(2, seen.back().no);
+}
+
+TEST_F(FileReg, OlderChangesSkipNewerRegistrations)
+{
+    listbase::Base db;
+    ASSERT_EQ(0, db.Open("filereg.vdb", 2));
+    HWND older = NewWindow(), newer = NewWindow();
+    ASSERT_EQ(0, WinRegisterFile(older, F_ITEM, db.base));
+    uint32_t before = 0;
+    VX_GetModif(db.base, &before);
+    listbase::ITEM it = listbase::Item(3);
+    ASSERT_EQ(0, VX_Acces(db.base, VXACC_INSERT, F_ITEM, &it));
+    uint32_t after = 0;
+    VX_GetModif(db.base, &after);
+    if (after <= before) GTEST_SKIP() << "this back-end keeps no modification stamp";
+    ASSERT_EQ(0, WinRegisterFile(newer, F_ITEM, db.base));
+
+    // A notification of the first state, flagged: only the older window.
+    WinNotifyRecordDeleted(db.base, F_ITEM, 1, before, 1);
+    ASSERT_EQ(1u, Received.size());
+    EXPECT_EQ(older, Received[0].window);
+    // Without the flag the stamp is not looked at.
+    Received.clear();
+    WinNotifyRecordDeleted(db.base, F_ITEM, 0, before, 1);
+    EXPECT_EQ(2u, Received.size());
+}
+
+TEST_F(FileReg, ParameterRecordZeroIsItsOwnFile)
+{
+    listbase::Base db;
+    ASSERT_EQ(0, db.Open("filereg.vdb", 0));
+    listbase::SETTINGS s{"Réglages", 12};
+    ASSERT_EQ(0, VX_EcritVrac(db.base, listbase::P_SETTINGS, sizeof s, &s));
+    HWND param = NewWindow(), file0 = NewWindow();
+    WinRegisterNotify(param, listbase::P_SETTINGS, db.base);
+    WinRegisterFile(file0, F_ITEM, db.base);
+    int32_t count = 0;
+    OnMessage = [&](HWND) {
+        count = static_cast<listbase::SETTINGS*>(Received.back().block.record)->count;
+        return LRESULT(0);
+    };
+    WinNotifyParamChanged(db.base, listbase::P_SETTINGS, 0, sizeof s, 0, 77);
+    ASSERT_EQ(1u, Received.size());
+    EXPECT_EQ(param, Received[0].window);
+    EXPECT_EQ(WM_GX_PARAMCHANGED, Received[0].message);
+    EXPECT_EQ(sizeof s, Received[0].wp);
+    EXPECT_EQ(77, Received[0].block.position);
+    EXPECT_EQ(12, count);
 }
 
 } // namespace
