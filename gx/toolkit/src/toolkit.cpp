@@ -7,6 +7,7 @@
 #include "gxtk/numformat.h"
 #include "gxtk/restext.h"
 #include "gxtk/later.h"
+#include "gxtk/list.h"
 #include "gxtk/sysinfo.h"
 #include "gxtk/tabctrl.h"
 #include "gxtk/winstate.h"
@@ -88,6 +89,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     }
     if (!code) code = RegisterSubEdit();
     if (!code) code = TabRegisterClass();
+    if (!code) code = ListRegisterClasses();
     if (code) GxToolkitDone();
     return code;
 }

@@ -1,0 +1,261 @@
+// The record list over the tests' base: only the rows shown are read, the
+// row counts of the engine and the owner, scrolling that keeps the cache
+// right, request 1343, painting by cell requests; a screenshot.
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+#include "gxtest/shot.h"
+#include "gxtk/list.h"
+#include "listbase.h"
+#include "toolkit_fixture.h"
+
+namespace {
+
+constexpr int kListId = 9400, kNoColumnsId = 9409, kBarId = 9401;
+constexpr int kItems = 10000;
+
+struct Counts {
+    std::map<int, int> byCode;
+    std::set<int32_t> cellRows;
+    int32_t firstPlusOne = 0, firstRows = 0;
+};
+
+Counts* Seen = nullptr;
+std::string Typed;
+short OwnerBase = -1;
+
+LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == 1224 && lp) {
+        int16_t code = *reinterpret_cast<int16_t*>(lp);
+        if (Seen) ++Seen->byCode[code];
+        switch (code) {
+        case LREQ_DRAWCELL: {
+            auto* r = reinterpret_cast<LISTREQ_DRAWCELL*>(lp);
+            if (Seen) Seen->cellRows.insert(r->row);
+            auto* it = static_cast<listbase::ITEM*>(r->data);
+            const char* text = r->column == 1 ? it->code : r->column == 3 ? it->label : nullptr;
+            char number[16];
+            if (!text) {
+                wsprintfA(number, "%ld", static_cast<long>(it->no));
+                text = number;
+            }
+            DrawTextA(r->dc, text, -1, &r->rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            return 0;
+        }
+        case LREQ_DRAWHEAD: {
+            auto* r = reinterpret_cast<LISTREQ_DRAWHEAD*>(lp);
+            const char* names[] = {"", "Code", "Num\xe9ro", "Libell\xe9"};
+            DrawTextA(r->dc, names[r->column], -1, &r->rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+            return 0;
+        }
+        case LREQ_ROWDATA: {
+            auto* r = reinterpret_cast<LISTREQ_ROWDATA*>(lp);
+            return VX_SetRecordPos(r->desc->base, r->desc->index, r->pos, r->data);
+        }
+        case LREQ_FIRSTROW: {
+            auto* r = reinterpret_cast<LISTREQ_FIRSTROW*>(lp);
+            if (Seen) {
+                Seen->firstPlusOne = r->firstPlusOne;
+                Seen->firstRows = r->firstRows;
+            }
+            return 0;
+        }
+        default:
+            return ListDefSourceProc(h, wp, lp);
+        }
+    }
+    if (msg == 1232 && lp) Typed += reinterpret_cast<const char*>(lp);
+    if (msg == WM_VSCROLL && lp) {
+        if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
+    }
+    return DefWindowProcA(h, msg, wp, lp);
+}
+
+class RecordList : public ToolkitTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ToolkitTest::SetUpTestSuite();
+        ListRegisterClasses();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = OwnerProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = "GxListOwner";
+        RegisterClassA(&wc);
+        Db = new listbase::Base;
+        DbError = Db->Open("lists.vdb", kItems);
+    }
+    static void TearDownTestSuite()
+    {
+        delete Db;
+        Db = nullptr;
+        ToolkitTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        ASSERT_EQ(0, DbError);
+        OwnerBase = Db->base;
+        Seen = &counts;
+        owner = CreateWindowExA(0, "GxListOwner", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 560,
+                                330, desk, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(owner, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+        bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 530, 10, 16, 300, owner,
+                              reinterpret_cast<HMENU>(kBarId), GetModuleHandleA(nullptr), nullptr);
+        list = CreateWindowExA(0, "List", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 536, 300, owner,
+                               reinterpret_cast<HMENU>(kListId), GetModuleHandleA(nullptr), nullptr);
+    }
+    void TearDown() override
+    {
+        Seen = nullptr;
+        if (owner) DestroyWindow(owner);
+        ToolkitTest::TearDown();
+    }
+    LISTDESC Describe(int32_t rowCount, int16_t rowDataSize)
+    {
+        LISTDESC d{};
+        ListGetDesc(list, &d);
+        d.base = Db->base;
+        d.file = listbase::F_ITEM;
+        d.index = listbase::IIT_NO;
+        d.headerHeight = 20;
+        d.rowDataSize = rowDataSize;
+        d.columnsId = kListId;
+        d.vScrollId[1] = kBarId;
+        d.gridLines = 1;
+        d.rowHeight = 16;
+        d.rowCount = rowCount;
+        return d;
+    }
+    // Every loaded row holds the record of its row number (item row + 1).
+    void ExpectCacheRight(const char* step)
+    {
+        LISTDESC d{};
+        ASSERT_EQ(0, ListGetDesc(list, &d));
+        ASSERT_GT(d.loaded[1], 0) << step;
+        for (int j = 0; j < d.loaded[1]; ++j) {
+            uint32_t pos = 0;
+            HdlArrayGet(d.rowPos[1], j, &pos);
+            ASSERT_EQ(Db->PosOf(d.topRow[1] + j + 1), pos) << step << " slot " << j;
+        }
+        EXPECT_EQ(d.topRow[1] + 1, counts.firstPlusOne) << step;
+        EXPECT_EQ(kItems - d.loaded[1] + 1, counts.firstRows) << step;
+    }
+    int TopRow()
+    {
+        LISTDESC d{};
+        ListGetDesc(list, &d);
+        return d.topRow[1];
+    }
+
+    static inline listbase::Base* Db = nullptr;
+    static inline short DbError = 0;
+    Counts counts;
+    HWND owner = nullptr, bar = nullptr, list = nullptr;
+};
+
+TEST_F(RecordList, NotCreatedWithoutItsColumns)
+{
+    ASSERT_TRUE(list);
+    HWND none = CreateWindowExA(0, "List", "", WS_CHILD, 0, 0, 100, 100, owner,
+                                reinterpret_cast<HMENU>(kNoColumnsId), GetModuleHandleA(nullptr), nullptr);
+    EXPECT_EQ(nullptr, none);
+    EXPECT_EQ(DLGC_WANTALLKEYS, SendMessageA(list, WM_GETDLGCODE, 0, 0));
+}
+
+TEST_F(RecordList, RowCountsOfTheEngineAndTheOwner)
+{
+    for (int32_t given : {-1, -2, 25}) {
+        LISTDESC d = Describe(given, 0);
+        ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+        EXPECT_EQ(given == 25 ? 25 : kItems, ListGetRowCount(list)) << given;
+        EXPECT_EQ(0, ListGetCurrentRow(list));
+    }
+}
+
+TEST_F(RecordList, ReadsOnlyTheRowsShown)
+{
+    LISTDESC d = Describe(-1, sizeof(listbase::ITEM));
+    counts = Counts{};
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    UpdateWindow(list);
+    LISTDESC got{};
+    ListGetDesc(list, &got);
+    int fit = (300 - 20 + 15) / 16;
+    EXPECT_EQ(fit, got.loaded[1]);
+    EXPECT_EQ(fit, counts.byCode[LREQ_ROWDATA]) << "one row data request per row shown";
+    EXPECT_LE(counts.byCode[LREQ_READNEXT], fit);
+    EXPECT_EQ(0, counts.byCode[LREQ_GOTO]);
+    EXPECT_FALSE(counts.cellRows.empty());
+    EXPECT_LT(*counts.cellRows.rbegin(), fit) << "cells of rows shown only";
+    EXPECT_EQ(static_cast<int16_t>(3 * counts.cellRows.size()), counts.byCode[LREQ_DRAWCELL]);
+    EXPECT_EQ(3, counts.byCode[LREQ_DRAWHEAD]);
+    gxtest::Shot(frame, "record-list");
+}
+
+TEST_F(RecordList, ScrollingKeepsTheCacheRight)
+{
+    LISTDESC d = Describe(-1, 0);
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    UpdateWindow(list);
+    ExpectCacheRight("set");
+
+    SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(1, TopRow());
+    ExpectCacheRight("line down");
+    SendMessageA(list, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
+    LISTDESC got{};
+    ListGetDesc(list, &got);
+    EXPECT_EQ(1 + got.loaded[1] - 1, TopRow());
+    ExpectCacheRight("page down");
+    SendMessageA(list, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
+    ExpectCacheRight("line up");
+    SendMessageA(list, WM_VSCROLL, SB_PAGEUP, reinterpret_cast<LPARAM>(bar));
+    ExpectCacheRight("page up");
+
+    counts = Counts{};
+    int top = TopRow();
+    POINT pt{50, 100};
+    ClientToScreen(list, &pt);
+    SendMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(pt.x, pt.y));
+    int lines = static_cast<int>(GetWheelScrollLines());
+    EXPECT_EQ(top + (lines == -1 ? got.loaded[1] - 1 : lines), TopRow());
+    ExpectCacheRight("wheel");
+    EXPECT_EQ(1, counts.byCode[LREQ_GOTO]) << "the wheel jumps from the first record";
+    UpdateWindow(list);
+    EXPECT_EQ(0, counts.byCode[LREQ_ROWDATA]);
+}
+
+TEST_F(RecordList, OneRowListIgnoresScrolling)
+{
+    LISTDESC d = Describe(1, 0);
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar));
+    POINT pt{50, 100};
+    ClientToScreen(list, &pt);
+    SendMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(0, TopRow());
+}
+
+TEST_F(RecordList, TypedTextReachesTheFrameAsOneText)
+{
+    ListTypedText()[0] = 0;
+    Typed.clear();
+    for (char c : std::string("AB1 ")) SendMessageA(list, WM_CHAR, static_cast<unsigned char>(c), 0);
+    SendMessageA(list, WM_CHAR, 8, 0); // not printable
+    EXPECT_STREQ("AB1 ", ListTypedText());
+    SendMessageA(list, WM_TIMER, 351, 0);
+    EXPECT_STREQ("AB1 ", ListTypedText()) << "other timers do nothing";
+    EXPECT_EQ("", Typed);
+    SendMessageA(list, WM_TIMER, 350, 0);
+    EXPECT_STREQ("", ListTypedText());
+    EXPECT_EQ("AB1 ", Typed);
+    SendMessageA(list, WM_TIMER, 350, 0);
+    EXPECT_EQ("AB1 ", Typed) << "an empty buffer sends nothing";
+}
+
+} // namespace
