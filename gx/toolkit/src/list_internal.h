@@ -62,5 +62,16 @@ int ColumnsTotalWidth(const LISTDESC* d) noexcept;
 
 // Painting.
 void OnPaint(HWND list) noexcept;
+void PaintRow(HWND list, HDC dc, LISTDESC* d, int j, bool selected, bool focus, int pane) noexcept;
+
+// Selection.
+bool RowInSelection(const LISTDESC* d, long row) noexcept;
+short SelAddRange(HDLARRAY* ranges, int32_t a, uint32_t pa, int32_t b, uint32_t pb) noexcept;
+short SelRemoveRange(HDLARRAY* ranges, int32_t a, uint32_t pa, int32_t b, uint32_t pb) noexcept;
+uint32_t SourceNeighbour(HWND list, LISTDESC* d, int16_t mode, uint32_t pos) noexcept;
+void OnLButtonDown(HWND list, LPARAM lp) noexcept;
+void OnDblClk(HWND list, LPARAM lp) noexcept;
+void OnKeyDown(HWND list, WPARAM key) noexcept;
+void NotifyKeyUp(HWND list, int key) noexcept;
 
 } // namespace listwnd

@@ -11,16 +11,6 @@ namespace {
 
 using listwnd::Desc;
 
-bool RowSelected(const LISTDESC* d, long row) noexcept
-{
-    for (long i = 0, n = HdlArrayCount(d->selection); i < n; ++i) {
-        LISTSELRANGE r{};
-        HdlArrayGet(d->selection, i, &r);
-        if (row >= r.first && row <= r.last) return true;
-    }
-    return false;
-}
-
 void DrawFocusFrame(HDC dc, const RECT& r) noexcept
 {
     DrawFocusRect(dc, &r);
@@ -157,7 +147,7 @@ void OnPaint(HWND list) noexcept
                 bool hasFocus = GetFocus() == list;
                 for (int j = first; j < last; ++j) {
                     long row = d->topRow[1] + j;
-                    PaintRow(list, dc, d.get(), j, RowSelected(d.get(), row),
+                    PaintRow(list, dc, d.get(), j, RowInSelection(d.get(), row),
                              hasFocus && d->focusRow - d->topRow[1] == j, 1);
                 }
             } else {

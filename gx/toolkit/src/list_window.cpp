@@ -129,13 +129,6 @@ void OnTypedTimer(HWND list) noexcept
     memset(TypedText, 0, sizeof TypedText);
 }
 
-void NotifyKeyUp(HWND list, int key) noexcept
-{
-    LISTREQ_ROW req{LREQ_KEYUP, key};
-    NotifyMain(list, &req);
-    listwnd::Request(list, &req);
-}
-
 // 0: default processing follows.
 LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
 {
@@ -183,7 +176,16 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;
     case WM_KEYUP:
-        NotifyKeyUp(list, static_cast<int>(wp));
+        listwnd::NotifyKeyUp(list, static_cast<int>(wp));
+        return 1;
+    case WM_KEYDOWN:
+        listwnd::OnKeyDown(list, wp);
+        return 1;
+    case WM_LBUTTONDOWN:
+        listwnd::OnLButtonDown(list, lp);
+        return 1;
+    case WM_LBUTTONDBLCLK:
+        listwnd::OnDblClk(list, lp);
         return 1;
     case WM_CHAR:
         OnChar(list, wp);
@@ -220,6 +222,13 @@ LRESULT Request(HWND list, void* request) noexcept
 {
     return SendMessageA(GetParent(list), kListMessage, static_cast<WPARAM>(GetDlgCtrlID(list)),
                         reinterpret_cast<LPARAM>(request));
+}
+
+void NotifyKeyUp(HWND list, int key) noexcept
+{
+    LISTREQ_ROW req{LREQ_KEYUP, key};
+    NotifyMain(list, &req);
+    Request(list, &req);
 }
 
 } // namespace listwnd

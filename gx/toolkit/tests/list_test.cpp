@@ -259,3 +259,163 @@ TEST_F(RecordList, TypedTextReachesTheFrameAsOneText)
 }
 
 } // namespace
+
+namespace {
+
+// Modifier keys as GetKeyState sees them on this thread.
+void SetModifiers(bool ctrl, bool shift)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+class ListSelection : public RecordList {
+protected:
+    void SetUp() override
+    {
+        RecordList::SetUp();
+        LISTDESC d = Describe(-1, 0);
+        ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+        UpdateWindow(list);
+    }
+    void TearDown() override
+    {
+        SetModifiers(false, false);
+        RecordList::TearDown();
+    }
+    // A click on slot j, the cursor held there (the tracking pass reads it).
+    void ClickSlot(int j, bool ctrl = false, bool shift = false)
+    {
+        POINT pt{60, 20 + j * 16 + 8};
+        POINT screen = pt;
+        ClientToScreen(list, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SetModifiers(ctrl, shift);
+        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        SetModifiers(false, false);
+    }
+    std::vector<std::pair<int, int>> Ranges()
+    {
+        std::vector<std::pair<int, int>> out;
+        LISTSELRANGE r{};
+        for (long i = 0; ListGetSelRange(list, i, &r) == 0; ++i) {
+            EXPECT_EQ(Db->PosOf(r.first + 1), r.firstPos);
+            EXPECT_EQ(Db->PosOf(r.last + 1), r.lastPos);
+            out.emplace_back(r.first, r.last);
+        }
+        return out;
+    }
+    using R = std::vector<std::pair<int, int>>;
+};
+
+TEST_F(ListSelection, PlainCtrlAndShiftClicks)
+{
+    ClickSlot(2);
+    EXPECT_EQ((R{{2, 2}}), Ranges());
+    EXPECT_EQ(2, ListGetCurrentRow(list));
+    EXPECT_EQ(1, counts.byCode[LREQ_KEYUP]) << "the end of the gesture";
+    ClickSlot(5, true);
+    EXPECT_EQ((R{{2, 2}, {5, 5}}), Ranges());
+    // Two ranges: the extension starts at the focus row.
+    ClickSlot(8, false, true);
+    EXPECT_EQ((R{{5, 8}}), Ranges());
+    // One range ending at the focus row: its other end is the anchor.
+    ClickSlot(3, false, true);
+    EXPECT_EQ((R{{3, 5}}), Ranges());
+    EXPECT_EQ(3, ListGetCurrentRow(list));
+    ClickSlot(4, true);
+    EXPECT_EQ((R{{3, 3}, {5, 5}}), Ranges());
+    EXPECT_EQ(2, ListCountSelected(list));
+    ClickSlot(9);
+    EXPECT_EQ((R{{9, 9}}), Ranges());
+    gxtest::Shot(frame, "record-list-selection");
+}
+
+TEST_F(ListSelection, SingleSelectionIgnoresShiftAndCtrl)
+{
+    SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | LS_SINGLESEL);
+    ClickSlot(2);
+    ClickSlot(5, true);
+    EXPECT_EQ((R{{5, 5}}), Ranges());
+    ClickSlot(8, false, true);
+    EXPECT_EQ((R{{8, 8}}), Ranges());
+}
+
+TEST_F(ListSelection, KeysMoveTheFocusAndTheSelection)
+{
+    ClickSlot(0);
+    SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(1, ListGetCurrentRow(list));
+    EXPECT_EQ((R{{1, 1}}), Ranges());
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(kItems - 1, ListGetCurrentRow(list));
+    ExpectCacheRight("end");
+    SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(kItems - 1, ListGetCurrentRow(list)) << "the last row stays";
+    SendMessageA(list, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(kItems - 1, ListGetCurrentRow(list));
+    SetModifiers(false, true);
+    SendMessageA(list, WM_KEYDOWN, VK_UP, 0);
+    SendMessageA(list, WM_KEYDOWN, VK_UP, 0);
+    SetModifiers(false, false);
+    EXPECT_EQ((R{{kItems - 3, kItems - 1}}), Ranges());
+    SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(0, ListGetCurrentRow(list));
+    ExpectCacheRight("home");
+
+    counts = Counts{};
+    SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(1, counts.byCode[LREQ_ACTIVATE]);
+    SetModifiers(true, false);
+    SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);
+    SetModifiers(false, false);
+    EXPECT_EQ(0, ListCountSelected(list));
+    SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(1, counts.byCode[LREQ_ACTIVATE]) << "Enter on an unselected focus row";
+}
+
+TEST_F(ListSelection, HoldingBelowThePaneScrollsToTheLastRow)
+{
+    LISTDESC d = Describe(40, 0);
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    UpdateWindow(list);
+    POINT pt{60, 28};
+    ClientToScreen(list, &pt);
+    SetCursorPos(pt.x, pt.y);
+    gxtest::Pump(20);
+    // The button goes down on the first row; another thread moves the
+    // mouse below the pane and lets the button go (the tracking loop holds
+    // this thread meanwhile).
+    POINT below{60, 400};
+    ClientToScreen(list, &below);
+    HANDLE release = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* b = static_cast<POINT*>(p);
+            Sleep(300);
+            SetCursorPos(b->x, b->y);
+            Sleep(2500);
+            INPUT up{};
+            up.type = INPUT_MOUSE;
+            up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(1, &up, sizeof up);
+            return 0;
+        },
+        &below, 0, nullptr);
+    INPUT down{};
+    down.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &down, sizeof down);
+    gxtest::WaitFor([&] { return ListGetCurrentRow(list) == 39; }, 6000);
+    WaitForSingleObject(release, 5000);
+    CloseHandle(release);
+    gxtest::Pump(50);
+    EXPECT_EQ(39, ListGetCurrentRow(list));
+    EXPECT_EQ((R{{39, 39}}), Ranges());
+    EXPECT_EQ(40 - (300 - 20 + 15) / 16, TopRow());
+}
+
+} // namespace

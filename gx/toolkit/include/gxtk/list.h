@@ -184,3 +184,7 @@ long ListGetCurrentRow(HWND list) noexcept;
 // The typed-text buffer shared by every list and the loop's message filter
 // (255 characters and the NUL).
 char* ListTypedText() noexcept;
+
+// Selection: the number of selected rows; range i of the sorted ranges.
+long ListCountSelected(HWND list) noexcept;
+short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
