@@ -1,21 +1,11 @@
 // The record source of a list: reads through requests to the owner, and
 // the default answers of an engine source.
-#include <vector>
-
 #include "list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
 
 constexpr short kIllegalPosition = -2411;
-
-// A record buffer of the source file's length.
-std::vector<unsigned char> RecordBuffer(const LISTDESC* d)
-{
-    unsigned short length = 0;
-    VX_GetRecordLen(d->base, d->file, &length);
-    return std::vector<unsigned char>(length ? length : 1);
-}
 
 } // namespace
 
@@ -79,35 +69,33 @@ uint32_t PosOfRow(HWND list, LISTDESC* d, int32_t row) noexcept
 
 } // namespace listwnd
 
-LRESULT ListDefSourceProc(HWND, WPARAM, LPARAM lp) noexcept
+short ListDefSourceProc(HWND, short, void* request) noexcept
 {
-    auto* code = reinterpret_cast<const int16_t*>(lp);
+    auto* code = static_cast<const int16_t*>(request);
     if (!code) return 0;
-    try {
-        switch (*code) {
-        case LREQ_READEND:
-        case LREQ_READNEXT: {
-            auto* r = reinterpret_cast<LISTREQ_READ*>(lp);
-            auto buffer = RecordBuffer(r->desc);
-            return VX_Acces(r->desc->base, r->mode, r->desc->index, buffer.data());
-        }
-        case LREQ_COUNT: {
-            auto* r = reinterpret_cast<LISTREQ_COUNT*>(lp);
-            uint32_t count = 0;
-            short rc = VX_Count(r->desc->base, r->desc->index, r->pos, r->lastPos, &count);
-            r->count = static_cast<int32_t>(count);
-            return rc;
-        }
-        case LREQ_GOTO: {
-            auto* r = reinterpret_cast<LISTREQ_GOTO*>(lp);
-            auto buffer = RecordBuffer(r->desc);
-            int32_t moved = 0;
-            return VX_GetRelative(r->desc->base, r->desc->index, r->count, buffer.data(), &moved);
-        }
-        default:
-            return 0;
-        }
-    } catch (...) {
-        return -100;
+    switch (*code) {
+    case LREQ_READEND:
+    case LREQ_READNEXT: {
+        auto* r = static_cast<LISTREQ_READ*>(request);
+        return VX_Acces(r->desc->base, r->mode, r->desc->index, nullptr);
+    }
+    case LREQ_COUNT: {
+        auto* r = static_cast<LISTREQ_COUNT*>(request);
+        uint32_t count = 0;
+        short rc = VX_Count(r->desc->base, r->desc->index, r->pos, r->lastPos, &count);
+        r->count = static_cast<int32_t>(count);
+        return rc == 1 ? 0 : rc;
+    }
+    case LREQ_GOTO: {
+        auto* r = static_cast<LISTREQ_GOTO*>(request);
+        int32_t moved = 0;
+        short rc = VX_GetRelative(r->desc->base, r->desc->index, r->count, nullptr, &moved);
+        return rc == 1 ? 0 : rc;
+    }
+    case 1356:
+    case 1357:
+        return 1; // the owner answers child requests itself
+    default:
+        return 0;
     }
 }

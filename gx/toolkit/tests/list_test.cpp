@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gxtest/shot.h"
 #include "gxtk/list.h"
@@ -20,6 +21,7 @@ struct Counts {
     std::map<int, int> byCode;
     std::set<int32_t> cellRows;
     int32_t firstPlusOne = 0, firstRows = 0;
+    std::vector<std::pair<int32_t, uint32_t>> eachRows;
 };
 
 Counts* Seen = nullptr;
@@ -55,6 +57,11 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             auto* r = reinterpret_cast<LISTREQ_ROWDATA*>(lp);
             return VX_SetRecordPos(r->desc->base, r->desc->index, r->pos, r->data);
         }
+        case 1338: {
+            auto* n = reinterpret_cast<LISTEACHNOTE*>(lp);
+            if (Seen) Seen->eachRows.emplace_back(n->row, n->record);
+            return 0;
+        }
         case LREQ_FIRSTROW: {
             auto* r = reinterpret_cast<LISTREQ_FIRSTROW*>(lp);
             if (Seen) {
@@ -64,7 +71,7 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         default:
-            return ListDefSourceProc(h, wp, lp);
+            return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
         }
     }
     if (msg == 1232 && lp) Typed += reinterpret_cast<const char*>(lp);
@@ -416,6 +423,32 @@ TEST_F(ListSelection, HoldingBelowThePaneScrollsToTheLastRow)
     EXPECT_EQ(39, ListGetCurrentRow(list));
     EXPECT_EQ((R{{39, 39}}), Ranges());
     EXPECT_EQ(40 - (300 - 20 + 15) / 16, TopRow());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListSelection, ForEachSelectedWalksTheRangesWithTheirRecords)
+{
+    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, 1338, nullptr)) << "nothing selected";
+    ClickSlot(2);
+    ClickSlot(4, false, true);
+    ClickSlot(7, true);
+    ASSERT_EQ(4, ListCountSelected(list));
+    counts = Counts{};
+    int seen = 0;
+    // The owner's procedure counts 1338 in byCode; the notes go to it.
+    ListForEachSelected(list, nullptr, 0, 1338, &seen);
+    EXPECT_EQ(4, counts.byCode[1338]);
+    std::vector<std::pair<int32_t, uint32_t>> expect;
+    for (int row : {2, 3, 4, 7}) expect.emplace_back(row, Db->PosOf(row + 1));
+    EXPECT_EQ(expect, counts.eachRows);
+
+    ClickSlot(1);
+    counts = Counts{};
+    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, 1338, &seen));
+    EXPECT_EQ(1, counts.byCode[1338]);
 }
 
 } // namespace

@@ -173,8 +173,8 @@ struct LISTREQ_FIRSTROW { // 1343
 short ListRegisterClasses() noexcept;
 LRESULT CALLBACK ListWndProc(HWND list, UINT msg, WPARAM wp, LPARAM lp);
 // The default answers of the record source (engine lists) and 0 to the
-// notifications; lp is the request record.
-LRESULT ListDefSourceProc(HWND frame, WPARAM wp, LPARAM lp) noexcept;
+// notifications: 0 or the engine status of the failed read.
+short ListDefSourceProc(HWND owner, short listId, void* request) noexcept;
 
 short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept;
 short ListGetDesc(HWND list, LISTDESC* desc) noexcept;
@@ -184,6 +184,20 @@ long ListGetCurrentRow(HWND list) noexcept;
 // The typed-text buffer shared by every list and the loop's message filter
 // (255 characters and the NUL).
 char* ListTypedText() noexcept;
+
+struct LISTEACHNOTE {
+    int16_t code;
+    uint32_t record;
+    int32_t row;
+    int32_t removed; // set by the receiver when it removed the row
+    int32_t stop;    // set by the receiver to end the walk
+    void* user;
+    int32_t item;
+};
+// One notification per selected row to the receiver (null: the frame) as
+// message 1224 with the id (0: the list's); the receiver may remove rows.
+// The last answer, or the error that stopped the walk.
+short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* user) noexcept;
 
 // Selection: the number of selected rows; range i of the sorted ranges.
 long ListCountSelected(HWND list) noexcept;
