@@ -452,3 +452,34 @@ TEST_F(ListSelection, ForEachSelectedWalksTheRangesWithTheirRecords)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListSelection, AddedRecordTakesItsRowAndMovesTheSelection)
+{
+    ClickSlot(3);
+    listbase::ITEM it = listbase::Item(0); // ranked first by its number
+    ASSERT_EQ(0, VX_Acces(Db->base, VXACC_INSERT, listbase::F_ITEM, &it));
+    uint32_t pos = Db->PosOf(0);
+    ASSERT_NE(0u, pos);
+    EXPECT_EQ(0, ListAddRecord(list, pos, TRUE));
+    UpdateWindow(list);
+    EXPECT_EQ(kItems + 1, ListGetRowCount(list));
+    EXPECT_EQ(4, ListGetCurrentRow(list));
+    LISTSELRANGE r{};
+    ASSERT_EQ(0, ListGetSelRange(list, 0, &r));
+    EXPECT_EQ(4, r.first);
+    EXPECT_EQ(4, r.last);
+    LISTDESC d{};
+    ListGetDesc(list, &d);
+    uint32_t first = 0, second = 0;
+    HdlArrayGet(d.rowPos[1], 0, &first);
+    HdlArrayGet(d.rowPos[1], 1, &second);
+    EXPECT_EQ(pos, first);
+    EXPECT_EQ(Db->PosOf(1), second);
+    // The base goes back as the other tests know it.
+    ASSERT_EQ(0, VX_SetRecordPos(Db->base, listbase::IIT_NO, pos, &it));
+    ASSERT_EQ(0, VX_Acces(Db->base, VXACC_DELETE, listbase::F_ITEM, &it));
+}
+
+} // namespace

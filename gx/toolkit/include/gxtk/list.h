@@ -199,6 +199,13 @@ struct LISTEACHNOTE {
 // The last answer, or the error that stopped the walk.
 short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* user) noexcept;
 
+// A record added to an engine list's source: its row is inserted at its
+// rank (the whole list is rebuilt when the rank falls outside the rows).
+short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept;
+// The list's state after a row was inserted at `row` (count, selection,
+// focus row, the pane and its scroll bar).
+void ListInsertRow(HWND list, LISTDESC* d, int32_t row) noexcept;
+
 // Selection: the number of selected rows; range i of the sorted ranges.
 long ListCountSelected(HWND list) noexcept;
 short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
