@@ -32,6 +32,9 @@ and are written in code page 1252.
 
   [TOOLBARDESCR id set=S]  command, button style and shown flag; S the
   command style shown     image-set selector (nonzero: the first set)
+  [STRINGS 1]            plain strings of the string table (the section's
+  id "text"              id is not used): for texts whose block of 16 ids
+                         the message texts share
 
   [MSGTABLE id next=N style=S]
   first[..last] [text=ID] [style=S] ["text"]
@@ -128,7 +131,7 @@ def read_sources(paths):
                 line = raw.strip()
                 if not line or line.startswith("#"):
                     continue
-                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU|TOOLBARDESCR)\s+(\S+)((?:\s+\S+)*)\]", line)
+                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU|TOOLBARDESCR|STRINGS)\s+(\S+)((?:\s+\S+)*)\]", line)
                 if m:
                     rid = parse_int(m.group(2), where, 1, 65535)
                     allowed = SECTION_OPTIONS.get(m.group(1), set())
@@ -262,6 +265,18 @@ def pack_msgtable(sec, errtexts, strings):
     return out
 
 
+def add_strings(sec, strings):
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if len(tokens) != 1 or text is None:
+            raise SourceError(f"{where}: a string is its id and its text")
+        sid = parse_int(tokens[0], where, 0, 65535)
+        if sid in strings:
+            raise SourceError(f"{where}: string {sid} defined twice")
+        cp1252(text, where)
+        strings[sid] = text
+
+
 def rc_literal(text, where):
     body = text.replace("\\", "\\\\").replace('"', '""').replace("\n", "\\n")
     return b'"' + cp1252(body, where) + b'"'
@@ -309,6 +324,9 @@ def main():
                 data = pack_contextmenu(sec)
             elif sec.kind == "TOOLBARDESCR":
                 data = pack_toolbardescr(sec)
+            elif sec.kind == "STRINGS":
+                add_strings(sec, strings)
+                continue
             else:
                 data = pack_msgtable(sec, errtexts, strings)
             packed.append((sec.kind, sec.id, data))

@@ -33,12 +33,6 @@ void OleHostInit(HACCEL table) noexcept
 }
 void OleHostDone() noexcept {}
 
-bool PlacementGet(short, RECT*) noexcept
-{
-    return false;
-}
-void PlacementSet(short, const RECT*) noexcept {}
-
 void DlgPersoApply(HWND, short, short, HDLARRAY) noexcept {}
 BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept
 {

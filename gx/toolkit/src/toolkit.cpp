@@ -9,6 +9,7 @@
 #include "gxtk/numformat.h"
 #include "gxtk/restext.h"
 #include "gxtk/later.h"
+#include "gxtk/list.h"
 #include "gxtk/sysinfo.h"
 #include "gxtk/tabctrl.h"
 #include "gxtk/winstate.h"
@@ -74,6 +75,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) code = EditInit();
     if (!code) code = TabRegisterClass();
     if (!code) code = GxControlsRegister();
+    if (!code) code = ListRegisterClasses();
     if (code) GxToolkitDone();
     return code;
 }

@@ -16,7 +16,6 @@ struct REGENTRY {
     WINPROC proc;
 };
 HDLARRAY Registry = nullptr;
-HDLARRAY FileRegs = nullptr;
 
 // Locked view of a window's state block for the length of one accessor.
 class StateLock {
@@ -266,18 +265,6 @@ HWND WinFindChild(int16_t id, int keyLength, const void* key) noexcept
 HWND WinFindById(int16_t id) noexcept
 {
     return WinFindChild(id, 0, nullptr);
-}
-
-bool WinFileRegInit() noexcept
-{
-    if (!FileRegs) FileRegs = HdlArrayNew(12, 0);
-    return FileRegs != nullptr;
-}
-
-void WinFileRegFree() noexcept
-{
-    if (FileRegs) HdlArrayFree(FileRegs);
-    FileRegs = nullptr;
 }
 
 bool WinKindClassName(int16_t kind, char* name, int size) noexcept

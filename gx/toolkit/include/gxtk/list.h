@@ -1,0 +1,211 @@
+// The record list: a child control of class "List" showing the rows of an
+// engine file read through an index, or rows the owner keeps in memory,
+// under a header band. It reads nothing by itself: every record, cell and
+// gesture goes to its frame as a request of message 1224 (the request
+// records below), answered by the owner or by ListDefSourceProc.
+//
+// Invariants:
+//  1. The state block (LISTDESC) is a movable block in window long 0,
+//     locked for each access; the address handed in a request is valid
+//     only during that request.
+//  2. Only the rows shown are read: row j of a pane's cache is row
+//     topRow + j; its record position is 0 when it could not be read.
+//  3. focusRow is -1 or below the row count.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <windows.h>
+
+#include "gxtk/hdlarray.h"
+
+// Window styles of a list.
+enum : DWORD {
+    LS_DRAGROWS = 0x10,
+    LS_NOFOCUSFRAME = 0x20,
+    LS_NOHILITE = 0x40,
+    LS_SINGLESEL = 0x80,
+    LS_SAVELAYOUT = 0x100,
+    LS_HEADBUTTONS = 0x200,
+    LS_TREE = 0x400,
+};
+
+// Request codes (message 1224, the list's control id in wParam).
+enum : int16_t {
+    LREQ_ACTIVATE = 1324,
+    LREQ_DROPPED = 1325,
+    LREQ_KEYUP = 1326,
+    LREQ_COLRESIZED = 1327,
+    LREQ_COLMOVED = 1328,
+    LREQ_SPLITMOVED = 1329,
+    LREQ_DRAWHEAD = 1330,
+    LREQ_DRAWCELL = 1331,
+    LREQ_READEND = 1332,
+    LREQ_READNEXT = 1333,
+    LREQ_COUNT = 1334,
+    LREQ_GOTO = 1335,
+    LREQ_ROWDATA = 1336,
+    LREQ_CANDROP = 1337,
+    LREQ_FOCUS = 1341,
+    LREQ_UNFOCUS = 1342,
+    LREQ_FIRSTROW = 1343,
+    LREQ_STATE = 1344,
+    LREQ_HEADCLICK = 1347,
+    LREQ_DRAGSTART = 1350,
+    LREQ_DRAGEND = 1351,
+};
+
+#pragma pack(push, 1)
+struct LISTDESC {
+    int16_t base; // -1: rows in memory
+    int16_t file;
+    int16_t index;
+    int16_t headerHeight;
+    int16_t rowDataSize;
+    int16_t columnsId;
+    int16_t vScrollId[2];
+    int16_t hScrollId[2];
+    int16_t colSplitterId;
+    int16_t rowSplitterId;
+    int16_t cornerId;
+    int32_t gridLines; // offset 26
+    HDLARRAY rowArray;
+    HFONT font;
+    int16_t rowHeight;
+    int32_t rowCount; // -1: the engine counts, -2: the owner counts
+    int32_t colSplit;
+    int32_t rowSplit;
+    int32_t topRow[2];
+    int32_t focusRow;
+    uint32_t focusPos;
+    int32_t loaded[2];
+    int16_t gesture;
+    HDLARRAY columns;
+    HDLARRAY header;
+    HDLARRAY selection;
+    HDLARRAY rowPos[2];
+    HDLARRAY rowData[2];
+    HWND frameWnd;
+    HDLARRAY entryKeys;
+    int16_t treeColumnId;
+    HANDLE tree;
+    HDLARRAY entryNodes;
+};
+
+struct LISTCOLENTRY {
+    int16_t id;
+    int16_t width; // characters in the resource, pixels once read
+    int16_t visible;
+    int16_t resizable;
+    int16_t movable;
+};
+struct LISTHEADENTRY {
+    int16_t column;
+    int16_t control;
+};
+struct LISTSELRANGE {
+    int32_t first;
+    uint32_t firstPos;
+    int32_t last;
+    uint32_t lastPos;
+};
+#pragma pack(pop)
+static_assert(offsetof(LISTDESC, gridLines) == 26, "gridLines at 26");
+static_assert(sizeof(LISTCOLENTRY) == 10 && sizeof(LISTHEADENTRY) == 4 && sizeof(LISTSELRANGE) == 16);
+
+// Request records: the code first, then the fields in order.
+struct LISTREQ {
+    int16_t code;
+};
+struct LISTREQ_ROW { // 1324 (row), 1326 (virtual key)
+    int16_t code;
+    int32_t row;
+};
+struct LISTREQ_DRAWHEAD { // 1330
+    int16_t code;
+    HDC dc;
+    RECT rect;
+    int16_t column;
+    LISTDESC* desc;
+};
+struct LISTREQ_DRAWCELL { // 1331
+    int16_t code;
+    HDC dc;
+    RECT rect;
+    int32_t row;
+    uint32_t pos;
+    void* data;
+    int16_t column;
+    LISTDESC* desc;
+};
+struct LISTREQ_READ { // 1332 (modes 5, 6), 1333 (modes 7, 8)
+    int16_t code;
+    int16_t mode;
+    LISTDESC* desc;
+};
+struct LISTREQ_COUNT { // 1334
+    int16_t code;
+    uint32_t pos;
+    uint32_t lastPos;
+    LISTDESC* desc;
+    int32_t count; // set by the owner
+};
+struct LISTREQ_GOTO { // 1335
+    int16_t code;
+    int32_t count;
+    LISTDESC* desc;
+};
+struct LISTREQ_ROWDATA { // 1336
+    int16_t code;
+    int32_t row;
+    uint32_t pos;
+    void* data; // rowDataSize bytes, zero-filled
+    LISTDESC* desc;
+};
+struct LISTREQ_FIRSTROW { // 1343
+    int16_t code;
+    int32_t firstPlusOne;
+    int32_t firstRows; // the number of possible first rows
+};
+
+// Classes "List" (and "Split" once the splitter is there); 0 or -100.
+short ListRegisterClasses() noexcept;
+LRESULT CALLBACK ListWndProc(HWND list, UINT msg, WPARAM wp, LPARAM lp);
+// The default answers of the record source (engine lists) and 0 to the
+// notifications: 0 or the engine status of the failed read.
+short ListDefSourceProc(HWND owner, short listId, void* request) noexcept;
+
+short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept;
+short ListGetDesc(HWND list, LISTDESC* desc) noexcept;
+long ListGetRowCount(HWND list) noexcept;
+long ListGetCurrentRow(HWND list) noexcept;
+
+// The typed-text buffer shared by every list and the loop's message filter
+// (255 characters and the NUL).
+char* ListTypedText() noexcept;
+
+struct LISTEACHNOTE {
+    int16_t code;
+    uint32_t record;
+    int32_t row;
+    int32_t removed; // set by the receiver when it removed the row
+    int32_t stop;    // set by the receiver to end the walk
+    void* user;
+    int32_t item;
+};
+// One notification per selected row to the receiver (null: the frame) as
+// message 1224 with the id (0: the list's); the receiver may remove rows.
+// The last answer, or the error that stopped the walk.
+short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* user) noexcept;
+
+// A record added to an engine list's source: its row is inserted at its
+// rank (the whole list is rebuilt when the rank falls outside the rows).
+short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept;
+// The list's state after a row was inserted at `row` (count, selection,
+// focus row, the pane and its scroll bar).
+void ListInsertRow(HWND list, LISTDESC* d, int32_t row) noexcept;
+
+// Selection: the number of selected rows; range i of the sorted ranges.
+long ListCountSelected(HWND list) noexcept;
+short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
