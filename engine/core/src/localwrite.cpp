@@ -17,8 +17,8 @@
 //     drops the cached pages and restores the in-memory counters and chain
 //     heads. When even that fails the first failure is still the one
 //     reported.
-//  4. Every operation on a base file ends with exactly one commit (one flush
-//     through the file layer), on success and on failure alike; a temporary
+//  4. Every operation on a base file ends with exactly one commit (its writes
+//     logged, localio.h), on success and on failure alike; a temporary
 //     file is never committed.
 #include <cstring>
 #include <optional>

@@ -26,8 +26,10 @@
 //     chains are LIFO and a released block never returns to the data top.
 //  7. Each dynamic-block field is written alone the moment it changes; the
 //     header is rewritten whole only by growth.
-//  8. Every completed change is committed (the file's buffers flushed to disk)
-//     once, before the operation returns.
+//  8. Every completed change is committed once, before the operation returns:
+//     its writes are in the base's redo log, flushed, and reach this file at
+//     the next checkpoint or close (localio.h). Between drains the file holds
+//     what the last drain left; the log replayed over it gives the base.
 //  9. Every record block of a file holds the file's one stored length, and a
 //     long text block holds at least what its text's length prefix says.
 //

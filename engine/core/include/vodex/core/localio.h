@@ -6,8 +6,33 @@
 // -110 for a read that ends early, -111 for a write that ends early, -3000 - e
 // for a system error e.
 //
-// A base opened with Open() keeps its writes in memory until Commit(), which
-// makes them durable through a redo log beside the base (locallog.cpp):
+// The write path of a base opened with Open(), in the order a change
+// passes its states:
+//
+//   collected   WriteAt() / WriteZeros() / SetLength() put the bytes into the
+//               pending extents (m_pending); reads see them. With the undo
+//               journal on, the first write of a range records its
+//               before-image first (see below).
+//   logged      Commit() appends the pending extents to the redo log as one
+//               record and flushes the log (LogAppend); they join the
+//               committed extents (m_committed). From here the change
+//               survives a stop: the next Open() replays it (LogReplay).
+//   in the base LogCheckpoint(), once the log or the committed bytes pass a
+//               threshold, and Close() write the committed extents to the
+//               base, each page once, the identity's bytes last, and flush
+//               the base (LogDrain -> Drain).
+//   log emptied only after that flush: a new salt in the log's header makes
+//               every record in it stale (LogWriteHeader); a clean Close()
+//               then removes the log.
+//
+// The undo journal runs beside it and never reaches the disk: it is the
+// in-memory list of before-images of the operation under way (JournalStart
+// to JournalStop, driven by CLOCALSTORE's undo scope). A failed operation
+// writes them back, the last first, as ordinary collected writes, and the
+// commit that follows logs the base as it was before the operation. So a
+// change is either undone before it is logged, or logged whole.
+//
+// The rules the path keeps:
 //
 // 1. Nothing reaches the base before the log record holding it is flushed,
 //    so a process or system stopped at any point leaves the base as it was

@@ -9,8 +9,9 @@
 //    data top) and be of the kind and owner expected, a page distance must lie
 //    in the index area. A crafted base gets -2017 (or -2428 for a freed block),
 //    never a read or write outside a buffer (invariant 4, 6).
-//  - Primitives write what they change at once and never commit; the public
-//    operation that called them commits once at its end (invariant 8).
+//  - Primitives write what they change at once through the file (collected,
+//    localio.h) and never commit; the public operation that called them
+//    commits once at its end (invariant 8).
 //  - The data top is taken only when the block fits below the index area with
 //    the 3073-byte reserve left (invariant 4): -2416 otherwise.
 #pragma once
@@ -99,8 +100,9 @@ public:
     const LocalFormat::VERSIONINFO& Version() const { return *m_ver; }
     VodexCore::CDESCRIPTION& Desc() { return m_desc; }
 
-    // Makes the system write the file's buffers: once per completed operation.
-    // The redo log learns with it whether index pages are held back.
+    // Makes the operation's writes durable (logged, localio.h): once per
+    // completed operation. The redo log learns with it whether index pages
+    // are held back.
     void Commit();
 
     // A base-file operation that must leave the base as it was when it fails:
