@@ -41,6 +41,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vodex/core/byteorder.h"
+
 namespace VodexCore::VodexFile {
 
 // Codes raised by the local back-end beyond those of vodexerr.h.
@@ -66,29 +68,23 @@ namespace LocalFormat {
 
 // ---- byte order -------------------------------------------------------------
 
+// The one set of big-endian helpers (byteorder.h), under the names the
+// back-end's sources use.
 inline uint16_t GetBE16(const void* p)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return uint16_t((b[0] << 8) | b[1]);
+    return LoadBE16(p);
 }
 inline uint32_t GetBE32(const void* p)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    return LoadBE32(p);
 }
 inline void PutBE16(void* p, uint16_t v)
 {
-    uint8_t* b = static_cast<uint8_t*>(p);
-    b[0] = uint8_t(v >> 8);
-    b[1] = uint8_t(v);
+    StoreBE16(p, v);
 }
 inline void PutBE32(void* p, uint32_t v)
 {
-    uint8_t* b = static_cast<uint8_t*>(p);
-    b[0] = uint8_t(v >> 24);
-    b[1] = uint8_t(v >> 16);
-    b[2] = uint8_t(v >> 8);
-    b[3] = uint8_t(v);
+    StoreBE32(p, v);
 }
 
 // ---- sizes and reserves -----------------------------------------------------
