@@ -68,6 +68,28 @@ namespace VodexCore::VodexFile {
 class CBLOCKCACHE;
 class CEXTENTS;
 
+// Owns a handle of the file layer: the handle it holds when it goes, or when
+// another replaces it, is closed with the result ignored. A close whose result
+// counts takes the handle with Release() first.
+class CFILEHANDLE {
+public:
+    CFILEHANDLE() = default;
+    ~CFILEHANDLE() { Reset(); }
+    CFILEHANDLE(const CFILEHANDLE&) = delete;
+    CFILEHANDLE& operator=(const CFILEHANDLE&) = delete;
+    void Reset(HANDLE h = nullptr) noexcept;
+    HANDLE Release()
+    {
+        HANDLE h = m_h;
+        m_h = nullptr;
+        return h;
+    }
+    operator HANDLE() const { return m_h; }
+
+private:
+    HANDLE m_h = nullptr;
+};
+
 class CLOCALFILE {
 public:
     CLOCALFILE();
@@ -88,7 +110,7 @@ public:
     // flushed, removes its log. Returns the file layer's code (0 when nothing
     // was open).
     short Close();
-    bool IsOpen() const { return m_handle != nullptr; }
+    bool IsOpen() const { return HANDLE(m_handle) != nullptr; }
     HANDLE Handle() const { return m_handle; }
     const char* ScratchPath() const { return m_path; }
 
@@ -105,7 +127,7 @@ public:
     // Makes the writes so far durable (one flush).
     void Commit();
     // True while the base is protected by its redo log.
-    bool Logged() const { return m_log != nullptr; }
+    bool Logged() const { return HANDLE(m_log) != nullptr; }
     // Whether, at the next commit, index pages of the base are held back in
     // the page cache (cache mode 2): the log records it with the commit, so
     // that a base stopped in that state is not opened as if it were whole.
@@ -200,7 +222,7 @@ private:
     uint32_t m_fileLen = 0;                // its file's length
     std::unique_ptr<CBLOCKCACHE> m_cache;
 
-    HANDLE m_log = nullptr;
+    CFILEHANDLE m_log;
     std::string m_logPath;
     uint64_t m_salt = 0;
     uint32_t m_logPos = 0; // where the next record goes
@@ -209,7 +231,7 @@ private:
     bool m_behind = false;       // index pages held back, as the store says
     bool m_loggedBehind = false; // as the log last recorded it
 
-    HANDLE m_handle = nullptr;
+    CFILEHANDLE m_handle;
     bool m_scratch = false;
     char m_path[260] = {};
 };
