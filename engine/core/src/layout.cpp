@@ -39,35 +39,20 @@ void Chars(unsigned char* p, int n, CHARFN fn)
     for (int i = 0; i < n; ++i) fn(p + i);
 }
 
-// Text shapes: stored with a length byte or zero-terminated; application with
-// a length byte or zero-terminated. `max` is the number of characters the
-// field holds (its size less one).
-void GetText(unsigned char* p, int max, bool storedP, bool appP, const VXLAYOUT& lay)
+// A text converted in place from one shape to the other, each character
+// through fn: with a length byte (P) or zero-terminated. `max` is the number
+// of characters the field holds (its size less one). Getting goes from the
+// stored shape to the application's, setting the other way.
+void Text(unsigned char* p, int max, bool fromP, bool toP, CHARFN fn)
 {
     if (max <= 0) return;
-    CHARFN fn = GetCharFn(lay);
-    if (storedP && appP) {
+    if (fromP && toP) {
         int n = p[0] < max ? p[0] : max;
         Chars(p + 1, n, fn);
-    } else if (storedP) {
+    } else if (fromP) {
         CharCvt::PStrC(p, max, fn);
-    } else if (appP) {
+    } else if (toP) {
         CharCvt::CStrP(p, max, fn);
-    } else {
-        Chars(p, CharCvt::CLen(p, max), fn);
-    }
-}
-void SetText(unsigned char* p, int max, bool storedP, bool appP, const VXLAYOUT& lay)
-{
-    if (max <= 0) return;
-    CHARFN fn = SetCharFn(lay);
-    if (storedP && appP) {
-        int n = p[0] < max ? p[0] : max;
-        Chars(p + 1, n, fn);
-    } else if (storedP) {
-        CharCvt::CStrP(p, max, fn);
-    } else if (appP) {
-        CharCvt::PStrC(p, max, fn);
     } else {
         Chars(p, CharCvt::CLen(p, max), fn);
     }
@@ -109,15 +94,6 @@ void CvtNumbers(short type, unsigned char* p, unsigned short size)
         }
         break;
     }
-}
-
-void GetPascalField(unsigned char* p, unsigned short size, const VXLAYOUT& lay)
-{
-    GetText(p, size - 1, !IsSql(lay), AppPascal(lay), lay);
-}
-void SetPascalField(unsigned char* p, unsigned short size, const VXLAYOUT& lay)
-{
-    SetText(p, size - 1, !IsSql(lay), AppPascal(lay), lay);
 }
 
 // Long text beyond 256 bytes: a 16-bit length, then zero-terminated text
@@ -165,9 +141,21 @@ void VxScramble(unsigned char* p, unsigned short size, short accMode)
     }
 }
 
-void VxCvtGetField(short type, unsigned char* p, unsigned short size, const VXLAYOUT& lay)
+namespace {
+
+// Both directions in one table: get turns the stored form into the
+// application's, set the reverse. Each step is its own inverse or has a
+// twin; the scrambled text runs its two steps in mirror order.
+void CvtField(short type, unsigned char* p, unsigned short size, const VXLAYOUT& lay, bool get)
 {
     if (size == 0) return;
+    auto text = [&](bool storedP, bool appP) {
+        if (get)
+            Text(p, size - 1, storedP, appP, GetCharFn(lay));
+        else
+            Text(p, size - 1, appP, storedP, SetCharFn(lay));
+    };
+    auto pascal = [&] { text(!IsSql(lay), AppPascal(lay)); };
     switch (type) {
     case VXTYPE_SHORT:
     case VXTYPE_USHORT:
@@ -181,90 +169,52 @@ void VxCvtGetField(short type, unsigned char* p, unsigned short size, const VXLA
         if (!IsSql(lay)) CvtNumbers(type, p, size);
         break;
     case VXTYPE_DATE:
-        if (size >= 2) GetDate(p, lay);
+        if (size >= 2) get ? GetDate(p, lay) : SetDate(p, lay);
         break;
     case VXTYPE_CHAR:
-        Chars(p, size, GetCharFn(lay));
+        Chars(p, size, get ? GetCharFn(lay) : SetCharFn(lay));
         break;
     case VXTYPE_PSTR:
     case VXTYPE_PSTRLEN:
     case VXTYPE_PSTR2:
-        GetPascalField(p, size, lay);
+        pascal();
         break;
     case VXTYPE_LONGTEXT:
         if (size <= 256)
-            GetPascalField(p, size, lay);
+            pascal();
         else
-            CvtLongText(p, size, lay, true);
+            CvtLongText(p, size, lay, get);
         break;
     case VXTYPE_SCRAMBLED:
-        VxScramble(p, size, lay.accMode);
-        GetPascalField(p, size, lay);
+        if (get) VxScramble(p, size, lay.accMode);
+        pascal();
+        if (!get) VxScramble(p, size, lay.accMode);
         break;
     case VXTYPE_CSTR:
     case VXTYPE_AUXCSTR:
-        GetText(p, size - 1, false, AppPascalC(lay), lay);
+        text(false, AppPascalC(lay));
         break;
     case VXTYPE_PATH:
-        GetText(p, size - 1, false, AppPascal(lay), lay);
+        text(false, AppPascal(lay));
         break;
     case VXTYPE_VARIANT:
-        CvtVariant(p, size, lay, true);
+        CvtVariant(p, size, lay, get);
         break;
     default: // 5 raw bytes, 11 and anything unknown: left as they are
         break;
     }
 }
 
+} // namespace
+
+void VxCvtGetField(short type, unsigned char* p, unsigned short size, const VXLAYOUT& lay)
+{
+    CvtField(type, p, size, lay, true);
+}
+
 void VxCvtSetField(short type, unsigned char* p, unsigned short size, const VXLAYOUT& lay)
 {
-    if (size == 0) return;
-    switch (type) {
-    case VXTYPE_SHORT:
-    case VXTYPE_USHORT:
-    case VXTYPE_LONG:
-    case VXTYPE_FLOAT:
-    case VXTYPE_ULONG:
-    case VXTYPE_ULONG2:
-    case VXTYPE_DOUBLE:
-    case VXTYPE_DOUBLE2:
-    case VXTYPE_TIME:
-        if (!IsSql(lay)) CvtNumbers(type, p, size);
-        break;
-    case VXTYPE_DATE:
-        if (size >= 2) SetDate(p, lay);
-        break;
-    case VXTYPE_CHAR:
-        Chars(p, size, SetCharFn(lay));
-        break;
-    case VXTYPE_PSTR:
-    case VXTYPE_PSTRLEN:
-    case VXTYPE_PSTR2:
-        SetPascalField(p, size, lay);
-        break;
-    case VXTYPE_LONGTEXT:
-        if (size <= 256)
-            SetPascalField(p, size, lay);
-        else
-            CvtLongText(p, size, lay, false);
-        break;
-    case VXTYPE_SCRAMBLED:
-        SetPascalField(p, size, lay);
-        VxScramble(p, size, lay.accMode);
-        break;
-    case VXTYPE_CSTR:
-    case VXTYPE_AUXCSTR:
-        SetText(p, size - 1, false, AppPascalC(lay), lay);
-        break;
-    case VXTYPE_PATH:
-        SetText(p, size - 1, false, AppPascal(lay), lay);
-        break;
-    case VXTYPE_VARIANT:
-        CvtVariant(p, size, lay, false);
-        break;
-    default:
-        break;
-    }
+    CvtField(type, p, size, lay, false);
 }
 
 namespace {

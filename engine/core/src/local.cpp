@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include "gxcore/failinfo.h"
+#include "localpages.h"
 #include "vodex/core/indexpages.h"
 #include "vodex/core/localcreate.h"
 #include "vodex/core/localio.h"
@@ -50,38 +51,6 @@ CINDEXCACHE& LocalPageCache()
     static CINDEXCACHE process;
     return process;
 }
-
-// The cache's view of one base: its file and its cache mode.
-class CLOCALPAGES : public ILOCALPAGECACHE, public CPAGEFILE {
-public:
-    CLOCALPAGES(short base, CLOCALFILE& file) : m_base(base), m_file(file) {}
-    short mode = 0;
-
-    // Pages the cache holds are not kept twice (mode 0 keeps none).
-    void ReadAt(uint32_t pos, void* buf, uint32_t len) override { m_file.ReadAt(pos, buf, len, mode == 0); }
-    // The store records the before-images of the pages it writes from the
-    // cached copies: what the cache writes (write-through or eviction) is
-    // not recorded again.
-    void WriteAt(uint32_t pos, const void* buf, uint32_t len) override
-    {
-        m_file.WriteUnjournaled(pos, buf, len);
-    }
-    void ReadPage(short index, uint32_t pos, void* buf, uint32_t len) override
-    {
-        LocalPageCache().ReadIndexPage(mode, m_base, index, *this, pos, buf, len);
-    }
-    void WritePage(short index, uint32_t pos, const void* buf, uint32_t len) override
-    {
-        LocalPageCache().WriteIndexPage(mode, true, m_base, index, *this, pos, buf, len);
-    }
-    void FlushForget() override { LocalPageCache().FlushForgetBase(m_base); }
-    void ForgetPageAt(uint32_t pos) override { LocalPageCache().ForgetPage(m_base, *this, pos); }
-    bool Behind() const override { return mode == 2 && LocalPageCache().HasDirty(m_base, *this); }
-
-private:
-    short m_base;
-    CLOCALFILE& m_file;
-};
 
 CVXLOCAL::CVXLOCAL(short nBase, VODEXNOTIFMANAGERINTF* notif)
     : CVODEX(nBase, notif), m_store(new CLOCALSTORE(m_desc))

@@ -1,31 +1,50 @@
 // Version table and page images of the local base file format (localformat.h).
 #include "vodex/core/localformat.h"
 
+#include "vodex/core/description.h"
+
 namespace VodexCore::VodexFile {
 namespace LocalFormat {
 
 namespace {
 
-// version, header, count entry, dynamic block, page flags, record header,
-// record desc, index desc, free-field desc, free fields, links, sites
-const VERSIONINFO kVersions[] = {
-    {0x20003, 48, 2, 20, 0, 6, 56, 34, 0, false, false, false},
-    {0x30000, 52, 4, 20, 0, 6, 56, 34, 0, false, false, false},
-    {0x30001, 54, 4, 20, 1, 6, 56, 36, 0, false, false, false},
-    {0x30002, 66, 4, 20, 3, 12, 72, 36, 38, true, false, false},
-    {0x30003, 66, 4, 20, 3, 12, 72, 36, 38, true, false, false},
-    {0x30004, 66, 4, 20, 3, 12, 72, 68, 38, true, false, false},
-    {0x40000, 70, 4, 24, 3, 22, 72, 68, 38, true, true, false},
-    {0x50000, 70, 4, 24, 3, 22, 72, 68, 38, true, true, false},
-    {0x60000, 78, 4, 52, 3, 28, 72, 68, 48, true, true, true},
+// What only the local back-end adds to the description's version table
+// (description_types.cpp): the flags byte of the base's own index pages and
+// the fixed part of a record block. The rest comes from that table.
+struct LOCALVERSION {
+    uint32_t version;
+    uint8_t pageFlags, recHeaderLen;
+};
+// clang-format off
+constexpr LOCALVERSION kLocal[] = {
+    {0x20003, 0, 6},  {0x30000, 0, 6},  {0x30001, 1, 6},
+    {0x30002, 3, 12}, {0x30003, 3, 12}, {0x30004, 3, 12},
+    {0x40000, 3, 22}, {0x50000, 3, 22}, {0x60000, 3, 28},
+};
+// clang-format on
+constexpr size_t kCount = sizeof kLocal / sizeof kLocal[0];
+
+struct TABLE {
+    VERSIONINFO v[kCount] = {};
+    TABLE()
+    {
+        for (size_t i = 0; i < kCount; ++i) {
+            const VodexCore::DESCVERSIONINFO* d = VodexCore::GetDescVersionInfo(kLocal[i].version);
+            if (!d) continue; // left zero: FindVersion refuses it
+            v[i] = {d->version,          d->headerLen,           d->fileEntrySize, d->dynSize,
+                    kLocal[i].pageFlags, kLocal[i].recHeaderLen, d->recordSize,    d->indexSize,
+                    d->auxSize,          d->hasAuxFields,        d->hasLinks,      d->hasSites};
+        }
+    }
 };
 
 } // namespace
 
 const VERSIONINFO* FindVersion(uint32_t version)
 {
-    for (const VERSIONINFO& v : kVersions)
-        if (v.version == version) return &v;
+    static const TABLE table;
+    for (const VERSIONINFO& v : table.v)
+        if (v.version && v.version == version) return &v;
     return nullptr;
 }
 

@@ -32,6 +32,12 @@ void LocalCheck(short code)
     if (code != 0) LocalFail(code);
 }
 
+void CFILEHANDLE::Reset(HANDLE h) noexcept
+{
+    if (m_h) FileClose(m_h);
+    m_h = h;
+}
+
 CLOCALFILE::CLOCALFILE() : m_pending(new CEXTENTS), m_committed(new CEXTENTS) {}
 
 CLOCALFILE::~CLOCALFILE()
@@ -43,7 +49,7 @@ void CLOCALFILE::OpenHandle(const char* path)
 {
     HANDLE h = nullptr;
     LocalCheck(FileOpen(path, &h, FILEOPEN_EXCLUSIVE));
-    m_handle = h;
+    m_handle.Reset(h);
     m_scratch = false;
     m_cache.reset(new CBLOCKCACHE);
 }
@@ -60,11 +66,9 @@ void CLOCALFILE::Open(const char* path)
         m_deferred = false;
         m_pending->Clear();
         m_committed->Clear();
-        if (m_log) FileClose(m_log);
-        m_log = nullptr;
+        m_log.Reset();
         m_cache.reset();
-        FileClose(m_handle);
-        m_handle = nullptr;
+        m_handle.Reset();
         throw;
     }
 }
@@ -79,7 +83,7 @@ void CLOCALFILE::OpenScratch()
 {
     HANDLE h = nullptr;
     LocalCheck(FileOpenTmp(m_path, &h));
-    m_handle = h;
+    m_handle.Reset(h);
     m_scratch = true;
     m_cache.reset(new CBLOCKCACHE);
 }
@@ -103,8 +107,7 @@ short CLOCALFILE::Close()
     m_pending->Clear();
     m_committed->Clear();
     m_cache.reset();
-    HANDLE h = m_handle;
-    m_handle = nullptr;
+    HANDLE h = m_handle.Release();
     short c = m_scratch ? FileCloseTmp(m_path, h) : FileClose(h);
     return r ? r : c;
 }

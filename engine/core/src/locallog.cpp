@@ -215,7 +215,7 @@ void CLOCALFILE::LogOpen(const char* path)
         // A log left behind must be replayed before anything reads the base.
         HANDLE log = nullptr;
         LocalCheck(FileOpen(m_logPath.c_str(), &log, FILEOPEN_EXCLUSIVE));
-        m_log = log; // closed by Open() when the replay fails
+        m_log.Reset(log); // closed by Open() when the replay fails
         m_loggedBehind = false;
         if (LogReplay()) return;
         LocalCheck(FileSetEOF(m_log, 0)); // no log: its bytes are of no use
@@ -227,7 +227,7 @@ void CLOCALFILE::LogOpen(const char* path)
             FileDelete(m_logPath.c_str());
             return;
         }
-        m_log = log;
+        m_log.Reset(log);
         created = true;
     }
     try {
@@ -235,8 +235,7 @@ void CLOCALFILE::LogOpen(const char* path)
         m_salt = NewSalt(0);
         LogWriteHeader(m_salt, id, 0);
     } catch (...) {
-        FileClose(m_log);
-        m_log = nullptr;
+        m_log.Reset();
         if (created) FileDelete(m_logPath.c_str());
         return;
     }
@@ -434,8 +433,7 @@ short CLOCALFILE::LogClose()
     } catch (const std::bad_alloc&) {
         r = VodexCore::VXERR_NOMEM;
     }
-    FileClose(m_log);
-    m_log = nullptr;
+    m_log.Reset();
     if (r == 0) FileDelete(m_logPath.c_str());
     return r;
 }

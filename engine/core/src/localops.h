@@ -119,7 +119,7 @@ public:
     // Walks every leaf entry from the first for one pointing to adr.
     bool WalkFor(CINDEXREF& ix, uint32_t adr, INDEXCURSOR& c);
 
-    // Commits a base file (one flush of the file layer).
+    // Commits a base file (its writes logged, localio.h).
     void Commit() { store.Commit(); }
 };
 

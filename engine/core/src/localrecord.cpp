@@ -1,6 +1,8 @@
 // Record blocks of a local base: header forms by version, long text fields
 // stored in blocks of their own, insert, read, rewrite and delete of a block.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "gxcore/failinfo.h"
 #include "vodex/core/localio.h"
@@ -99,8 +101,7 @@ std::vector<ZONE> Zones(const VodexCore::tagDEFRECORD& r)
     std::sort(z.begin(), z.end(), [](const ZONE& a, const ZONE& b) { return a.offset < b.offset; });
     uint32_t end = 0;
     for (const ZONE& e : z) {
-        if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4)
-            LocalFail(VXERR_BADDESC);
+        if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4) LocalFail(VXERR_BADDESC);
         end = e.offset + e.span;
     }
     return z;
@@ -122,10 +123,10 @@ uint32_t CLOCALSTORE::StoredRecLen(short file) const
     return len;
 }
 
-// Builds the stored image: each long text goes to a kind-3 block (a new one,
-// or the old block reallocated when `oldStored` is given) and its place in the
-// image becomes the block's address. `made` collects new blocks for undoing.
-void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stored, const uint8_t* oldStored,
+// Builds the stored image: each long text goes to a new kind-3 block and its
+// place in the image becomes the block's address. `made` collects the blocks
+// for undoing.
+void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stored,
                                  std::vector<uint32_t>* made)
 {
     const auto& r = RecDesc(file);
@@ -138,13 +139,8 @@ void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stor
         out += z.offset - in;
         uint32_t content = TextContent(image + z.offset, z.span);
         uint16_t cell = 0;
-        uint32_t adr;
-        if (oldStored) {
-            adr = Reallocate(GetBE32(oldStored + out), content, &cell);
-        } else {
-            adr = Allocate(content, &cell);
-            if (made) made->push_back(adr);
-        }
+        const uint32_t adr = Allocate(content, &cell);
+        if (made) made->push_back(adr);
         WriteDataBlock(adr, cell, KIND_LONGTEXT, uint8_t(file), image + z.offset, uint16_t(content));
         PutBE32(stored + out, adr);
         out += 4;
@@ -196,7 +192,7 @@ uint32_t CLOCALSTORE::InsertRecord(short file, LOCALRECHEADER& hdr, const uint8_
     std::vector<uint32_t> made;
     uint32_t adr = 0;
     try {
-        WriteLongTexts(file, image, blk.data() + hl + slots, nullptr, &made);
+        WriteLongTexts(file, image, blk.data() + hl + slots, &made);
         uint16_t cell = 0;
         adr = Allocate(storedLen + hl - 6 + slots, &cell);
         hdr.cellSize = cell;
@@ -268,25 +264,83 @@ void CLOCALSTORE::WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEAD
     m_file->WriteAt(adr, b.data(), uint32_t(b.size()));
 }
 
-void CLOCALSTORE::RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, const uint8_t* image)
+void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image, REWRITE& rw)
 {
     const auto& r = RecDesc(file);
-    uint32_t hl = m_ver->recHeaderLen;
-    uint32_t body = hl + 4u * r.nIndexNb;
-    uint32_t storedLen = StoredRecLen(file);
+    const std::vector<ZONE> zones = Zones(r);
+    // Every text is checked before any block is taken.
+    for (const ZONE& z : zones)
+        if (TextContent(image + z.offset, z.span) > z.span) LocalFail(LXERR_LONGTEXT);
+
+    const uint32_t storedLen = StoredRecLen(file);
+    const uint32_t body = uint32_t(m_ver->recHeaderLen) + 4u * r.nIndexNb;
     LOCALRECHEADER old;
-    ReadRecord(adr, file, old, nullptr, nullptr, true);
-    std::vector<uint8_t> oldStored(storedLen), stored(storedLen);
+    ReadRecord(adr, file, old, nullptr, nullptr, true); // its stored length checked there
+    std::vector<uint8_t> oldStored(storedLen);
     m_file->ReadAt(adr + body, oldStored.data(), storedLen);
-    WriteLongTexts(file, image, stored.data(), oldStored.data(), nullptr);
+    rw.stored.assign(storedLen, 0);
+    rw.dropped.clear();
+
+    std::vector<uint8_t> held;
+    uint32_t in = 0, out = 0;
+    for (const ZONE& z : zones) {
+        memcpy(&rw.stored[out], image + in, z.offset - in);
+        out += z.offset - in;
+        const uint8_t* text = image + z.offset;
+        const uint32_t content = TextContent(text, z.span);
+        const uint32_t oldAdr = GetBE32(&oldStored[out]);
+        // A text that did not change keeps its block and costs no write.
+        bool same = false;
+        if (oldAdr) {
+            PREFIX p = ReadDataBlock(oldAdr, KIND_LONGTEXT);
+            if (p.length == content) {
+                held.resize(content);
+                m_file->ReadAt(oldAdr + BLK_DATA, held.data(), content);
+                same = memcmp(held.data(), text, content) == 0;
+            }
+        }
+        uint32_t adrNew = oldAdr;
+        if (!same) {
+            uint16_t cell = 0;
+            adrNew = Allocate(content, &cell);
+            WriteDataBlock(adrNew, cell, KIND_LONGTEXT, uint8_t(file), text, uint16_t(content));
+            if (oldAdr) rw.dropped.push_back(oldAdr);
+        }
+        PutBE32(&rw.stored[out], adrNew);
+        out += 4;
+        in = z.offset + z.span;
+    }
+    memcpy(&rw.stored[out], image + in, r.nRecLen - in);
+}
+
+void CLOCALSTORE::WriteRewrite(uint32_t adr, short file, const LOCALRECHEADER& hdr, const uint32_t* slots,
+                               REWRITE& rw)
+{
+    const auto& r = RecDesc(file);
+    const uint32_t hl = m_ver->recHeaderLen;
+    const uint32_t body = hl + 4u * r.nIndexNb;
+    std::vector<uint8_t> b(body + rw.stored.size());
+    EncodeHeader(hdr, b.data());
+    for (uint32_t i = 0; i < r.nIndexNb; ++i) PutBE32(&b[hl + 4 * i], slots[i]);
+    if (!rw.stored.empty()) memcpy(&b[body], rw.stored.data(), rw.stored.size());
+    m_file->WriteAt(adr, b.data(), uint32_t(b.size()));
+    // The replaced texts freed after the record no longer names them.
+    for (uint32_t a : rw.dropped) ReleaseBlock(a);
+    rw.dropped.clear();
+}
+
+void CLOCALSTORE::RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, const uint8_t* image)
+{
+    LOCALRECHEADER old;
+    std::vector<uint32_t> slots(RecDesc(file).nIndexNb);
+    ReadRecord(adr, file, old, slots.data(), nullptr, true);
     hdr.cellSize = old.cellSize;
     hdr.kind = KIND_RECORD;
     hdr.owner = uint8_t(file);
-    hdr.storedLen = uint16_t(storedLen);
-    uint8_t raw[REC_HEADER_MAX];
-    EncodeHeader(hdr, raw);
-    m_file->WriteAt(adr, raw, hl);
-    m_file->WriteAt(adr + body, stored.data(), storedLen);
+    hdr.storedLen = old.storedLen;
+    REWRITE rw;
+    PrepareRewrite(adr, file, image, rw);
+    WriteRewrite(adr, file, hdr, slots.data(), rw);
 }
 
 void CLOCALSTORE::DeleteRecord(uint32_t adr, short file)

@@ -181,70 +181,27 @@ void CLOCALSTORE::LoadDyn()
                unsigned(d.dataTop), unsigned(d.indexUsed), unsigned(d.freePage), unsigned(len));
 }
 
-void CLOCALSTORE::WriteDyn32(uint32_t off, uint32_t v)
+uint32_t CLOCALSTORE::WriteDyn(uint32_t off, uint32_t v)
 {
-    if (off + 4 > m_ver->dynLen) return; // the version has no such field
+    if (off + 4 > m_ver->dynLen) return v; // the version has no such field
     uint8_t b[4];
     PutBE32(b, v);
     m_file->WriteAt(m_desc.GetDynDescAdr() + off, b, 4);
+    return v;
 }
 
-void CLOCALSTORE::WriteDyn16(uint32_t off, uint16_t v)
+uint16_t CLOCALSTORE::WriteDyn(uint32_t off, uint16_t v)
 {
     uint8_t b[2];
     PutBE16(b, v);
     m_file->WriteAt(m_desc.GetDynDescAdr() + off, b, 2);
+    return v;
 }
 
-void CLOCALSTORE::SetDataTop(uint32_t v)
-{
-    WriteDyn32(DYN_DATATOP, v);
-    m_dyn.dataTop = v;
-}
-void CLOCALSTORE::SetIndexUsed(uint32_t v)
-{
-    WriteDyn32(DYN_INDEXUSED, v);
-    m_dyn.indexUsed = v;
-}
-void CLOCALSTORE::SetFreePage(uint32_t v)
-{
-    WriteDyn32(DYN_FREEPAGE, v);
-    m_dyn.freePage = v;
-}
-void CLOCALSTORE::SetCreatMode(uint16_t v)
-{
-    WriteDyn16(DYN_CREATMODE, v);
-    m_dyn.creatMode = v;
-}
-void CLOCALSTORE::SetOpenCount(uint16_t v)
-{
-    WriteDyn16(DYN_OPENCOUNT, v);
-    m_dyn.openCount = v;
-}
-void CLOCALSTORE::SetStamp(uint32_t v)
-{
-    WriteDyn32(DYN_STAMP, v);
-    m_dyn.stamp = v;
-}
 void CLOCALSTORE::SetGUID(const uint8_t* g)
 {
     if (m_ver->dynLen >= DYN_MAXLEN) m_file->WriteAt(m_desc.GetDynDescAdr() + DYN_GUID, g, 16);
     memcpy(m_dyn.guid, g, 16);
-}
-void CLOCALSTORE::SetLogFirst(uint32_t v)
-{
-    WriteDyn32(DYN_LOGFIRST, v);
-    m_dyn.logFirst = v;
-}
-void CLOCALSTORE::SetLogLast(uint32_t v)
-{
-    WriteDyn32(DYN_LOGLAST, v);
-    m_dyn.logLast = v;
-}
-void CLOCALSTORE::SetExtFirst(uint32_t v)
-{
-    WriteDyn32(DYN_EXTFIRST, v);
-    m_dyn.extFirst = v;
 }
 
 // ---- record counts and the vrac table ----------------------------------------

@@ -17,8 +17,8 @@
 //     drops the cached pages and restores the in-memory counters and chain
 //     heads. When even that fails the first failure is still the one
 //     reported.
-//  4. Every operation on a base file ends with exactly one commit (one flush
-//     through the file layer), on success and on failure alike; a temporary
+//  4. Every operation on a base file ends with exactly one commit (its writes
+//     logged, localio.h), on success and on failure alike; a temporary
 //     file is never committed.
 #include <cstring>
 #include <optional>
@@ -117,50 +117,38 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
     // The record's block (and its long texts) first: it takes space the
     // index pages need, so the pages are counted after it.
     grown.Release(); // from here this operation commits on every path
-    m_store->BeginUndo();
-    uint32_t adr = 0;
-    short done = 0;
+    // A failure puts every range the insert wrote back to its before-image,
+    // a half split included.
+    CLOCALSTORE::CUNDOSCOPE undo(*m_store);
+    const uint32_t adr = m_store->InsertRecord(file, hdr, rec);
     uint32_t entry = 0;
-    try {
-        adr = m_store->InsertRecord(file, hdr, rec);
-        if (!IndexPages().HasRoomFor(needs, size_t(n))) Fail(LXERR_FULLINDEX, 0);
-        if (m_store->HasSites()) {
-            // The replication hook: a removed record of the same external
-            // identifier comes back as an insert.
-            CLOCALREPLLOG log(*m_store);
-            uint8_t ident[LOG_IDENT_LEN] = {};
-            const bool ext = LocalExternalKey(*this, file, rec, ident);
-            bool journal = false;
-            if (ext) {
-                if (const uint32_t old = log.FindRemoved(file, ident, LOG_IDENT_LEN)) {
-                    log.Remove(old);
-                    journal = true;
-                }
-            }
-            const bool hasGuid = guid && NonZero(guid, sizeof *guid);
-            if (!journal) journal = IsInSynchroFile(file) && (hasGuid || ext);
-            if (journal) {
-                if (!ext && hasGuid) memcpy(ident, guid, sizeof *guid);
-                entry = LocalJournal(*this, file, adr, LOGOP_INSERT, hdr.creator, ident);
-                hdr.replFlags |= 1;
-                hdr.logAdr = entry;
+    if (!IndexPages().HasRoomFor(needs, size_t(n))) Fail(LXERR_FULLINDEX, 0);
+    if (m_store->HasSites()) {
+        // The replication hook: a removed record of the same external
+        // identifier comes back as an insert.
+        CLOCALREPLLOG log(*m_store);
+        uint8_t ident[LOG_IDENT_LEN] = {};
+        const bool ext = LocalExternalKey(*this, file, rec, ident);
+        bool journal = false;
+        if (ext) {
+            if (const uint32_t old = log.FindRemoved(file, ident, LOG_IDENT_LEN)) {
+                log.Remove(old);
+                journal = true;
             }
         }
-        for (; done < n; ++done) slots[done] = (*ix[done])->Insert(adr, keys[done], unique[done]);
-        m_store->WriteRecordHeader(adr, file, hdr, slots);
-        ops.AddRecordCount(file, 1);
-        m_store->Commit(); // a commit that fails undoes the insert too
-    } catch (...) {
-        // Every range the insert wrote goes back to its before-image, a half
-        // split included; the first failure is the one reported.
-        m_store->Undo();
-        try {
-            m_store->Commit();
-        } catch (...) {
+        const bool hasGuid = guid && NonZero(guid, sizeof *guid);
+        if (!journal) journal = IsInSynchroFile(file) && (hasGuid || ext);
+        if (journal) {
+            if (!ext && hasGuid) memcpy(ident, guid, sizeof *guid);
+            entry = LocalJournal(*this, file, adr, LOGOP_INSERT, hdr.creator, ident);
+            hdr.replFlags |= 1;
+            hdr.logAdr = entry;
         }
-        throw;
     }
-    m_store->EndUndo();
+    for (short r = 0; r < n; ++r) slots[r] = (*ix[r])->Insert(adr, keys[r], unique[r]);
+    m_store->WriteRecordHeader(adr, file, hdr, slots);
+    ops.AddRecordCount(file, 1);
+    undo.Commit(); // a commit that fails undoes the insert too
     SetMarker(marq, 0, adr, MARQ_NOINDEX, 1);
 }
 
@@ -253,45 +241,32 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     CLOCALSTORE::REWRITE rw;
     LOCALLOGENTRY oldEntry;
     uint32_t oldEntryAdr = 0, madeEntry = 0;
-    m_store->BeginUndo();
-    try {
-        LocalRewriteHook(*this, *m_store, file, adr, rec, hdr, &oldEntry, &oldEntryAdr, &madeEntry);
-        m_store->PrepareRewrite(adr, file, rec, rw);
-        // The space of every split cascade, before any index changes: the
-        // deletion of the old key may move the new key's path, so each
-        // index counts the worst case of its depth (a split at every level).
-        INDEXNEED needs[VDX_MAXINDEXPERFILE];
-        size_t k = 0;
-        for (short r = 0; r < n; ++r) {
-            if (!(mask & (1u << r))) continue;
-            needs[k] = (*ix[r])->NeedForInsert(newKeys[r]);
-            needs[k].pages = uint16_t(needs[k].depth + 1);
-            ++k;
-        }
-        if (k && !IndexPages().HasRoomFor(needs, k)) Fail(LXERR_FULLINDEX, 0);
-        for (short r = 0; r < n; ++r) {
-            if (!(mask & (1u << r))) continue;
-            (*ix[r])->Delete(slots[r], adr);
-            slots[r] = (*ix[r])->Insert(adr, newKeys[r]);
-        }
-        m_store->WriteRewrite(adr, file, hdr, slots, rw);
-        // The replaced texts freed here, so that a failing release undoes
-        // the rewrite instead of passing unreported.
-        for (uint32_t a : rw.dropped) m_store->ReleaseBlock(a);
-        rw.dropped.clear();
-        m_store->ReleaseRewrite(rw);
-        m_store->Commit();
-    } catch (...) {
-        // The record, its texts, the journal entry and every index go back
-        // to their before-images.
-        m_store->Undo();
-        try {
-            m_store->Commit();
-        } catch (...) {
-        }
-        throw;
+    // A failure puts the record, its texts, the journal entry and every
+    // index back.
+    CLOCALSTORE::CUNDOSCOPE undo(*m_store);
+    LocalRewriteHook(*this, *m_store, file, adr, rec, hdr, &oldEntry, &oldEntryAdr, &madeEntry);
+    m_store->PrepareRewrite(adr, file, rec, rw);
+    // The space of every split cascade, before any index changes: the
+    // deletion of the old key may move the new key's path, so each
+    // index counts the worst case of its depth (a split at every level).
+    INDEXNEED needs[VDX_MAXINDEXPERFILE];
+    size_t k = 0;
+    for (short r = 0; r < n; ++r) {
+        if (!(mask & (1u << r))) continue;
+        needs[k] = (*ix[r])->NeedForInsert(newKeys[r]);
+        needs[k].pages = uint16_t(needs[k].depth + 1);
+        ++k;
     }
-    m_store->EndUndo();
+    if (k && !IndexPages().HasRoomFor(needs, k)) Fail(LXERR_FULLINDEX, 0);
+    for (short r = 0; r < n; ++r) {
+        if (!(mask & (1u << r))) continue;
+        (*ix[r])->Delete(slots[r], adr);
+        slots[r] = (*ix[r])->Insert(adr, newKeys[r]);
+    }
+    // The replaced texts are freed before the commit, so that a failing
+    // release undoes the rewrite instead of passing unreported.
+    m_store->WriteRewrite(adr, file, hdr, slots, rw);
+    undo.Commit();
     SetLastMod(file, mask);
     return mask;
 }
@@ -337,39 +312,29 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
         LocalTmpFile(*this, file).MarkFree(adr);
         ops.AddRecordCount(file, -1);
     } else {
-        m_store->BeginUndo();
-        try {
-            if (m_store->HasSites() && (IsInSynchroFile(file) || hdr.logAdr)) {
-                // The replication hook: the removal is journalled and heads
-                // the external-identifier chain.
-                CLOCALREPLLOG log(*m_store);
-                const uint32_t cr = creator ? creator : GetApplCreator();
-                if (hdr.logAdr) {
-                    const LOCALLOGENTRY old = log.Read(hdr.logAdr);
-                    log.Remove(hdr.logAdr);
-                    LocalJournal(*this, file, adr, LOGOP_DELETE, cr, old.ident, true);
-                } else {
-                    if (LocalIdentLen(*this, file) == LOG_IDENT_LEN) {
-                        uint8_t ident[LOG_IDENT_LEN];
-                        LocalExternalKey(*this, file, image.data(), ident);
-                        LocalJournal(*this, file, adr, LOGOP_DELETE, cr, ident, true);
-                    }
+        // A failure puts keys, block and count back: no orphan record.
+        CLOCALSTORE::CUNDOSCOPE undo(*m_store);
+        if (m_store->HasSites() && (IsInSynchroFile(file) || hdr.logAdr)) {
+            // The replication hook: the removal is journalled and heads
+            // the external-identifier chain.
+            CLOCALREPLLOG log(*m_store);
+            const uint32_t cr = creator ? creator : GetApplCreator();
+            if (hdr.logAdr) {
+                const LOCALLOGENTRY old = log.Read(hdr.logAdr);
+                log.Remove(hdr.logAdr);
+                LocalJournal(*this, file, adr, LOGOP_DELETE, cr, old.ident, true);
+            } else {
+                if (LocalIdentLen(*this, file) == LOG_IDENT_LEN) {
+                    uint8_t ident[LOG_IDENT_LEN];
+                    LocalExternalKey(*this, file, image.data(), ident);
+                    LocalJournal(*this, file, adr, LOGOP_DELETE, cr, ident, true);
                 }
             }
-            for (short r = 0; r < n; ++r) (*ix[r])->Delete(slots[r], adr, keys[r]);
-            m_store->DeleteRecord(adr, file);
-            ops.AddRecordCount(file, -1);
-            m_store->Commit();
-        } catch (...) {
-            // Keys, block and count back as they were: no orphan record.
-            m_store->Undo();
-            try {
-                m_store->Commit();
-            } catch (...) {
-            }
-            throw;
         }
-        m_store->EndUndo();
+        for (short r = 0; r < n; ++r) (*ix[r])->Delete(slots[r], adr, keys[r]);
+        m_store->DeleteRecord(adr, file);
+        ops.AddRecordCount(file, -1);
+        undo.Commit();
     }
     SetMarker(marq, before ? beforePos : 0, before ? MARQ_AFTERDELETE : MARQ_BEFOREFIRST, mi, 0);
 }

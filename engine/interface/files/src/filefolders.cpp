@@ -2,6 +2,7 @@
 //
 // The names become folder names: one that could lead the path elsewhere
 // (separators, "..", reserved characters) is refused with -3123.
+#include <cstdio>
 #include <cstring>
 
 #include <windows.h>
@@ -167,7 +168,8 @@ void FileSetApplName(const char* name)
 
 void FileGetApplName(char* out)
 {
-    if (out) strcpy(out, g_applName);
+    // out holds VXFILE_APPLNAME_SIZE bytes.
+    if (out) snprintf(out, sizeof g_applName, "%s", g_applName);
 }
 
 void FileSetApplCompany(const char* name)
@@ -177,7 +179,8 @@ void FileSetApplCompany(const char* name)
 
 void FileGetApplCompany(char* out)
 {
-    if (out) strcpy(out, g_company);
+    // out holds VXFILE_COMPANY_SIZE bytes.
+    if (out) snprintf(out, sizeof g_company, "%s", g_company);
 }
 
 short FileGetApplDataPath(char* out)

@@ -4,6 +4,7 @@
 // the buffer of an input. A result longer than 259 characters fails with
 // -3206 and leaves the output empty (in-out paths stay unchanged).
 #include <algorithm>
+#include <cstdio>
 
 #include "fileint.h"
 
@@ -129,6 +130,20 @@ std::string StrOf(const PATHREF* p)
     return p ? InPath(p->szPath) : std::string();
 }
 
+// A folder the system names, with its closing backslash, into out (which
+// holds VXFILE_MAXPATH bytes); 1 and "" when it cannot be had whole.
+short SystemFolder(char* out, UINT(WINAPI* get)(LPSTR, UINT))
+{
+    char buf[VXFILE_MAXPATH];
+    const UINT n = get(buf, sizeof buf);
+    if (n == 0 || n >= sizeof buf - 1 || !out) {
+        if (out) out[0] = '\0';
+        return 1;
+    }
+    snprintf(out, VXFILE_MAXPATH, "%.*s%s", int(n), buf, buf[n - 1] == '\\' ? "" : "\\");
+    return 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -239,28 +254,12 @@ short FileGetApplPath(HMODULE module, char* out)
 
 short FileGetPrefPath(char* out)
 {
-    char buf[VXFILE_MAXPATH];
-    UINT n = GetWindowsDirectoryA(buf, sizeof buf);
-    if (n == 0 || n >= sizeof buf - 1 || !out) {
-        if (out) out[0] = '\0';
-        return 1;
-    }
-    if (buf[n - 1] != '\\') strcpy(buf + n, "\\");
-    strcpy(out, buf);
-    return 0;
+    return SystemFolder(out, GetWindowsDirectoryA);
 }
 
 short FileGetSysPath(char* out)
 {
-    char buf[VXFILE_MAXPATH];
-    UINT n = GetSystemDirectoryA(buf, sizeof buf);
-    if (n == 0 || n >= sizeof buf - 1 || !out) {
-        if (out) out[0] = '\0';
-        return 1;
-    }
-    if (buf[n - 1] != '\\') strcpy(buf + n, "\\");
-    strcpy(out, buf);
-    return 0;
+    return SystemFolder(out, GetSystemDirectoryA);
 }
 
 short FileEqualName(const char* path1, const char* path2)

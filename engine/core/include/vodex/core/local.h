@@ -5,8 +5,8 @@
 // works on a closed object and leaves it closed. While open the file is held
 // exclusively and its open count is 1.
 //
-// Durability: every completed change is committed (one flush of the file's
-// buffers through the file layer) before the operation returns. Cache mode 2
+// Durability: every completed change is committed (logged and the redo log
+// flushed, localio.h) before the operation returns. Cache mode 2
 // (ICache) is the one explicit opt-in that gives this up for index pages.
 #pragma once
 

@@ -26,8 +26,10 @@
 //     chains are LIFO and a released block never returns to the data top.
 //  7. Each dynamic-block field is written alone the moment it changes; the
 //     header is rewritten whole only by growth.
-//  8. Every completed change is committed (the file's buffers flushed to disk)
-//     once, before the operation returns.
+//  8. Every completed change is committed once, before the operation returns:
+//     its writes are in the base's redo log, flushed, and reach this file at
+//     the next checkpoint or close (localio.h). Between drains the file holds
+//     what the last drain left; the log replayed over it gives the base.
 //  9. Every record block of a file holds the file's one stored length, and a
 //     long text block holds at least what its text's length prefix says.
 //
@@ -38,6 +40,8 @@
 
 #include <cstdint>
 #include <cstring>
+
+#include "vodex/core/byteorder.h"
 
 namespace VodexCore::VodexFile {
 
@@ -64,29 +68,23 @@ namespace LocalFormat {
 
 // ---- byte order -------------------------------------------------------------
 
+// The one set of big-endian helpers (byteorder.h), under the names the
+// back-end's sources use.
 inline uint16_t GetBE16(const void* p)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return uint16_t((b[0] << 8) | b[1]);
+    return LoadBE16(p);
 }
 inline uint32_t GetBE32(const void* p)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    return LoadBE32(p);
 }
 inline void PutBE16(void* p, uint16_t v)
 {
-    uint8_t* b = static_cast<uint8_t*>(p);
-    b[0] = uint8_t(v >> 8);
-    b[1] = uint8_t(v);
+    StoreBE16(p, v);
 }
 inline void PutBE32(void* p, uint32_t v)
 {
-    uint8_t* b = static_cast<uint8_t*>(p);
-    b[0] = uint8_t(v >> 24);
-    b[1] = uint8_t(v >> 16);
-    b[2] = uint8_t(v >> 8);
-    b[3] = uint8_t(v);
+    StoreBE32(p, v);
 }
 
 // ---- sizes and reserves -----------------------------------------------------

@@ -6,8 +6,33 @@
 // -110 for a read that ends early, -111 for a write that ends early, -3000 - e
 // for a system error e.
 //
-// A base opened with Open() keeps its writes in memory until Commit(), which
-// makes them durable through a redo log beside the base (locallog.cpp):
+// The write path of a base opened with Open(), in the order a change
+// passes its states:
+//
+//   collected   WriteAt() / WriteZeros() / SetLength() put the bytes into the
+//               pending extents (m_pending); reads see them. With the undo
+//               journal on, the first write of a range records its
+//               before-image first (see below).
+//   logged      Commit() appends the pending extents to the redo log as one
+//               record and flushes the log (LogAppend); they join the
+//               committed extents (m_committed). From here the change
+//               survives a stop: the next Open() replays it (LogReplay).
+//   in the base LogCheckpoint(), once the log or the committed bytes pass a
+//               threshold, and Close() write the committed extents to the
+//               base, each page once, the identity's bytes last, and flush
+//               the base (LogDrain -> Drain).
+//   log emptied only after that flush: a new salt in the log's header makes
+//               every record in it stale (LogWriteHeader); a clean Close()
+//               then removes the log.
+//
+// The undo journal runs beside it and never reaches the disk: it is the
+// in-memory list of before-images of the operation under way (JournalStart
+// to JournalStop, driven by CLOCALSTORE's undo scope). A failed operation
+// writes them back, the last first, as ordinary collected writes, and the
+// commit that follows logs the base as it was before the operation. So a
+// change is either undone before it is logged, or logged whole.
+//
+// The rules the path keeps:
 //
 // 1. Nothing reaches the base before the log record holding it is flushed,
 //    so a process or system stopped at any point leaves the base as it was
@@ -43,6 +68,28 @@ namespace VodexCore::VodexFile {
 class CBLOCKCACHE;
 class CEXTENTS;
 
+// Owns a handle of the file layer: the handle it holds when it goes, or when
+// another replaces it, is closed with the result ignored. A close whose result
+// counts takes the handle with Release() first.
+class CFILEHANDLE {
+public:
+    CFILEHANDLE() = default;
+    ~CFILEHANDLE() { Reset(); }
+    CFILEHANDLE(const CFILEHANDLE&) = delete;
+    CFILEHANDLE& operator=(const CFILEHANDLE&) = delete;
+    void Reset(HANDLE h = nullptr) noexcept;
+    HANDLE Release()
+    {
+        HANDLE h = m_h;
+        m_h = nullptr;
+        return h;
+    }
+    operator HANDLE() const { return m_h; }
+
+private:
+    HANDLE m_h = nullptr;
+};
+
 class CLOCALFILE {
 public:
     CLOCALFILE();
@@ -63,7 +110,7 @@ public:
     // flushed, removes its log. Returns the file layer's code (0 when nothing
     // was open).
     short Close();
-    bool IsOpen() const { return m_handle != nullptr; }
+    bool IsOpen() const { return HANDLE(m_handle) != nullptr; }
     HANDLE Handle() const { return m_handle; }
     const char* ScratchPath() const { return m_path; }
 
@@ -80,7 +127,7 @@ public:
     // Makes the writes so far durable (one flush).
     void Commit();
     // True while the base is protected by its redo log.
-    bool Logged() const { return m_log != nullptr; }
+    bool Logged() const { return HANDLE(m_log) != nullptr; }
     // Whether, at the next commit, index pages of the base are held back in
     // the page cache (cache mode 2): the log records it with the commit, so
     // that a base stopped in that state is not opened as if it were whole.
@@ -175,7 +222,7 @@ private:
     uint32_t m_fileLen = 0;                // its file's length
     std::unique_ptr<CBLOCKCACHE> m_cache;
 
-    HANDLE m_log = nullptr;
+    CFILEHANDLE m_log;
     std::string m_logPath;
     uint64_t m_salt = 0;
     uint32_t m_logPos = 0; // where the next record goes
@@ -184,7 +231,7 @@ private:
     bool m_behind = false;       // index pages held back, as the store says
     bool m_loggedBehind = false; // as the log last recorded it
 
-    HANDLE m_handle = nullptr;
+    CFILEHANDLE m_handle;
     bool m_scratch = false;
     char m_path[260] = {};
 };

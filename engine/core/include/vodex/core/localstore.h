@@ -9,8 +9,9 @@
 //    data top) and be of the kind and owner expected, a page distance must lie
 //    in the index area. A crafted base gets -2017 (or -2428 for a freed block),
 //    never a read or write outside a buffer (invariant 4, 6).
-//  - Primitives write what they change at once and never commit; the public
-//    operation that called them commits once at its end (invariant 8).
+//  - Primitives write what they change at once through the file (collected,
+//    localio.h) and never commit; the public operation that called them
+//    commits once at its end (invariant 8).
 //  - The data top is taken only when the block fits below the index area with
 //    the 3073-byte reserve left (invariant 4): -2416 otherwise.
 #pragma once
@@ -99,8 +100,9 @@ public:
     const LocalFormat::VERSIONINFO& Version() const { return *m_ver; }
     VodexCore::CDESCRIPTION& Desc() { return m_desc; }
 
-    // Makes the system write the file's buffers: once per completed operation.
-    // The redo log learns with it whether index pages are held back.
+    // Makes the operation's writes durable (logged, localio.h): once per
+    // completed operation. The redo log learns with it whether index pages
+    // are held back.
     void Commit();
 
     // A base-file operation that must leave the base as it was when it fails:
@@ -113,18 +115,49 @@ public:
     void EndUndo();
     bool Undo() noexcept;
 
+    // The one way a base-file operation uses the above: constructed before
+    // its first write; Commit() commits and ends the undo; left any other way
+    // (a failure, the commit's included) it undoes and commits, the first
+    // failure staying the one reported.
+    class CUNDOSCOPE {
+    public:
+        explicit CUNDOSCOPE(CLOCALSTORE& store) : m_store(store) { m_store.BeginUndo(); }
+        ~CUNDOSCOPE()
+        {
+            if (m_done) return;
+            m_store.Undo();
+            try {
+                m_store.Commit();
+            } catch (...) {
+            }
+        }
+        CUNDOSCOPE(const CUNDOSCOPE&) = delete;
+        CUNDOSCOPE& operator=(const CUNDOSCOPE&) = delete;
+        void Commit()
+        {
+            m_store.Commit();
+            m_done = true;
+            m_store.EndUndo();
+        }
+
+    private:
+        CLOCALSTORE& m_store;
+        bool m_done = false;
+    };
+
     // ---- dynamic block: each setter writes its field at once ----
     const LOCALDYN& Dyn() const { return m_dyn; }
-    void SetDataTop(uint32_t v);
-    void SetIndexUsed(uint32_t v);
-    void SetFreePage(uint32_t v);
-    void SetCreatMode(uint16_t v);
-    void SetOpenCount(uint16_t v);
-    void SetStamp(uint32_t v);      // no field before 0x40000: kept in memory only
+    void SetDataTop(uint32_t v) { m_dyn.dataTop = WriteDyn(LocalFormat::DYN_DATATOP, v); }
+    void SetIndexUsed(uint32_t v) { m_dyn.indexUsed = WriteDyn(LocalFormat::DYN_INDEXUSED, v); }
+    void SetFreePage(uint32_t v) { m_dyn.freePage = WriteDyn(LocalFormat::DYN_FREEPAGE, v); }
+    void SetCreatMode(uint16_t v) { m_dyn.creatMode = WriteDyn(LocalFormat::DYN_CREATMODE, v); }
+    void SetOpenCount(uint16_t v) { m_dyn.openCount = WriteDyn(LocalFormat::DYN_OPENCOUNT, v); }
+    // No field before 0x40000: kept in memory only.
+    void SetStamp(uint32_t v) { m_dyn.stamp = WriteDyn(LocalFormat::DYN_STAMP, v); }
     void SetGUID(const uint8_t* g); // 0x60000 only
-    void SetLogFirst(uint32_t v);
-    void SetLogLast(uint32_t v);
-    void SetExtFirst(uint32_t v);
+    void SetLogFirst(uint32_t v) { m_dyn.logFirst = WriteDyn(LocalFormat::DYN_LOGFIRST, v); }
+    void SetLogLast(uint32_t v) { m_dyn.logLast = WriteDyn(LocalFormat::DYN_LOGLAST, v); }
+    void SetExtFirst(uint32_t v) { m_dyn.extFirst = WriteDyn(LocalFormat::DYN_EXTFIRST, v); }
 
     // ---- space ----
     uint32_t BaseLen() const { return m_desc.GetBaseLen(); }
@@ -201,32 +234,24 @@ public:
                     bool check);
     // Writes the header and slots of an existing record.
     void WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEADER& hdr, const uint32_t* slots);
-    // Rewrites the record's long texts and stored image in place.
+    // Rewrites the record in place, its slots kept (both steps below).
     void RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, const uint8_t* image);
     // Releases the long texts, the free-field chain and the block of a record.
     void DeleteRecord(uint32_t adr, short file);
 
-    // A rewrite in steps, so that one that fails leaves the record and its
-    // long texts as they were: PrepareRewrite checks every long text against
-    // its span (-2415) and writes each changed text to a new block, touching
-    // nothing of the record; WriteRewrite writes header, slots and stored
-    // record in one write; ReleaseRewrite then frees the replaced texts (the
-    // record being written, a block it cannot free is left as waste).
-    // AbandonRewrite gives back the new blocks of a rewrite that failed.
+    // A rewrite in two steps around the index changes, so that its text
+    // blocks are taken before the index pages are counted: PrepareRewrite
+    // checks every long text against its span (-2415) and writes each changed
+    // text to a new block, touching nothing of the record; WriteRewrite writes
+    // header, slots and stored record in one write, then frees the replaced
+    // texts. A failure on the way is put back by the operation's undo scope.
     struct REWRITE {
-        struct BLOCK {
-            uint32_t adr;
-            uint16_t cell;
-        };
         std::vector<uint8_t> stored;   // the new stored record
-        std::vector<BLOCK> made;       // new long-text blocks (their prefix may not be written yet)
         std::vector<uint32_t> dropped; // long-text blocks the new record no longer uses
     };
     void PrepareRewrite(uint32_t adr, short file, const uint8_t* image, REWRITE& rw);
     void WriteRewrite(uint32_t adr, short file, const LOCALRECHEADER& hdr, const uint32_t* slots,
-                      const REWRITE& rw);
-    void ReleaseRewrite(REWRITE& rw) noexcept;
-    void AbandonRewrite(REWRITE& rw) noexcept;
+                      REWRITE& rw);
     // Address of a vrac's block (0 when none).
     uint32_t GetVracAdr(short vrac) const
     {
@@ -257,14 +282,16 @@ public:
 private:
     void LoadDyn();
     void LoadTables();
-    void WriteDyn32(uint32_t off, uint32_t v);
-    void WriteDyn16(uint32_t off, uint16_t v);
+    // Writes a dynamic-block field alone at its offset (invariant 7) and
+    // returns the value for the in-memory copy; a field past the version's
+    // block is kept in memory only.
+    uint32_t WriteDyn(uint32_t off, uint32_t v);
+    uint16_t WriteDyn(uint32_t off, uint16_t v);
     void CheckBlockRange(uint32_t adr, uint32_t cell) const;
     void DecodeHeader(const uint8_t* disk, LOCALRECHEADER& h) const;
     void EncodeHeader(const LOCALRECHEADER& h, uint8_t* disk) const;
     const VodexCore::tagDEFRECORD& RecDesc(short file) const;
-    void WriteLongTexts(short file, const uint8_t* image, uint8_t* stored, const uint8_t* oldStored,
-                        std::vector<uint32_t>* made);
+    void WriteLongTexts(short file, const uint8_t* image, uint8_t* stored, std::vector<uint32_t>* made);
     void ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check);
     uint32_t PageOffset(uint32_t distance, uint32_t len) const;
 

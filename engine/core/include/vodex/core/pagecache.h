@@ -24,10 +24,10 @@
 // Cache modes of a base (kept by the back-end, applied by the helpers below):
 //  0  no cache: every index-page read and write goes straight to the file.
 //  1  cache with write-through: every write of a page of the base's own
-//     indexes reaches the file before the call returns, so the back-end's
-//     commit (the file layer's flush) finds every completed change in the
-//     file. This is the mode that keeps the engine's promise that a completed
-//     change is on disk when the operation returns.
+//     indexes reaches the base's file layer (CLOCALFILE) before the call
+//     returns, so the back-end's commit logs every completed change. This is
+//     the mode that keeps the engine's promise that a completed change is
+//     durable when the operation returns.
 //  2  cache with deferred writes, an explicit opt-in for speed: a changed page
 //     reaches the file only when it is evicted, when the base is flushed (mode
 //     change, growth, close) or when the cache is asked to. A completed change
