@@ -3,11 +3,12 @@
 
 #include <commctrl.h>
 
+#include "gxtk/draw.h"
 #include "gxtk/editfmt.h"
+#include "gxtk/later.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
 #include "gxtk/restext.h"
-#include "gxtk/later.h"
 #include "gxtk/sysinfo.h"
 #include "gxtk/tabctrl.h"
 #include "gxtk/winstate.h"
@@ -71,6 +72,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
         code = WinRegistryInit();
     }
     if (!code) code = EditInit();
+    if (!code) code = DrawInit();
     if (!code) code = TabRegisterClass();
     if (code) GxToolkitDone();
     return code;
@@ -79,8 +81,9 @@ short GxToolkitInit(HINSTANCE instance) noexcept
 void GxToolkitDone() noexcept
 {
     HelpDone();
-    EditDone();
     WinRegistryFree();
+    EditDone();
+    DrawDone();
     if (Toolkit.appAccel) DestroyAcceleratorTable(Toolkit.appAccel);
     Toolkit.appAccel = nullptr;
 }
