@@ -88,16 +88,6 @@ void SendKeys(const INPUT* in, UINT n)
     Pump(30);
 }
 
-INPUT KeyInput(WORD vk, bool up)
-{
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
-
 void Focus(HWND win, int id)
 {
     HWND top = GetAncestor(win, GA_ROOT);
@@ -107,6 +97,16 @@ void Focus(HWND win, int id)
     Pump(20);
 }
 } // namespace
+
+INPUT KeyInput(WORD vk, bool up)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
 
 void Key(WORD vk, bool ctrl, bool shift, bool alt)
 {
