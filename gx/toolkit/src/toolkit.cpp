@@ -67,8 +67,8 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_COOL_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES};
         InitCommonControlsEx(&icc);
-        // Pops, bitmap buttons, labels, lists, palettes, edits, fonts, tool
-        // bars, mail and the outlook bar register themselves once built.
+        // Pops, bitmap buttons, labels, lists, palettes, tool bars, mail and
+        // the outlook bar register themselves once built.
         code = WinRegistryInit();
     }
     if (!code) code = EditInit();
