@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gxtk/dlgctrl.h"
 #include "gxtk/records.h"
 
 namespace gxtest {
@@ -37,28 +38,9 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
     }
 }
 
-namespace {
-struct FindItem {
-    int id;
-    HWND found;
-};
-BOOL CALLBACK FindItemProc(HWND child, LPARAM lp)
-{
-    auto* f = reinterpret_cast<FindItem*>(lp);
-    if (HWND h = GetDlgItem(child, f->id)) {
-        f->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-} // namespace
-
 HWND Item(HWND win, int id)
 {
-    if (HWND h = GetDlgItem(win, id)) return h;
-    FindItem f{id, nullptr};
-    EnumChildWindows(win, FindItemProc, reinterpret_cast<LPARAM>(&f));
-    return f.found;
+    return DlgGetItem(win, static_cast<int16_t>(id));
 }
 
 std::string Text(HWND win, int id)
@@ -106,16 +88,6 @@ void SendKeys(const INPUT* in, UINT n)
     Pump(30);
 }
 
-INPUT KeyInput(WORD vk, bool up)
-{
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
-
 void Focus(HWND win, int id)
 {
     HWND top = GetAncestor(win, GA_ROOT);
@@ -125,6 +97,16 @@ void Focus(HWND win, int id)
     Pump(20);
 }
 } // namespace
+
+INPUT KeyInput(WORD vk, bool up)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
 
 void Key(WORD vk, bool ctrl, bool shift, bool alt)
 {

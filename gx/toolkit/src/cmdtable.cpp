@@ -35,6 +35,15 @@ template <class Change> short Update(WORD id, Change change)
     return HdlArraySet(CmdTable.table, i, &e);
 }
 
+// One of the entry's texts, whole (the table keeps them terminated).
+short CopyText(WORD id, char (CMDSTATE::*text)[kCmdTextSize], char* buffer)
+{
+    CMDSTATE e;
+    if (short rc = Read(id, &e)) return rc;
+    memcpy(buffer, e.*text, kCmdTextSize);
+    return 0;
+}
+
 short BitmapId(short value, short* id)
 {
     if (id) *id = value;
@@ -178,26 +187,17 @@ short CmdRemove(WORD id) noexcept
 
 short CmdGetShortText(WORD id, char* buffer) noexcept
 {
-    CMDSTATE e;
-    if (short rc = Read(id, &e)) return rc;
-    memcpy(buffer, e.shortText, kCmdTextSize);
-    return 0;
+    return CopyText(id, &CMDSTATE::shortText, buffer);
 }
 
 short CmdGetLongText(WORD id, char* buffer) noexcept
 {
-    CMDSTATE e;
-    if (short rc = Read(id, &e)) return rc;
-    memcpy(buffer, e.longText, kCmdTextSize);
-    return 0;
+    return CopyText(id, &CMDSTATE::longText, buffer);
 }
 
 short CmdGetMenuText(WORD id, char* buffer) noexcept
 {
-    CMDSTATE e;
-    if (short rc = Read(id, &e)) return rc;
-    memcpy(buffer, e.menuText, kCmdTextSize);
-    return 0;
+    return CopyText(id, &CMDSTATE::menuText, buffer);
 }
 
 short CmdGetTooltip(WORD id, char* buffer) noexcept

@@ -24,7 +24,7 @@ constexpr int kTextMax = 4096;
 constexpr int16_t kPopSelected = 1424, kPopChanged = 1427, kEditChanged = 1627;
 
 struct FindDeep {
-    int16_t id;
+    WORD id;
     HWND found;
 };
 BOOL CALLBACK FindDeepProc(HWND child, LPARAM lp)
@@ -61,7 +61,7 @@ void LinkShowsModified(HWND w, const CTRLENTRY& e)
 HWND DlgGetItem(HWND window, int16_t id) noexcept
 {
     if (HWND h = GetDlgItem(window, static_cast<uint16_t>(id))) return h;
-    FindDeep f{id, nullptr};
+    FindDeep f{static_cast<WORD>(id), nullptr};
     EnumChildWindows(window, FindDeepProc, reinterpret_cast<LPARAM>(&f));
     return f.found;
 }

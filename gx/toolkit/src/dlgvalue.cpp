@@ -132,6 +132,19 @@ bool IsPicker(HWND h)
 {
     return h && WinCompareClass(h, CTRLKIND_DATETIME) == 0;
 }
+bool PickerGetDay(HWND h, SYSTEMTIME* st)
+{
+    *st = SYSTEMTIME{};
+    return SendMessageA(h, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(st)) == GDT_VALID;
+}
+void PickerSetDay(HWND h, long year, long month, long day)
+{
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(year);
+    st.wMonth = static_cast<WORD>(month);
+    st.wDay = static_cast<WORD>(day);
+    SendMessageA(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+}
 } // namespace
 
 void NumMakePicture(HWND window, int16_t id, double value, int decimals) noexcept
@@ -154,8 +167,8 @@ uint16_t DlgGetDate(HWND window, int16_t id) noexcept
 {
     HWND h = DlgGetItem(window, id);
     if (IsPicker(h)) {
-        SYSTEMTIME st{};
-        if (SendMessageA(h, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) return 0;
+        SYSTEMTIME st;
+        if (!PickerGetDay(h, &st)) return 0;
         return static_cast<uint16_t>((st.wYear - 1900) * 512 + st.wMonth * 32 + st.wDay);
     }
     char text[256];
@@ -167,11 +180,7 @@ void DlgSetDate(HWND window, int16_t id, uint16_t date) noexcept
 {
     HWND h = DlgGetItem(window, id);
     if (IsPicker(h)) {
-        SYSTEMTIME st{};
-        st.wYear = static_cast<WORD>(date / 512 + 1900);
-        st.wMonth = static_cast<WORD>((date / 32) % 16);
-        st.wDay = static_cast<WORD>(date % 32);
-        SendMessageA(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+        PickerSetDay(h, date / 512 + 1900, (date / 32) % 16, date % 32);
         return;
     }
     char text[16];
@@ -182,8 +191,8 @@ int32_t DlgGetLDate(HWND window, int16_t id) noexcept
 {
     HWND h = DlgGetItem(window, id);
     if (IsPicker(h)) {
-        SYSTEMTIME st{};
-        if (SendMessageA(h, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) return 0;
+        SYSTEMTIME st;
+        if (!PickerGetDay(h, &st)) return 0;
         return st.wDay + st.wMonth * 256 + static_cast<int32_t>(st.wYear) * 65536;
     }
     char text[256];
@@ -195,11 +204,7 @@ void DlgSetLDate(HWND window, int16_t id, int32_t date) noexcept
 {
     HWND h = DlgGetItem(window, id);
     if (IsPicker(h)) {
-        SYSTEMTIME st{};
-        st.wYear = static_cast<WORD>(date / 65536);
-        st.wMonth = static_cast<WORD>((date / 256) % 256);
-        st.wDay = static_cast<WORD>(date % 256);
-        SendMessageA(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+        PickerSetDay(h, date / 65536, (date / 256) % 256, date % 256);
         return;
     }
     char text[16];

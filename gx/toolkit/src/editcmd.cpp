@@ -1,6 +1,7 @@
 // Leaving a formatted field (the window's validation) and the edit commands
 // of the menus.
 #include "gxtk/editfmt.h"
+#include "gxtk/menu.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/windesk.h"
@@ -27,6 +28,41 @@ HWND CommandTarget()
 bool IsEdit(HWND w)
 {
     return w && (!WinCompareClass(w, CTRLKIND_EDIT) || !WinCompareClass(w, CTRLKIND_SUBEDIT));
+}
+
+HWND FocusedEdit()
+{
+    HWND focus = GetFocus();
+    return IsEdit(focus) ? focus : nullptr;
+}
+
+bool HasSelection(HWND edit)
+{
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
+bool ClipboardHasText()
+{
+    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(nullptr)) return false;
+    bool text = false;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const auto* p = static_cast<const char*>(GlobalLock(data))) {
+            text = *p != '\0';
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetCommand(WORD id, bool enable)
+{
+    if (enable)
+        MenuEnableCommand(id);
+    else
+        MenuDisableCommand(id);
 }
 
 } // namespace
@@ -73,4 +109,27 @@ LRESULT EditClear() noexcept
     SendMessageA(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     if (start == end) return SendMessageA(focus, WM_KEYDOWN, VK_DELETE, 0);
     return SendMessageA(focus, WM_CLEAR, 0, 0);
+}
+
+void EditUpdateUndoCommand(WORD id) noexcept
+{
+    HWND edit = FocusedEdit();
+    SetCommand(id, edit && SendMessageA(edit, EM_CANUNDO, 0, 0));
+}
+void EditUpdateCutCommand(WORD id) noexcept
+{
+    HWND edit = FocusedEdit();
+    SetCommand(id, edit && HasSelection(edit));
+}
+void EditUpdateCopyCommand(WORD id) noexcept
+{
+    EditUpdateCutCommand(id);
+}
+void EditUpdatePasteCommand(WORD id) noexcept
+{
+    SetCommand(id, FocusedEdit() && ClipboardHasText());
+}
+void EditUpdateClearCommand(WORD id) noexcept
+{
+    SetCommand(id, FocusedEdit() != nullptr);
 }

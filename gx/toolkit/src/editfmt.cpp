@@ -253,21 +253,29 @@ LRESULT OnSetText(HWND field, const EDITREG& reg, LPARAM lp)
     return Default(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-LRESULT OnCutClear(HWND field, const EDITREG& reg, UINT msg, WPARAM wp, LPARAM lp)
+// The field's text with its selection replaced by insert.
+std::string WithSelectionReplaced(HWND field, const std::string& insert)
 {
-    if (reg.options) {
-        DWORD start = 0, end = 0;
-        Selection(field, &start, &end);
-        std::string text = FieldText(field);
-        std::string candidate = text.substr(0, start) + text.substr(std::min<size_t>(end, text.size()));
-        if (!CheckCandidate(field, reg, candidate)) {
-            Beep();
-            return 0;
-        }
-    }
+    DWORD start = 0, end = 0;
+    Selection(field, &start, &end);
+    std::string text = FieldText(field);
+    return text.substr(0, start) + insert + text.substr(std::min<size_t>(end, text.size()));
+}
+
+LRESULT DefaultChanged(HWND field, UINT msg, WPARAM wp, LPARAM lp)
+{
     LRESULT r = Default(field, msg, wp, lp);
     NotifyChanged(field);
     return r;
+}
+
+LRESULT OnCutClear(HWND field, const EDITREG& reg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (reg.options && !CheckCandidate(field, reg, WithSelectionReplaced(field, ""))) {
+        Beep();
+        return 0;
+    }
+    return DefaultChanged(field, msg, wp, lp);
 }
 
 LRESULT OnUndo(HWND field, UINT msg, WPARAM wp, LPARAM lp)
@@ -310,11 +318,9 @@ LRESULT OnPaste(HWND field, const EDITREG& reg, WPARAM wp, LPARAM lp)
         Beep();
         return 0;
     }
-    DWORD start = 0, end = 0;
-    Selection(field, &start, &end);
-    std::string text = FieldText(field);
+    std::string candidate = WithSelectionReplaced(field, paste);
     // A candidate beyond the work block is refused like a typed character.
-    if (text.size() - (end - start) + paste.size() > kEditWorkSize - 1) {
+    if (candidate.size() > kEditWorkSize - 1) {
         Beep();
         return 0;
     }
@@ -328,14 +334,11 @@ LRESULT OnPaste(HWND field, const EDITREG& reg, WPARAM wp, LPARAM lp)
             }
         }
     }
-    std::string candidate = text.substr(0, start) + paste + text.substr(std::min<size_t>(end, text.size()));
     if (!CheckCandidate(field, reg, candidate)) {
         Beep();
         return 0;
     }
-    LRESULT r = Default(field, WM_PASTE, wp, lp);
-    NotifyChanged(field);
-    return r;
+    return DefaultChanged(field, WM_PASTE, wp, lp);
 }
 
 LRESULT Dispatch(HWND field, UINT msg, WPARAM wp, LPARAM lp)

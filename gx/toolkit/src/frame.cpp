@@ -9,6 +9,7 @@
 #include "gxcore/boundary.h"
 #include "gxcore/module.h"
 #include "gxtk/appstart.h"
+#include "gxtk/draw.h"
 #include "gxtk/later.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
@@ -209,6 +210,9 @@ LRESULT CALLBACK AppFrameWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
         if (!IsIconic(frame) && active) SendMessageA(active, WM_ACTIVATE, wp, lp);
         return r;
     }
+    case WM_SYSCOLORCHANGE:
+        SetFaceBrush(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+        break;
     case WM_ENDSESSION:
         if (wp) {
             // Logging off: the module's exit handler runs now.

@@ -304,7 +304,7 @@ LRESULT CALLBACK WinGenericProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
                                        : DefWindowProcA(w, msg, wp, lp);
             return;
         }
-        if (msg == WM_CONTEXTMENU) CtxMenuSetTarget(w);
+        if (msg == WM_CONTEXTMENU) MenuSetContextWindow(w);
         if (st.proc) {
             result = st.proc(w, msg, wp, lp);
             if (result) return;

@@ -75,6 +75,16 @@ bool Resize(HDLARRAY* ph, size_t bytes)
     return true;
 }
 
+// The count and element size, read under a lock released before a resize.
+bool ReadShape(HDLARRAY h, long* count, size_t* size)
+{
+    Locked a(h);
+    if (!a) return false;
+    *count = a.Count();
+    *size = a.Size();
+    return true;
+}
+
 } // namespace
 
 HDLARRAY HdlArrayNewEx(unsigned int memFlags, unsigned short elemSize, long count) noexcept
@@ -162,12 +172,7 @@ short HdlArrayInsert(HDLARRAY* ph, long index, const void* src) noexcept
     if (!ph) return GXERR_HANDLE;
     long count;
     size_t size;
-    {
-        Locked a(*ph);
-        if (!a) return GXERR_HANDLE;
-        count = a.Count();
-        size = a.Size();
-    }
+    if (!ReadShape(*ph, &count, &size)) return GXERR_HANDLE;
     if (index < 0 || index > count) return GXERR_SUBSCRIPT;
     if (!Resize(ph, BytesFor(static_cast<size_t>(count) + 1, size))) return GXERR_NOMEMORY;
     Locked a(*ph);
@@ -209,12 +214,7 @@ short HdlArraySetCount(HDLARRAY* ph, long count) noexcept
     if (!ph) return GXERR_HANDLE;
     long old;
     size_t size;
-    {
-        Locked a(*ph);
-        if (!a) return GXERR_HANDLE;
-        old = a.Count();
-        size = a.Size();
-    }
+    if (!ReadShape(*ph, &old, &size)) return GXERR_HANDLE;
     if (count < 0) return GXERR_SUBSCRIPT;
     if (!Resize(ph, BytesFor(static_cast<size_t>(count), size))) return GXERR_NOMEMORY;
     Locked a(*ph);

@@ -38,7 +38,6 @@ BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept
 {
     return FALSE;
 }
-void CtxMenuSetTarget(HWND) noexcept {}
 void DockBarShow(HWND, BOOL) noexcept {}
 BOOL OutbIsShown() noexcept
 {

@@ -62,6 +62,18 @@ int ItemId(HMENU menu, int position)
     return GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info) ? static_cast<int>(info.wID) : -1;
 }
 
+// Changes an item only when its state differs, then its pop-up titles.
+void SetGreyed(WORD id, bool grey)
+{
+    HMENU menu = MainMenu();
+    HMENU holder;
+    int pos;
+    if (!menu || !FindItem(menu, id, &holder, &pos)) return;
+    if (Greyed(GetMenuState(holder, static_cast<UINT>(pos), MF_BYPOSITION)) == grey) return;
+    EnableMenuItem(holder, static_cast<UINT>(pos), MF_BYPOSITION | (grey ? MF_GRAYED : MF_ENABLED));
+    MenuUpdateParents(id);
+}
+
 } // namespace
 
 UINT MenuHasCommand(WORD id) noexcept
@@ -83,24 +95,12 @@ bool MenuIsCommandEnabled(WORD id) noexcept
 
 void MenuEnableCommand(WORD id) noexcept
 {
-    HMENU menu = MainMenu();
-    HMENU holder;
-    int pos;
-    if (!menu || !FindItem(menu, id, &holder, &pos)) return;
-    if (!Greyed(GetMenuState(holder, static_cast<UINT>(pos), MF_BYPOSITION))) return;
-    EnableMenuItem(holder, static_cast<UINT>(pos), MF_BYPOSITION | MF_ENABLED);
-    MenuUpdateParents(id);
+    SetGreyed(id, false);
 }
 
 void MenuDisableCommand(WORD id) noexcept
 {
-    HMENU menu = MainMenu();
-    HMENU holder;
-    int pos;
-    if (!menu || !FindItem(menu, id, &holder, &pos)) return;
-    if (Greyed(GetMenuState(holder, static_cast<UINT>(pos), MF_BYPOSITION))) return;
-    EnableMenuItem(holder, static_cast<UINT>(pos), MF_BYPOSITION | MF_GRAYED);
-    MenuUpdateParents(id);
+    SetGreyed(id, true);
 }
 
 void MenuUpdateParents(WORD id) noexcept

@@ -13,6 +13,13 @@ HINSTANCE Resolve(HINSTANCE module, LPCSTR type, UINT id)
     return module ? module : ResFindModule(type, id);
 }
 
+// Loads a resource with the system's loader from the module that holds it.
+template <class H> H LoadFound(HINSTANCE module, LPCSTR type, UINT id, H(WINAPI* load)(HINSTANCE, LPCSTR))
+{
+    HINSTANCE m = Resolve(module, type, id);
+    return m ? load(m, MAKEINTRESOURCEA(id)) : nullptr;
+}
+
 } // namespace
 
 int ResLoadString(HINSTANCE module, unsigned short id, char* buffer, int size) noexcept
@@ -60,32 +67,27 @@ char* ResGetIndString(HINSTANCE module, unsigned short listId, unsigned short in
 
 HCURSOR ResLoadCursor(HINSTANCE module, UINT id) noexcept
 {
-    HINSTANCE m = Resolve(module, RT_GROUP_CURSOR, id);
-    return m ? LoadCursorA(m, MAKEINTRESOURCEA(id)) : nullptr;
+    return LoadFound(module, RT_GROUP_CURSOR, id, LoadCursorA);
 }
 
 HACCEL ResLoadAccelerators(HINSTANCE module, UINT id) noexcept
 {
-    HINSTANCE m = Resolve(module, RT_ACCELERATOR, id);
-    return m ? LoadAcceleratorsA(m, MAKEINTRESOURCEA(id)) : nullptr;
+    return LoadFound(module, RT_ACCELERATOR, id, LoadAcceleratorsA);
 }
 
 HMENU ResLoadMenu(HINSTANCE module, UINT id) noexcept
 {
-    HINSTANCE m = Resolve(module, RT_MENU, id);
-    return m ? LoadMenuA(m, MAKEINTRESOURCEA(id)) : nullptr;
+    return LoadFound(module, RT_MENU, id, LoadMenuA);
 }
 
 HBITMAP ResLoadBitmap(HINSTANCE module, UINT id) noexcept
 {
-    HINSTANCE m = Resolve(module, RT_BITMAP, id);
-    return m ? LoadBitmapA(m, MAKEINTRESOURCEA(id)) : nullptr;
+    return LoadFound(module, RT_BITMAP, id, LoadBitmapA);
 }
 
 HICON ResLoadIcon(HINSTANCE module, UINT id) noexcept
 {
-    HINSTANCE m = Resolve(module, RT_GROUP_ICON, id);
-    return m ? LoadIconA(m, MAKEINTRESOURCEA(id)) : nullptr;
+    return LoadFound(module, RT_GROUP_ICON, id, LoadIconA);
 }
 
 HANDLE ResLoadImage(HINSTANCE module, UINT id, UINT type, int cx, int cy, UINT flags) noexcept

@@ -4,12 +4,13 @@
 #include <commctrl.h>
 
 #include "gxtk/controls.h"
+#include "gxtk/draw.h"
 #include "gxtk/editfmt.h"
+#include "gxtk/later.h"
+#include "gxtk/list.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
 #include "gxtk/restext.h"
-#include "gxtk/later.h"
-#include "gxtk/list.h"
 #include "gxtk/sysinfo.h"
 #include "gxtk/tabctrl.h"
 #include "gxtk/winstate.h"
@@ -68,11 +69,12 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_COOL_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES};
         InitCommonControlsEx(&icc);
-        // Pops, bitmap buttons, labels, lists, palettes, edits, fonts, tool
-        // bars, mail and the outlook bar register themselves once built.
+        // Pops, bitmap buttons, labels, lists, palettes, tool bars, mail and
+        // the outlook bar register themselves once built.
         code = WinRegistryInit();
     }
     if (!code) code = EditInit();
+    if (!code) code = DrawInit();
     if (!code) code = TabRegisterClass();
     if (!code) code = GxControlsRegister();
     if (!code) code = ListRegisterClasses();
@@ -84,8 +86,9 @@ void GxToolkitDone() noexcept
 {
     HelpDone();
     GxControlsUnregister();
-    EditDone();
     WinRegistryFree();
+    EditDone();
+    DrawDone();
     if (Toolkit.appAccel) DestroyAcceleratorTable(Toolkit.appAccel);
     Toolkit.appAccel = nullptr;
 }

@@ -217,12 +217,7 @@ void FilteredPump(HWND frame, int ms)
 
 INPUT Key(WORD vk, bool up)
 {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
+    return gxtest::KeyInput(vk, up);
 }
 
 } // namespace

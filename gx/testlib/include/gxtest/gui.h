@@ -33,6 +33,8 @@ LRESULT Send1224(HWND win, int id, short code, LONG_PTR value = 0);
 // Real input: focus the control, then type characters or press keys.
 void Type(HWND win, int id, const char* text);
 void Key(WORD vk, bool ctrl = false, bool shift = false, bool alt = false);
+// One key press or release, for sequences sent with SendInput.
+INPUT KeyInput(WORD vk, bool up);
 void MouseClick(HWND win, int id);
 // A real click at a point of the window's client area.
 void MouseClickAt(HWND win, int x, int y);

@@ -94,6 +94,14 @@ void EditCut() noexcept;
 void EditCopy() noexcept;
 void EditPaste() noexcept;
 LRESULT EditClear() noexcept;
+// The menu states of those commands (the given ids), from the focused edit:
+// undo when it can, cut and copy with a selection, paste with text on the
+// clipboard, clear whenever an edit has the focus.
+void EditUpdateUndoCommand(WORD id) noexcept;
+void EditUpdateCutCommand(WORD id) noexcept;
+void EditUpdateCopyCommand(WORD id) noexcept;
+void EditUpdatePasteCommand(WORD id) noexcept;
+void EditUpdateClearCommand(WORD id) noexcept;
 
 // The locale's decimal separator ('.' when the locale gives none).
 char EditLocaleDecimal() noexcept;

@@ -40,7 +40,6 @@ void PlacementSet(short windowId, const RECT* rect) noexcept;
 // Dialog personalisation, context menus, formatted edits, busy cursor.
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
 BOOL DlgPersoContextMenu(HWND window, LPARAM point) noexcept;
-void CtxMenuSetTarget(HWND window) noexcept;
 void DockBarShow(HWND palette, BOOL show) noexcept;
 BOOL OutbIsShown() noexcept;
 HWND OutbGetWindow() noexcept;
