@@ -13,7 +13,7 @@
 namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
-using VodexCore::VXERR_BADDESC;
+using VodexCore::VXERR_BADBLOCKREAD;
 
 namespace {
 
@@ -33,7 +33,7 @@ size_t LongFields(const VodexCore::tagDEFRECORD& r, SPAN* out)
     uint32_t end = 0;
     for (size_t i = 0; i < n; ++i) {
         if (out[i].offset < end || out[i].offset + out[i].span > r.nRecLen || out[i].span < 4)
-            LocalFail(VXERR_BADDESC);
+            LocalFail(VXERR_BADBLOCKREAD);
         end = out[i].offset + out[i].span;
     }
     return n;
@@ -54,7 +54,7 @@ void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image,
     const size_t nz = LongFields(r, zones);
     // Every text is checked before any block is taken.
     for (size_t i = 0; i < nz; ++i)
-        if (Content(image + zones[i].offset, zones[i].span) > zones[i].span) LocalFail(LXERR_LONGTEXT);
+        if (Content(image + zones[i].offset, zones[i].span) > zones[i].span) LocalFail(VXERR_STRINGTOOLONG);
 
     const uint32_t storedLen = StoredRecLen(file);
     const uint32_t body = uint32_t(m_ver->recHeaderLen) + 4u * r.nIndexNb;

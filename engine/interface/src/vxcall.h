@@ -75,7 +75,7 @@ template <class F> short Bracket(short base, short op, short file, F&& work) noe
 // A required pointer argument: -2430 when it is missing.
 inline void Need(const void* p)
 {
-    if (!p) Fail(VodexCore::VXERR_INVALIDFUNC, VodexCore::VXERR_INVALIDFUNC);
+    if (!p) Fail(VodexCore::VXERR_BADFUNCTION, VodexCore::VXERR_BADFUNCTION);
 }
 
 inline bool IsTmp(short number)
@@ -91,7 +91,7 @@ public:
         : m_block(size ? size : 1), m_size(size)
     {
         m_p = GlobalLock(m_block.Get());
-        if (!m_p) Fail(VodexCore::VXERR_NOMEM, VodexCore::VXERR_NOMEM);
+        if (!m_p) Fail(VodexCore::GXERR_NOMEMORY, VodexCore::GXERR_NOMEMORY);
         if (from) std::memcpy(m_p, from, fromLen < size ? fromLen : size);
     }
     ~CCOPY()
