@@ -15,8 +15,7 @@ namespace {
 
 [[noreturn]] void Throw(short code)
 {
-    Fail(code, code);
-    throw GXCore::FAILINFO(code, code); // not reached: Fail throws for a non-zero code
+    GXCore::ThrowFail(code);
 }
 
 // Bytes of a record's free-field data, at most.
@@ -30,7 +29,7 @@ constexpr unsigned AUXAREA_MAX = 32766;
     va_start(args, fmt);
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    throw GXCore::FAILINFO(VXERR_BADBLOCKREAD, VXERR_BADBLOCKREAD, GXCore::FAILCLASS_ERROR, 0, text);
+    GXCore::ThrowFail(VXERR_BADBLOCKREAD, text);
 }
 
 uint16_t Sw(uint16_t v)

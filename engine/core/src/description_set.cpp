@@ -13,8 +13,7 @@ namespace {
 
 [[noreturn]] void Throw(short code)
 {
-    Fail(code, code);
-    throw GXCore::FAILINFO(code, code); // not reached
+    GXCore::ThrowFail(code);
 }
 
 uint16_t U16(const uint8_t* p)

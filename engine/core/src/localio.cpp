@@ -23,7 +23,7 @@ const uint32_t kApplyGap = 16 * 1024;   // widest stretch of the file taken in b
 
 void LocalFail(short code)
 {
-    throw GXCore::FAILINFO(code, code);
+    GXCore::ThrowFail(code);
 }
 
 void LocalCheck(short code)

@@ -149,7 +149,7 @@ bool RecordFits(const uint8_t* r, uint32_t len)
     va_start(args, fmt);
     vsnprintf(text + n, sizeof text - size_t(n), fmt, args);
     va_end(args);
-    throw GXCore::FAILINFO(code, code, GXCore::FAILCLASS_ERROR, 0, text);
+    GXCore::ThrowFail(code, text);
 }
 
 } // namespace

@@ -51,8 +51,7 @@ void SiteNameToAppl(const char* stored, char* out)
 
 [[noreturn]] void PastTheLast()
 {
-    Fail(VXSTAT_NOTFOUND, 0);
-    throw GXCore::FAILINFO(VXSTAT_NOTFOUND, 0); // not reached
+    GXCore::ThrowFail(VXSTAT_NOTFOUND);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace ObjBridge {
 
 [[noreturn]] inline void Raise(short code)
 {
-    throw GXCore::FAILINFO(code, code);
+    GXCore::ThrowFail(code);
 }
 
 // A status of a C API function: raised when negative.

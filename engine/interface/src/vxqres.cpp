@@ -11,8 +11,7 @@ namespace VodexCore::Vxq {
 
 void Throw(short code)
 {
-    Fail(code, code);
-    throw GXCore::FAILINFO(code, code); // not reached: Fail throws for every code but 0
+    GXCore::ThrowFail(code);
 }
 
 bool TryFind(HINSTANCE module, short set, const char* type, RES* out)
