@@ -34,12 +34,7 @@ using VodexCore::VODEXMANAGER;
 // Runs work under the boundary (steps 2, 4 and 5 of the bracket, no base).
 template <class F> short Guard(GXCore::FAILINFO& fail, F&& work) noexcept
 {
-    try {
-        return GXCore::Boundary(fail, std::forward<F>(work));
-    } catch (...) {
-        fail = GXCore::FAILINFO(GXCore::GXERR_UNKNOWN, 0);
-        return GXCore::GXERR_UNKNOWN;
-    }
+    return GXCore::Boundary(fail, std::forward<F>(work));
 }
 
 template <class F> short Guard(F&& work) noexcept
