@@ -15,13 +15,13 @@
 
 #include "crashlog.h"
 #include "faultbase.h"
+#include "gxcore/errcodes.h"
 #include "vodex/intf/vodexintf.h"
 
 using namespace faulttest;
+using namespace GXCore::ErrCodes;
 
 namespace {
-
-constexpr short ERR_LOGMISMATCH = -2019, ERR_INDEXBEHIND = -2020;
 
 std::vector<char> Bytes(const std::string& path)
 {
@@ -139,7 +139,7 @@ TEST_F(LOGOWNER, AnotherFileInTheBasesPlaceIsRefusedAndBothFilesStay)
         short base = -1;
         const short r = OpenBase(path, 2, &base);
         if (r == 0) VX_Ferme(base);
-        EXPECT_EQ(r, ERR_LOGMISMATCH);
+        EXPECT_EQ(r, VXERR_LOGMISMATCH);
         EXPECT_TRUE(Bytes(path) == c.base) << "the base is left as it was";
         EXPECT_TRUE(Bytes(log) == logBytes) << "so is the log";
     }
@@ -192,14 +192,14 @@ TEST_F(LOGOWNER, AKillWithIndexPagesHeldBackIsReportedNeverReadWrong)
         const std::vector<char> before = Bytes(path), logBefore = Bytes(log);
         VERDICT v = Verify(path, 2, expect);
         std::printf("[ owner    ] mode 2, %ld operations: %s\n", long(ops), v.Text().c_str());
-        if (v.open == ERR_INDEXBEHIND) {
+        if (v.open == VXERR_INDEXBEHIND) {
             ++refused;
             EXPECT_TRUE(Bytes(path) == before) << "the base is left as it was";
             EXPECT_TRUE(Bytes(log) == logBefore) << "so is the log";
             short base = -1;
             const short r = OpenBase(path, 2, &base);
             if (r == 0) VX_Ferme(base);
-            EXPECT_EQ(r, ERR_INDEXBEHIND) << "and it stays refused";
+            EXPECT_EQ(r, VXERR_INDEXBEHIND) << "and it stays refused";
         } else {
             // Opened: then nothing may be wrong.
             EXPECT_EQ(v.open, 0);

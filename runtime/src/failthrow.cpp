@@ -6,6 +6,16 @@
 
 using GXCore::FAILINFO;
 
+void GXCore::ThrowFail(short code)
+{
+    throw FAILINFO(code, code);
+}
+
+void GXCore::ThrowFail(short code, const char* text)
+{
+    throw FAILINFO(code, code, GXCore::FAILCLASS_ERROR, 0, text);
+}
+
 extern "C" {
 
 void Fail(short code, short msg)

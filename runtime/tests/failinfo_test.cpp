@@ -343,6 +343,6 @@ TEST(Boundary, TurnsFailuresIntoCodes)
     EXPECT_EQ(fail.GetField(), 9);
     EXPECT_STREQ(fail.GetText(), "Prix");
 
-    // Anything else is not the boundary's business.
-    EXPECT_THROW(GXCore::Boundary([] { throw 42; }), int);
+    // Anything else is an unknown failure: nothing leaves the boundary.
+    EXPECT_EQ(GXCore::Boundary([] { throw 42; }), GXCore::GXERR_UNKNOWN);
 }

@@ -148,8 +148,8 @@ short CVODEX::GetAuxFieldInd(short file, const char* name, short* n)
 
 void CVODEX::SetAuxStruct(short file, short count, const tagDEFAUXFIELD* fields)
 {
-    if (IsTmpNumber(file)) Fail(VXERR_INVALIDFUNC, 0);
-    if (count < 0 || (count > 0 && !fields)) Fail(VXERR_INVALIDFUNC, 0);
+    if (IsTmpNumber(file)) Fail(VXERR_BADFUNCTION, 0);
+    if (count < 0 || (count > 0 && !fields)) Fail(VXERR_BADFUNCTION, 0);
 
     // Names: non-empty after normalisation, and all different.
     std::vector<std::array<char, NAMELEN>> keys(static_cast<size_t>(count));
@@ -158,9 +158,9 @@ void CVODEX::SetAuxStruct(short file, short count, const tagDEFAUXFIELD* fields)
         std::memcpy(name, fields[i].szName, NAMELEN);
         name[NAMELEN] = 0;
         CompareKey(*this, name, keys[i].data());
-        if (keys[i][0] == 0) Fail(VXERR_BADFIELDNAME, 0);
+        if (keys[i][0] == 0) Fail(VXERR_BADAUXNAME, 0);
         for (short j = 0; j < i; ++j)
-            if (std::strcmp(keys[i].data(), keys[j].data()) == 0) Fail(VXERR_DUPFIELDNAME, 0);
+            if (std::strcmp(keys[i].data(), keys[j].data()) == 0) Fail(VXERR_DUPAUXNAME, 0);
     }
 
     // The same list as stored: nothing to do.
@@ -188,7 +188,7 @@ void CVODEX::SetAuxStruct(short file, short count, const tagDEFAUXFIELD* fields)
 unsigned char* CVODEX::GetAuxDataFieldPtr(short file, short n, void* area)
 {
     const int pos = AuxFieldPos(file, n);
-    if (pos < 0) Fail(VXERR_INVALIDFUNC, 0);
+    if (pos < 0) Fail(VXERR_BADFUNCTION, 0);
     const tagDEFAUXFILE& af = m_desc.AuxFiles()[file];
     unsigned ofs = 0;
     for (int i = af.nFirst; i < pos; ++i) ofs += m_desc.AuxFields()[i].nLen;
@@ -210,7 +210,7 @@ void CVODEX::SetAuxDataField(short file, short n, void* area, const void* value)
 void CVODEX::SetAuxCreator(short file, short n, uint32_t creator)
 {
     const int pos = AuxFieldPos(file, n);
-    if (pos < 0) Fail(VXERR_INVALIDFUNC, 0);
+    if (pos < 0) Fail(VXERR_BADFUNCTION, 0);
     m_desc.AuxFields()[pos].nCreator = creator;
 }
 

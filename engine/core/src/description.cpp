@@ -15,8 +15,7 @@ namespace {
 
 [[noreturn]] void Throw(short code)
 {
-    Fail(code, code);
-    throw GXCore::FAILINFO(code, code); // not reached: Fail throws for a non-zero code
+    GXCore::ThrowFail(code);
 }
 
 // Bytes of a record's free-field data, at most.
@@ -30,7 +29,7 @@ constexpr unsigned AUXAREA_MAX = 32766;
     va_start(args, fmt);
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    throw GXCore::FAILINFO(VDXERR_BADDESC, VDXERR_BADDESC, GXCore::FAILCLASS_ERROR, 0, text);
+    GXCore::ThrowFail(VXERR_BADBLOCKREAD, text);
 }
 
 uint16_t Sw(uint16_t v)
@@ -188,12 +187,12 @@ void CDESCRIPTION::CreateFromResource(const void* res, size_t resSize, uint32_t 
     Free();
     try {
         const uint8_t* p = static_cast<const uint8_t*>(res);
-        if (!p || resSize < 4) Throw(VDXERR_BADDESC);
+        if (!p || resSize < 4) Throw(VXERR_BADBLOCKREAD);
         uint32_t version;
         memcpy(&version, p, 4);
         const DESCVERSIONINFO* info = GetDescVersionInfo(version);
-        if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) Throw(VDXERR_BADVERSION);
-        if (resSize < info->headerLen) Throw(VDXERR_BADDESC);
+        if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) Throw(VXERR_BADVERSION);
+        if (resSize < info->headerLen) Throw(VXERR_BADBLOCKREAD);
 
         tagDEFHEADER h{};
         memcpy(&h, p, info->headerLen);
@@ -201,13 +200,13 @@ void CDESCRIPTION::CreateFromResource(const void* res, size_t resSize, uint32_t 
         h.nType = type;
         h.nCreator = creator;
         const unsigned files = h.nFileNb, indexes = h.nIndexNb, cells = h.nCelluleNb;
-        if (files == 0 || indexes == 0 || indexes < files) Throw(VDXERR_BADDESC);
+        if (files == 0 || indexes == 0 || indexes < files) Throw(VXERR_BADBLOCKREAD);
 
         // The resource is exactly header, records, indexes and cells.
         const uint64_t recBytes = uint64_t(files) * info->recordSize;
         const uint64_t indBytes = uint64_t(indexes) * info->indexSize;
         const uint64_t need = info->headerLen + recBytes + indBytes + cells * 6ull;
-        if (need > resSize) Throw(VDXERR_BADDESC);
+        if (need > resSize) Throw(VXERR_BADBLOCKREAD);
         const uint8_t* at = p + info->headerLen;
 
         std::vector<uint8_t> buf(files * sizeof(tagDEFRECORD));
@@ -239,7 +238,7 @@ void CDESCRIPTION::CreateFromResource(const void* res, size_t resSize, uint32_t 
         if (requestedSize < 10000 ||
             uint64_t(requestedSize) < uint64_t(h.nDataAdr) + 10000 + uint64_t(indexes) * 512 ||
             requestedSize > 0xFFFFFFFFu - 512)
-            Throw(VDXERR_SIZETOOSMALL);
+            Throw(VXERR_SIZETOOSMALL);
         m_header.nBaseLen = CreationBaseLen(requestedSize);
         BuildIndexDescs();
         m_loaded = true;
@@ -259,7 +258,7 @@ std::vector<uint8_t> CDESCRIPTION::BuildStoredHeader() const
 
 std::vector<uint8_t> CDESCRIPTION::BuildStoredImage() const
 {
-    if (!m_loaded) Throw(VDXERR_BADDESC);
+    if (!m_loaded) Throw(VXERR_BADBLOCKREAD);
     const DESCVERSIONINFO& info = *m_info;
     std::vector<uint8_t> out(m_header.nDynAdr, 0);
     std::vector<uint8_t> hdr = BuildStoredHeader();
@@ -292,7 +291,7 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
         src.Read(0, &h, sizeof(h));
         Swap(h);
         const DESCVERSIONINFO* info = GetDescVersionInfo(h.nVersion);
-        if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) Throw(VDXERR_BADVERSION);
+        if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) Throw(VXERR_BADVERSION);
         NormalizeHeader(h, *info);
         const unsigned files = h.nFileNb, indexes = h.nIndexNb, cells = h.nCelluleNb;
         if (files == 0 || indexes == 0 || indexes < files)
@@ -409,7 +408,7 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
         m_loaded = true;
     } catch (const GXCore::FAILINFO& e) {
         Free();
-        if (e.GetErreur() == -110) Throw(VDXERR_BADVERSION); // the description runs past the end of the file
+        if (e.GetErreur() == -110) Throw(VXERR_BADVERSION); // the description runs past the end of the file
         throw;
     } catch (...) {
         Free();
@@ -500,12 +499,12 @@ void CDESCRIPTION::BuildIndexDescs()
 
 void CDESCRIPTION::CheckFile(short file) const
 {
-    if (file < 0 || file >= GetFileNb()) Throw(VDXERR_BADFILE);
+    if (file < 0 || file >= GetFileNb()) Throw(VXERR_NOSUCHFILE);
 }
 
 void CDESCRIPTION::CheckIndex(short index) const
 {
-    if (index < 0 || unsigned(index) >= m_indexes.size()) Throw(VDXERR_BADINDEX);
+    if (index < 0 || unsigned(index) >= m_indexes.size()) Throw(VXERR_BADINDEXNUM);
 }
 
 const tagDEFRECORD& CDESCRIPTION::Record(short file) const
@@ -533,7 +532,7 @@ short CDESCRIPTION::GetFileNbInd(short file) const
 short CDESCRIPTION::GetFileIndex(short file, short rank) const
 {
     const tagDEFRECORD& r = Record(file);
-    if (rank < 0 || rank >= r.nIndexNb) Throw(VDXERR_BADINDEX);
+    if (rank < 0 || rank >= r.nIndexNb) Throw(VXERR_BADINDEXNUM);
     return static_cast<short>(r.index[rank]);
 }
 
@@ -542,7 +541,7 @@ short CDESCRIPTION::IndexEntry(short index) const
     const tagDEFRECORD& r = m_records[Index(index).nFile];
     for (short k = 0; k < r.nIndexNb; k++)
         if (r.index[k] == unsigned(index)) return k;
-    Throw(VDXERR_BADINDEX); // cannot happen: the load checks that every index is listed
+    Throw(VXERR_BADINDEXNUM); // cannot happen: the load checks that every index is listed
 }
 
 short CDESCRIPTION::GetRec(short index) const
@@ -587,14 +586,14 @@ bool CDESCRIPTION::HasExternalIdentifiant(short file) const
 short CDESCRIPTION::GetIdentifiantIndex(short file) const
 {
     short i = FindFlaggedIndex(*this, file, VDX_INDFLAG_IDENT | VDX_INDFLAG_EXTIDENT);
-    if (i < 0) Throw(VDXERR_NOIDENTINDEX);
+    if (i < 0) Throw(VXERR_NOIDENTIFIER);
     return i;
 }
 
 short CDESCRIPTION::GetExternalIdentifiantIndex(short file) const
 {
     short i = FindFlaggedIndex(*this, file, VDX_INDFLAG_EXTIDENT);
-    if (i < 0) Throw(VDXERR_NOIDENTINDEX);
+    if (i < 0) Throw(VXERR_NOIDENTIFIER);
     return i;
 }
 

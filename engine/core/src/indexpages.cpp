@@ -56,13 +56,13 @@ uint32_t CLOCALINDEXPAGES::AllocatePage(short index)
     const uint32_t head = m_store.Dyn().freePage;
     if (head) {
         if (!IsPageAddress(head))
-            m_store.Damage(VodexCore::VXERR_BADDESC,
+            m_store.Damage(VodexCore::VXERR_BADBLOCKREAD,
                            "page %u: head of the free page chain outside the index area", unsigned(head));
         uint8_t h[PG_COUNT];
         m_store.File().ReadAt(m_store.BaseLen() - head, h, sizeof h);
         const uint32_t next = GetBE32(h + PG_NEXT);
         if (h[PG_KIND] != PGKIND_FREE || (next && !IsPageAddress(next)))
-            m_store.Damage(short(LXERR_INDEX - index),
+            m_store.Damage(short(VXERR_INDEX - index),
                            "index %d, page %u: on the free page chain but not free", int(index),
                            unsigned(head));
         m_store.SetFreePage(next);
@@ -126,10 +126,10 @@ short CLOCALINDEXPAGES::SlotOf(short index, short* file) const
     VodexCore::CDESCRIPTION& desc = m_store.Desc();
     *file = desc.GetRec(index);
     const short n = desc.GetFileNbInd(*file);
-    if (n > 16) LocalFail(VodexCore::VXERR_BADDESC);
+    if (n > 16) LocalFail(VodexCore::VXERR_BADBLOCKREAD);
     for (short r = 0; r < n; ++r)
         if (desc.GetFileIndex(*file, r) == index) return r;
-    LocalFail(VodexCore::VXERR_BADDESC);
+    LocalFail(VodexCore::VXERR_BADBLOCKREAD);
 }
 
 void CLOCALINDEXPAGES::SetRecordLeaf(short index, uint32_t record, uint32_t leaf)

@@ -73,13 +73,14 @@ void CVXINDEXTREE::Corrupt(uint32_t page, const char* what) const
 {
     // A temporary index's number carries bit 0x8000: -2102 - i would name
     // nothing, so its inconsistencies report an inconsistent block.
-    short code = (m_def.index & 0x8000) ? short(VodexCore::VXERR_BADDESC) : short(LXERR_INDEX - m_def.index);
+    short code =
+        (m_def.index & 0x8000) ? short(VodexCore::VXERR_BADBLOCKREAD) : short(VXERR_INDEX - m_def.index);
     TreeDamage(code, m_def, page, what);
 }
 
 void CVXINDEXTREE::Inconsistent(uint32_t page, const char* what) const
 {
-    TreeDamage(VodexCore::VXERR_BADDESC, m_def, page, what);
+    TreeDamage(VodexCore::VXERR_BADBLOCKREAD, m_def, page, what);
 }
 
 bool CVXINDEXTREE::SameKey(const uint8_t* a, const uint8_t* b) const

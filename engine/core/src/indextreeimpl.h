@@ -10,7 +10,7 @@ namespace VodexCore::VodexFile {
 
 [[noreturn]] inline void IndexFail(short code)
 {
-    throw GXCore::FAILINFO(code, code);
+    GXCore::ThrowFail(code);
 }
 
 // Deeper than any tree met in a base: a descent that goes further walks a

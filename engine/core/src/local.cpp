@@ -32,7 +32,7 @@ template <class F> short CodeOf(F&& work)
     } catch (const GXCore::FAILINFO& f) {
         return f.GetErreur();
     } catch (const std::bad_alloc&) {
-        return VXERR_NOMEM;
+        return GXERR_NOMEMORY;
     }
     return 0;
 }
@@ -88,7 +88,7 @@ short CVXLOCAL::GetCacheMode() const
 
 void CVXLOCAL::CheckOpen() const
 {
-    if (!m_store->IsOpen()) Fail(VXERR_BASENOTOPEN, 0);
+    if (!m_store->IsOpen()) Fail(VXERR_NOTOPEN, 0);
 }
 
 CLOCALINDEXPAGES& CVXLOCAL::IndexPages()
@@ -114,7 +114,7 @@ short CVXLOCAL::Create(const char* path, short mode, uint32_t type, uint32_t cre
 short CVXLOCAL::RunCreate(const char* path, short mode, uint32_t type, uint32_t creator, uint32_t size)
 {
     if (m_store->IsOpen()) Fail(-2618, 0); // this engine object holds an open base
-    if (size < MIN_CREATE_SIZE) Fail(VXERR_TOOSMALL, 0);
+    if (size < MIN_CREATE_SIZE) Fail(VXERR_SIZETOOSMALL, 0);
     // Everything that can refuse the creation is checked before the file is touched.
     DESCRES res = LoadDescResource(m_hInstance, WORD(m_nResId), "VDXB");
     CDESCRIPTION desc;
@@ -147,7 +147,7 @@ short CVXLOCAL::Open(const char* path, short mode)
         oldCount = dyn.openCount;
         oldMode = dyn.creatMode;
         uint16_t c = mode == 2 ? 0 : oldCount;
-        if (c != 0) Fail(LXERR_ALREADYOPEN, 0);
+        if (c != 0) Fail(VXERR_ALREADYOPEN, 0);
         marked = true;
         m_nMode = 1;
         m_nCreatMode = short(oldMode);
@@ -173,7 +173,7 @@ short CVXLOCAL::Open(const char* path, short mode)
     } catch (const GXCore::FAILINFO& f) {
         fail = f;
     } catch (const std::bad_alloc&) {
-        fail = GXCore::FAILINFO(VXERR_NOMEM, VXERR_NOMEM);
+        fail = GXCore::FAILINFO(GXERR_NOMEMORY, GXERR_NOMEMORY);
     }
     // A failed open leaves the base as it found it: not marked open.
     if (marked && m_store->IsOpen()) {
@@ -244,14 +244,14 @@ short CVXLOCAL::Ferme()
 void CVXLOCAL::LitVrac(short vrac, short len, void* buffer)
 {
     CheckOpen();
-    if (len < 0) Fail(LXERR_VRACLEN, 0);
+    if (len < 0) Fail(VXERR_BADVRACLENGTH, 0);
     m_store->ReadVrac(vrac, buffer, uint16_t(len));
 }
 
 void CVXLOCAL::EcritVrac(short vrac, short len, const void* buffer)
 {
     CheckOpen();
-    if (len < 0) Fail(LXERR_VRACLEN, 0);
+    if (len < 0) Fail(VXERR_BADVRACLENGTH, 0);
     BaseWait();
     try {
         m_store->WriteVrac(vrac, buffer, uint16_t(len));
@@ -362,8 +362,8 @@ void CVXLOCAL::SetBaseLink(uint32_t key, const char* path)
 short CVXLOCAL::GetBaseLink(uint32_t key, char* path)
 {
     CheckOpen();
-    if (!m_store->HasLinks()) Fail(VXERR_INVALIDFUNC, 0);
-    if (!m_store->GetLink(key, path)) Fail(VXERR_NOTFOUND, 0);
+    if (!m_store->HasLinks()) Fail(VXERR_BADFUNCTION, 0);
+    if (!m_store->GetLink(key, path)) Fail(VXSTAT_NOTFOUND, 0);
     return 0;
 }
 
@@ -376,8 +376,8 @@ short CVXLOCAL::GetBaseLinkNb()
 short CVXLOCAL::GetBaseLinkInd(short n, uint32_t* key, char* path)
 {
     CheckOpen();
-    if (!m_store->HasLinks()) Fail(VXERR_INVALIDFUNC, 0);
-    if (!m_store->GetLinkInd(n, key, path)) Fail(VXERR_NOTFOUND, 0);
+    if (!m_store->HasLinks()) Fail(VXERR_BADFUNCTION, 0);
+    if (!m_store->GetLinkInd(n, key, path)) Fail(VXSTAT_NOTFOUND, 0);
     return 0;
 }
 
@@ -426,7 +426,7 @@ void CVXLOCAL::Notify(short number, short code, short wParam, short scope, int32
     // bad one is refused before anything is delivered.
     const bool onFile = code >= 4 && code <= 6, onVrac = code >= 7 && code <= 9;
     if (onFile) ValidRecord(number);
-    if (onVrac && !ValidPoub(number)) Fail(VXERR_BADVRAC, 0);
+    if (onVrac && !ValidPoub(number)) Fail(VXERR_BADVRACNUM, 0);
     // No other station sees a local base: only this program gets the notice,
     // once the call has ended.
     if (scope != 1 && scope != 3) return;

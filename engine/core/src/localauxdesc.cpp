@@ -89,14 +89,14 @@ void CVXLOCAL::ChangeDesc(short file, short n, const tagDEFAUXFIELD* given)
 {
     CheckOpen();
     ValidRecord(file);
-    if (IsTmpNumber(file) || n < 0 || (n > 0 && !given)) Fail(VXERR_INVALIDFUNC, 0);
+    if (IsTmpNumber(file) || n < 0 || (n > 0 && !given)) Fail(VXERR_BADFUNCTION, 0);
     const short maxAux = GetMaxAuxField();
     auto& files = m_desc.AuxFiles();
     auto& fields = m_desc.AuxFields();
     if (maxAux <= 0 || files.size() != size_t(GetFileNb()) || fields.size() != size_t(maxAux))
-        Fail(VXERR_NOAUXFIELD, 0);
+        Fail(VXERR_TOOMANYAUXFIELDS, 0);
     const tagDEFAUXFILE cur = files[file];
-    if (n > cur.nCount && m_nNbAuxField - cur.nCount + n > maxAux) Fail(VXERR_NOAUXFIELD, 0);
+    if (n > cur.nCount && m_nNbAuxField - cur.nCount + n > maxAux) Fail(VXERR_TOOMANYAUXFIELDS, 0);
 
     // The new list: types and lengths checked, each continuation found. The
     // identifier (given in nRank) is the rank of the current field continued;
@@ -128,7 +128,7 @@ void CVXLOCAL::ChangeDesc(short file, short n, const tagDEFAUXFIELD* given)
             continuedBy[pos - cur.nFirst] = i;
         }
     }
-    if (n > 0 && (total < 1 || total > AUXAREA_MAX)) Fail(VXERR_BADAUXLEN, 0);
+    if (n > 0 && (total < 1 || total > AUXAREA_MAX)) Fail(VXERR_AUXRECORDTOOLONG, 0);
 
     // Whether the stored areas change.
     bool rewrite = n < cur.nCount;
@@ -205,7 +205,7 @@ void CVXLOCAL::ChangeDesc(short file, short n, const tagDEFAUXFIELD* given)
             newFiles[f].nCount = files[f].nCount;
         }
     }
-    if (packed.size() > size_t(maxAux)) Fail(VXERR_NOAUXFIELD, 0);
+    if (packed.size() > size_t(maxAux)) Fail(VXERR_TOOMANYAUXFIELDS, 0);
     packed.resize(size_t(maxAux), tagDEFAUXFIELDDESC{});
 
     CLOCALOPS ops(*this);
@@ -263,7 +263,7 @@ void CVXLOCAL::SetAuxCreator(short file, short n, uint32_t creator)
 {
     CheckOpen();
     const int pos = AuxFieldPos(file, n);
-    if (pos < 0) Fail(VXERR_INVALIDFUNC, 0);
+    if (pos < 0) Fail(VXERR_BADFUNCTION, 0);
     // Stored in the base's descriptions (the 38-byte ones of older versions
     // have no place for it and keep it for the session only).
     tagDEFAUXFIELDDESC& d = m_desc.AuxFields()[size_t(pos)];
@@ -287,12 +287,12 @@ void CVXLOCAL::SetAuxCreator(short file, short n, uint32_t creator)
 void CVXLOCAL::SetAuxFieldFormule(short file, short n, const char* text)
 {
     CheckOpen();
-    if (GetVersion() != VERSION_FORMULA) Fail(VXERR_INVALIDFUNC, 0);
+    if (GetVersion() != VERSION_FORMULA) Fail(VXERR_BADFUNCTION, 0);
     const int pos = AuxFieldPos(file, n);
-    if (pos < 0) Fail(VXERR_INVALIDFUNC, 0);
+    if (pos < 0) Fail(VXERR_BADFUNCTION, 0);
     // A longer text would not come back whole: refused rather than cut.
     const size_t len = text ? std::strlen(text) : 0;
-    if (len > FORMULA_MAX) Fail(VXERR_INVALIDFUNC, 0);
+    if (len > FORMULA_MAX) Fail(VXERR_BADFUNCTION, 0);
 
     tagDEFAUXFIELDDESC& d = m_desc.AuxFields()[size_t(pos)];
     const uint32_t old = (d.nFlags & VDX_AUXFLAG_FORMULE) ? d.nFormuleAdr : 0;
@@ -330,10 +330,10 @@ void CVXLOCAL::SetAuxFieldFormule(short file, short n, const char* text)
 void CVXLOCAL::GetAuxFieldFormule(short file, short n, char* text)
 {
     CheckOpen();
-    if (GetVersion() != VERSION_FORMULA) Fail(VXERR_INVALIDFUNC, 0);
+    if (GetVersion() != VERSION_FORMULA) Fail(VXERR_BADFUNCTION, 0);
     const int pos = AuxFieldPos(file, n);
-    if (pos < 0) Fail(VXERR_INVALIDFUNC, 0);
-    if (!text) Fail(VXERR_INVALIDFUNC, 0);
+    if (pos < 0) Fail(VXERR_BADFUNCTION, 0);
+    if (!text) Fail(VXERR_BADFUNCTION, 0);
     const tagDEFAUXFIELDDESC& d = m_desc.AuxFields()[size_t(pos)];
     text[0] = 0;
     if (!(d.nFlags & VDX_AUXFLAG_FORMULE)) return;

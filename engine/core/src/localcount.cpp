@@ -25,7 +25,7 @@ short CVXLOCAL::Count(short index, uint32_t recA, uint32_t recB, uint32_t* count
     if (recA == recB) return 0;
     CINDEXREF ix(*this, index);
     INDEXCURSOR a, b;
-    if (!ops.Locate(ix, recA, a) || !ops.Locate(ix, recB, b)) Fail(LXERR_BADMARKER, 0);
+    if (!ops.Locate(ix, recA, a) || !ops.Locate(ix, recB, b)) Fail(VXERR_BADMARKER, 0);
     uint32_t n = 0;
     if (!ix->Distance(a, b, &n)) return 1;
     if (count) *count = n;
@@ -37,7 +37,7 @@ void CVXLOCAL::LastFirst(short index, uint32_t rec, short* flags)
     CLOCALOPS ops(*this);
     CINDEXREF ix(*this, index);
     INDEXCURSOR c;
-    if (!ops.Locate(ix, rec, c)) Fail(LXERR_BADMARKER, 0);
+    if (!ops.Locate(ix, rec, c)) Fail(VXERR_BADMARKER, 0);
     short f = 0;
     INDEXCURSOR m = c;
     if (!ix->Prev(m)) f |= 1;
@@ -82,7 +82,7 @@ short CVXLOCAL::IsValidPos(short file, uint32_t rec)
 {
     CLOCALOPS ops(*this);
     ValidRecord(file);
-    if (!CLOCALOPS::IsTmp(file) && rec < m_store->DataStart()) Fail(LXERR_BADMARKER, 0);
+    if (!CLOCALOPS::IsTmp(file) && rec < m_store->DataStart()) Fail(VXERR_BADMARKER, 0);
     return ops.IsLive(file, rec) ? 1 : 0;
 }
 
@@ -96,7 +96,7 @@ uint32_t CVXLOCAL::WalkTree(short index)
     if (!ix.Temp()) {
         const uint32_t n = ops.RecordCount(ix.File(), index);
         if (n != keys)
-            LocalDamage(VXERR_BADDESC, m_store->Path(),
+            LocalDamage(VXERR_BADBLOCKREAD, m_store->Path(),
                         "file %d, index %d: the record-count table says %u records, the index holds %u keys",
                         int(ix.File()), int(index), unsigned(n), unsigned(keys));
     }
@@ -127,7 +127,7 @@ short CVXLOCAL::GetDirect(short* kind, uint32_t* adr, uint32_t* size, void* buff
         uint8_t p[2];
         f.ReadAt(a, p, 2);
         const uint32_t cell = GetBE16(p);
-        if (cell == 0) st.Damage(VXERR_BADDESC, "block %u: cell size 0", unsigned(a));
+        if (cell == 0) st.Damage(VXERR_BADBLOCKREAD, "block %u: cell size 0", unsigned(a));
         a += cell + BLOCK_OVERHEAD;
     }
     if (a >= top) return 1;
@@ -152,14 +152,14 @@ short CVXLOCAL::GetDirect(short* kind, uint32_t* adr, uint32_t* size, void* buff
     const uint8_t own = p[BLK_OWNER];
     const uint32_t length = GetBE16(p + BLK_LENGTH);
     if (cell == 0 || uint64_t(a) + cell + BLOCK_OVERHEAD > top)
-        st.Damage(VXERR_BADDESC, "block %u: a cell of %u bytes outside the data area", unsigned(a),
+        st.Damage(VXERR_BADBLOCKREAD, "block %u: a cell of %u bytes outside the data area", unsigned(a),
                   unsigned(cell));
     uint32_t outSize = cell;
     short outOwner = own;
     switch (k) {
     case KIND_VRAC:
         if (cell < length)
-            st.Damage(VXERR_BADDESC, "block %u: content of %u bytes in a cell of %u", unsigned(a),
+            st.Damage(VXERR_BADBLOCKREAD, "block %u: content of %u bytes in a cell of %u", unsigned(a),
                       unsigned(length), unsigned(cell));
         if (cell <= DIRECT_READ_MAX && buffer) f.ReadAt(a + BLK_DATA, buffer, length);
         if (GetVersion() == 0x20003 || GetVersion() == 0x30000) {
@@ -168,19 +168,19 @@ short CVXLOCAL::GetDirect(short* kind, uint32_t* adr, uint32_t* size, void* buff
             for (short v = 0; v < GetVracNb(); ++v)
                 if (st.GetVracAdr(v) == a) outOwner = v;
             if (outOwner < 0)
-                st.Damage(VXERR_BADDESC, "block %u: a vrac the vrac table does not name", unsigned(a));
+                st.Damage(VXERR_BADBLOCKREAD, "block %u: a vrac the vrac table does not name", unsigned(a));
         } else if (own >= GetVracNb()) {
-            st.Damage(VXERR_BADDESC, "block %u: a vrac of number %u", unsigned(a), own);
+            st.Damage(VXERR_BADBLOCKREAD, "block %u: a vrac of number %u", unsigned(a), own);
         }
         outSize = length;
         break;
     case KIND_RECORD:
         if (cell < length)
-            st.Damage(VXERR_BADDESC, "block %u: content of %u bytes in a cell of %u", unsigned(a),
+            st.Damage(VXERR_BADBLOCKREAD, "block %u: content of %u bytes in a cell of %u", unsigned(a),
                       unsigned(length), unsigned(cell));
         if (cell <= DIRECT_READ_MAX) {
             if (own >= GetFileNb())
-                st.Damage(VXERR_BADDESC, "block %u: a record of file %u", unsigned(a), own);
+                st.Damage(VXERR_BADBLOCKREAD, "block %u: a record of file %u", unsigned(a), own);
             LOCALRECHEADER h;
             st.ReadRecord(a, own, h, nullptr, static_cast<uint8_t*>(buffer), false);
             outSize = h.cellSize;
@@ -194,7 +194,7 @@ short CVXLOCAL::GetDirect(short* kind, uint32_t* adr, uint32_t* size, void* buff
     case KIND_LOG:
         break;
     default:
-        st.Damage(VXERR_BADDESC, "block %u: kind %u", unsigned(a), k);
+        st.Damage(VXERR_BADBLOCKREAD, "block %u: kind %u", unsigned(a), k);
     }
     *kind = k;
     *adr = a;

@@ -15,7 +15,7 @@ void LocalDamageV(short code, const char* base, const char* fmt, va_list args)
     if (base && *base) n = snprintf(text, sizeof text, "%s: ", base);
     if (n < 0 || size_t(n) >= sizeof text) n = 0;
     vsnprintf(text + n, sizeof text - size_t(n), fmt, args);
-    throw GXCore::FAILINFO(code, code, GXCore::FAILCLASS_ERROR, 0, text);
+    GXCore::ThrowFail(code, text);
 }
 
 void LocalDamage(short code, const char* base, const char* fmt, ...)

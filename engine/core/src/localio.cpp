@@ -17,14 +17,13 @@
 namespace VodexCore::VodexFile {
 
 namespace {
-const short kShortWrite = -111;         // not enough disk space
 const uint32_t kApplyRun = 1024 * 1024; // neighbouring extents gathered per write
 const uint32_t kApplyGap = 16 * 1024;   // widest stretch of the file taken in between
 } // namespace
 
 void LocalFail(short code)
 {
-    throw GXCore::FAILINFO(code, code);
+    GXCore::ThrowFail(code);
 }
 
 void LocalCheck(short code)
@@ -98,7 +97,7 @@ short CLOCALFILE::Close()
         } catch (const GXCore::FAILINFO& f) {
             r = f.GetErreur();
         } catch (const std::bad_alloc&) {
-            r = VodexCore::VXERR_NOMEM;
+            r = VodexCore::GXERR_NOMEMORY;
         }
         short l = LogClose();
         if (r == 0) r = l;
@@ -190,7 +189,7 @@ void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
             m_cache->Clear();
     }
     LocalCheck(code);
-    if (put != len) LocalFail(kShortWrite); // the layer does not report a short write
+    if (put != len) LocalFail(GXERR_DISKFULL); // the layer does not report a short write
     if (addr + len > m_fileLen) {
         m_fileLen = addr + len;
         if (m_cache) m_cache->Grew(m_fileLen);

@@ -149,7 +149,7 @@ bool RecordFits(const uint8_t* r, uint32_t len)
     va_start(args, fmt);
     vsnprintf(text + n, sizeof text - size_t(n), fmt, args);
     va_end(args);
-    throw GXCore::FAILINFO(code, code, GXCore::FAILCLASS_ERROR, 0, text);
+    GXCore::ThrowFail(code, text);
 }
 
 } // namespace
@@ -257,7 +257,7 @@ bool CLOCALFILE::LogReplay()
     // (i): a whole header of this version.
     if (size < kLogHeader || memcmp(all.data(), kLogMagic, sizeof kLogMagic) != 0 ||
         LoadBE32(&all[H_CRC]) != Crc(all.data(), H_CRC))
-        Refuse(LXERR_LOGMISMATCH, m_logPath, "header of another version, or damaged");
+        Refuse(VXERR_LOGMISMATCH, m_logPath, "header of another version, or damaged");
     const uint64_t salt = LoadBE64(&all[H_SALT]);
     IDENTITY logged;
     logged.len = LoadBE32(&all[H_IDENTITY]);
@@ -280,7 +280,7 @@ bool CLOCALFILE::LogReplay()
             break;
         // (iii): whole, so what does not fit a base was not written for this one.
         if (!RecordFits(r, len))
-            Refuse(LXERR_LOGMISMATCH, m_logPath, "record %u at %u does not fit a base of %u bytes",
+            Refuse(VXERR_LOGMISMATCH, m_logPath, "record %u at %u does not fit a base of %u bytes",
                    unsigned(seq), unsigned(pos), unsigned(LoadBE32(r + R_BASELEN)));
         if (!ours) {
             // (ii): the base as a drain of the records so far left it?
@@ -301,12 +301,12 @@ bool CLOCALFILE::LogReplay()
         ++seq;
     }
     if (!ours)
-        Refuse(LXERR_LOGMISMATCH, m_logPath,
+        Refuse(VXERR_LOGMISMATCH, m_logPath,
                "written for another base (identity %08X of %u bytes, the base has %08X)",
                unsigned(logged.crc), unsigned(logged.len), unsigned(disk.crc));
     // (v): the indexes are older than the data; nothing in the log has them.
     if (behind)
-        Refuse(LXERR_INDEXBEHIND, m_logPath, "index pages were held back in the cache when it stopped");
+        Refuse(VXERR_INDEXBEHIND, m_logPath, "index pages were held back in the cache when it stopped");
 
     // The records in memory, as logged writes waiting for the base.
     uint8_t len4[4] = {};
@@ -330,7 +330,7 @@ bool CLOCALFILE::LogReplay()
             const uint32_t headerLen = LoadBE32(len4);
             if (headerLen % PAGE != 0 || headerLen < oldHeaderLen || headerLen > lastLen ||
                 m_length > std::max(headerLen, m_fileLen))
-                Refuse(LXERR_LOGMISMATCH, m_logPath,
+                Refuse(VXERR_LOGMISMATCH, m_logPath,
                        "the records give a base length of %u in its header (%u before), %u in its records",
                        unsigned(headerLen), unsigned(oldHeaderLen), unsigned(m_length));
         }
@@ -350,7 +350,7 @@ void CLOCALFILE::LogAppend()
     size_t len = kRecordHeader;
     const CEXTENTS::MAP& pending = m_pending->Map();
     for (const auto& e : pending) len += 8 + e.second.size();
-    if (len > 0x7FFFFFFFu) LocalFail(VodexCore::VXERR_NOMEM); // beyond any base
+    if (len > 0x7FFFFFFFu) LocalFail(VodexCore::GXERR_NOMEMORY); // beyond any base
     m_record.resize(len);
     uint8_t* r = m_record.data();
     memset(r, 0, kRecordHeader);
@@ -431,7 +431,7 @@ short CLOCALFILE::LogClose()
     } catch (const GXCore::FAILINFO& f) {
         r = f.GetErreur();
     } catch (const std::bad_alloc&) {
-        r = VodexCore::VXERR_NOMEM;
+        r = VodexCore::GXERR_NOMEMORY;
     }
     m_log.Reset();
     if (r == 0) FileDelete(m_logPath.c_str());

@@ -86,7 +86,7 @@ short CVXLOCAL::ReadSearch(short index, short kind, void* image, tagTMARQUEUR* m
         }
         break;
     case SEARCH_EQ:
-        if (!found) Fail(LXERR_NOTFOUND, 0);
+        if (!found) Fail(VXERR_NOTFOUND, 0);
         onEntry = true;
         break;
     default:
@@ -95,7 +95,7 @@ short CVXLOCAL::ReadSearch(short index, short kind, void* image, tagTMARQUEUR* m
     }
     if (onEntry && ix.Filtered()) {
         if (kind == SEARCH_EQ) {
-            if (!ops.IsLive(ix.File(), t.RecordAt(c))) Fail(LXERR_NOTFOUND, 0);
+            if (!ops.IsLive(ix.File(), t.RecordAt(c))) Fail(VXERR_NOTFOUND, 0);
         } else if (!ops.Filter(ix, c, forward)) {
             onEntry = false;
         }
@@ -150,13 +150,13 @@ short ReadStep(CVXLOCAL& base, short index, void* buffer, tagTMARQUEUR* marq, in
     CINDEXREF ix(base, index);
     CVXINDEXTREE& t = ix.Tree();
     const tagTMARQUEUR m = *marq;
-    if (ops.Illegal(m, ix.File(), 3)) Fail(LXERR_BADMARKER, 0);
+    if (ops.Illegal(m, ix.File(), 3)) Fail(VXERR_BADMARKER, 0);
     if (!m.nValid && m.nRec == MARQ_BEFOREFIRST) return ReadEnd(base, index, buffer, marq, fi, true);
     INDEXCURSOR c;
     if (m.nValid) {
         if (m.nIndex != index) {
             // A marker of another index (or of an insert): its record's entry here.
-            if (!ops.Locate(ix, m.nRec, c)) Fail(LXERR_BADMARKER, 0);
+            if (!ops.Locate(ix, m.nRec, c)) Fail(VXERR_BADMARKER, 0);
         } else {
             ops.Resync(ix, m, c);
         }
@@ -166,13 +166,13 @@ short ReadStep(CVXLOCAL& base, short index, void* buffer, tagTMARQUEUR* marq, in
         }
     } else {
         // The place a delete left: the entry that preceded the deleted record.
-        if (m.nIndex != index) Fail(LXERR_BADMARKER, 0);
+        if (m.nIndex != index) Fail(VXERR_BADMARKER, 0);
         const uint32_t page = m.nPos & ~(LocalFormat::PAGE - 1);
         uint32_t off = m.nPos & (LocalFormat::PAGE - 1);
         try {
             t.Load(page, c);
         } catch (const GXCore::FAILINFO&) {
-            Fail(LXERR_BADMARKER, 0);
+            Fail(VXERR_BADMARKER, 0);
         }
         const uint32_t used = t.EntryCount(c) * t.EntrySize();
         off -= off % t.EntrySize();
@@ -226,7 +226,7 @@ void CVXLOCAL::SetRecordPos(short index, uint32_t rec, void* buffer, tagTMARQUEU
     CLOCALOPS ops(*this);
     CINDEXREF ix(*this, index);
     INDEXCURSOR c;
-    if (!ops.Locate(ix, rec, c)) Fail(ix.SlotRank() < 0 ? short(VXERR_BADDESC) : LXERR_BADMARKER, 0);
+    if (!ops.Locate(ix, rec, c)) Fail(ix.SlotRank() < 0 ? short(VXERR_BADBLOCKREAD) : VXERR_BADMARKER, 0);
     if (!buffer) {
         LOCALRECHEADER h;
         ops.ReadRec(ix.File(), rec, h, nullptr, nullptr);
@@ -261,7 +261,7 @@ short CVXLOCAL::GetRelative(short index, int32_t n, void* buffer, int32_t* moved
     const tagTMARQUEUR m = *marq;
     // Unlike a next or previous read, a move does not start from the place a
     // delete left (record 2).
-    if (ops.Illegal(m, ix.File(), 2)) Fail(LXERR_BADMARKER, 0);
+    if (ops.Illegal(m, ix.File(), 2)) Fail(VXERR_BADMARKER, 0);
     INDEXCURSOR c;
     if (!m.nValid && m.nRec == MARQ_BEFOREFIRST) {
         if (!t.First(c)) {
@@ -269,7 +269,7 @@ short CVXLOCAL::GetRelative(short index, int32_t n, void* buffer, int32_t* moved
             return 1;
         }
     } else if (m.nIndex != index) {
-        if (!ops.Locate(ix, m.nRec, c)) Fail(LXERR_BADMARKER, 0);
+        if (!ops.Locate(ix, m.nRec, c)) Fail(VXERR_BADMARKER, 0);
     } else {
         ops.Resync(ix, m, c);
     }

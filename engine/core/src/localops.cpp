@@ -97,7 +97,7 @@ bool LocalMakeRoom(CVXLOCAL& base, CLOCALSTORE& store, uint32_t reserve)
     const bool grew = store.BaseLen() != len;
     if (store.FreeSpace() < reserve) {
         if (grew) store.Commit();
-        LocalFail(LXERR_FULL);
+        LocalFail(VXERR_FILEFULL);
     }
     return grew;
 }
@@ -129,7 +129,7 @@ bool CLOCALOPS::WalkFor(CINDEXREF& ix, uint32_t adr, INDEXCURSOR& c)
 bool CLOCALOPS::Locate(CINDEXREF& ix, uint32_t adr, INDEXCURSOR& c)
 {
     const short file = ix.File();
-    if (!IsTmp(file) && adr < store.DataStart()) LocalFail(LXERR_BADMARKER);
+    if (!IsTmp(file) && adr < store.DataStart()) LocalFail(VXERR_BADMARKER);
     CVXINDEXTREE& t = ix.Tree();
     if (ix.SlotRank() >= 0) {
         LOCALRECHEADER h;
@@ -190,7 +190,7 @@ void CLOCALOPS::Resync(CINDEXREF& ix, const tagTMARQUEUR& m, INDEXCURSOR& c)
             return;
         }
     }
-    if (!Locate(ix, m.nRec, c)) LocalFail(LXERR_BADMARKER);
+    if (!Locate(ix, m.nRec, c)) LocalFail(VXERR_BADMARKER);
 }
 
 bool CLOCALOPS::Filter(CINDEXREF& ix, INDEXCURSOR& c, bool forward)

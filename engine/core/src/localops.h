@@ -37,12 +37,6 @@ namespace VodexCore::VodexFile {
 constexpr uint32_t MARQ_BEFOREFIRST = 1;
 constexpr uint32_t MARQ_AFTERDELETE = 2;
 constexpr int16_t MARQ_NOINDEX = 255;
-constexpr short LXERR_BADMARKER = -2411;
-constexpr short LXERR_NOTFOUND = -2607;
-constexpr short LXERR_NOTREAD_DELETE = -2409;
-constexpr short LXERR_NOTREAD_UPDATE = -2410;
-constexpr short LXERR_KEYFIXED = -2609;
-constexpr short LXERR_SATURATED = -2601;
 
 // One index of the base (own or temporary) ready for the tree operations.
 class CINDEXREF {

@@ -96,7 +96,7 @@ void CVXLOCAL::SetAuxData(short file, uint32_t rec, const void* buffer, uint32_t
     CLOCALOPS ops(*this);
     ValidRecord(file);
     // Records of a temporary file carry no free-field data.
-    if (CLOCALOPS::IsTmp(file)) Fail(VXERR_INVALIDFUNC, 0);
+    if (CLOCALOPS::IsTmp(file)) Fail(VXERR_BADFUNCTION, 0);
     CGROWTHCOMMIT grown(*m_store, LocalMakeRoom(*this, *m_store, RESERVE_INSERT));
     LOCALRECHEADER h;
     uint32_t slots[VDX_MAXINDEXPERFILE] = {};

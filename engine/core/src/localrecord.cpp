@@ -12,7 +12,7 @@
 namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
-using VodexCore::VXERR_BADDESC;
+using VodexCore::VXERR_BADBLOCKREAD;
 
 namespace {
 
@@ -85,7 +85,7 @@ uint32_t CLOCALSTORE::LongTextSpan(uint32_t s)
 
 const VodexCore::tagDEFRECORD& CLOCALSTORE::RecDesc(short file) const
 {
-    if (file < 0 || file >= m_desc.GetFileNb()) LocalFail(VodexCore::VXERR_BADFILE);
+    if (file < 0 || file >= m_desc.GetFileNb()) LocalFail(VodexCore::VXERR_NOSUCHFILE);
     return m_desc.Record(file);
 }
 
@@ -101,7 +101,7 @@ std::vector<ZONE> Zones(const VodexCore::tagDEFRECORD& r)
     std::sort(z.begin(), z.end(), [](const ZONE& a, const ZONE& b) { return a.offset < b.offset; });
     uint32_t end = 0;
     for (const ZONE& e : z) {
-        if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4) LocalFail(VXERR_BADDESC);
+        if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4) LocalFail(VXERR_BADBLOCKREAD);
         end = e.offset + e.span;
     }
     return z;
@@ -132,7 +132,7 @@ void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stor
     const auto& r = RecDesc(file);
     std::vector<ZONE> zones = Zones(r);
     for (const ZONE& z : zones)
-        if (TextContent(image + z.offset, z.span) > z.span) LocalFail(LXERR_LONGTEXT);
+        if (TextContent(image + z.offset, z.span) > z.span) LocalFail(VXERR_STRINGTOOLONG);
     uint32_t in = 0, out = 0;
     for (const ZONE& z : zones) {
         memcpy(stored + out, image + in, z.offset - in);
@@ -165,13 +165,14 @@ void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* imag
         try {
             PREFIX p = ReadDataBlock(adr, KIND_LONGTEXT);
             if (p.length > z.span)
-                Damage(LXERR_LONGTEXT, "file %d, block %u: long text of %u bytes for a field of %u",
+                Damage(VXERR_STRINGTOOLONG, "file %d, block %u: long text of %u bytes for a field of %u",
                        int(file), unsigned(adr), unsigned(p.length), unsigned(z.span));
             m_file->ReadAt(adr + BLK_DATA, span, p.length);
             // The text's own length prefix must not promise more than the block holds.
             if (TextContent(span, z.span) > p.length)
-                Damage(VXERR_BADDESC, "file %d, block %u: long text prefix says %u bytes, the block holds %u",
-                       int(file), unsigned(adr), unsigned(TextContent(span, z.span)), unsigned(p.length));
+                Damage(VXERR_BADBLOCKREAD,
+                       "file %d, block %u: long text prefix says %u bytes, the block holds %u", int(file),
+                       unsigned(adr), unsigned(TextContent(span, z.span)), unsigned(p.length));
         } catch (const GXCore::FAILINFO&) {
             if (check) throw;
             memset(span, 0, z.span); // without the check a lost text reads as zeros
@@ -220,26 +221,28 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
     uint8_t raw[REC_HEADER_MAX];
     PREFIX p = ReadPrefix(adr);
     if (p.kind == KIND_FREE)
-        Damage(LXERR_DESTROYED, "file %d, block %u: a released block read as a record", int(file),
+        Damage(VXERR_BLOCKDESTROYED, "file %d, block %u: a released block read as a record", int(file),
                unsigned(adr));
     if (p.kind != KIND_RECORD)
-        Damage(VXERR_BADDESC, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr), p.kind);
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr),
+               p.kind);
     m_file->ReadAt(adr, raw, hl);
     DecodeHeader(raw, hdr);
     if (!check)
         file = hdr.owner; // the file is learnt from the block
     else if (hdr.owner != uint8_t(file))
-        Damage(VXERR_BADDESC, "file %d, block %u: a record of file %u", int(file), unsigned(adr), hdr.owner);
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of file %u", int(file), unsigned(adr),
+               hdr.owner);
     const auto& r = RecDesc(file);
     uint32_t nslots = r.nIndexNb;
     uint32_t storedLen = StoredRecLen(file);
     // Every record of a file is stored at the file's one stored length.
     if (check && hdr.storedLen != storedLen)
-        Damage(VXERR_BADDESC, "file %d, block %u: stored length %u, the file's is %u", int(file),
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: stored length %u, the file's is %u", int(file),
                unsigned(adr), unsigned(hdr.storedLen), unsigned(storedLen));
     // Header, slots and record lie inside the block.
     if (hl + 4 * nslots + uint32_t(hdr.storedLen) > uint32_t(hdr.cellSize) + BLOCK_OVERHEAD)
-        Damage(VXERR_BADDESC, "file %d, block %u: a record of %u bytes in a cell of %u", int(file),
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of %u bytes in a cell of %u", int(file),
                unsigned(adr), unsigned(hl + 4 * nslots + hdr.storedLen), unsigned(hdr.cellSize));
     if (slots) {
         std::vector<uint8_t> s(4 * nslots);
@@ -270,7 +273,7 @@ void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image,
     const std::vector<ZONE> zones = Zones(r);
     // Every text is checked before any block is taken.
     for (const ZONE& z : zones)
-        if (TextContent(image + z.offset, z.span) > z.span) LocalFail(LXERR_LONGTEXT);
+        if (TextContent(image + z.offset, z.span) > z.span) LocalFail(VXERR_STRINGTOOLONG);
 
     const uint32_t storedLen = StoredRecLen(file);
     const uint32_t body = uint32_t(m_ver->recHeaderLen) + 4u * r.nIndexNb;
@@ -356,7 +359,7 @@ void CLOCALSTORE::DeleteRecord(uint32_t adr, short file)
         in += z.offset - out;
         out = z.offset + z.span;
         if (in + 4 > stored.size())
-            Damage(VXERR_BADDESC, "file %d, block %u: long text zone past the stored record", int(file),
+            Damage(VXERR_BADBLOCKREAD, "file %d, block %u: long text zone past the stored record", int(file),
                    unsigned(adr));
         uint32_t t = GetBE32(&stored[in]);
         in += 4;

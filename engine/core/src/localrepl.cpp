@@ -14,7 +14,7 @@
 namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
-using VodexCore::VXERR_BADDESC;
+using VodexCore::VXERR_BADBLOCKREAD;
 
 namespace {
 
@@ -79,7 +79,8 @@ LOCALLOGENTRY CLOCALREPLLOG::Read(uint32_t adr, short* file)
 {
     const CLOCALSTORE::PREFIX p = m_store.ReadDataBlock(adr, KIND_LOG);
     if (p.length != LOG_ENTRY_LEN)
-        m_store.Damage(VXERR_BADDESC, "block %u: a log entry of %u bytes", unsigned(adr), unsigned(p.length));
+        m_store.Damage(VXERR_BADBLOCKREAD, "block %u: a log entry of %u bytes", unsigned(adr),
+                       unsigned(p.length));
     uint8_t b[LOG_ENTRY_LEN];
     m_store.File().ReadAt(adr + BLK_DATA, b, LOG_ENTRY_LEN);
     LOCALLOGENTRY e;
@@ -103,7 +104,7 @@ void CLOCALREPLLOG::Rewrite(uint32_t adr, short file, const LOCALLOGENTRY& e)
 
 uint32_t CLOCALREPLLOG::Link(short file, LOCALLOGENTRY& e)
 {
-    if (!Present()) LocalFail(VodexCore::VXERR_INVALIDFUNC);
+    if (!Present()) LocalFail(VodexCore::VXERR_BADFUNCTION);
     const uint32_t last = m_store.Dyn().logLast;
     e.prev = last;
     e.next = 0;
@@ -149,13 +150,14 @@ void CLOCALREPLLOG::Remove(uint32_t adr)
 {
     const LOCALLOGENTRY e = Read(adr);
     if (e.next == adr || e.prev == adr || e.nextExt == adr)
-        m_store.Damage(VXERR_BADDESC, "block %u: a log entry linked to itself", unsigned(adr));
+        m_store.Damage(VXERR_BADBLOCKREAD, "block %u: a log entry linked to itself", unsigned(adr));
     // Only delete entries go on the identifier chain (invariant 1).
     if (e.operation == LOGOP_DELETE) {
         uint32_t prev = 0, steps = MaxSteps();
         for (uint32_t p = m_store.Dyn().extFirst; p; --steps) {
             if (!steps)
-                m_store.Damage(VXERR_BADDESC, "block %u: the external-identifier chain loops", unsigned(p));
+                m_store.Damage(VXERR_BADBLOCKREAD, "block %u: the external-identifier chain loops",
+                               unsigned(p));
             short pf = 0;
             LOCALLOGENTRY pe = Read(p, &pf);
             if (p == adr) {
@@ -177,13 +179,13 @@ void CLOCALREPLLOG::Remove(uint32_t adr)
         short pf = 0;
         LOCALLOGENTRY p = Read(e.prev, &pf);
         if (p.next != adr)
-            m_store.Damage(VXERR_BADDESC, "block %u: the log entry before it does not link to it",
+            m_store.Damage(VXERR_BADBLOCKREAD, "block %u: the log entry before it does not link to it",
                            unsigned(adr));
         p.next = e.next;
         Rewrite(e.prev, pf, p);
     } else {
         if (m_store.Dyn().logFirst != adr)
-            m_store.Damage(VXERR_BADDESC, "block %u: a first log entry the dynamic block does not name",
+            m_store.Damage(VXERR_BADBLOCKREAD, "block %u: a first log entry the dynamic block does not name",
                            unsigned(adr));
         m_store.SetLogFirst(e.next);
     }
@@ -203,7 +205,7 @@ uint32_t CLOCALREPLLOG::Find(short file, const uint8_t* ident, uint32_t len)
     if (!Present() || !ident) return 0;
     uint32_t steps = MaxSteps();
     for (uint32_t p = m_store.Dyn().logFirst; p; --steps) {
-        if (!steps) m_store.Damage(VXERR_BADDESC, "block %u: a log chain loops", unsigned(p));
+        if (!steps) m_store.Damage(VXERR_BADBLOCKREAD, "block %u: a log chain loops", unsigned(p));
         short f = 0;
         const LOCALLOGENTRY e = Read(p, &f);
         if (f == uint8_t(file) && e.operation != LOGOP_DELETE && memcmp(e.ident, ident, len) == 0) return p;
@@ -217,7 +219,7 @@ uint32_t CLOCALREPLLOG::FindRemoved(short file, const uint8_t* ident, uint32_t l
     if (!Present() || !ident) return 0;
     uint32_t steps = MaxSteps();
     for (uint32_t p = m_store.Dyn().extFirst; p; --steps) {
-        if (!steps) m_store.Damage(VXERR_BADDESC, "block %u: a log chain loops", unsigned(p));
+        if (!steps) m_store.Damage(VXERR_BADBLOCKREAD, "block %u: a log chain loops", unsigned(p));
         short f = 0;
         const LOCALLOGENTRY e = Read(p, &f);
         if (f == uint8_t(file) && memcmp(e.ident, ident, len) == 0) return p;

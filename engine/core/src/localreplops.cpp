@@ -16,9 +16,6 @@ using namespace VodexCore;
 
 namespace {
 
-const short ERR_BADPOS = -2411;    // an address that is no record
-const short ERR_NOSYNCHRO = -2628; // no extraction running
-
 // A record of a base file: header, slots and (when asked) its stored image.
 struct RECORD {
     LOCALRECHEADER h;
@@ -28,7 +25,7 @@ struct RECORD {
 
 void ReadRec(CVXLOCAL& base, short file, uint32_t rec, RECORD& r, bool image)
 {
-    if (rec < base.Store().DataStart()) LocalFail(ERR_BADPOS);
+    if (rec < base.Store().DataStart()) LocalFail(VXERR_BADMARKER);
     if (image) r.image.assign(base.GetRecLen(file) + 1u, 0);
     base.Store().ReadRecord(rec, file, r.h, r.slots, image ? r.image.data() : nullptr, true);
 }
@@ -124,7 +121,7 @@ short CVXLOCAL::GetLog(short file, uint32_t rec, tagVXLOGENTRY* entry)
         }
         LogSignal();
         if (owner != file || e.record != rec)
-            m_store->Damage(VXERR_BADDESC,
+            m_store->Damage(VXERR_BADBLOCKREAD,
                             "file %d, block %u: its log entry %u belongs to file %d, record %u", int(file),
                             unsigned(rec), unsigned(r.h.logAdr), int(owner), unsigned(e.record));
         ToEngineEntry(*this, file, e, entry);
@@ -148,13 +145,13 @@ void CVXLOCAL::AddLog(short file, uint32_t rec, const tagVXLOGENTRY& entry)
     ValidRecord(file);
     if (IsTmpNumber(file)) return;
     CLOCALREPLLOG log(*m_store);
-    if (!log.Present()) Fail(VXERR_INVALIDFUNC, 0);
-    if (entry.nOperation < LOGOP_INSERT || entry.nOperation > LOGOP_DELETE) Fail(VXERR_INVALIDFUNC, 0);
+    if (!log.Present()) Fail(VXERR_BADFUNCTION, 0);
+    if (entry.nOperation < LOGOP_INSERT || entry.nOperation > LOGOP_DELETE) Fail(VXERR_BADFUNCTION, 0);
     const bool ext = LocalHasExternal(*this, file);
     if (entry.nOperation == LOGOP_INSERT && !ext) return;
     RECORD r;
     ReadRec(*this, file, rec, r, ext);
-    if (r.h.logAdr) Fail(VXERR_INVALIDFUNC, 0);
+    if (r.h.logAdr) Fail(VXERR_BADFUNCTION, 0);
 
     LOCALLOGENTRY e;
     e.record = rec;
@@ -195,9 +192,9 @@ void CVXLOCAL::AddRmvLog(short file, const tagVXLOGENTRY& entry)
     CheckOpen();
     ValidRecord(file);
     if (IsTmpNumber(file)) return;
-    if (entry.nOperation != LOGOP_DELETE) Fail(VXERR_INVALIDFUNC, 0);
+    if (entry.nOperation != LOGOP_DELETE) Fail(VXERR_BADFUNCTION, 0);
     CLOCALREPLLOG log(*m_store);
-    if (!log.Present()) Fail(VXERR_INVALIDFUNC, 0);
+    if (!log.Present()) Fail(VXERR_BADFUNCTION, 0);
     LOCALLOGENTRY e;
     e.record = entry.nRec;
     e.operation = LOGOP_DELETE;
@@ -233,10 +230,10 @@ void CVXLOCAL::Synchronize(short file, uint32_t rec, const GUID* guid)
 {
     CheckOpen();
     ValidRecord(file);
-    if (IsTmpNumber(file)) Fail(VXERR_INVALIDFUNC, 0);
-    if (!m_bInExtraction) Fail(ERR_NOSYNCHRO, 0);
+    if (IsTmpNumber(file)) Fail(VXERR_BADFUNCTION, 0);
+    if (!m_bInExtraction) Fail(VXERR_NOSYNC, 0);
     CLOCALREPLLOG log(*m_store);
-    if (!log.Present()) Fail(VXERR_INVALIDFUNC, 0);
+    if (!log.Present()) Fail(VXERR_BADFUNCTION, 0);
     RECORD r;
     ReadRec(*this, file, rec, r, false);
     uint32_t adr = 0;
@@ -370,7 +367,8 @@ void CVXLOCAL::PurgeLog(uint16_t date)
     try {
         uint32_t steps = log.MaxSteps();
         for (uint32_t adr = log.First(); adr; --steps) {
-            if (!steps) m_store->Damage(VXERR_BADDESC, "block %u: the replication log loops", unsigned(adr));
+            if (!steps)
+                m_store->Damage(VXERR_BADBLOCKREAD, "block %u: the replication log loops", unsigned(adr));
             short file = 0;
             const LOCALLOGENTRY e = log.Read(adr, &file);
             if (e.operation != LOGOP_DELETE && LocalHasExternal(*this, file) && dated(e)) {
@@ -382,7 +380,7 @@ void CVXLOCAL::PurgeLog(uint16_t date)
         steps = log.MaxSteps();
         for (uint32_t adr = log.FirstRemoved(); adr; --steps) {
             if (!steps)
-                m_store->Damage(VXERR_BADDESC, "block %u: the external-identifier chain loops",
+                m_store->Damage(VXERR_BADBLOCKREAD, "block %u: the external-identifier chain loops",
                                 unsigned(adr));
             const LOCALLOGENTRY e = log.Read(adr);
             if (dated(e)) {
@@ -413,7 +411,7 @@ void LocalPurgeReplicated(CVXLOCAL& base)
         uint32_t steps = log.MaxSteps();
         for (uint32_t adr = log.First(); adr; --steps) {
             if (!steps)
-                base.Store().Damage(VXERR_BADDESC, "block %u: the replication log loops", unsigned(adr));
+                base.Store().Damage(VXERR_BADBLOCKREAD, "block %u: the replication log loops", unsigned(adr));
             short file = 0;
             const LOCALLOGENTRY e = log.Read(adr, &file);
             if (e.operation != LOGOP_DELETE && e.site == -1 && LocalHasExternal(base, file) &&
@@ -426,7 +424,7 @@ void LocalPurgeReplicated(CVXLOCAL& base)
         steps = log.MaxSteps();
         for (uint32_t adr = log.FirstRemoved(); adr; --steps) {
             if (!steps)
-                base.Store().Damage(VXERR_BADDESC, "block %u: the external-identifier chain loops",
+                base.Store().Damage(VXERR_BADBLOCKREAD, "block %u: the external-identifier chain loops",
                                     unsigned(adr));
             const LOCALLOGENTRY e = log.Read(adr);
             if (int64_t(e.stamp) <= oldest) {
@@ -447,12 +445,13 @@ void CVXLOCAL::UnSynchronize()
 {
     CheckOpen();
     CLOCALREPLLOG log(*m_store);
-    if (!log.Present() || !m_store->HasSites()) Fail(VXERR_INVALIDFUNC, 0);
+    if (!log.Present() || !m_store->HasSites()) Fail(VXERR_BADFUNCTION, 0);
     LogWait();
     try {
         uint32_t steps = log.MaxSteps();
         for (uint32_t adr = log.First(); adr; --steps) {
-            if (!steps) m_store->Damage(VXERR_BADDESC, "block %u: the replication log loops", unsigned(adr));
+            if (!steps)
+                m_store->Damage(VXERR_BADBLOCKREAD, "block %u: the replication log loops", unsigned(adr));
             short file = 0;
             const LOCALLOGENTRY e = log.Read(adr, &file);
             if (e.operation != LOGOP_DELETE) {
@@ -464,7 +463,7 @@ void CVXLOCAL::UnSynchronize()
         steps = log.MaxSteps();
         for (uint32_t adr = log.FirstRemoved(); adr; --steps) {
             if (!steps)
-                m_store->Damage(VXERR_BADDESC, "block %u: the external-identifier chain loops",
+                m_store->Damage(VXERR_BADBLOCKREAD, "block %u: the external-identifier chain loops",
                                 unsigned(adr));
             const LOCALLOGENTRY e = log.Read(adr);
             log.Remove(adr);
@@ -498,7 +497,7 @@ void CVXLOCAL::UnSynchronize()
         if (cell == 0) {
             // A gap: six zero bytes and no length; step over it two bytes at a time.
             if (GetBE32(pre) != 0 || GetBE16(pre + 4) != 0)
-                st.Damage(VXERR_BADDESC, "block %u: cell size 0", unsigned(adr));
+                st.Damage(VXERR_BADBLOCKREAD, "block %u: cell size 0", unsigned(adr));
             adr += 2;
             continue;
         }
@@ -521,7 +520,7 @@ void CVXLOCAL::UnSynchronize()
 
 void CVXLOCAL::SynchroEndExtraction(bool abandon)
 {
-    if (!m_bInExtraction) Fail(VXERR_INVALIDFUNC, 0);
+    if (!m_bInExtraction) Fail(VXERR_BADFUNCTION, 0);
     if (!abandon && m_nSynchroSite >= 0 && IsOpen()) {
         // What was extracted is what changed up to the current stamp s: the
         // sites' subscriptions record s and later changes get s + 1.

@@ -13,7 +13,7 @@
 namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
-using VodexCore::VXERR_BADDESC;
+using VodexCore::VXERR_BADBLOCKREAD;
 using VodexCore::VXERR_BADVERSION;
 
 namespace {
@@ -57,7 +57,7 @@ void CLOCALSTORE::Open(const char* path)
             m_desc.LoadFromBase(src);
         } catch (const GXCore::FAILINFO& f) {
             // A header cut short is not a base of any version.
-            if (f.GetErreur() == VodexCore::VXERR_READEOF) LocalFail(VXERR_BADVERSION);
+            if (f.GetErreur() == VodexCore::GXERR_EOF) LocalFail(VXERR_BADVERSION);
             throw;
         }
         m_ver = FindVersion(m_desc.GetVersion());
@@ -65,10 +65,10 @@ void CLOCALSTORE::Open(const char* path)
         uint32_t len = m_desc.GetBaseLen();
         // Invariant 2: the header's length is whole pages and the file holds it.
         if (len % PAGE != 0 || len < m_desc.GetDataDescAdr() || m_file->GetLength() < len)
-            Damage(VXERR_BADDESC, "header: base length %u (file of %u bytes, data area at %u)", unsigned(len),
-                   unsigned(m_file->GetLength()), unsigned(m_desc.GetDataDescAdr()));
+            Damage(VXERR_BADBLOCKREAD, "header: base length %u (file of %u bytes, data area at %u)",
+                   unsigned(len), unsigned(m_file->GetLength()), unsigned(m_desc.GetDataDescAdr()));
         if (m_desc.GetDynDescAdr() + m_ver->dynLen > m_desc.GetDataDescAdr())
-            Damage(VXERR_BADDESC, "header: dynamic block at %u runs into the data area at %u",
+            Damage(VXERR_BADBLOCKREAD, "header: dynamic block at %u runs into the data area at %u",
                    unsigned(m_desc.GetDynDescAdr()), unsigned(m_desc.GetDataDescAdr()));
         LoadDyn();
         LoadTables();
@@ -79,7 +79,7 @@ void CLOCALSTORE::Open(const char* path)
         const short code = f.GetErreur();
         const char* text = f.GetText();
         const bool named = text && !m_path.empty() && strncmp(text, m_path.c_str(), m_path.size()) == 0;
-        if ((code == VXERR_BADDESC || code == VXERR_BADVERSION) && !named)
+        if ((code == VXERR_BADBLOCKREAD || code == VXERR_BADVERSION) && !named)
             LocalDamage(code, m_path.c_str(), "%s", text && *text ? text : "description");
         throw;
     } catch (...) {
@@ -176,7 +176,7 @@ void CLOCALSTORE::LoadDyn()
               d.dataTop >= DataStart() && d.dataTop <= len - d.indexUsed &&
               (d.freePage == 0 || (d.freePage % PAGE == 0 && d.freePage <= d.indexUsed));
     if (!ok)
-        Damage(VXERR_BADDESC,
+        Damage(VXERR_BADBLOCKREAD,
                "dynamic block: data top %u, index space %u, free page %u in a base of %u bytes",
                unsigned(d.dataTop), unsigned(d.indexUsed), unsigned(d.freePage), unsigned(len));
 }
@@ -227,19 +227,20 @@ void CLOCALSTORE::LoadTables()
     // table is refused at opening.
     for (const VodexCore::tagDEFCELLULE& c : m_desc.Cellules())
         if (c.nAdr && (c.nAdr < DataStart() || uint64_t(c.nAdr) + c.nLen + BLOCK_OVERHEAD > m_dyn.dataTop))
-            Damage(VXERR_BADDESC, "cell table: the free chain of cell %u starts at %u, outside the data area",
+            Damage(VXERR_BADBLOCKREAD,
+                   "cell table: the free chain of cell %u starts at %u, outside the data area",
                    unsigned(c.nLen), unsigned(c.nAdr));
 }
 
 uint32_t CLOCALSTORE::GetRecordCount(short file) const
 {
-    if (file < 0 || size_t(file) >= m_counts.size()) LocalFail(VodexCore::VXERR_BADFILE);
+    if (file < 0 || size_t(file) >= m_counts.size()) LocalFail(VodexCore::VXERR_NOSUCHFILE);
     return m_counts[file];
 }
 
 void CLOCALSTORE::SetRecordCount(short file, uint32_t n)
 {
-    if (file < 0 || size_t(file) >= m_counts.size()) LocalFail(VodexCore::VXERR_BADFILE);
+    if (file < 0 || size_t(file) >= m_counts.size()) LocalFail(VodexCore::VXERR_NOSUCHFILE);
     uint8_t b[4];
     uint32_t entry = m_ver->countEntry;
     if (entry == 2)
@@ -262,7 +263,7 @@ short CLOCALSTORE::FindClass(uint32_t len) const
     const auto& cells = m_desc.Cellules();
     for (size_t k = 0; k < cells.size(); ++k)
         if (cells[k].nLen >= len) return short(k);
-    LocalFail(LXERR_CELLLEN);
+    LocalFail(VXERR_CELLLENGTH);
 }
 
 uint16_t CLOCALSTORE::CellSize(short k) const
@@ -275,14 +276,14 @@ void CLOCALSTORE::CheckBlockRange(uint32_t adr, uint32_t cell) const
     // A block lies wholly inside the data area given out so far.
     uint64_t end = uint64_t(adr) + cell + BLOCK_OVERHEAD;
     if (adr < DataStart() || end > m_dyn.dataTop)
-        Damage(VXERR_BADDESC, "block %u: a cell of %u bytes outside the data area", unsigned(adr),
+        Damage(VXERR_BADBLOCKREAD, "block %u: a cell of %u bytes outside the data area", unsigned(adr),
                unsigned(cell));
 }
 
 CLOCALSTORE::PREFIX CLOCALSTORE::ReadPrefix(uint32_t adr)
 {
     if (adr < DataStart() || uint64_t(adr) + BLOCK_OVERHEAD > m_dyn.dataTop)
-        Damage(VXERR_BADDESC, "block %u: outside the data area", unsigned(adr));
+        Damage(VXERR_BADBLOCKREAD, "block %u: outside the data area", unsigned(adr));
     uint8_t b[8];
     m_file->ReadAt(adr, b, 8);
     PREFIX p{GetBE16(b + BLK_CELLSIZE), b[BLK_KIND], b[BLK_OWNER], GetBE16(b + BLK_LENGTH),
@@ -295,11 +296,11 @@ CLOCALSTORE::PREFIX CLOCALSTORE::ReadDataBlock(uint32_t adr, uint8_t kind)
 {
     PREFIX p = ReadPrefix(adr);
     if (p.kind == KIND_FREE)
-        Damage(LXERR_DESTROYED, "block %u: a released block read as kind %u", unsigned(adr), kind);
+        Damage(VXERR_BLOCKDESTROYED, "block %u: a released block read as kind %u", unsigned(adr), kind);
     if (p.kind != kind)
-        Damage(VXERR_BADDESC, "block %u: kind %u, kind %u expected", unsigned(adr), p.kind, kind);
+        Damage(VXERR_BADBLOCKREAD, "block %u: kind %u, kind %u expected", unsigned(adr), p.kind, kind);
     if (uint32_t(p.length) + BLK_DATA > uint32_t(p.cell) + BLOCK_OVERHEAD)
-        Damage(VXERR_BADDESC, "block %u: content of %u bytes in a cell of %u", unsigned(adr),
+        Damage(VXERR_BADBLOCKREAD, "block %u: content of %u bytes in a cell of %u", unsigned(adr),
                unsigned(p.length), unsigned(p.cell));
     return p;
 }
@@ -335,7 +336,7 @@ uint32_t CLOCALSTORE::Allocate(uint32_t len, uint16_t* cell)
         uint32_t adr = cells[j].nAdr;
         PREFIX p = ReadPrefix(adr);
         if (p.kind != KIND_FREE || p.cell != cells[j].nLen)
-            Damage(VXERR_BADDESC, "block %u: on the free chain of cell %u but kind %u, cell %u",
+            Damage(VXERR_BADBLOCKREAD, "block %u: on the free chain of cell %u but kind %u, cell %u",
                    unsigned(adr), unsigned(cells[j].nLen), p.kind, unsigned(p.cell));
         if (p.next) CheckBlockRange(p.next, cells[j].nLen);
         uint8_t b[4];
@@ -345,7 +346,7 @@ uint32_t CLOCALSTORE::Allocate(uint32_t len, uint16_t* cell)
         *cell = cells[j].nLen;
         return adr;
     }
-    LocalFail(LXERR_FULL);
+    LocalFail(VXERR_FILEFULL);
 }
 
 void CLOCALSTORE::Release(uint32_t adr, uint16_t cell)
@@ -353,7 +354,8 @@ void CLOCALSTORE::Release(uint32_t adr, uint16_t cell)
     auto& cells = m_desc.Cellules();
     short k = FindClass(cell);
     if (cells[k].nLen != cell)
-        Damage(VXERR_BADDESC, "block %u: cell size %u is not a size class", unsigned(adr), unsigned(cell));
+        Damage(VXERR_BADBLOCKREAD, "block %u: cell size %u is not a size class", unsigned(adr),
+               unsigned(cell));
     CheckBlockRange(adr, cell);
     // The freed block is written before the chain head points at it.
     uint8_t b[8];
@@ -380,7 +382,7 @@ uint32_t CLOCALSTORE::Reallocate(uint32_t oldAdr, uint32_t len, uint16_t* cell)
     if (oldAdr) {
         PREFIX p = ReadPrefix(oldAdr);
         if (p.kind == KIND_FREE)
-            Damage(LXERR_DESTROYED, "block %u: a released block in use", unsigned(oldAdr));
+            Damage(VXERR_BLOCKDESTROYED, "block %u: a released block in use", unsigned(oldAdr));
         oldCell = p.cell;
     }
     short k = FindClass(len);
@@ -403,7 +405,7 @@ void CLOCALSTORE::Grow(uint32_t growth)
     if (m_cache) m_cache->FlushForget();
     uint32_t oldLen = BaseLen();
     uint32_t newLen = GrownLength(oldLen, growth);
-    if (newLen == 0) LocalFail(LXERR_FULL); // would pass 4 GB
+    if (newLen == 0) LocalFail(VXERR_FILEFULL); // would pass 4 GB
     m_file->SetLength(newLen);              // the layer restores the old length on failure
 
     // The pages move first and the new length is taken last: a growth that
@@ -476,7 +478,7 @@ void CLOCALSTORE::AutoGrow(const std::function<void(short kind)>& progress)
 uint32_t CLOCALSTORE::PageOffset(uint32_t distance, uint32_t len) const
 {
     if (distance < PAGE || distance % PAGE != 0 || distance > m_dyn.indexUsed || len > PAGE)
-        Damage(VXERR_BADDESC, "page %u: outside the index area", unsigned(distance));
+        Damage(VXERR_BADBLOCKREAD, "page %u: outside the index area", unsigned(distance));
     return BaseLen() - distance;
 }
 

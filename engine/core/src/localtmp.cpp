@@ -23,7 +23,7 @@ template <class F> short CodeOf(F&& work)
     } catch (const GXCore::FAILINFO& f) {
         return f.GetErreur();
     } catch (const std::bad_alloc&) {
-        return VXERR_NOMEM;
+        return GXERR_NOMEMORY;
     }
     return 0;
 }
@@ -58,7 +58,7 @@ void CTMPINDEXFILE::Create(short number, uint8_t keyLen)
 
 uint32_t CTMPINDEXFILE::AppendPage()
 {
-    if (m_length > MAX_BASE_LEN - PAGE) LocalFail(LXERR_FULLINDEX);
+    if (m_length > MAX_BASE_LEN - PAGE) LocalFail(VXERR_FILEFULL2);
     const uint32_t at = m_length;
     WriteZeros(at, PAGE);
     m_length = at + PAGE;
@@ -71,7 +71,7 @@ short CVXLOCAL::TmpIndexCreate(short slot, short arg)
 {
     return CodeOf([&] {
         const uint32_t keyLen = LocalKeyLen(*IndGetDesc(TmpIndexSlot(slot).nIndex));
-        if (keyLen == 0 || keyLen > VDX_MAXKEYLEN) Fail(VXERR_BADINDEX, 0);
+        if (keyLen == 0 || keyLen > VDX_MAXKEYLEN) Fail(VXERR_BADINDEXNUM, 0);
         std::unique_ptr<CTMPINDEXFILE> f(new CTMPINDEXFILE);
         f->Create(TmpIndexSlot(slot).nIndex, uint8_t(keyLen));
         TmpIndexSlot(slot).pImpl = static_cast<CLOCALFILE*>(f.release());

@@ -18,19 +18,17 @@ using namespace VodexCore;
 
 namespace {
 
-const short ERR_BADPOS = -2411; // a record that is not in the index
-
 CTMPINDEXFILE& ScratchOf(CVXLOCAL& base, short index)
 {
-    if (!IsTmpNumber(index)) LocalFail(VXERR_BADINDEX);
+    if (!IsTmpNumber(index)) LocalFail(VXERR_BADINDEXNUM);
     void* impl = base.TmpIndexSlot(base.TmpIndex(index)).pImpl;
-    if (!impl) LocalFail(VXERR_BADINDEX); // its scratch file is being made or was lost
+    if (!impl) LocalFail(VXERR_BADINDEXNUM); // its scratch file is being made or was lost
     return *TmpIndexFileOf(impl);
 }
 
 const tagINDEXDESC& TmpDescOf(CVXLOCAL& base, short index)
 {
-    if (!IsTmpNumber(index)) LocalFail(VXERR_BADINDEX);
+    if (!IsTmpNumber(index)) LocalFail(VXERR_BADINDEXNUM);
     return *base.IndGetDesc(index);
 }
 
@@ -182,7 +180,7 @@ public:
         try {
             Read(rec, image.data(), slots);
         } catch (const GXCore::FAILINFO&) {
-            LocalFail(ERR_BADPOS);
+            LocalFail(VXERR_BADMARKER);
         }
         short rank = -1;
         if (!IsTmpNumber(m_index))
@@ -190,10 +188,10 @@ public:
         else
             rank = m_tmp->SlotRank();
         if (rank >= 0) {
-            if (slots[rank] == 0) LocalFail(ERR_BADPOS);
+            if (slots[rank] == 0) LocalFail(VXERR_BADMARKER);
             m_tree->Load(slots[rank], c);
             const int off = m_tree->EntryOf(c, rec);
-            if (off < 0) LocalFail(ERR_BADPOS);
+            if (off < 0) LocalFail(VXERR_BADMARKER);
             c.offset = uint32_t(off);
             return;
         }
@@ -205,7 +203,7 @@ public:
             if (memcmp(m_tree->KeyAt(c), key, k) != 0) break;
             if (m_tree->RecordAt(c) == rec) return;
         }
-        LocalFail(ERR_BADPOS);
+        LocalFail(VXERR_BADMARKER);
     }
 
 private:
@@ -237,7 +235,7 @@ void CVXLOCAL::NewIndex(short file, short source, short nParts, const tagDEFSSIN
     const bool fill = !(first == NO_BOUND && last == NO_BOUND);
     if (fill) {
         ValidIndex(source);
-        if (GetRec(source) != file) Fail(VXERR_BADINDEX, 0); // the source must order the same records
+        if (GetRec(source) != file) Fail(VXERR_BADINDEXNUM, 0); // the source must order the same records
     }
 
     short index = 0;
@@ -315,7 +313,7 @@ void CVXLOCAL::NewIndex(short file, short source, short nParts, const tagDEFSSIN
 void CVXLOCAL::AddIndex(short index, uint32_t rec, void* image, const void* key)
 {
     CheckOpen();
-    if (!IsTmpNumber(index)) Fail(VXERR_BADINDEX, 0); // only temporary indexes take entries
+    if (!IsTmpNumber(index)) Fail(VXERR_BADINDEXNUM, 0); // only temporary indexes take entries
     CTMPINDEXACCESS t(*this, index);
     const short file = t.File();
     // The record must be a live record of the index's file, whatever gives the key.
@@ -337,11 +335,11 @@ void CVXLOCAL::AddIndex(short index, uint32_t rec, void* image, const void* key)
 void CVXLOCAL::DisposeIndex(short index)
 {
     CheckOpen();
-    if (!IsTmpNumber(index)) Fail(VXERR_BADINDEX, 0);
+    if (!IsTmpNumber(index)) Fail(VXERR_BADINDEXNUM, 0);
     TmpIndex(index);
     // An own index of a temporary file has a slot in every record of the
     // file: it goes with its file only.
-    if (IsTmpNumber(GetRec(index)) && IndexEntry(index) >= 0) Fail(VXERR_INVALIDFUNC, 0);
+    if (IsTmpNumber(GetRec(index)) && IndexEntry(index) >= 0) Fail(VXERR_BADFUNCTION, 0);
     if (short r = DisposeTmpIndex(index)) Fail(r, 0);
 }
 
@@ -361,7 +359,7 @@ void CVXLOCAL::NewFile(short recLen, short nIndex, const tagDEFFILEINDEX* indexe
 void CVXLOCAL::DisposeFile(short file)
 {
     CheckOpen();
-    if (!IsTmpNumber(file)) Fail(VXERR_BADFILE, 0);
+    if (!IsTmpNumber(file)) Fail(VXERR_NOSUCHFILE, 0);
     // Its indexes' cached pages are forgotten as each index is disposed of.
     if (short r = DisposeTmpFile(file)) Fail(r, 0);
 }

@@ -9,8 +9,8 @@
 namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
-using VodexCore::VXERR_BADDESC;
-using VodexCore::VXERR_BADVRAC;
+using VodexCore::VXERR_BADBLOCKREAD;
+using VodexCore::VXERR_BADVRACNUM;
 
 namespace {
 
@@ -26,19 +26,19 @@ bool VracOwnerKept(uint32_t version)
 
 bool CLOCALSTORE::IsVracStored(short vrac) const
 {
-    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRAC);
+    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRACNUM);
     return m_vracs[vrac].nLen != 0;
 }
 
 uint16_t CLOCALSTORE::GetVracLen(short vrac) const
 {
-    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRAC);
+    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRACNUM);
     return m_vracs[vrac].nLen;
 }
 
 void CLOCALSTORE::WriteVrac(short vrac, const void* data, uint16_t len)
 {
-    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRAC);
+    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRACNUM);
     VodexCore::tagDEFVRAC& e = m_vracs[vrac];
     auto setEntry = [&](uint16_t l, uint32_t a) {
         uint8_t b[6];
@@ -49,12 +49,12 @@ void CLOCALSTORE::WriteVrac(short vrac, const void* data, uint16_t len)
         e.nAdr = a;
     };
     if (len == 0) {
-        if (e.nAdr == 0) LocalFail(VXERR_BADVRAC);
+        if (e.nAdr == 0) LocalFail(VXERR_BADVRACNUM);
         ReleaseBlock(e.nAdr);
         setEntry(0, 0);
         return;
     }
-    if (e.nLen != 0 && e.nAdr == 0) LocalFail(VXERR_BADVRAC);
+    if (e.nLen != 0 && e.nAdr == 0) LocalFail(VXERR_BADVRACNUM);
     if (e.nLen == 0 || len > e.nLen) {
         // The new block is taken before the old one goes, so that a failure
         // leaves the vrac as it was.
@@ -69,24 +69,24 @@ void CLOCALSTORE::WriteVrac(short vrac, const void* data, uint16_t len)
     // Same or shorter: rewritten in place; the block keeps its stored length.
     PREFIX p = ReadDataBlock(e.nAdr, KIND_VRAC);
     if (VracOwnerKept(m_desc.GetVersion()) && p.owner != uint8_t(vrac))
-        Damage(VXERR_BADDESC, "vrac %d, block %u: owner %u", int(vrac), unsigned(e.nAdr), p.owner);
+        Damage(VXERR_BADBLOCKREAD, "vrac %d, block %u: owner %u", int(vrac), unsigned(e.nAdr), p.owner);
     if (len > p.length)
-        Damage(VXERR_BADDESC, "vrac %d, block %u: %u bytes stored, %u in the vrac table", int(vrac),
+        Damage(VXERR_BADBLOCKREAD, "vrac %d, block %u: %u bytes stored, %u in the vrac table", int(vrac),
                unsigned(e.nAdr), unsigned(p.length), unsigned(len));
     m_file->WriteAt(e.nAdr + BLK_DATA, data, len);
 }
 
 void CLOCALSTORE::ReadVrac(short vrac, void* data, uint16_t len)
 {
-    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRAC);
+    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRACNUM);
     const VodexCore::tagDEFVRAC& e = m_vracs[vrac];
-    if (e.nAdr == 0) LocalFail(VXERR_BADVRAC);
+    if (e.nAdr == 0) LocalFail(VXERR_BADVRACNUM);
     if (len == 0) return; // only asks whether it exists
-    if (len != e.nLen) LocalFail(LXERR_VRACLEN);
+    if (len != e.nLen) LocalFail(VXERR_BADVRACLENGTH);
     PREFIX p = ReadDataBlock(e.nAdr, KIND_VRAC);
     if (VracOwnerKept(m_desc.GetVersion()) && p.owner != uint8_t(vrac))
-        Damage(VXERR_BADDESC, "vrac %d, block %u: owner %u", int(vrac), unsigned(e.nAdr), p.owner);
-    if (p.length != len) LocalFail(LXERR_VRACLEN);
+        Damage(VXERR_BADBLOCKREAD, "vrac %d, block %u: owner %u", int(vrac), unsigned(e.nAdr), p.owner);
+    if (p.length != len) LocalFail(VXERR_BADVRACLENGTH);
     m_file->ReadAt(e.nAdr + BLK_DATA, data, len);
 }
 
@@ -109,8 +109,8 @@ void CLOCALSTORE::WriteAuxData(short file, uint32_t& first, const void* data, ui
     } else {
         PREFIX p = ReadDataBlock(adr, KIND_AUXDATA);
         if (p.owner != uint8_t(file))
-            Damage(VXERR_BADDESC, "file %d, block %u: free-field data of file %u", int(file), unsigned(adr),
-                   p.owner);
+            Damage(VXERR_BADBLOCKREAD, "file %d, block %u: free-field data of file %u", int(file),
+                   unsigned(adr), p.owner);
         cell = p.cell;
         partLen = p.length;
         uint8_t b[4];
@@ -125,8 +125,8 @@ void CLOCALSTORE::WriteAuxData(short file, uint32_t& first, const void* data, ui
         // The last part grows into its cell's room when more data remains.
         if (next == 0 && remaining > partLen) partLen = uint16_t(std::min(remaining, cap));
         if (partLen > cap || partLen == 0)
-            Damage(VXERR_BADDESC, "file %d, block %u: free-field part of %u bytes", int(file), unsigned(adr),
-                   unsigned(partLen));
+            Damage(VXERR_BADBLOCKREAD, "file %d, block %u: free-field part of %u bytes", int(file),
+                   unsigned(adr), unsigned(partLen));
         uint32_t n = std::min<uint32_t>(partLen, remaining);
         // A further part is linked before this one is written, so each part
         // is written once.
@@ -143,7 +143,8 @@ void CLOCALSTORE::WriteAuxData(short file, uint32_t& first, const void* data, ui
         done += n;
         if (done >= total) break;
         if (++guard > (m_dyn.dataTop - DataStart()) / BLOCK_OVERHEAD)
-            Damage(VXERR_BADDESC, "file %d, block %u: the free-field chain loops", int(file), unsigned(adr));
+            Damage(VXERR_BADBLOCKREAD, "file %d, block %u: the free-field chain loops", int(file),
+                   unsigned(adr));
         adr = next;
         if (nextCell) {
             cell = nextCell;
@@ -152,7 +153,7 @@ void CLOCALSTORE::WriteAuxData(short file, uint32_t& first, const void* data, ui
         } else {
             PREFIX p = ReadDataBlock(adr, KIND_AUXDATA);
             if (p.owner != uint8_t(file))
-                Damage(VXERR_BADDESC, "file %d, block %u: free-field data of file %u", int(file),
+                Damage(VXERR_BADBLOCKREAD, "file %d, block %u: free-field data of file %u", int(file),
                        unsigned(adr), p.owner);
             cell = p.cell;
             partLen = p.length;
@@ -172,12 +173,12 @@ void CLOCALSTORE::ReadAuxData(short file, uint32_t first, void* data, uint32_t s
     uint32_t adr = first;
     while (adr) {
         if (done == size) // a further part with the buffer full
-            Damage(VXERR_BADDESC, "file %d, block %u: free-field data past its length", int(file),
+            Damage(VXERR_BADBLOCKREAD, "file %d, block %u: free-field data past its length", int(file),
                    unsigned(adr));
         PREFIX p = ReadDataBlock(adr, KIND_AUXDATA);
         if (p.owner != uint8_t(file) || p.length == 0 || p.length > size - done ||
             uint32_t(p.length) + AUX_DATA > uint32_t(p.cell) + BLOCK_OVERHEAD)
-            Damage(VXERR_BADDESC, "file %d, block %u: free-field part of %u bytes (owner %u)", int(file),
+            Damage(VXERR_BADBLOCKREAD, "file %d, block %u: free-field part of %u bytes (owner %u)", int(file),
                    unsigned(adr), unsigned(p.length), p.owner);
         uint8_t b[4];
         m_file->ReadAt(adr + AUX_NEXT, b, 4);

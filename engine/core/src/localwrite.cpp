@@ -40,7 +40,7 @@ using INDEXES = std::optional<CINDEXREF>[VDX_MAXINDEXPERFILE];
 short OpenIndexes(CVXLOCAL& base, short file, INDEXES& ix)
 {
     const short n = base.GetFileNbInd(file);
-    if (n < 0 || n > short(VDX_MAXINDEXPERFILE)) Fail(VXERR_BADDESC, 0);
+    if (n < 0 || n > short(VDX_MAXINDEXPERFILE)) Fail(VXERR_BADBLOCKREAD, 0);
     for (short r = 0; r < n; ++r) ix[r].emplace(base, base.GetFileIndex(file, r));
     return n;
 }
@@ -89,7 +89,7 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
             }
         }
         INDEXCURSOR c;
-        if (check && (*ix[r])->Find(keys[r], true, c)) Fail(IXERR_DUPKEY, 0);
+        if (check && (*ix[r])->Find(keys[r], true, c)) Fail(VXERR_DUPLICATE, 0);
     }
     // A counter may be part of any key: every key from the final image.
     INDEXNEED needs[VDX_MAXINDEXPERFILE];
@@ -122,7 +122,7 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
     CLOCALSTORE::CUNDOSCOPE undo(*m_store);
     const uint32_t adr = m_store->InsertRecord(file, hdr, rec);
     uint32_t entry = 0;
-    if (!IndexPages().HasRoomFor(needs, size_t(n))) Fail(LXERR_FULLINDEX, 0);
+    if (!IndexPages().HasRoomFor(needs, size_t(n))) Fail(VXERR_FILEFULL2, 0);
     if (m_store->HasSites()) {
         // The replication hook: a removed record of the same external
         // identifier comes back as an insert.
@@ -189,7 +189,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     ValidRecord(file);
     const bool tmp = CLOCALOPS::IsTmp(file);
     CGROWTHCOMMIT grown(*m_store, !tmp && LocalMakeRoom(*this, *m_store, RESERVE_REWRITE));
-    if (!marq || !marq->nValid) Fail(LXERR_NOTREAD_UPDATE, 0);
+    if (!marq || !marq->nValid) Fail(VXERR_REWRITENOTREAD, 0);
     const uint32_t adr = marq->nRec;
     const uint8_t* rec = static_cast<const uint8_t*>(image);
 
@@ -218,9 +218,9 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
         ops.BuildKey(ix[r]->Index(), rec, newKeys[r]);
         if (memcmp(oldKeys[r], newKeys[r], ix[r]->KeyLen()) == 0) continue;
         const uint16_t flags = IndGetDesc(ix[r]->Index())->nFlags;
-        if (flags & (VDX_INDFLAG_COUNTER | VDX_INDFLAG_FIXED)) Fail(LXERR_KEYFIXED, 0);
+        if (flags & (VDX_INDFLAG_COUNTER | VDX_INDFLAG_FIXED)) Fail(VXERR_INDEXMODIFIED, 0);
         if ((flags & VDX_INDFLAG_UNIQUE) && t.Find(newKeys[r], true, c) && t.RecordAt(c) != adr)
-            Fail(IXERR_DUPKEY, 0);
+            Fail(VXERR_DUPLICATE, 0);
         mask |= uint16_t(1u << r);
     }
 
@@ -257,7 +257,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
         needs[k].pages = uint16_t(needs[k].depth + 1);
         ++k;
     }
-    if (k && !IndexPages().HasRoomFor(needs, k)) Fail(LXERR_FULLINDEX, 0);
+    if (k && !IndexPages().HasRoomFor(needs, k)) Fail(VXERR_FILEFULL2, 0);
     for (short r = 0; r < n; ++r) {
         if (!(mask & (1u << r))) continue;
         (*ix[r])->Delete(slots[r], adr);
@@ -278,7 +278,7 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
     CLOCALOPS ops(*this);
     ValidRecord(file);
     const bool tmp = CLOCALOPS::IsTmp(file);
-    if (!marq || !marq->nValid) Fail(LXERR_NOTREAD_DELETE, 0);
+    if (!marq || !marq->nValid) Fail(VXERR_DELETENOTREAD, 0);
     const uint32_t adr = marq->nRec;
     LOCALRECHEADER hdr;
     uint32_t slots[VDX_MAXINDEXPERFILE] = {};

@@ -6,19 +6,15 @@
 #include <new>
 
 #include "gxcore/failinfo.h"
+#include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {
 
 namespace {
 
-// Failure codes of the cache.
-constexpr short ERR_MEMORY = -100;    // slot array cannot be allocated
-constexpr short ERR_SUBSCRIPT = -121; // a length beyond one page
-constexpr short ERR_MODE = -2430;     // a cache mode other than 0, 1, 2
-
 void CheckLength(uint32_t len)
 {
-    if (len > INDEXPAGE_SIZE) Fail(ERR_SUBSCRIPT, ERR_SUBSCRIPT);
+    if (len > INDEXPAGE_SIZE) Fail(GXERR_SUBSCRIPT, GXERR_SUBSCRIPT);
 }
 
 } // namespace
@@ -55,7 +51,7 @@ void CINDEXCACHE::Start()
     uint32_t buckets = 1;
     while (buckets < 2u * static_cast<uint32_t>(m_capacity)) buckets <<= 1;
     std::unique_ptr<short[]> heads(new (std::nothrow) short[buckets]);
-    if (!slots || !heads) Fail(ERR_MEMORY, ERR_MEMORY);
+    if (!slots || !heads) Fail(GXERR_NOMEMORY, GXERR_NOMEMORY);
     for (short i = 0; i < m_capacity; ++i) slots[i].next = (i + 1 < m_capacity) ? short(i + 1) : short(-1);
     for (uint32_t b = 0; b < buckets; ++b) heads[b] = -1;
     m_slots = std::move(slots);
@@ -356,7 +352,7 @@ void CINDEXCACHE::WriteIndexPage(short mode, bool ownIndex, short base, short in
 
 short CINDEXCACHE::ChangeBaseMode(short base, short current, short wanted)
 {
-    if (wanted < 0 || wanted > 2) Fail(ERR_MODE, ERR_MODE);
+    if (wanted < 0 || wanted > 2) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
     if (wanted == current) return current;
     if (wanted == 0) {
         FlushForgetBase(base);

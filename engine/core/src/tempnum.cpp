@@ -31,7 +31,7 @@ short CVODEX::TmpIndex(short index) const
         for (size_t s = 0; s < m_tmpIndexes.size(); ++s)
             if (m_tmpIndexes[s].bUsed && m_tmpIndexes[s].nIndex == index) return static_cast<short>(s);
     }
-    Fail(VXERR_BADINDEX, 0);
+    Fail(VXERR_BADINDEXNUM, 0);
     return -1;
 }
 
@@ -46,7 +46,7 @@ short CVODEX::TmpFile(short file) const
         for (size_t s = 0; s < m_tmpFiles.size(); ++s)
             if (m_tmpFiles[s].bUsed && m_tmpFiles[s].nFile == file) return static_cast<short>(s);
     }
-    Fail(VXERR_BADFILE, 0);
+    Fail(VXERR_NOSUCHFILE, 0);
     return -1;
 }
 
@@ -83,19 +83,19 @@ void CVODEX::ReleaseTmpFileSlot(short slot, bool added)
 
 void CVODEX::NewTmpIndex(short file, short arg, short nPartNb, const tagDEFSSINDEX* parts, short* index)
 {
-    if (m_nTmpIndexUsed >= VX_MAXTMP) Fail(VXERR_TOOMANYTMP, 0);
+    if (m_nTmpIndexUsed >= VX_MAXTMP) Fail(VXERR_TOOMANYTEMP, 0);
     // The key parts are outside input: they must fit the record and the key
     // buffers of the back-end before anything is built from them.
     ValidRecord(file);
-    if (nPartNb < 0 || nPartNb >= static_cast<short>(VDX_MAXKEYPARTS) || !parts) Fail(VXERR_INVALIDFUNC, 0);
+    if (nPartNb < 0 || nPartNb >= static_cast<short>(VDX_MAXKEYPARTS) || !parts) Fail(VXERR_BADFUNCTION, 0);
     const unsigned recLen = GetRecLen(file);
     unsigned keyLen = 0;
     for (int i = 0; i <= nPartNb; ++i) {
         const tagDEFSSINDEX& p = parts[i];
-        if (p.nLen == 0 || p.nType > VXKEY_LAST || p.nOffset + p.nLen > recLen) Fail(VXERR_INVALIDFUNC, 0);
+        if (p.nLen == 0 || p.nType > VXKEY_LAST || p.nOffset + p.nLen > recLen) Fail(VXERR_BADFUNCTION, 0);
         keyLen += p.nLen;
     }
-    if (keyLen > VDX_MAXKEYLEN) Fail(VXERR_INVALIDFUNC, 0);
+    if (keyLen > VDX_MAXKEYLEN) Fail(VXERR_BADFUNCTION, 0);
 
     short slot = FreeSlot(m_tmpIndexes);
     const bool added = slot < 0;
@@ -157,9 +157,9 @@ short CVODEX::DisposeTmpIndex(short index)
 void CVODEX::NewTmpFile(short nFields, const tagDEFSQLFIELD* fields, short recLen, short nIndex,
                         const tagDEFFILEINDEX* indexes, short* indexNumbers, short* file)
 {
-    if (m_nTmpFileUsed >= VX_MAXTMP) Fail(VXERR_TOOMANYTMP, 0);
+    if (m_nTmpFileUsed >= VX_MAXTMP) Fail(VXERR_TOOMANYTEMP, 0);
     if (nIndex < 0 || nIndex > static_cast<short>(VDX_MAXINDEXPERFILE) || (nIndex > 0 && !indexes))
-        Fail(VXERR_INVALIDFUNC, 0);
+        Fail(VXERR_BADFUNCTION, 0);
 
     // Record length: the sum of the field sizes when fields are given.
     unsigned len = 0;
@@ -171,10 +171,10 @@ void CVODEX::NewTmpFile(short nFields, const tagDEFSQLFIELD* fields, short recLe
             len += static_cast<unsigned>(size);
         }
     } else {
-        if (recLen < 0) Fail(VXERR_INVALIDFUNC, 0);
+        if (recLen < 0) Fail(VXERR_BADFUNCTION, 0);
         len = static_cast<unsigned>(recLen);
     }
-    if (len > 0xFFFF) Fail(VXERR_INVALIDFUNC, 0);
+    if (len > 0xFFFF) Fail(VXERR_BADFUNCTION, 0);
 
     short slot = FreeSlot(m_tmpFiles);
     const bool added = slot < 0;

@@ -62,52 +62,52 @@ void CVODEX::GetDataBase(char* text)
 }
 void CVODEX::SqlNewIndex(short, short, const tagDEFSSINDEX*, VodexSQL::CVXCOMMAND&, short*)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::SqlNewFile(short, const tagDEFSQLFIELD*, short, const tagDEFFILEINDEX*, VodexSQL::CVXCOMMAND&,
                         short*, short*)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::SqlGetIndexName(short, char*)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::SqlGetFileName(short, char*)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::ValidateSqlSysSchema()
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::ValidateSqlFileSchema(short)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::ValidateSqlVracSchema(short)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::ContrainteSqlCreate(short)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::ContrainteSqlDelete(short)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::ContrainteSqlUpdateLink(short)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::IndexSqlCreate(short)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 void CVODEX::IndexSqlDelete(short)
 {
-    Fail(VXERR_INVALIDFUNC, 0);
+    Fail(VXERR_BADFUNCTION, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,7 +201,7 @@ void CVODEX::ValidRecord(short file)
         TmpFile(file);
         return;
     }
-    if (file < 0 || file >= GetFileNb()) Fail(VXERR_BADFILE, 0);
+    if (file < 0 || file >= GetFileNb()) Fail(VXERR_NOSUCHFILE, 0);
 }
 
 void CVODEX::ValidIndex(short index)
@@ -210,7 +210,7 @@ void CVODEX::ValidIndex(short index)
         TmpIndex(index);
         return;
     }
-    if (index < 0 || index >= GetIndexNb()) Fail(VXERR_BADINDEX, 0);
+    if (index < 0 || index >= GetIndexNb()) Fail(VXERR_BADINDEXNUM, 0);
 }
 
 void CVODEX::NotifyUser(short kind, short a, short b, short c, int32_t d, short e, uint32_t f)
@@ -287,7 +287,7 @@ short CVODEX::GetFileIndex(short file, short rank)
 {
     if (IsTmpNumber(file)) {
         const tagTMPFILE& f = m_tmpFiles[TmpFile(file)];
-        if (rank < 0 || rank >= f.nIndexNb) Fail(VXERR_BADINDEX, 0);
+        if (rank < 0 || rank >= f.nIndexNb) Fail(VXERR_BADINDEXNUM, 0);
         return f.index[rank];
     }
     return m_desc.GetFileIndex(file, rank);
@@ -322,7 +322,7 @@ short CVODEX::GetRec(short index)
 tagFICONTEXT& CVODEX::Context(short file)
 {
     if (IsTmpNumber(file)) return m_tmpFiles[TmpFile(file)].ctx;
-    if (file < 0 || file >= static_cast<short>(m_contexts.size())) Fail(VXERR_BADFILE, 0);
+    if (file < 0 || file >= static_cast<short>(m_contexts.size())) Fail(VXERR_NOSUCHFILE, 0);
     return m_contexts[file];
 }
 

@@ -42,7 +42,7 @@ inline void CvtPart(short keyType, unsigned char* p, unsigned short len, const V
 // One structure of the type table at `base`, no field reaching past `limit`.
 template <bool GET> void CVODEX::CvtStruct(uint16_t type, unsigned char* base, unsigned limit, int depth)
 {
-    if (depth > MAX_STRUCT_DEPTH) Fail(VXERR_BADDESC, 0);
+    if (depth > MAX_STRUCT_DEPTH) Fail(VXERR_BADBLOCKREAD, 0);
     const CCTDS& ctds = m_ctds;
     const tagDTYPE t = ctds.GetType(type);
     const VXLAYOUT lay = Layout();

@@ -11,13 +11,13 @@ namespace VodexCore {
 
 void CVODEX::GetRelPath(const char* full, char* text)
 {
-    if (!full || !text) Fail(VXERR_INVALIDFUNC, 0);
+    if (!full || !text) Fail(VXERR_BADFUNCTION, 0);
     Fail(VodexFiles::MakeRelPath(m_szPath, full, text), 0);
 }
 
 void CVODEX::SetRelPath(const char* text, char* full)
 {
-    if (!text || !full) Fail(VXERR_INVALIDFUNC, 0);
+    if (!text || !full) Fail(VXERR_BADFUNCTION, 0);
     Fail(VodexFiles::ResolveRelPath(m_szPath, text, full), 0);
 }
 

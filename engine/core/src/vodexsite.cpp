@@ -12,15 +12,6 @@ namespace VodexCore {
 
 namespace {
 
-enum : short {
-    ERR_SITENOTFOUND = -2623,
-    ERR_ABONOTFOUND = -2624,
-    ERR_TOOMANYSITES = -2625,
-    ERR_TOOMANYABOS = -2626,
-    ERR_NOSYNCHRO = -2628,
-    ERR_BADSITE = -2630,
-};
-
 bool IsNullGuid(const GUID& g)
 {
     static const GUID zero = {};
@@ -60,8 +51,7 @@ void SiteNameToAppl(const char* stored, char* out)
 
 [[noreturn]] void PastTheLast()
 {
-    Fail(VXERR_NOTFOUND, 0);
-    throw GXCore::FAILINFO(VXERR_NOTFOUND, 0); // not reached
+    GXCore::ThrowFail(VXSTAT_NOTFOUND);
 }
 
 } // namespace
@@ -71,7 +61,7 @@ void SiteNameToAppl(const char* stored, char* out)
 void CVODEX::GetSite(const GUID& site, char* name) const
 {
     const auto& sites = m_desc.Sites();
-    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (sites.empty()) Fail(VXERR_BADFUNCTION, 0);
     // The all-zero GUID marks free entries: it names no site.
     if (!IsNullGuid(site))
         for (const tagDEFSITE& s : sites)
@@ -79,7 +69,7 @@ void CVODEX::GetSite(const GUID& site, char* name) const
                 if (name) SiteNameToAppl(s.szName, name);
                 return;
             }
-    Fail(ERR_SITENOTFOUND, 0);
+    Fail(VXERR_UNKNOWNSITE, 0);
 }
 
 short CVODEX::GetSiteNb() const
@@ -93,7 +83,7 @@ short CVODEX::GetSiteNb() const
 void CVODEX::GetSiteInd(short n, GUID* site, char* name) const
 {
     const auto& sites = m_desc.Sites();
-    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (sites.empty()) Fail(VXERR_BADFUNCTION, 0);
     if (n >= 0)
         for (const tagDEFSITE& s : sites) {
             if (IsFreeSite(s) || n-- != 0) continue;
@@ -109,8 +99,8 @@ GUID CVODEX::GetSiteByRef(short ref) const
     GUID g = {};
     if (ref == -1) return g;
     const auto& sites = m_desc.Sites();
-    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
-    if (ref < 0 || static_cast<size_t>(ref) >= sites.size()) Fail(ERR_SITENOTFOUND, 0);
+    if (sites.empty()) Fail(VXERR_BADFUNCTION, 0);
+    if (ref < 0 || static_cast<size_t>(ref) >= sites.size()) Fail(VXERR_UNKNOWNSITE, 0);
     std::memcpy(&g, sites[ref].guid, sizeof g);
     return g;
 }
@@ -118,7 +108,7 @@ GUID CVODEX::GetSiteByRef(short ref) const
 int32_t CVODEX::GetAbonnementLastReplication(short article, const GUID& site) const
 {
     const auto& abos = m_desc.Abonnements();
-    if (abos.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (abos.empty()) Fail(VXERR_BADFUNCTION, 0);
     const auto& sites = m_desc.Sites();
     // A site that is not in the table has no subscription.
     if (article != 0 && !IsNullGuid(site))
@@ -128,7 +118,7 @@ int32_t CVODEX::GetAbonnementLastReplication(short article, const GUID& site) co
                 if (a.nArticle == static_cast<uint16_t>(article) && a.nSite == i) return a.nStamp;
             break;
         }
-    Fail(ERR_ABONOTFOUND, 0);
+    Fail(VXERR_UNKNOWNSUBSCRIPTION, 0);
     return -1;
 }
 
@@ -143,7 +133,7 @@ short CVODEX::GetAbonnementNb() const
 void CVODEX::GetAbonnementInd(short n, short* article, GUID* site, int32_t* stamp) const
 {
     const auto& abos = m_desc.Abonnements();
-    if (abos.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (abos.empty()) Fail(VXERR_BADFUNCTION, 0);
     if (n >= 0)
         for (const tagDEFABONNEMENT& a : abos) {
             if (a.nArticle == 0 || n-- != 0) continue;
@@ -187,16 +177,16 @@ short CVODEX::GetSiteRef(const GUID& site) const
     const auto& sites = m_desc.Sites();
     for (size_t i = 0; i < sites.size(); ++i)
         if (SameGuid(sites[i].guid, site)) return static_cast<short>(i);
-    Fail(ERR_SITENOTFOUND, 0);
+    Fail(VXERR_UNKNOWNSITE, 0);
     return -1;
 }
 
 short CVODEX::SetSite(const GUID& site, const char* name)
 {
     auto& sites = m_desc.Sites();
-    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (sites.empty()) Fail(VXERR_BADFUNCTION, 0);
     // The all-zero GUID marks a free entry and stands for the base itself.
-    if (IsNullGuid(site)) Fail(ERR_BADSITE, 0);
+    if (IsNullGuid(site)) Fail(VXERR_BADSITE, 0);
     int freeEntry = -1;
     for (size_t i = 0; i < sites.size(); ++i) {
         tagDEFSITE& s = sites[i];
@@ -210,7 +200,7 @@ short CVODEX::SetSite(const GUID& site, const char* name)
         }
         if (IsFreeSite(s)) freeEntry = static_cast<int>(i);
     }
-    if (freeEntry < 0) Fail(ERR_TOOMANYSITES, 0);
+    if (freeEntry < 0) Fail(VXERR_TOOMANYSITES, 0);
     tagDEFSITE& s = sites[freeEntry];
     std::memcpy(s.guid, &site, sizeof site);
     SiteNameToStored(name, s.szName);
@@ -220,7 +210,7 @@ short CVODEX::SetSite(const GUID& site, const char* name)
 void CVODEX::RmvSite(const GUID& site)
 {
     auto& sites = m_desc.Sites();
-    if (sites.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (sites.empty()) Fail(VXERR_BADFUNCTION, 0);
     for (size_t i = 0; i < sites.size(); ++i) {
         if (IsNullGuid(site) || !SameGuid(sites[i].guid, site)) continue;
         sites[i] = tagDEFSITE{};
@@ -228,17 +218,17 @@ void CVODEX::RmvSite(const GUID& site)
             if (a.nArticle != 0 && a.nSite == i) a = tagDEFABONNEMENT{};
         return;
     }
-    Fail(ERR_SITENOTFOUND, 0);
+    Fail(VXERR_UNKNOWNSITE, 0);
 }
 
 short CVODEX::SetAbonnement(short article, const GUID& site, int32_t stamp)
 {
     auto& abos = m_desc.Abonnements();
-    if (abos.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (abos.empty()) Fail(VXERR_BADFUNCTION, 0);
     // Article 0 marks a free entry.
-    if (article == 0) Fail(VXERR_INVALIDFUNC, 0);
+    if (article == 0) Fail(VXERR_BADFUNCTION, 0);
     const short ref = GetSiteRef(site);
-    if (ref < 0) Fail(ERR_SITENOTFOUND, 0);
+    if (ref < 0) Fail(VXERR_UNKNOWNSITE, 0);
     for (tagDEFABONNEMENT& a : abos) {
         if (a.nArticle == static_cast<uint16_t>(article) && a.nSite == static_cast<uint16_t>(ref)) {
             if (stamp < 0) return 0;
@@ -254,14 +244,14 @@ short CVODEX::SetAbonnement(short article, const GUID& site, int32_t stamp)
         a.nStamp = stamp < 0 ? -1 : stamp;
         return 1;
     }
-    Fail(ERR_TOOMANYABOS, 0);
+    Fail(VXERR_TOOMANYSUBSCRIPTIONS, 0);
     return 0;
 }
 
 void CVODEX::RmvAbonnement(short article, const GUID& site)
 {
     auto& abos = m_desc.Abonnements();
-    if (abos.empty()) Fail(VXERR_INVALIDFUNC, 0);
+    if (abos.empty()) Fail(VXERR_BADFUNCTION, 0);
     const short ref = GetSiteRef(site);
     for (tagDEFABONNEMENT& a : abos) {
         if (a.nArticle != 0 && a.nArticle == static_cast<uint16_t>(article) &&
@@ -270,7 +260,7 @@ void CVODEX::RmvAbonnement(short article, const GUID& site)
             return;
         }
     }
-    Fail(ERR_ABONOTFOUND, 0);
+    Fail(VXERR_UNKNOWNSUBSCRIPTION, 0);
 }
 
 bool CVODEX::IsInSynchroFile(short file) const
@@ -281,42 +271,42 @@ bool CVODEX::IsInSynchroFile(short file) const
 
 short CVODEX::GetSynchroArticle(short i) const
 {
-    if (i < 0 || i >= static_cast<short>(m_synchroArticles.size())) Fail(VXERR_INVALIDFUNC, 0);
+    if (i < 0 || i >= static_cast<short>(m_synchroArticles.size())) Fail(VXERR_BADFUNCTION, 0);
     return m_synchroArticles[i];
 }
 
 void CVODEX::SynchroFileBegin(short file)
 {
     if (IsTmpNumber(file)) return;
-    if (m_synchroFiles.empty()) Fail(VXERR_INVALIDFUNC, 0);
-    if (!m_bInIntegration) Fail(ERR_NOSYNCHRO, 0);
-    if (file < 0 || file >= static_cast<short>(m_synchroFiles.size())) Fail(VXERR_BADFILE, 0);
+    if (m_synchroFiles.empty()) Fail(VXERR_BADFUNCTION, 0);
+    if (!m_bInIntegration) Fail(VXERR_NOSYNC, 0);
+    if (file < 0 || file >= static_cast<short>(m_synchroFiles.size())) Fail(VXERR_NOSUCHFILE, 0);
     ++m_synchroFiles[file];
 }
 
 void CVODEX::SynchroFileEnd(short file)
 {
     if (IsTmpNumber(file)) return;
-    if (m_synchroFiles.empty()) Fail(VXERR_INVALIDFUNC, 0);
-    if (!m_bInIntegration) Fail(ERR_NOSYNCHRO, 0);
-    if (file < 0 || file >= static_cast<short>(m_synchroFiles.size())) Fail(VXERR_BADFILE, 0);
-    if (m_synchroFiles[file] == 0) Fail(VXERR_INVALIDFUNC, 0);
+    if (m_synchroFiles.empty()) Fail(VXERR_BADFUNCTION, 0);
+    if (!m_bInIntegration) Fail(VXERR_NOSYNC, 0);
+    if (file < 0 || file >= static_cast<short>(m_synchroFiles.size())) Fail(VXERR_NOSUCHFILE, 0);
+    if (m_synchroFiles[file] == 0) Fail(VXERR_BADFUNCTION, 0);
     --m_synchroFiles[file];
 }
 
 void CVODEX::SynchroBeginIntegration(const GUID& site)
 {
     if (m_desc.Sites().empty() || m_synchroFiles.empty() || m_bInIntegration || m_bInExtraction)
-        Fail(VXERR_INVALIDFUNC, 0);
+        Fail(VXERR_BADFUNCTION, 0);
     const short ref = GetSiteRef(site);
-    if (ref < 0) Fail(ERR_BADSITE, 0);
+    if (ref < 0) Fail(VXERR_BADSITE, 0);
     m_nSynchroSite = ref;
     m_bInIntegration = 1;
 }
 
 void CVODEX::SynchroEndIntegration()
 {
-    if (!m_bInIntegration) Fail(VXERR_INVALIDFUNC, 0);
+    if (!m_bInIntegration) Fail(VXERR_BADFUNCTION, 0);
     for (int16_t& c : m_synchroFiles) c = 0;
     m_bInIntegration = 0;
     m_nSynchroSite = -1;
@@ -325,7 +315,7 @@ void CVODEX::SynchroEndIntegration()
 void CVODEX::SynchroBeginExtraction(const GUID& site, short nArticles, const short* articles)
 {
     if (m_desc.Sites().empty() || m_synchroFiles.empty() || m_bInIntegration || m_bInExtraction)
-        Fail(VXERR_INVALIDFUNC, 0);
+        Fail(VXERR_BADFUNCTION, 0);
     const short ref = GetSiteRef(site);
     std::vector<int16_t> copy;
     if (nArticles > 0 && articles) copy.assign(articles, articles + nArticles);
@@ -336,7 +326,7 @@ void CVODEX::SynchroBeginExtraction(const GUID& site, short nArticles, const sho
 
 void CVODEX::SynchroEndExtraction(bool)
 {
-    if (!m_bInExtraction) Fail(VXERR_INVALIDFUNC, 0);
+    if (!m_bInExtraction) Fail(VXERR_BADFUNCTION, 0);
     m_bInExtraction = 0;
     m_nSynchroSite = -1;
     m_synchroArticles.clear();

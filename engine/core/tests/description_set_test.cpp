@@ -185,7 +185,7 @@ TEST(DescSet, OldSetsAddressStringsTheirWay)
     short str;
     EXPECT_FALSE(expo.Ctds().GetIndexName(0, &str)); // five-offset header: no index names
     EXPECT_EQ(CodeOf([&] { expo.Ctds().GetVracType(1); }), -2376);
-    EXPECT_EQ(CodeOf([&] { expo.Ctds().GetFileType(1); }), VDXERR_BADFILE);
+    EXPECT_EQ(CodeOf([&] { expo.Ctds().GetFileType(1); }), VXERR_NOSUCHFILE);
 
     // 0x20003: references are byte offsets.
     CDESCSET old = LoadSet(2102);
@@ -200,7 +200,7 @@ TEST(DescSet, OldSetsAddressStringsTheirWay)
 TEST(DescSet, MissingResourceIs2000)
 {
     CDESCSET s;
-    EXPECT_EQ(CodeOf([&] { s.Load(GetModuleHandleA(nullptr), 4321); }), VDXERR_NORESOURCE);
+    EXPECT_EQ(CodeOf([&] { s.Load(GetModuleHandleA(nullptr), 4321); }), VXERR_NORESOURCE);
 }
 
 // Malformed CTDS, CTID and CSTR resources, by mutation of set 2100's.
@@ -225,16 +225,17 @@ TEST(DescSet, MalformedResourcesRefused)
         short code;
     };
     const Case cases[] = {
-        {"format word", [](std::vector<uint8_t>& b) { b[0] = 2; }, VDXERR_BADVERSION},
-        {"offset past the end", [](std::vector<uint8_t>& b) { b[20] = 0xFF, b[21] = 0xFF; }, VDXERR_BADDESC},
+        {"format word", [](std::vector<uint8_t>& b) { b[0] = 2; }, VXERR_BADVERSION},
+        {"offset past the end", [](std::vector<uint8_t>& b) { b[20] = 0xFF, b[21] = 0xFF; },
+         VXERR_BADBLOCKREAD},
         {"offsets out of order",
          [&](std::vector<uint8_t>& b) { memcpy(&b[12], &b[8], 4), memcpy(&b[8], &b[16], 4); },
-         VDXERR_BADDESC},
-        {"truncated", [](std::vector<uint8_t>& b) { b.resize(20); }, VDXERR_BADDESC},
+         VXERR_BADBLOCKREAD},
+        {"truncated", [](std::vector<uint8_t>& b) { b.resize(20); }, VXERR_BADBLOCKREAD},
         {"file type past the types", [&](std::vector<uint8_t>& b) { put16(b, fileTable, 999); },
-         VDXERR_BADDESC},
+         VXERR_BADBLOCKREAD},
         {"field past its structure", [&](std::vector<uint8_t>& b) { put16(b, fields + 2, 30); },
-         VDXERR_BADDESC},
+         VXERR_BADBLOCKREAD},
         {"structure containing itself",
          [&](std::vector<uint8_t>& b) {
              // RemiseEntry (type 1) made to hold itself as its first field.
@@ -243,11 +244,11 @@ TEST(DescSet, MalformedResourcesRefused)
              put16(b, fields + 12 * first + 8, -1);
              put16(b, fields + 12 * first + 4, 10);
          },
-         VDXERR_BADDESC},
-        {"type code 11", [&](std::vector<uint8_t>& b) { put16(b, fields + 8, 11); }, VDXERR_BADDESC},
-        {"double of width 2", [&](std::vector<uint8_t>& b) { put16(b, fields + 8, 7); }, VDXERR_BADDESC},
+         VXERR_BADBLOCKREAD},
+        {"type code 11", [&](std::vector<uint8_t>& b) { put16(b, fields + 8, 11); }, VXERR_BADBLOCKREAD},
+        {"double of width 2", [&](std::vector<uint8_t>& b) { put16(b, fields + 8, 7); }, VXERR_BADBLOCKREAD},
         {"file count past its table", [&](std::vector<uint8_t>& b) { put16(b, U32(4) + 8, 50); },
-         VDXERR_BADDESC},
+         VXERR_BADBLOCKREAD},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,11 +264,11 @@ TEST(DescSet, MalformedResourcesRefused)
     // CTID whose count runs past the resource; unknown format word.
     std::vector<uint8_t> ctid = {0x01, 0x00, 0x01, 0x00, 0x05, 0x00, 2, 0, 0, 0, 0, 1};
     CCTID id;
-    EXPECT_EQ(CodeOf([&] { id.Attach({ctid.data(), uint32_t(ctid.size())}, 0x60000); }), VDXERR_BADDESC);
+    EXPECT_EQ(CodeOf([&] { id.Attach({ctid.data(), uint32_t(ctid.size())}, 0x60000); }), VXERR_BADBLOCKREAD);
     ctid[4] = 1;
     EXPECT_EQ(CodeOf([&] { id.Attach({ctid.data(), uint32_t(ctid.size())}, 0x60000); }), 0);
     ctid[0] = 7;
-    EXPECT_EQ(CodeOf([&] { id.Attach({ctid.data(), uint32_t(ctid.size())}, 0x60000); }), VDXERR_BADVERSION);
+    EXPECT_EQ(CodeOf([&] { id.Attach({ctid.data(), uint32_t(ctid.size())}, 0x60000); }), VXERR_BADVERSION);
     // Format 0x10000 maps nothing.
     ctid[0] = 0;
     ctid[2] = 1;

@@ -233,12 +233,12 @@ TEST(DescCreate, BaseLengthAndSizeLimits)
     EXPECT_EQ(CreationBaseLen(10241), 10752u);
     EXPECT_EQ(Create(bytes, 20480).GetBaseLen(), 20992u);
     EXPECT_EQ(Create(bytes, 20481).GetBaseLen(), 20992u);
-    EXPECT_EQ(CodeOf([&] { Create(bytes, 9999); }), VDXERR_SIZETOOSMALL);
+    EXPECT_EQ(CodeOf([&] { Create(bytes, 9999); }), VXERR_SIZETOOSMALL);
     // data addr + 10000 + 512 per index is the floor.
     const uint32_t floor = Create(bytes, 20000).GetDataDescAdr() + 10000 + 512;
-    EXPECT_EQ(CodeOf([&] { Create(bytes, floor - 1); }), VDXERR_SIZETOOSMALL);
+    EXPECT_EQ(CodeOf([&] { Create(bytes, floor - 1); }), VXERR_SIZETOOSMALL);
     EXPECT_EQ(CodeOf([&] { Create(bytes, floor); }), 0);
-    EXPECT_EQ(CodeOf([&] { Create(bytes, 0xFFFFFFFF); }), VDXERR_SIZETOOSMALL);
+    EXPECT_EQ(CodeOf([&] { Create(bytes, 0xFFFFFFFF); }), VXERR_SIZETOOSMALL);
 }
 
 TEST(DescCreate, VersionAndInterfaceChecks)
@@ -246,9 +246,9 @@ TEST(DescCreate, VersionAndInterfaceChecks)
     std::vector<uint8_t> bytes = Resource(Shape{0x60000}).Bytes();
     CDESCRIPTION d;
     EXPECT_EQ(CodeOf([&] { d.CreateFromResource(bytes.data(), bytes.size(), 0, 0, 200000, 0x30000); }),
-              VDXERR_BADVERSION);
+              VXERR_BADVERSION);
     bytes[0] = 0x01; // 0x60001
-    EXPECT_EQ(CodeOf([&] { Create(bytes); }), VDXERR_BADVERSION);
+    EXPECT_EQ(CodeOf([&] { Create(bytes); }), VXERR_BADVERSION);
     EXPECT_FALSE(d.IsLoaded());
 }
 
@@ -363,7 +363,7 @@ TEST(DescOpen, FreeFieldTablesAreReadAndUpgraded)
         EXPECT_EQ(d.AuxFields()[1].nCreator, 0u);
         // A file entry past the maximum is refused.
         PutBE16(img, af + 6, 4);
-        EXPECT_EQ(CodeOf([&] { d.LoadFromBase(src); }), VDXERR_BADDESC);
+        EXPECT_EQ(CodeOf([&] { d.LoadFromBase(src); }), VXERR_BADBLOCKREAD);
         EXPECT_FALSE(d.IsLoaded());
     }
 }
@@ -375,7 +375,7 @@ TEST(DescOpen, ShortFileIsABadVersion)
     img.resize(c.GetIndexDescAdr() + 10); // the index descriptions run past the end
     CMEMDESCSOURCE src(img.data(), img.size());
     CDESCRIPTION d;
-    EXPECT_EQ(CodeOf([&] { d.LoadFromBase(src); }), VDXERR_BADVERSION);
+    EXPECT_EQ(CodeOf([&] { d.LoadFromBase(src); }), VXERR_BADVERSION);
     EXPECT_FALSE(d.IsLoaded());
 }
 
@@ -471,7 +471,7 @@ TEST(DescMalformed, ResourceRefusedWith2017)
         bytes.resize(bytes.size() - c.cut);
         CDESCRIPTION d;
         EXPECT_EQ(CodeOf([&] { d.CreateFromResource(bytes.data(), bytes.size(), 0, 0, 200000); }),
-                  VDXERR_BADDESC);
+                  VXERR_BADBLOCKREAD);
         EXPECT_FALSE(d.IsLoaded());
     }
 }
@@ -508,7 +508,7 @@ TEST(DescMalformed, BaseRefusedWith2017)
         k.mutate(img);
         CMEMDESCSOURCE src(img.data(), img.size());
         CDESCRIPTION d;
-        EXPECT_EQ(CodeOf([&] { d.LoadFromBase(src); }), VDXERR_BADDESC);
+        EXPECT_EQ(CodeOf([&] { d.LoadFromBase(src); }), VXERR_BADBLOCKREAD);
         EXPECT_FALSE(d.IsLoaded());
     }
 }
@@ -530,7 +530,7 @@ TEST(DescMalformed, RandomDamageNeverEscapes)
         const short code = CodeOf([&] { d.LoadFromBase(src); });
         if (code) {
             refused++;
-            EXPECT_TRUE(code == VDXERR_BADDESC || code == VDXERR_BADVERSION) << code;
+            EXPECT_TRUE(code == VXERR_BADBLOCKREAD || code == VXERR_BADVERSION) << code;
             EXPECT_FALSE(d.IsLoaded());
         } else {
             // Whatever was accepted keeps every key part inside its record.
@@ -551,16 +551,16 @@ TEST(DescAccess, NumbersOutOfRangeAndIdentifierIndexes)
     r.inds[3].nFlags = VDX_INDFLAG_UNIQUE | VDX_INDFLAG_EXTIDENT; // file 1, rank 1
     r.inds[1].nFlags = VDX_INDFLAG_IDENT;                         // file 1, rank 0
     CDESCRIPTION d = Create(r.Bytes());
-    EXPECT_EQ(CodeOf([&] { d.GetRecLen(2); }), VDXERR_BADFILE);
-    EXPECT_EQ(CodeOf([&] { d.GetRecLen(-1); }), VDXERR_BADFILE);
-    EXPECT_EQ(CodeOf([&] { d.IndGetDesc(4); }), VDXERR_BADINDEX);
-    EXPECT_EQ(CodeOf([&] { d.GetFileIndex(0, 2); }), VDXERR_BADINDEX);
+    EXPECT_EQ(CodeOf([&] { d.GetRecLen(2); }), VXERR_NOSUCHFILE);
+    EXPECT_EQ(CodeOf([&] { d.GetRecLen(-1); }), VXERR_NOSUCHFILE);
+    EXPECT_EQ(CodeOf([&] { d.IndGetDesc(4); }), VXERR_BADINDEXNUM);
+    EXPECT_EQ(CodeOf([&] { d.GetFileIndex(0, 2); }), VXERR_BADINDEXNUM);
     EXPECT_TRUE(d.HasIdentifiant(1));
     EXPECT_TRUE(d.HasExternalIdentifiant(1));
     EXPECT_EQ(d.GetIdentifiantIndex(1), 1);
     EXPECT_EQ(d.GetExternalIdentifiantIndex(1), 3);
     EXPECT_FALSE(d.HasIdentifiant(0));
-    EXPECT_EQ(CodeOf([&] { d.GetIdentifiantIndex(0); }), VDXERR_NOIDENTINDEX);
+    EXPECT_EQ(CodeOf([&] { d.GetIdentifiantIndex(0); }), VXERR_NOIDENTIFIER);
 }
 
 // Free-field descriptions that no engine writes: each is refused at open
@@ -614,7 +614,7 @@ TEST(DescOpen, DamagedFreeFieldDescriptionsAreRefused)
         } catch (const GXCore::FAILINFO& e) {
             f = e;
         }
-        EXPECT_EQ(f.GetErreur(), VDXERR_BADDESC) << k.what;
+        EXPECT_EQ(f.GetErreur(), VXERR_BADBLOCKREAD) << k.what;
         EXPECT_FALSE(d.IsLoaded()) << k.what;
         ASSERT_NE(f.GetText(), nullptr) << k.what;
         EXPECT_NE(std::string(f.GetText()).find("file 1"), std::string::npos)

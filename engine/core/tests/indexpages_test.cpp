@@ -18,6 +18,7 @@
 #include "vodex/core/localimpl.h"
 
 using namespace VodexCore::VodexFile;
+using namespace GXCore::ErrCodes;
 using namespace VodexCore::VodexFile::LocalFormat;
 
 namespace {
@@ -94,7 +95,7 @@ TEST(IndexPagesOnFile, InsertDeleteAndVerify)
         const uint32_t adr = store.InsertRecord(0, hdr, image.data());
         if (!pages.HasRoomFor(needs, nIdx)) {
             store.DeleteRecord(adr, 0);
-            Fail(LXERR_FULLINDEX, LXERR_FULLINDEX);
+            Fail(VXERR_FILEFULL2, VXERR_FILEFULL2);
         }
         uint32_t slots[16] = {};
         for (short r = 0; r < nIdx; ++r) slots[r] = trees[r]->Insert(adr, keys[r]);
@@ -136,7 +137,7 @@ TEST(IndexPagesOnFile, InsertDeleteAndVerify)
     // any record or page is written, and the trees stay whole.
     short code = 0;
     for (int i = 0; i < 200000 && code == 0; ++i) code = Code([&] { insert(g()); });
-    EXPECT_TRUE(code == LXERR_FULLINDEX || code == LXERR_FULL) << code;
+    EXPECT_TRUE(code == VXERR_FILEFULL2 || code == VXERR_FILEFULL) << code;
     for (auto& t : trees) EXPECT_EQ(Code([&] { t->Verify(); }), 0);
     EXPECT_EQ(base.Ferme(), 0);
     if (!keep) DeleteFileA(path);

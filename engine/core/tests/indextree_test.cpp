@@ -13,6 +13,7 @@
 #include "vodex/core/pagecache.h"
 
 using namespace VodexCore::VodexFile;
+using namespace GXCore::ErrCodes;
 using namespace VodexCore::VodexFile::LocalFormat;
 
 namespace {
@@ -585,7 +586,8 @@ TEST(IndexTreeUnique, DuplicateRefusedBeforeAnyWrite)
     for (uint32_t v = 0; v < 500; ++v) t.Insert(v * 3, true);
     const std::vector<uint8_t> before = t.pages.bytes;
     const int writes = t.pages.pageWrites;
-    for (uint32_t v : {0u, 3u, 747u, 1497u}) EXPECT_EQ(Code([&] { t.Insert(v, true); }), IXERR_DUPKEY) << v;
+    for (uint32_t v : {0u, 3u, 747u, 1497u})
+        EXPECT_EQ(Code([&] { t.Insert(v, true); }), VXERR_DUPLICATE) << v;
     EXPECT_EQ(t.pages.pageWrites, writes);
     EXPECT_TRUE(t.pages.bytes == before);
     // Keys in between, before the first and after the last are accepted.
@@ -614,7 +616,7 @@ TEST(IndexTreeSpace, CascadeCheckedBeforeAnyWrite)
     t.pages.maxPages = t.pages.top / PAGE + need.pages - 1;
     const std::vector<uint8_t> before = t.pages.bytes;
     const int writes = t.pages.pageWrites, allocations = t.pages.allocations;
-    EXPECT_EQ(Code([&] { t.Insert(v); }), LXERR_FULLINDEX);
+    EXPECT_EQ(Code([&] { t.Insert(v); }), VXERR_FILEFULL2);
     EXPECT_EQ(t.pages.pageWrites, writes);
     EXPECT_EQ(t.pages.allocations, allocations);
     EXPECT_TRUE(t.pages.bytes == before);

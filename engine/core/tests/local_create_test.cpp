@@ -88,7 +88,7 @@ TEST_F(LocalCreate, SizeRulesAndNoFileLeftOnFailure)
 {
     std::string path = dir + "size.vdx";
     DeleteFileA(path.c_str());
-    EXPECT_EQ(CreateBase(SET_40000, path, 9999), VodexCore::VXERR_TOOSMALL);
+    EXPECT_EQ(CreateBase(SET_40000, path, 9999), VodexCore::VXERR_SIZETOOSMALL);
     EXPECT_FALSE(Exists(path));
     // The least size: data start + 10000 + indexes * 512.
     ASSERT_EQ(CreateBase(SET_40000, path, 40000), 0);
@@ -106,7 +106,7 @@ TEST_F(LocalCreate, SizeRulesAndNoFileLeftOnFailure)
     EXPECT_EQ(ReadAll(path).size() % 512, 0u);
     std::vector<uint8_t> good = ReadAll(path);
     // One byte less fails and leaves the existing base as it was.
-    EXPECT_EQ(CreateBase(SET_40000, path, least - 1), VodexCore::VXERR_TOOSMALL);
+    EXPECT_EQ(CreateBase(SET_40000, path, least - 1), VodexCore::VXERR_SIZETOOSMALL);
     EXPECT_EQ(ReadAll(path), good);
     // A multiple of 512 gets one page more than asked.
     ASSERT_EQ(CreateBase(SET_40000, path, 10240 * 4), 0);
@@ -179,7 +179,7 @@ TEST_F(LocalCreate, OpenCountAndCreationMode)
     std::vector<uint8_t> f = ReadAll(path);
     EXPECT_EQ(GetBE16(&f[dyn + LF::DYN_OPENCOUNT]), 1);
     CVXLOCAL b(0, &n);
-    EXPECT_EQ(OpenBase(b, path, 1), VodexCore::VodexFile::LXERR_ALREADYOPEN);
+    EXPECT_EQ(OpenBase(b, path, 1), VodexCore::VXERR_ALREADYOPEN);
     EXPECT_FALSE(b.IsOpen());
     EXPECT_EQ(ReadAll(path), f);
     ASSERT_EQ(OpenBase(b, path, 2), 0);
@@ -253,13 +253,13 @@ TEST_F(LocalCreate, CraftedBasesAreRefused)
         {"unknown version", LF::HDR_VERSION, 0x70000, false, VodexCore::VXERR_BADVERSION},
         {"header cut short", 0, 0, true, VodexCore::VXERR_BADVERSION},
         {"base length beyond the file", LF::HDR_BASELEN, uint32_t(f.size()) + 512, false,
-         VodexCore::VXERR_BADDESC},
+         VodexCore::VXERR_BADBLOCKREAD},
         {"data top in the index area", dyn + LF::DYN_DATATOP, uint32_t(f.size()) - 100, false,
-         VodexCore::VXERR_BADDESC},
-        {"data top below the data area", dyn + LF::DYN_DATATOP, 100, false, VodexCore::VXERR_BADDESC},
+         VodexCore::VXERR_BADBLOCKREAD},
+        {"data top below the data area", dyn + LF::DYN_DATATOP, 100, false, VodexCore::VXERR_BADBLOCKREAD},
         {"index space larger than the file", dyn + LF::DYN_INDEXUSED, 0x7FFFFE00, false,
-         VodexCore::VXERR_BADDESC},
-        {"free chain head outside the data area", cells + 2, 0x10, false, VodexCore::VXERR_BADDESC},
+         VodexCore::VXERR_BADBLOCKREAD},
+        {"free chain head outside the data area", cells + 2, 0x10, false, VodexCore::VXERR_BADBLOCKREAD},
     };
     CNOTIF n;
     for (const CASE& c : cases) {
@@ -282,6 +282,6 @@ TEST_F(LocalCreate, CraftedBasesAreRefused)
     CVXLOCAL b(0, &n);
     ASSERT_EQ(OpenBase(b, bad), 0);
     char buf[20];
-    EXPECT_EQ(Code([&] { b.LitVrac(0, 20, buf); }), VodexCore::VXERR_BADDESC);
+    EXPECT_EQ(Code([&] { b.LitVrac(0, 20, buf); }), VodexCore::VXERR_BADBLOCKREAD);
     EXPECT_EQ(b.Ferme(), 0);
 }

@@ -113,7 +113,7 @@ TEST_F(LocalStore, GrowthMovesEveryIndexPageIntact)
     for (uint32_t p = 102400 - uint32_t(indexes) * 512; p < 104960 - uint32_t(indexes) * 512; ++p)
         ASSERT_EQ(f[p], 0) << p;
     // Past 4 GB: refused, nothing changed.
-    EXPECT_EQ(Code([&] { base->SetBaseLen(0xFFFFFFF0u); }), VodexCore::VodexFile::LXERR_FULL);
+    EXPECT_EQ(Code([&] { base->SetBaseLen(0xFFFFFFF0u); }), VodexCore::VXERR_FILEFULL);
     EXPECT_EQ(base->GetBaseLen(), 104960u);
     for (short i = 0; i < indexes; ++i) { // empty roots again, for the checker
         uint8_t root[512];
@@ -144,7 +144,7 @@ TEST_F(LocalStore, AutomaticGrowthAnnouncesItself)
 TEST_F(LocalStore, BlocksComeFromTheirClassThenTheDataTop)
 {
     Make("blocks.vdx", 80000);
-    EXPECT_EQ(Code([&] { S().FindClass(16385); }), VodexCore::VodexFile::LXERR_CELLLEN);
+    EXPECT_EQ(Code([&] { S().FindClass(16385); }), VodexCore::VXERR_CELLLENGTH);
     uint16_t cell;
     uint32_t a = S().Allocate(20, &cell);
     EXPECT_EQ(cell, 30);
@@ -176,7 +176,7 @@ TEST_F(LocalStore, TheDataTopNeverReachesTheIndexArea)
     while (base->GetBaseFree() > 3073 + 520) S().Allocate(500, &cell);
     uint32_t limit = S().BaseLen() - S().Dyn().indexUsed;
     // 16384-byte blocks no longer fit above the reserve.
-    EXPECT_EQ(Code([&] { S().Allocate(16000, &cell); }), VodexCore::VodexFile::LXERR_FULL);
+    EXPECT_EQ(Code([&] { S().Allocate(16000, &cell); }), VodexCore::VXERR_FILEFULL);
     while (true) {
         uint32_t top = S().Dyn().dataTop;
         uint32_t a = 0;
@@ -194,12 +194,12 @@ TEST_F(LocalStore, Vracs)
 {
     Make("vrac.vdx", 80000);
     char buf[64] = {};
-    EXPECT_EQ(Code([&] { base->LitVrac(0, 10, buf); }), VodexCore::VXERR_BADVRAC);
-    EXPECT_EQ(Code([&] { base->LitVrac(2, 10, buf); }), VodexCore::VXERR_BADVRAC);
+    EXPECT_EQ(Code([&] { base->LitVrac(0, 10, buf); }), VodexCore::VXERR_BADVRACNUM);
+    EXPECT_EQ(Code([&] { base->LitVrac(2, 10, buf); }), VodexCore::VXERR_BADVRACNUM);
     EXPECT_FALSE(base->IsVracStored(0));
     base->EcritVrac(0, 10, "0123456789");
     EXPECT_TRUE(base->IsVracStored(0));
-    EXPECT_EQ(Code([&] { base->LitVrac(0, 9, buf); }), VodexCore::VodexFile::LXERR_VRACLEN);
+    EXPECT_EQ(Code([&] { base->LitVrac(0, 9, buf); }), VodexCore::VXERR_BADVRACLENGTH);
     EXPECT_EQ(Code([&] { base->LitVrac(0, 0, buf); }), 0);
     uint32_t adr = S().Dyn().dataTop - 16 - 8; // the only block, of the 16-byte class
     base->EcritVrac(0, 10, "abcdefghij");      // same length: same block
@@ -218,7 +218,7 @@ TEST_F(LocalStore, Vracs)
     EXPECT_EQ(back, big);
     base->EcritVrac(0, 0, nullptr);
     EXPECT_FALSE(base->IsVracStored(0));
-    EXPECT_EQ(Code([&] { base->EcritVrac(0, 0, nullptr); }), VodexCore::VXERR_BADVRAC);
+    EXPECT_EQ(Code([&] { base->EcritVrac(0, 0, nullptr); }), VodexCore::VXERR_BADVRACNUM);
     base->EcritVrac(1, 2000, big.data());
     CloseAndKeep("vrac.vdx");
 }
@@ -251,8 +251,8 @@ TEST_F(LocalStore, FreeFieldChainLongerThanOnePart)
     EXPECT_EQ(again, first);
     S().ReadAuxData(0, first, back.data(), 40000);
     EXPECT_EQ(back, data);
-    EXPECT_EQ(Code([&] { S().ReadAuxData(0, first, back.data(), 30000); }), VodexCore::VXERR_BADDESC);
-    EXPECT_EQ(Code([&] { S().ReadAuxData(1, first, back.data(), 40000); }), VodexCore::VXERR_BADDESC);
+    EXPECT_EQ(Code([&] { S().ReadAuxData(0, first, back.data(), 30000); }), VodexCore::VXERR_BADBLOCKREAD);
+    EXPECT_EQ(Code([&] { S().ReadAuxData(1, first, back.data(), 40000); }), VodexCore::VXERR_BADBLOCKREAD);
     S().ReleaseAuxData(first);
     EXPECT_EQ(first, 0u);
     EXPECT_NE(base->Description().Cellules().back().nAdr, 0u);
@@ -282,13 +282,13 @@ TEST_F(LocalStore, RecordsWithLongTexts)
     EXPECT_EQ(got.date, h.date);
     EXPECT_EQ(slots[0], 0u);
     EXPECT_EQ(Code([&] { S().ReadRecord(rec, 1, got, nullptr, back.data(), true); }),
-              VodexCore::VXERR_BADDESC);
+              VodexCore::VXERR_BADBLOCKREAD);
 
     // A text longer than its span is refused before anything is taken.
     uint32_t top = S().Dyn().dataTop;
     std::vector<uint8_t> bad = img;
     LF::PutBE16(&bad[24], 301);
-    EXPECT_EQ(Code([&] { S().InsertRecord(0, h, bad.data()); }), VodexCore::VodexFile::LXERR_LONGTEXT);
+    EXPECT_EQ(Code([&] { S().InsertRecord(0, h, bad.data()); }), VodexCore::VXERR_STRINGTOOLONG);
     EXPECT_EQ(S().Dyn().dataTop, top);
 
     // Rewrite keeps the record's address.
@@ -305,7 +305,7 @@ TEST_F(LocalStore, RecordsWithLongTexts)
     uint32_t text = GetBE32(raw);
     S().ReleaseBlock(text);
     EXPECT_EQ(Code([&] { S().ReadRecord(rec, 0, got, nullptr, back.data(), true); }),
-              VodexCore::VodexFile::LXERR_DESTROYED);
+              VodexCore::VXERR_BLOCKDESTROYED);
     S().ReadRecord(rec, 0, got, nullptr, back.data(), false);
     EXPECT_EQ(std::vector<uint8_t>(&back[24], &back[24] + 302), std::vector<uint8_t>(302, 0));
     S().Reallocate(0, 4, &h.cellSize); // keep the chain busy
@@ -360,7 +360,7 @@ TEST_F(LocalStore, LinksPersistAcrossCloseAndOpen)
     EXPECT_EQ(Code([&] { base->GetBaseLinkInd(2, &key, p); }), 1);
     base->SetBaseLink(7, nullptr);
     for (uint32_t k = 100; k < 131; ++k) base->SetBaseLink(k, "x");
-    EXPECT_EQ(Code([&] { base->SetBaseLink(200, "y"); }), VodexCore::VodexFile::LXERR_TOOMANYLINKS);
+    EXPECT_EQ(Code([&] { base->SetBaseLink(200, "y"); }), VodexCore::VXERR_TOOMANYLINKS);
     Reopen();
     EXPECT_EQ(base->GetBaseLinkNb(), 32);
     // Accented characters go through the stored character set and come back.

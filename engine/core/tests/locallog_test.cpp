@@ -6,19 +6,19 @@
 
 #include <zlib.h>
 
+#include "gxcore/errcodes.h"
 #include "local_test_util.h"
 #include "vodex/core/byteorder.h"
 #include "vodex/core/localio.h"
 
 using namespace localtest;
+using namespace GXCore::ErrCodes;
 using VodexCore::StoreBE32;
 using VodexCore::StoreBE64;
 using VodexCore::VodexFile::CLOCALFILE;
 using IDENTITY = CLOCALFILE::IDENTITY;
 
 namespace {
-
-enum : short { ERR_LOGMISMATCH = -2019, ERR_INDEXBEHIND = -2020 };
 
 struct EXTENT {
     uint32_t addr;
@@ -229,20 +229,20 @@ TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
         short code; // 0: replayed
     } cases[] = {
         {"its own", LogOf(base, salt, {r1}), 0},
-        {"of the base as it was later", LogOf(later, salt, {r1}), ERR_LOGMISMATCH},
-        {"of another size of base", LogOf(BaseLike(16384), salt, {r1}), ERR_LOGMISMATCH},
-        {"older layout", v1, ERR_LOGMISMATCH},
-        {"header damaged", badHeader, ERR_LOGMISMATCH},
-        {"extent past the base", LogOf(base, salt, {past}), ERR_LOGMISMATCH},
-        {"extent at the base's end", LogOf(base, salt, {across}), ERR_LOGMISMATCH},
-        {"base length not in pages", LogOf(base, salt, {odd}), ERR_LOGMISMATCH},
-        {"extent beyond 4 GB", LogOf(base, salt, {huge}), ERR_LOGMISMATCH},
-        {"a base that shrinks", LogOf(base, salt, {shrinks}), ERR_LOGMISMATCH},
-        {"a base longer than its header", LogOf(base, salt, {longer}), ERR_LOGMISMATCH},
+        {"of the base as it was later", LogOf(later, salt, {r1}), VXERR_LOGMISMATCH},
+        {"of another size of base", LogOf(BaseLike(16384), salt, {r1}), VXERR_LOGMISMATCH},
+        {"older layout", v1, VXERR_LOGMISMATCH},
+        {"header damaged", badHeader, VXERR_LOGMISMATCH},
+        {"extent past the base", LogOf(base, salt, {past}), VXERR_LOGMISMATCH},
+        {"extent at the base's end", LogOf(base, salt, {across}), VXERR_LOGMISMATCH},
+        {"base length not in pages", LogOf(base, salt, {odd}), VXERR_LOGMISMATCH},
+        {"extent beyond 4 GB", LogOf(base, salt, {huge}), VXERR_LOGMISMATCH},
+        {"a base that shrinks", LogOf(base, salt, {shrinks}), VXERR_LOGMISMATCH},
+        {"a base longer than its header", LogOf(base, salt, {longer}), VXERR_LOGMISMATCH},
         {"good records, then a bad whole one", LogOf(base, salt, {r1, RECORD{2, {{8190, "abc"}}}}),
-         ERR_LOGMISMATCH},
-        {"index pages held back", LogOf(base, salt, {r1, behindNext}), ERR_INDEXBEHIND},
-        {"held back at its checkpoint", LogOf(base, salt, {}, 1), ERR_INDEXBEHIND},
+         VXERR_LOGMISMATCH},
+        {"index pages held back", LogOf(base, salt, {r1, behindNext}), VXERR_INDEXBEHIND},
+        {"held back at its checkpoint", LogOf(base, salt, {}, 1), VXERR_INDEXBEHIND},
         {"held back, then written", LogOf(base, salt, {behind, cleared}), 0},
     };
     for (const CASE& c : cases) {
@@ -490,7 +490,7 @@ TEST_F(LocalLog, ABaseCreatedAtAPathDoesNotInheritTheLogThere)
     // A log the stopped process of the old base left, its own.
     WriteAll(log, LogOf(old, 3, {RECORD{1, {{100, "old"}}, uint32_t(old.size())}}));
     // A creation refused before it touches anything leaves both.
-    EXPECT_EQ(CreateBase(SET_60000, base, 100), VodexCore::VXERR_TOOSMALL);
+    EXPECT_EQ(CreateBase(SET_60000, base, 100), VodexCore::VXERR_SIZETOOSMALL);
     EXPECT_TRUE(Exists(log));
     ASSERT_EQ(CreateBase(SET_60000, base, 80000), 0);
     EXPECT_FALSE(Exists(log));
@@ -512,7 +512,7 @@ TEST_F(LocalLog, ACommitSaysWhetherIndexPagesAreHeldBack)
         short code;
     } cases[] = {
         {"never held back", {false, false}, 0},
-        {"held back at the last commit", {false, true}, ERR_INDEXBEHIND},
+        {"held back at the last commit", {false, true}, VXERR_INDEXBEHIND},
         {"held back, then written (a commit of nothing else)", {true, false}, 0},
     };
     for (const CASE& c : cases) {

@@ -7,10 +7,12 @@
 #include <map>
 #include <random>
 
+#include "gxcore/errcodes.h"
 #include "localnav_test.h"
 #include "vodex/core/byteorder.h"
 
 using namespace navtest;
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -20,8 +22,6 @@ enum : short { IX_NO = 0, IX_REF = 1, IX_CAT = 2, IX_DATE = 3 };
 // Fields outside the keys (see sets/model_60000.vdx).
 constexpr size_t AT_MONTANT = 42, AT_QTE = 50;
 constexpr short ZONE_TEXT = 0;
-
-constexpr short ERR_DUPKEY = -2608, ERR_KEYFIXED = -2609, ERR_NOTFOUND = -2607;
 
 struct MODELREC {
     uint32_t no = 0;
@@ -164,7 +164,7 @@ public:
         tagTMARQUEUR m{};
         const short code = Code([&] { b->WriteRecord(0, r.img.data(), &m, nullptr, 0); });
         if (dup) {
-            ASSERT_EQ(code, ERR_DUPKEY) << Where(op) << ": insert of " << r.ref << " / " << r.no;
+            ASSERT_EQ(code, VXERR_DUPLICATE) << Where(op) << ": insert of " << r.ref << " / " << r.no;
             uint32_t n = 0;
             b->GetNbElem(0, IX_REF, &n);
             ASSERT_EQ(n, uint32_t(recs.size())) << Where(op) << ": a refused insert added a record";
@@ -207,13 +207,13 @@ public:
         uint16_t mask = 0xFFFF;
         const short code = Code([&] { mask = b->UpdateRecord(0, img.data(), &m, 0); });
         if (counter) {
-            ASSERT_EQ(code, ERR_KEYFIXED) << Where(op) << ": counter change of " << adr;
+            ASSERT_EQ(code, VXERR_INDEXMODIFIED) << Where(op) << ": counter change of " << adr;
             ++refusals;
             Position(adr, op);
             return;
         }
         if (dup) {
-            ASSERT_EQ(code, ERR_DUPKEY) << Where(op) << ": rewrite of " << adr << " to " << r.ref;
+            ASSERT_EQ(code, VXERR_DUPLICATE) << Where(op) << ": rewrite of " << adr << " to " << r.ref;
             ++refusals;
             Position(adr, op);
             return;
@@ -321,7 +321,7 @@ public:
             if (ix[i].count(key)) continue;
             EXPECT_EQ(b->TestKey(i, r.img.data()), 1);
             int32_t sfi = -1;
-            EXPECT_EQ(Code([&] { b->ReadSearch(i, 17, r.img.data(), &m, &sfi); }), ERR_NOTFOUND);
+            EXPECT_EQ(Code([&] { b->ReadSearch(i, 17, r.img.data(), &m, &sfi); }), VXERR_NOTFOUND);
             const auto next = ix[i].lower_bound(key);
             short st = -1;
             ASSERT_EQ(Code([&] { st = b->ReadSearch(i, 12, r.img.data(), &m, &sfi); }), 0);

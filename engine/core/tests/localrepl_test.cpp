@@ -154,9 +154,9 @@ TEST_F(LocalRepl, AddLogJournalsOnceAndMarksTheRecord)
         tagVXLOGENTRY entry;
         short code;
     } bad[] = {
-        {a, Entry(2, 1, 1, &zero, &id), VodexCore::VXERR_INVALIDFUNC}, // already has an entry
+        {a, Entry(2, 1, 1, &zero, &id), VodexCore::VXERR_BADFUNCTION}, // already has an entry
         {b, Entry(2, 1, 1, &site, &id), -2623},                        // a site the base does not know
-        {b, Entry(4, 1, 1, &zero, &id), VodexCore::VXERR_INVALIDFUNC}, // no such operation
+        {b, Entry(4, 1, 1, &zero, &id), VodexCore::VXERR_BADFUNCTION}, // no such operation
     };
     for (const BAD& x : bad) EXPECT_EQ(Code([&] { base->AddLog(F_ARTICLE, x.rec, x.entry); }), x.code);
     EXPECT_EQ(Log().size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(LocalRepl, TheRemovalLogIsWalkedNewestFirstAndIsPartOfTheLog)
     tagVXLOGENTRY r = Entry(3, 7, 4, &zero, &g2);
     r.nRec = 0x1000;
     EXPECT_EQ(Code([&] { base->AddRmvLog(F_ARTICLE, Entry(2, 7, 4, &zero, &g2)); }),
-              VodexCore::VXERR_INVALIDFUNC);
+              VodexCore::VXERR_BADFUNCTION);
     base->AddRmvLog(F_ARTICLE, r);
     r.nRec = 0x2000;
     memcpy(r.ident, &g3, 16);
@@ -278,7 +278,7 @@ TEST_F(LocalRepl, ATemporaryFileTakesNoPart)
     base->AddLog(file, t, Entry(2, 1, 1, &zero, &g));
     EXPECT_EQ(base->IsSynchronize(file, t), 0);
     EXPECT_EQ(base->ReadExternalIdentifiant(file, &g), 0u);
-    EXPECT_EQ(Code([&] { base->Synchronize(file, t, &g); }), VodexCore::VXERR_INVALIDFUNC);
+    EXPECT_EQ(Code([&] { base->Synchronize(file, t, &g); }), VodexCore::VXERR_BADFUNCTION);
     EXPECT_TRUE(Log().empty());
 }
 
@@ -435,6 +435,6 @@ TEST_F(LocalRepl, ALoopedLogIsReportedNotWalkedForever)
     ASSERT_EQ(base->Ferme(), 0);
     PutFileBE32(path, entry + 8 + 4, entry); // its next is itself
     Open();
-    EXPECT_EQ(Code([&] { base->PurgeLog(0); }), VodexCore::VXERR_BADDESC);
-    EXPECT_EQ(Code([&] { base->UnSynchronize(); }), VodexCore::VXERR_BADDESC);
+    EXPECT_EQ(Code([&] { base->PurgeLog(0); }), VodexCore::VXERR_BADBLOCKREAD);
+    EXPECT_EQ(Code([&] { base->UnSynchronize(); }), VodexCore::VXERR_BADBLOCKREAD);
 }

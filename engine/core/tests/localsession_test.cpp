@@ -7,10 +7,12 @@
 #include <map>
 #include <random>
 
+#include "gxcore/errcodes.h"
 #include "localnav_test.h"
 #include "vodex/core/byteorder.h"
 
 using namespace navtest;
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -18,7 +20,6 @@ enum : short { SET_MODEL = 3170 };
 constexpr short NINDEX = 4;
 enum : short { IX_NO = 0, IX_REF = 1 };
 constexpr short ZONE_TEXT = 0;
-constexpr short ERR_DUPKEY = -2608;
 
 struct SESSION {
     SESSION(CBASE& b, uint32_t seed) : b(b), rnd(seed), seed(seed) {}
@@ -47,7 +48,7 @@ struct SESSION {
             std::vector<uint8_t> img = NewImage();
             tagTMARQUEUR m{};
             const short r = Code([&] { b->WriteRecord(0, img.data(), &m, nullptr, 0); });
-            ASSERT_TRUE(r == 0 || r == ERR_DUPKEY) << Where(op) << ": insert gave " << r;
+            ASSERT_TRUE(r == 0 || r == VXERR_DUPLICATE) << Where(op) << ": insert gave " << r;
             if (r == 0) {
                 live[m.nRec] = img;
                 ++inserts;
@@ -61,7 +62,7 @@ struct SESSION {
             tagTMARQUEUR m{};
             b->SetRecordPos(IX_REF, it->first, img.data(), &m);
             const short r = Code([&] { b->UpdateRecord(0, next.data(), &m, 0); });
-            ASSERT_TRUE(r == 0 || r == ERR_DUPKEY) << Where(op) << ": rewrite gave " << r;
+            ASSERT_TRUE(r == 0 || r == VXERR_DUPLICATE) << Where(op) << ": rewrite gave " << r;
             if (r == 0) {
                 it->second = next;
                 ++rewrites;

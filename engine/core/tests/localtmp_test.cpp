@@ -160,7 +160,7 @@ TEST_P(LocalTmpCache, TmpFileRecordsWalkInEachIndexOrderAndGoWithTheFile)
     base->DisposeFile(file);
     for (const std::string& p : paths) EXPECT_FALSE(Exists(p)) << p;
     ExpectNoTmpLeft();
-    EXPECT_EQ(Code([&] { base->DisposeFile(file); }), VodexCore::VXERR_BADFILE);
+    EXPECT_EQ(Code([&] { base->DisposeFile(file); }), VodexCore::VXERR_NOSUCHFILE);
 }
 
 INSTANTIATE_TEST_SUITE_P(CacheModes, LocalTmpCache, ::testing::Values(short(0), short(1), short(2)));
@@ -176,14 +176,14 @@ TEST_F(LocalTmp, RecordsOfATmpFileAreCheckedBeforeUse)
     EXPECT_TRUE(f.IsRecord(a));
     // Not a record address: the zero page, inside a block, past the end.
     for (uint32_t bad : {0u, 100u, a + 4, a + 4096, 0xFFFFFFF0u})
-        EXPECT_EQ(Code([&] { f.Read(bad, h, nullptr, nullptr); }), VodexCore::VXERR_BADDESC) << bad;
+        EXPECT_EQ(Code([&] { f.Read(bad, h, nullptr, nullptr); }), VodexCore::VXERR_BADBLOCKREAD) << bad;
     f.MarkFree(a);
     EXPECT_FALSE(f.IsRecord(a));
     EXPECT_EQ(Code([&] { f.Read(a, h, nullptr, nullptr); }), -2428);
     // Its own index stays with it.
-    EXPECT_EQ(Code([&] { base->DisposeIndex(first); }), VodexCore::VXERR_INVALIDFUNC);
-    EXPECT_EQ(Code([&] { base->DisposeIndex(I_AR_REF); }), VodexCore::VXERR_BADINDEX);
-    EXPECT_EQ(Code([&] { base->DisposeFile(F_ARTICLE); }), VodexCore::VXERR_BADFILE);
+    EXPECT_EQ(Code([&] { base->DisposeIndex(first); }), VodexCore::VXERR_BADFUNCTION);
+    EXPECT_EQ(Code([&] { base->DisposeIndex(I_AR_REF); }), VodexCore::VXERR_BADINDEXNUM);
+    EXPECT_EQ(Code([&] { base->DisposeFile(F_ARTICLE); }), VodexCore::VXERR_NOSUCHFILE);
 }
 
 // ---- temporary indexes on a file of the base ---------------------------------------------
@@ -294,7 +294,8 @@ TEST_F(LocalTmp, AddIndexTakesAKeyAnImageOrTheRecordItself)
     EXPECT_EQ(recs[2], byNo[3]);
     // Only a live record of the index's file, only a temporary index.
     EXPECT_NE(Code([&] { base->AddIndex(t, 12345, nullptr, key); }), 0);
-    EXPECT_EQ(Code([&] { base->AddIndex(I_AR_REF, byNo[4], nullptr, nullptr); }), VodexCore::VXERR_BADINDEX);
+    EXPECT_EQ(Code([&] { base->AddIndex(I_AR_REF, byNo[4], nullptr, nullptr); }),
+              VodexCore::VXERR_BADINDEXNUM);
     EXPECT_EQ(TmpCount(t), 3);
 }
 
@@ -307,13 +308,13 @@ TEST_F(LocalTmp, TheHundredAndTwentyEighthIsRefused)
     short out = 7;
     tagDEFSSINDEX part = {0, 20, 0};
     EXPECT_EQ(Code([&] { base->NewIndex(F_ARTICLE, I_AR_NO, 0, &part, nullptr, 0, 0, nullptr, &out); }),
-              VodexCore::VXERR_TOOMANYTMP);
+              VodexCore::VXERR_TOOMANYTEMP);
     EXPECT_EQ(out, 0);
     EXPECT_EQ(base->GetTmpIndexUsed(), 127);
     // A temporary file's own indexes count among them: its creation is undone.
     tagDEFFILEINDEX ix = NumberIndex();
     short file = 0, first = 0;
-    EXPECT_EQ(Code([&] { base->NewFile(16, 1, &ix, &file, &first); }), VodexCore::VXERR_TOOMANYTMP);
+    EXPECT_EQ(Code([&] { base->NewFile(16, 1, &ix, &file, &first); }), VodexCore::VXERR_TOOMANYTEMP);
     EXPECT_EQ(base->GetTmpFileUsed(), 0);
     for (short i : made) base->DisposeIndex(i);
     ExpectNoTmpLeft();

@@ -24,18 +24,9 @@ namespace VodexCore {
 
 namespace ObjBridge {
 
-// Codes the object API raises itself, beside the engine's.
-enum : short {
-    OBJERR_BADPOS = -2411,      // no current record
-    OBJERR_NOTLOCKED = -2504,   // unlock of something not locked
-    OBJERR_NOTFOUND = -2607,    // ReadEqual found no record
-    OBJERR_ALREADYOPEN = -2618, // Open or Create while a base is open
-    OBJERR_BADVRACLEN = -2419,  // a parameter record of the wrong length
-};
-
 [[noreturn]] inline void Raise(short code)
 {
-    throw GXCore::FAILINFO(code, code);
+    GXCore::ThrowFail(code);
 }
 
 // A status of a C API function: raised when negative.
@@ -47,7 +38,7 @@ inline short Check(short status)
 
 template <class F> auto InBracket(CVODEX* vx, short code, short file, F&& work) -> decltype(work())
 {
-    if (!vx) Raise(VXERR_BASENOTOPEN);
+    if (!vx) Raise(VXERR_NOTOPEN);
     CVODEX::CCALL call(*vx);
     vx->InitProc(code, file);
     struct FIN {
@@ -70,14 +61,14 @@ template <class F> int FoundOrNot(F&& work)
             return work() == 1 ? 0 : 1;
         }
     } catch (const GXCore::FAILINFO& f) {
-        if (f.GetErreur() == VXERR_NOTFOUND) return 0;
+        if (f.GetErreur() == VXSTAT_NOTFOUND) return 0;
         throw;
     }
 }
 
 template <class F> auto CodeOnly(CVODEX* vx, short code, short file, F&& work) -> decltype(work())
 {
-    if (!vx) Raise(VXERR_BASENOTOPEN);
+    if (!vx) Raise(VXERR_NOTOPEN);
     CVODEX::CCALL call(*vx);
     vx->InitProc(code, file);
     return work();
@@ -115,7 +106,7 @@ class CSAVEDCONTEXT {
 public:
     CSAVEDCONTEXT() : m_block(VX_Save())
     {
-        if (!m_block) Raise(VXERR_NOMEM);
+        if (!m_block) Raise(GXERR_NOMEMORY);
     }
     ~CSAVEDCONTEXT() { VX_Restore(m_block); }
     CSAVEDCONTEXT(const CSAVEDCONTEXT&) = delete;

@@ -61,8 +61,8 @@ namespace {
 // Codes after which an opened base stays open with the objects built so far.
 bool ToleratedAtOpen(short code)
 {
-    return code == VXERR_BADINDEX || code == VXERR_BADFILE || code == VXERR_BADVRAC ||
-           code == OBJERR_BADVRACLEN;
+    return code == VXERR_BADINDEXNUM || code == VXERR_NOSUCHFILE || code == VXERR_BADVRACNUM ||
+           code == VXERR_BADVRACLENGTH;
 }
 
 short CodeOf(const std::exception_ptr& e)
@@ -124,7 +124,7 @@ CDATABASEVODEXIMPL::~CDATABASEVODEXIMPL()
 void CDATABASEVODEXIMPL::CheckOpen() const
 {
     // A base closed through the C API is gone for this object too.
-    if (!m_bOpen || !StillOurs()) Raise(VXERR_BASENOTOPEN);
+    if (!m_bOpen || !StillOurs()) Raise(VXERR_NOTOPEN);
 }
 
 template <class T> T& CDATABASEVODEXIMPL::At(const std::vector<T*>& list, short n)
@@ -139,7 +139,7 @@ template <class T> T& CDATABASEVODEXIMPL::At(const std::vector<T*>& list, short 
 void CDATABASEVODEXIMPL::Open(HINSTANCE instance, short resId, const tagPATHREF* path, short mode,
                               CVXFACTORY* factory)
 {
-    if (m_bOpen) Raise(OBJERR_ALREADYOPEN);
+    if (m_bOpen) Raise(VXERR_BASEALREADYOPEN);
     if (factory) m_factory = factory;
     try {
         short nBase = -1;
@@ -165,7 +165,7 @@ void CDATABASEVODEXIMPL::BuildObjects()
         try {
             v = m_factory->CreateVrac(m_db, n);
         } catch (const GXCore::FAILINFO& f) {
-            if (f.GetErreur() != VXERR_BADVRAC) throw;
+            if (f.GetErreur() != VXERR_BADVRACNUM) throw;
             break;
         }
         std::unique_ptr<CVXVRAC> hold(v);
@@ -189,7 +189,7 @@ void CDATABASEVODEXIMPL::BuildObjects()
         try {
             if (v->Exist()) v->Read();
         } catch (const GXCore::FAILINFO& f) {
-            if (f.GetErreur() != VXERR_BADVRAC && f.GetErreur() != OBJERR_BADVRACLEN) throw;
+            if (f.GetErreur() != VXERR_BADVRACNUM && f.GetErreur() != VXERR_BADVRACLENGTH) throw;
         }
     }
 }
@@ -252,7 +252,7 @@ void CDATABASEVODEXIMPL::Close()
 void CDATABASEVODEXIMPL::Create(HINSTANCE instance, short resId, const tagPATHREF* path, short mode,
                                 uint32_t type, uint32_t creator, uint32_t size)
 {
-    if (m_bOpen) Raise(OBJERR_ALREADYOPEN);
+    if (m_bOpen) Raise(VXERR_BASEALREADYOPEN);
     Check(VX_Create(instance, path, mode, type, creator, size, resId));
 }
 
@@ -301,19 +301,19 @@ short CDATABASEVODEXIMPL::GetNbIndex()
 
 CVXRECORD* CDATABASEVODEXIMPL::CreateRecord(short file)
 {
-    if (!m_factory) Raise(VXERR_BASENOTOPEN);
+    if (!m_factory) Raise(VXERR_NOTOPEN);
     return m_factory->CreateRecord(m_db, file);
 }
 
 CVXVRAC* CDATABASEVODEXIMPL::CreateVrac(short n)
 {
-    if (!m_factory) Raise(VXERR_BASENOTOPEN);
+    if (!m_factory) Raise(VXERR_NOTOPEN);
     return m_factory->CreateVrac(m_db, n);
 }
 
 CVXINDEX* CDATABASEVODEXIMPL::CreateIndex(short n)
 {
-    if (!m_factory) Raise(VXERR_BASENOTOPEN);
+    if (!m_factory) Raise(VXERR_NOTOPEN);
     return m_factory->CreateIndex(m_db, n);
 }
 
@@ -334,7 +334,7 @@ CVXFILE* CDATABASEVODEXIMPL::CreateFileSql(short nFields, const tagDEFSQLFIELD* 
                                            const tagDEFFILEINDEX* indexes, VodexSQL::CVXCOMMAND& command)
 {
     CheckOpen();
-    if (nIndex < 1 || nIndex > 16) Raise(VXERR_INVALIDFUNC);
+    if (nIndex < 1 || nIndex > 16) Raise(VXERR_BADFUNCTION);
     short file = 0;
     short numbers[16] = {};
     InBracket(m_vx, 0, 0,
@@ -537,7 +537,7 @@ short CDATABASEVODEXIMPL::GetAcces()
 {
     CheckOpen();
     VODEXIMPLMANAGER* impl = m_vx->GetImplManager();
-    if (!impl) Raise(VXERR_NOIMPL);
+    if (!impl) Raise(VXERR_NOIMPLEMENTATION);
     return impl->GetAcces();
 }
 
@@ -603,7 +603,7 @@ void CDATABASEVODEXIMPL::GetMultimediaPath(const char*, const tagPATHREF*, tagPA
 {
     CheckOpen();
     // The C API's multimedia folder function is not part of this library yet.
-    Raise(VXERR_INVALIDFUNC);
+    Raise(VXERR_BADFUNCTION);
 }
 
 // ---- users and messages ------------------------------------------------------------------------
@@ -844,7 +844,7 @@ bool CDATABASEVODEXIMPL::IsAuxDataCalculable(short file)
 void CDATABASEVODEXIMPL::EvaluateAuxData(short file, uint32_t pos)
 {
     std::unique_ptr<CVXRECORD> record(CreateRecord(file));
-    if (!record) Raise(VXERR_NOMEM);
+    if (!record) Raise(GXERR_NOMEMORY);
     CVXFILE& f = GetFile(file);
     record->SetPos(f.GetIndex(0), static_cast<long>(pos));
     record->EvaluateAuxData();

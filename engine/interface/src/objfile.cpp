@@ -51,7 +51,7 @@ constexpr size_t MAX_FORMULA = 1024;
 
 short Found(short index)
 {
-    if (index < 0) Raise(VXERR_NOIDENTINDEX);
+    if (index < 0) Raise(VXERR_NOIDENTIFIER);
     return index;
 }
 } // namespace
@@ -92,7 +92,7 @@ CFILEVODEXIMPL::~CFILEVODEXIMPL()
 
 void CFILEVODEXIMPL::NotTemporary() const
 {
-    if (IsTmpNumber(m_nFile)) Raise(VXERR_INVALIDFUNC);
+    if (IsTmpNumber(m_nFile)) Raise(VXERR_BADFUNCTION);
 }
 
 // ---- structure and records ----------------------------------------------------------------------
@@ -125,7 +125,7 @@ short CFILEVODEXIMPL::GetFileNum()
 void CFILEVODEXIMPL::GetSqlName(char* text)
 {
     InBracket(m_vx, 0, 0, [&] {
-        if (!IsTmpNumber(m_nFile)) Raise(VXERR_INVALIDFUNC);
+        if (!IsTmpNumber(m_nFile)) Raise(VXERR_BADFUNCTION);
         m_vx->SqlGetFileName(m_nFile, text);
     });
 }
@@ -160,7 +160,7 @@ CVXLOCK* CFILEVODEXIMPL::CreateLock(short kind, int lockNow)
     case 3:
         return new VodexObjet::CVXLOCKFILEMO(*m_owner, lockNow);
     default:
-        Raise(VXERR_INVALIDFUNC);
+        Raise(VXERR_BADFUNCTION);
     }
 }
 
@@ -234,7 +234,7 @@ void CFILEVODEXIMPL::Unlock(short mode)
     try {
         InBracket(m_vx, 135, m_nFile, [&] { m_vx->UnLockFile(m_nFile, mode); });
     } catch (const GXCore::FAILINFO& f) {
-        if (f.GetErreur() != OBJERR_NOTLOCKED) throw;
+        if (f.GetErreur() != VXERR_NOTLOCKED) throw;
     }
 }
 
@@ -335,7 +335,7 @@ short CFILEVODEXIMPL::GetAuxFieldInd(const char* name)
         try {
             if (m_vx->GetAuxFieldInd(m_nFile, name, &n) != 0) return -1;
         } catch (const GXCore::FAILINFO& f) {
-            if (f.GetErreur() == VXERR_NOTFOUND) return -1;
+            if (f.GetErreur() == VXSTAT_NOTFOUND) return -1;
             throw;
         }
         return n;
@@ -354,7 +354,7 @@ tagDEFAUXFIELDDESC CFILEVODEXIMPL::FieldDesc(short i)
     return InBracket(m_vx, 183, m_nFile, [&] {
         tagDEFAUXFIELDDESC d;
         std::memset(&d, 0, sizeof d);
-        if (m_vx->GetAuxDataFStruct(m_nFile, i, &d) != 0) Raise(VXERR_INVALIDFUNC);
+        if (m_vx->GetAuxDataFStruct(m_nFile, i, &d) != 0) Raise(VXERR_BADFUNCTION);
         return d;
     });
 }
@@ -412,7 +412,7 @@ void CFILEVODEXIMPL::SetAuxFieldFormule(short i, const char* text)
     NotTemporary();
     InBracket(m_vx, 202, m_nFile, [&] {
         FieldDesc(i);
-        if (text && std::strlen(text) > MAX_FORMULA) Raise(VXERR_INVALIDFUNC);
+        if (text && std::strlen(text) > MAX_FORMULA) Raise(VXERR_BADFUNCTION);
         m_vx->SetAuxFieldFormule(m_nFile, i, text);
     });
 }
@@ -431,7 +431,7 @@ int CFILEVODEXIMPL::IsAuxDataCalculable()
 void CFILEVODEXIMPL::SetAuxDataEvalOption(short option)
 {
     NotTemporary();
-    if (option < 0 || option > 3) Raise(VXERR_INVALIDFUNC);
+    if (option < 0 || option > 3) Raise(VXERR_BADFUNCTION);
     m_evalOption = option;
 }
 

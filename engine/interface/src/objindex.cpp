@@ -36,13 +36,13 @@ short CVXINDEX::Cmp(const CVXRECORD& a, const CVXRECORD& b) const
 
 CVXINDEXDYNITERATOR<CVXRECORD>* CVXINDEX::CreateForwardIterator()
 {
-    if (VodexCore::IsTmpNumber(GetFileNum())) Raise(VodexCore::VXERR_BADFILE);
+    if (VodexCore::IsTmpNumber(GetFileNum())) Raise(VodexCore::VXERR_NOSUCHFILE);
     return new CVXINDEXDYNITERATOR<CVXRECORD>(*this);
 }
 
 CVXLISTINDEXDYNITERATOR<CVXRECORD>* CVXINDEX::CreateListIterator()
 {
-    if (VodexCore::IsTmpNumber(GetFileNum())) Raise(VodexCore::VXERR_BADFILE);
+    if (VodexCore::IsTmpNumber(GetFileNum())) Raise(VodexCore::VXERR_NOSUCHFILE);
     return new CVXLISTINDEXDYNITERATOR<CVXRECORD>(*this);
 }
 
@@ -99,7 +99,7 @@ short CINDEXVODEXIMPL::GetIndice()
 void CINDEXVODEXIMPL::GetSqlName(char* name)
 {
     InBracket(m_vx, 0, 0, [&] {
-        if (!IsTmpNumber(m_nIndex)) Raise(VXERR_INVALIDFUNC);
+        if (!IsTmpNumber(m_nIndex)) Raise(VXERR_BADFUNCTION);
         m_vx->SqlGetIndexName(m_nIndex, name);
     });
 }
@@ -236,7 +236,7 @@ unsigned long CINDEXVODEXIMPL::Count(long from, long to)
             try {
                 uint32_t n = 0;
                 if (m_vx->Count(m_nIndex, static_cast<uint32_t>(from), static_cast<uint32_t>(to), &n) != 0)
-                    Raise(OBJERR_BADPOS);
+                    Raise(VXERR_BADMARKER);
                 return n;
             } catch (...) {
                 m_vx->SetFI(m_nFile, 1);

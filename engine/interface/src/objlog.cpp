@@ -31,7 +31,7 @@ CVXLOG::~CVXLOG()
 
 GUID CVXLOG::GetExternalIdentifiant() const
 {
-    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_INVALIDFUNC);
+    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_BADFUNCTION);
     unsigned char ident[16] = {};
     GetExternalIdentifiant(static_cast<void*>(ident));
     GUID g;
@@ -101,8 +101,8 @@ CLOGVODEXIMPL::CLOGVODEXIMPL(const CVXRECORD& record)
     : m_db(&record.GetDatabase()), m_file(&record.GetFile()), m_vx(EngineOf(m_db->GetRef()))
 {
     InBracket(m_vx, 210, record.GetFileNum(), [&] {
-        if (record.IsTemporary()) Raise(VXERR_INVALIDFUNC);
-        if (record.GetPos() == 0) Raise(OBJERR_BADPOS);
+        if (record.IsTemporary()) Raise(VXERR_BADFUNCTION);
+        if (record.GetPos() == 0) Raise(VXERR_BADMARKER);
         m_pos = record.GetPos();
         tagVXLOGENTRY e;
         std::memset(&e, 0, sizeof e);
@@ -251,19 +251,19 @@ void CLOGITERATORVODEXIMPL::First()
 
 void CLOGITERATORVODEXIMPL::Next()
 {
-    if (m_fi) Raise(OBJERR_BADPOS);
+    if (m_fi) Raise(VXERR_BADMARKER);
     Step(false);
 }
 
 CVXLOG& CLOGITERATORVODEXIMPL::GetCurrent()
 {
-    if (!m_current) Raise(OBJERR_BADPOS);
+    if (!m_current) Raise(VXERR_BADMARKER);
     return *m_current;
 }
 
 const CVXLOG& CLOGITERATORVODEXIMPL::GetCurrent() const
 {
-    if (!m_current) Raise(OBJERR_BADPOS);
+    if (!m_current) Raise(VXERR_BADMARKER);
     return *m_current;
 }
 

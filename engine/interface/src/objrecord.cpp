@@ -64,7 +64,7 @@ short CVXRECORD::Cmp(const CVXINDEX& index, const CVXRECORD& other) const
 
 GUID CVXRECORD::GetExternalIdentifiant() const
 {
-    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_INVALIDFUNC);
+    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_BADFUNCTION);
     unsigned char ident[32] = {};
     GetExternalIdentifiant(ident);
     GUID g;
@@ -74,7 +74,7 @@ GUID CVXRECORD::GetExternalIdentifiant() const
 
 void CVXRECORD::SetExternalIdentifiant(const GUID& guid)
 {
-    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_INVALIDFUNC);
+    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_BADFUNCTION);
     unsigned char ident[32] = {};
     std::memcpy(ident, &guid, sizeof guid);
     SetExternalIdentifiant(static_cast<const void*>(ident));
@@ -113,17 +113,17 @@ CRECORDVODEXIMPL::~CRECORDVODEXIMPL()
 
 void CRECORDVODEXIMPL::Attached() const
 {
-    if (!m_db) Raise(VXERR_BASENOTOPEN);
+    if (!m_db) Raise(VXERR_NOTOPEN);
 }
 
 void CRECORDVODEXIMPL::Positioned() const
 {
-    if (m_marq.nRec == 0) Raise(OBJERR_BADPOS);
+    if (m_marq.nRec == 0) Raise(VXERR_BADMARKER);
 }
 
 void CRECORDVODEXIMPL::NotTemporary() const
 {
-    if (IsTmpNumber(m_nFile)) Raise(VXERR_INVALIDFUNC);
+    if (IsTmpNumber(m_nFile)) Raise(VXERR_BADFUNCTION);
 }
 
 void CRECORDVODEXIMPL::DropOldValue() noexcept
@@ -282,7 +282,7 @@ CVXLOCK* CRECORDVODEXIMPL::CreateLock(short kind, int lockNow)
 {
     if (kind == 3) return new VodexObjet::CVXLOCKRECORDMO(*m_owner, lockNow);
     if (kind == 4) return new VodexObjet::CVXLOCKRECORDRD(*m_owner, lockNow);
-    Raise(VXERR_INVALIDFUNC);
+    Raise(VXERR_BADFUNCTION);
 }
 
 int CRECORDVODEXIMPL::IsTemporary()
@@ -359,7 +359,7 @@ void CRECORDVODEXIMPL::GetExternalIdentifiant(void* value)
         const CVXLOG& log = GetLog();
         if (log.IsDefault() && !m_vx->IsInSynchroExtraction()) {
             std::memset(&m_ident, 0, sizeof m_ident);
-            Raise(VXERR_NOIDENTINDEX);
+            Raise(VXERR_NOIDENTIFIER);
         }
     }
     std::memcpy(value, &m_ident, sizeof m_ident);
@@ -449,7 +449,7 @@ short CRECORDVODEXIMPL::KeyedRead(const CVXINDEX& index, short kind)
         if (r < 0) Raise(r);
         // An equal search that found nothing leaves image, marker and end
         // indicator as they were.
-        if (kind == VXACC_EQUAL && (fi != 0 || r != 0)) Raise(OBJERR_NOTFOUND);
+        if (kind == VXACC_EQUAL && (fi != 0 || r != 0)) Raise(VXERR_NOTFOUND);
         m_marq = marq;
         Handover(true);
         m_vx->SetFI(m_nFile, fi);
@@ -620,7 +620,7 @@ int CRECORDVODEXIMPL::Exist(const CVXINDEX& index)
 void CRECORDVODEXIMPL::Add(const CVXINDEX& index)
 {
     AttachTo(index);
-    if (!index.IsTemporary()) Raise(VXERR_BADINDEX);
+    if (!index.IsTemporary()) Raise(VXERR_BADINDEXNUM);
     const short idx = index.GetIndexNum();
     InBracket(m_vx, 148, m_nFile, [&] {
         const unsigned short size = m_owner->GetImageSize();
@@ -774,7 +774,7 @@ void CRECORDVODEXIMPL::Unlock(short kind)
     try {
         InBracket(m_vx, 137, m_nFile, [&] { m_vx->UnLockRecord(m_nFile, kind, m_marq.nRec); });
     } catch (const GXCore::FAILINFO& f) {
-        if (f.GetErreur() != OBJERR_NOTLOCKED) throw;
+        if (f.GetErreur() != VXERR_NOTLOCKED) throw;
     }
 }
 
@@ -1054,7 +1054,7 @@ const CVXRECORD& CRECORDVODEXIMPL::GetOldValue()
     if (!m_old) {
         CSAVEDCONTEXT saved;
         std::unique_ptr<CVXRECORD> old(m_file->CreateRecord());
-        if (!old) Raise(VXERR_NOMEM);
+        if (!old) Raise(GXERR_NOMEMORY);
         old->SetPos(m_file->GetIndex(0), static_cast<long>(m_marq.nRec));
         m_old = old.release();
     }

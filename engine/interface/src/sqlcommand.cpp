@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "vodex/core/implmanager.h"
 #include "vodex/core/vodex.h"
@@ -14,13 +15,9 @@
 
 namespace VodexSQL {
 
-using namespace VodexCore::VodexRel;
+using namespace GXCore::ErrCodes;
 
-namespace {
-constexpr short ERR_NOMEMORY = -100;
-constexpr short ERR_NOTBOUND = -2013;
-constexpr short ERR_BADFUNCTION = -2430;
-} // namespace
+using namespace VodexCore::VodexRel;
 
 // ---- CVXCOMMAND -----------------------------------------------------------------
 
@@ -28,7 +25,7 @@ CVXCOMMAND::~CVXCOMMAND() {}
 
 CCOMMANDIMPL* CVXCOMMAND::Bound() const
 {
-    if (!m_impl.Get()) Fail(ERR_NOTBOUND, ERR_NOTBOUND);
+    if (!m_impl.Get()) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     return m_impl.Get();
 }
 
@@ -41,11 +38,11 @@ void CVXCOMMAND::SetText(HINSTANCE module, unsigned short number, ...)
 {
     CCOMMANDIMPL* impl = Bound();
     std::unique_ptr<char[]> block(new (std::nothrow) char[VXSQL_TEXTBLOCK]());
-    if (!block) Fail(ERR_NOMEMORY, ERR_NOMEMORY);
+    if (!block) Fail(GXERR_NOMEMORY, GXERR_NOMEMORY);
     HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(number), "SQLSTR");
     HGLOBAL loaded = res ? LoadResource(module, res) : nullptr;
     const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
-    if (!data) Fail(ERR_NOMEMORY, ERR_NOMEMORY);
+    if (!data) Fail(GXERR_NOMEMORY, GXERR_NOMEMORY);
     // The resource need not end with its NUL inside: copy it out bounded.
     const std::string format(data, strnlen(data, SizeofResource(module, res)));
     va_list args;
@@ -192,7 +189,7 @@ CVXCONNECTION::~CVXCONNECTION() {}
 
 VodexCore::CCONNECTIONIMPL* CVXCONNECTION::Bound() const
 {
-    if (!m_impl.Get()) Fail(ERR_NOTBOUND, ERR_NOTBOUND);
+    if (!m_impl.Get()) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     return m_impl.Get();
 }
 
@@ -214,15 +211,15 @@ CVXTRANSACTION CVXCONNECTION::CreateTransaction()
 void SqlBindConnection(CVXCONNECTION& connection, VodexCore::VODEXIMPLFACTORY* factory,
                        VodexCore::CVODEX* base)
 {
-    if (!factory) Fail(ERR_BADFUNCTION, ERR_BADFUNCTION);
+    if (!factory) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
     VodexCore::CCONNECTIONIMPL* impl = factory->NewConnection(base);
-    if (!impl) Fail(ERR_NOMEMORY, ERR_NOMEMORY);
+    if (!impl) Fail(GXERR_NOMEMORY, GXERR_NOMEMORY);
     connection.m_impl.Adopt(impl);
 }
 
 void SqlGetConnection(VodexCore::CVODEX* base, CVXCONNECTION& connection)
 {
-    if (!base) Fail(ERR_NOTBOUND, ERR_NOTBOUND);
+    if (!base) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     VodexCore::VODEXIMPLMANAGER* manager = base->GetImplManager();
     SqlBindConnection(connection, manager ? manager->GetFactory() : nullptr, base);
 }

@@ -1,18 +1,17 @@
 // Parameter and parameter-collection handles of the SQL object API.
 #include <stdexcept>
 
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "sqlvalue.h"
 #include "vodex/intf/sql.h"
 
 namespace VodexSQL {
 
+using namespace GXCore::ErrCodes;
+
 using namespace VodexCore::VodexRel;
 using Detail::Swallow;
-
-namespace {
-constexpr short ERR_NOTBOUND = -2013;
-}
 
 // ---- CVXPARAMETER ---------------------------------------------------------------
 
@@ -103,7 +102,7 @@ CVXPARAMETERS::~CVXPARAMETERS() {}
 
 CPARAMETERSIMPL* CVXPARAMETERS::Bound() const
 {
-    if (!m_impl.Get()) Fail(ERR_NOTBOUND, ERR_NOTBOUND);
+    if (!m_impl.Get()) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     return m_impl.Get();
 }
 
@@ -128,7 +127,7 @@ CVXPARAMETER CVXPARAMETERS::operator[](const char* name) const
 long CVXPARAMETERS::Count() const
 {
     CPARAMETERSIMPL* impl = m_impl.Get();
-    if (!impl) return ERR_NOTBOUND;
+    if (!impl) return VXERR_NOTOPEN;
     long n = 0;
     Swallow([&] { n = impl->Count(); });
     return n;

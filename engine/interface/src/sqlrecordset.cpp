@@ -1,18 +1,17 @@
 // Recordset, field-collection and field handles of the SQL object API.
 #include <stdexcept>
 
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "sqlvalue.h"
 #include "vodex/intf/sql.h"
 
 namespace VodexSQL {
 
+using namespace GXCore::ErrCodes;
+
 using namespace VodexCore::VodexRel;
 using Detail::Swallow;
-
-namespace {
-constexpr short ERR_NOTBOUND = -2013;
-}
 
 // ---- CVXRECORDSET ---------------------------------------------------------------
 
@@ -20,7 +19,7 @@ CVXRECORDSET::~CVXRECORDSET() {}
 
 CRECORDSETIMPL* CVXRECORDSET::Bound() const
 {
-    if (!m_impl.Get()) Fail(ERR_NOTBOUND, ERR_NOTBOUND);
+    if (!m_impl.Get()) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     return m_impl.Get();
 }
 
@@ -73,7 +72,7 @@ CVXFIELDS::~CVXFIELDS() {}
 
 CFIELDSIMPL* CVXFIELDS::Bound() const
 {
-    if (!m_impl.Get()) Fail(ERR_NOTBOUND, ERR_NOTBOUND);
+    if (!m_impl.Get()) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     return m_impl.Get();
 }
 

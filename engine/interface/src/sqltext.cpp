@@ -5,14 +5,14 @@
 #include <cstring>
 #include <memory>
 
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 
 namespace VodexSQL {
 
-namespace {
+using namespace GXCore::ErrCodes;
 
-constexpr short ERR_UNKNOWNPARAM = -2725;
-constexpr short ERR_SQL = -2713;
+namespace {
 
 char Upper(char c)
 {
@@ -135,7 +135,7 @@ private:
         for (;;) {
             char c = *m_p;
             if (c == 0) {
-                if (mustClose) Fail(ERR_UNKNOWNPARAM, ERR_UNKNOWNPARAM);
+                if (mustClose) Fail(VXERR_UNKNOWNPARAM, VXERR_UNKNOWNPARAM);
                 return name;
             }
             ++m_p;
@@ -157,7 +157,7 @@ private:
     {
         for (size_t i = 0; i < m_params.size(); i++)
             if (SqlSameName(m_params[i].name.c_str(), name.c_str())) return long(i);
-        Fail(ERR_UNKNOWNPARAM, ERR_UNKNOWNPARAM);
+        Fail(VXERR_UNKNOWNPARAM, VXERR_UNKNOWNPARAM);
         return -1;
     }
 
@@ -170,7 +170,7 @@ private:
     void Inline(const std::string& name)
     {
         const SQLTEXTPARAM& p = m_params[size_t(Find(name))];
-        if (!p.hasValue) Fail(ERR_SQL, ERR_SQL);
+        if (!p.hasValue) Fail(VXERR_SQL, VXERR_SQL);
         const char q = OpenQuote(m_out->sql);
         if (q) {
             for (char c : p.value) {
@@ -180,7 +180,7 @@ private:
         } else if (p.type != VodexCore::VXSQLTYPE_TEXT || IsPlainToken(p.value)) {
             m_out->sql += p.value;
         } else {
-            Fail(ERR_SQL, ERR_SQL);
+            Fail(VXERR_SQL, VXERR_SQL);
         }
     }
 

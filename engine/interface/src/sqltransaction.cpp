@@ -5,16 +5,15 @@
 // implementation's use count (only handles hold references to it), so
 // dropping one copy leaves the transaction to the others, and a Commit
 // through a remaining copy still commits.
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "vodex/intf/sql.h"
 
 namespace VodexSQL {
 
-using namespace VodexCore::VodexRel;
+using namespace GXCore::ErrCodes;
 
-namespace {
-constexpr short ERR_NOTBOUND = -2013;
-}
+using namespace VodexCore::VodexRel;
 
 CVXTRANSACTION::CVXTRANSACTION(const CVXTRANSACTION& other) : m_pImpl(other.m_pImpl)
 {
@@ -59,7 +58,7 @@ CVXTRANSACTION& CVXTRANSACTION::operator=(const CVXTRANSACTION& other)
 
 void CVXTRANSACTION::Commit()
 {
-    if (!m_pImpl) Fail(ERR_NOTBOUND, ERR_NOTBOUND);
+    if (!m_pImpl) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     m_pImpl->Commit();
 }
 

@@ -30,7 +30,7 @@ bool NeedsBuffer(short mode)
 
 short Acces(CVODEX& vx, short mode, short number, void* buffer)
 {
-    if (mode < 1 || mode > 17) Fail(VXERR_INVALIDFUNC, VXERR_INVALIDFUNC);
+    if (mode < 1 || mode > 17) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
     short file = 0;
     if (TakesIndex(mode)) {
         vx.ValidIndex(number);

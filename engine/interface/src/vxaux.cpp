@@ -14,7 +14,7 @@ namespace {
 void ValidAuxFile(CVODEX& vx, short file)
 {
     vx.ValidRecord(file);
-    if (IsTmp(file)) Fail(VXERR_INVALIDFUNC, VXERR_INVALIDFUNC);
+    if (IsTmp(file)) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
 }
 
 } // namespace
@@ -150,7 +150,7 @@ short WINAPI VX_AuxDataEvaluate(short base, short file, uint32_t pos)
         ValidAuxFile(vx, file);
         VODEXMANAGER& m = VODEXMANAGER::Get();
         VODEXBASEOWNER* owner = m.GetBaseOwner(base);
-        if (!owner) Fail(VXERR_INVALIDFUNC, VXERR_INVALIDFUNC);
+        if (!owner) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
         if (!owner->IsAuxDataCalculable(file)) return;
         // The evaluation reads and writes through the object API: every
         // base's positions are put back as they were, on every path.

@@ -34,12 +34,7 @@ using VodexCore::VODEXMANAGER;
 // Runs work under the boundary (steps 2, 4 and 5 of the bracket, no base).
 template <class F> short Guard(GXCore::FAILINFO& fail, F&& work) noexcept
 {
-    try {
-        return GXCore::Boundary(fail, std::forward<F>(work));
-    } catch (...) {
-        fail = GXCore::FAILINFO(GXCore::GXERR_UNKNOWN, 0);
-        return GXCore::GXERR_UNKNOWN;
-    }
+    return GXCore::Boundary(fail, std::forward<F>(work));
 }
 
 template <class F> short Guard(F&& work) noexcept
@@ -75,7 +70,7 @@ template <class F> short Bracket(short base, short op, short file, F&& work) noe
 // A required pointer argument: -2430 when it is missing.
 inline void Need(const void* p)
 {
-    if (!p) Fail(VodexCore::VXERR_INVALIDFUNC, VodexCore::VXERR_INVALIDFUNC);
+    if (!p) Fail(VodexCore::VXERR_BADFUNCTION, VodexCore::VXERR_BADFUNCTION);
 }
 
 inline bool IsTmp(short number)
@@ -91,7 +86,7 @@ public:
         : m_block(size ? size : 1), m_size(size)
     {
         m_p = GlobalLock(m_block.Get());
-        if (!m_p) Fail(VodexCore::VXERR_NOMEM, VodexCore::VXERR_NOMEM);
+        if (!m_p) Fail(VodexCore::GXERR_NOMEMORY, VodexCore::GXERR_NOMEMORY);
         if (from) std::memcpy(m_p, from, fromLen < size ? fromLen : size);
     }
     ~CCOPY()

@@ -148,7 +148,7 @@ short WINAPI VX_GetRecordLen(short base, short file, unsigned short* length)
 short WINAPI VX_LitVrac(short base, short number, unsigned short length, void* buffer)
 {
     return Bracket(base, 114, number, [&](CVODEX& vx) {
-        if (!vx.ValidPoub(number)) Fail(VXERR_BADVRAC, VXERR_BADVRAC);
+        if (!vx.ValidPoub(number)) Fail(VXERR_BADVRACNUM, VXERR_BADVRACNUM);
         if (length == 0) {
             vx.LitVrac(number, 0, buffer);
             return;
@@ -164,7 +164,7 @@ short WINAPI VX_LitVrac(short base, short number, unsigned short length, void* b
 short WINAPI VX_EcritVrac(short base, short number, unsigned short length, const void* buffer)
 {
     return Bracket(base, 115, number, [&](CVODEX& vx) {
-        if (!vx.ValidPoub(number)) Fail(VXERR_BADVRAC, VXERR_BADVRAC);
+        if (!vx.ValidPoub(number)) Fail(VXERR_BADVRACNUM, VXERR_BADVRACNUM);
         if (length == 0) {
             vx.EcritVrac(number, 0, nullptr);
             return;
@@ -210,7 +210,7 @@ short WINAPI VX_GetIndIndex(short base, short file, short rank, short* index)
     return Bracket(base, 126, file, [&](CVODEX& vx) {
         Need(index);
         vx.ValidRecord(file);
-        if (rank < 0 || rank >= vx.GetFileNbInd(file)) Fail(VXERR_BADINDEX, VXERR_BADINDEX);
+        if (rank < 0 || rank >= vx.GetFileNbInd(file)) Fail(VXERR_BADINDEXNUM, VXERR_BADINDEXNUM);
         *index = vx.GetFileIndex(file, rank);
     });
 }
@@ -287,7 +287,7 @@ short WINAPI VX_GetIndex(short base, short index, void* key, const void* record)
         const bool normalise = vx.GetAccMode() != 3;
         for (int i = 0; i <= d.nPartNb && i < 16; ++i) {
             const tagINDEXPART& p = d.parts[i];
-            if (p.nOffset + p.nLen > len) Fail(VXERR_BADDESC, VXERR_BADDESC);
+            if (p.nOffset + p.nLen > len) Fail(VXERR_BADBLOCKREAD, VXERR_BADBLOCKREAD);
             std::memcpy(out, copy.Bytes() + p.nOffset, p.nLen);
             if (normalise && p.nLen > 0 && IsTextKeyType(p.nType)) {
                 if (out[0] < p.nLen)
@@ -313,7 +313,7 @@ short WINAPI VX_SetIndex(short base, short index, const void* key, void* record)
         unsigned char* rec = static_cast<unsigned char*>(record);
         for (int i = 0; i <= d.nPartNb && i < 16; ++i) {
             const tagINDEXPART& p = d.parts[i];
-            if (p.nOffset + p.nLen > len) Fail(VXERR_BADDESC, VXERR_BADDESC);
+            if (p.nOffset + p.nLen > len) Fail(VXERR_BADBLOCKREAD, VXERR_BADBLOCKREAD);
             std::memcpy(rec + p.nOffset, in, p.nLen);
             in += p.nLen;
         }
@@ -356,7 +356,7 @@ short WINAPI VX_AddIndex(short base, short index, uint32_t pos, const void* reco
         vx.ValidIndex(index);
         const short file = vx.GetRec(index);
         vx.InitProc(148, file);
-        if (!IsTmp(index)) Fail(VXERR_BADINDEX, VXERR_BADINDEX);
+        if (!IsTmp(index)) Fail(VXERR_BADINDEXNUM, VXERR_BADINDEXNUM);
         if (!record) {
             vx.AddIndex(index, pos, nullptr, nullptr);
             return;
@@ -372,7 +372,7 @@ short WINAPI VX_DisposeIndex(short base, short index)
 {
     return Bracket(base, 129, 0, [&](CVODEX& vx) {
         vx.ValidIndex(index);
-        if (!IsTmp(index)) Fail(VXERR_BADINDEX, VXERR_BADINDEX);
+        if (!IsTmp(index)) Fail(VXERR_BADINDEXNUM, VXERR_BADINDEXNUM);
         vx.DisposeIndex(index);
     });
 }
@@ -381,7 +381,7 @@ short WINAPI VX_NewFile(short base, short recordLength, short indexCount, const 
                         short* newFile, short* firstIndex)
 {
     return Bracket(base, 154, 0, [&](CVODEX& vx) {
-        if (indexCount < 1 || indexCount > 16) Fail(VXERR_INVALIDFUNC, VXERR_INVALIDFUNC);
+        if (indexCount < 1 || indexCount > 16) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
         Need(indexes);
         Need(newFile);
         Need(firstIndex);

@@ -158,7 +158,7 @@ short WINAPI VX_GetFileResVers(HINSTANCE instance, short resId, uint32_t* versio
             *version = 0;
             return;
         }
-        if (size < 52) Fail(VXERR_BADDESC, VXERR_BADDESC);
+        if (size < 52) Fail(VXERR_BADBLOCKREAD, VXERR_BADBLOCKREAD);
         *version = ReadLE32(p + 48);
     });
 }

@@ -14,10 +14,6 @@ namespace VodexCore {
 
 namespace {
 
-constexpr short VXERR_BADINTFVERSION = -2603;
-constexpr short VXERR_TOOMANYBASES = -2418;
-constexpr short VXERR_BADFILETYPE = -2720;
-
 // Registry key and value of the default implementation: strings of the
 // library's own table.
 constexpr UINT IDS_REGKEY = 2000;
@@ -87,7 +83,7 @@ void VODEXMANAGER::Destroy() noexcept
 void VODEXMANAGER::Init(uint32_t intfVersion, const char* applName, short cacheSize, VXMESSPROC messProc)
 {
     if (m_nStart == 0) {
-        if (intfVersion != VX_INTF_VERSION) Fail(VXERR_BADINTFVERSION, VXERR_BADINTFVERSION);
+        if (intfVersion != VX_INTF_VERSION) Fail(VXERR_BADDLLVERSION, VXERR_BADDLLVERSION);
         m_nApplIntfVersion = intfVersion;
         m_messProc = messProc;
         std::memset(m_szApplName, 0, sizeof m_szApplName);
@@ -159,7 +155,8 @@ VODEXIMPLMANAGER* VODEXMANAGER::FindStarted(short number)
 
 const VODEXMANAGER::IMPL& VODEXMANAGER::AtPosition(short position)
 {
-    if (position < 0 || position >= GetNbImplementation()) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+    if (position < 0 || position >= GetNbImplementation())
+        Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
     return m_impls[position];
 }
 
@@ -195,7 +192,7 @@ short VODEXMANAGER::IsImplementationValid(short number)
 
 void VODEXMANAGER::SetApplImplementation(short number)
 {
-    if (!FindStarted(number)) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+    if (!FindStarted(number)) Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
     m_nApplImpl = number;
 }
 
@@ -232,7 +229,7 @@ short VODEXMANAGER::GetDefaultImplementation()
 void VODEXMANAGER::SetDefaultImplementation(short number)
 {
     VODEXIMPLMANAGER* impl = FindLoaded(number);
-    if (!impl) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+    if (!impl) Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
     char key[128], value[64];
     LoadOwnString(IDS_REGKEY, key, sizeof key);
     LoadOwnString(IDS_REGVALUE, value, sizeof value);
@@ -269,7 +266,7 @@ CVODEX* VODEXMANAGER::FindOpenBase(const char* path)
 
 CVODEX* VODEXMANAGER::GetBase(short base)
 {
-    if (base < 0 || base >= VX_MAXBASE || !m_bases[base]) Fail(VXERR_BASENOTOPEN, VXERR_BASENOTOPEN);
+    if (base < 0 || base >= VX_MAXBASE || !m_bases[base]) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     return m_bases[base];
 }
 
@@ -301,7 +298,7 @@ short VODEXMANAGER::GetIndOpenBase(short n)
         for (short b = 0; b < VX_MAXBASE; ++b)
             if (m_bases[b] && n-- == 0) return b;
     }
-    Fail(VXERR_BASENOTOPEN, VXERR_BASENOTOPEN);
+    Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
     return -1;
 }
 
@@ -360,8 +357,9 @@ CVODEX* VODEXMANAGER::OpenBase(short mode, const char* path, short* finalMode)
 {
     const short n = FreeBaseNumber();
     if ((mode == 3 || mode == 4) && !FindStarted(VXIMPL_SQLSERVER) && !FindStarted(VXIMPL_ORACLE))
-        Fail(VXERR_NOIMPL, VXERR_NOIMPL);
-    if ((mode == 12 || mode == 13) && !FindStarted(m_nApplImpl)) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+        Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
+    if ((mode == 12 || mode == 13) && !FindStarted(m_nApplImpl))
+        Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
 
     static const short sql[] = {VXIMPL_ORACLE, VXIMPL_SQLSERVER};
     static const short servers[] = {VXIMPL_SPX, VXIMPL_TCP, VXIMPL_PIPE};
@@ -411,9 +409,9 @@ CVODEX* VODEXMANAGER::OpenBase(short mode, const char* path, short* finalMode)
     }
     if (!vx) {
         if (fallback == REFUSE_TYPE) Fail(VXERR_BADFILETYPE, VXERR_BADFILETYPE);
-        if (fallback == REFUSE_IMPL) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+        if (fallback == REFUSE_IMPL) Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
         vx = NewBaseObject(n, VXIMPL_LOCAL);
-        if (!vx) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+        if (!vx) Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
     }
     *finalMode = final;
     Register(n, vx);
@@ -443,7 +441,8 @@ CVODEX* VODEXMANAGER::CreateBase(short mode, short* finalMode)
     case 3:
     case 4:
     case 9:
-        if (!FindStarted(VXIMPL_SQLSERVER) && !FindStarted(VXIMPL_ORACLE)) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+        if (!FindStarted(VXIMPL_SQLSERVER) && !FindStarted(VXIMPL_ORACLE))
+            Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
         if (!sqlAppl) Fail(VXERR_BADFILETYPE, VXERR_BADFILETYPE);
         trySql = true;
         localAfter = false;
@@ -468,7 +467,7 @@ CVODEX* VODEXMANAGER::CreateBase(short mode, short* finalMode)
     if (!vx) {
         if (!localAfter) Fail(VXERR_BADFILETYPE, VXERR_BADFILETYPE);
         vx = NewBaseObject(n, VXIMPL_LOCAL);
-        if (!vx) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+        if (!vx) Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
     }
     *finalMode = final;
     Register(n, vx);

@@ -23,7 +23,7 @@ class CLOCK {
 public:
     explicit CLOCK(HGLOBAL h) : m_h(h), m_p(static_cast<unsigned char*>(GlobalLock(h)))
     {
-        if (!m_p) Fail(VXERR_NOMEM, VXERR_NOMEM);
+        if (!m_p) Fail(GXERR_NOMEMORY, GXERR_NOMEMORY);
     }
     ~CLOCK() { GlobalUnlock(m_h); }
     unsigned char* Get() const { return m_p; }
@@ -79,7 +79,7 @@ HGLOBAL VODEXMANAGER::SaveContext()
     for (short b = 0; b < VX_MAXBASE; ++b) {
         if (!m_bases[b]) continue;
         // A context must begin where a 16-bit offset reaches it.
-        if (size > CTX_MAXOFFSET) Fail(VXERR_INVALIDFUNC, 0);
+        if (size > CTX_MAXOFFSET) Fail(VXERR_BADFUNCTION, 0);
         sizes[b] = m_bases[b]->GetCtxSize();
         size += sizes[b];
     }

@@ -10,7 +10,6 @@ using namespace VodexCore;
 
 namespace {
 
-constexpr short ERR_NOTOPEN = -2013;
 constexpr short MAXBASE = 29;
 
 VXQBASEACCESS* g_access = nullptr;
@@ -26,8 +25,8 @@ VXQBASEINFO OpenBase(short base)
     VXQBASEINFO info;
     VXQBASEACCESS* access = Access();
     if (base < 0 || base > MAXBASE || !access || !access->GetBaseInfo(base, &info))
-        Fail(ERR_NOTOPEN, ERR_NOTOPEN);
-    if (info.nResId == 0) Fail(Vxq::ERR_NORESOURCE, Vxq::ERR_NORESOURCE);
+        Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
+    if (info.nResId == 0) Fail(VodexCore::VXERR_NORESOURCE, VodexCore::VXERR_NORESOURCE);
     return info;
 }
 
@@ -43,7 +42,8 @@ template <class F> short OnBaseIndex(short base, short index, F&& query)
 {
     return GXCore::Boundary([&]() -> short {
         const VXQBASEINFO info = OpenBase(base);
-        if (index < 0 || index >= info.nIndexNb) Fail(Vxq::ERR_BADINDEX, Vxq::ERR_BADINDEX);
+        if (index < 0 || index >= info.nIndexNb)
+            Fail(VodexCore::VXERR_BADINDEXNUM, VodexCore::VXERR_BADINDEXNUM);
         return query(info.hInstance, info.nResId, long(info.nVersion));
     });
 }

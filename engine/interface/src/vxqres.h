@@ -21,17 +21,6 @@
 
 namespace VodexCore::Vxq {
 
-enum : short {
-    ERR_NORESOURCE = -2000,
-    ERR_BADVERSION = -2001,
-    ERR_BADDESC = -2017,
-    ERR_BADINDEX = -2374,
-    ERR_BADVRAC = -2376,
-    ERR_STRINGTOOLONG = -2415,
-    ERR_BADFILE = -2426,
-    ERR_BADNUMBER = -2620,
-};
-
 [[noreturn]] void Throw(short code);
 
 // One resource held in place.
@@ -42,7 +31,7 @@ struct RES {
     // n bytes at ofs, -2017 when they are not all inside.
     const uint8_t* At(uint64_t ofs, uint64_t n) const
     {
-        if (ofs > size || n > size - ofs) Throw(ERR_BADDESC);
+        if (ofs > size || n > size - ofs) Throw(VXERR_BADBLOCKREAD);
         return data + ofs;
     }
     uint16_t U16(uint64_t ofs) const

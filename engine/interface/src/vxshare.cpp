@@ -25,7 +25,7 @@ template <class F> short FileLock(short base, short op, short file, F&& lock)
 template <class F> short VracLock(short base, short op, short vrac, F&& lock)
 {
     return Bracket(base, op, vrac, [&](CVODEX& vx) {
-        if (!vx.ValidPoub(vrac)) Fail(VXERR_BADVRAC, VXERR_BADVRAC);
+        if (!vx.ValidPoub(vrac)) Fail(VXERR_BADVRACNUM, VXERR_BADVRACNUM);
         if (vx.IsMulti()) lock(vx);
     });
 }
@@ -273,7 +273,7 @@ short WINAPI VX_GetAcces(short base, short* acces)
     return Bracket(base, 0, 0, [&](CVODEX& vx) {
         Need(acces);
         VODEXIMPLMANAGER* impl = vx.GetImplManager();
-        if (!impl) Fail(VXERR_NOIMPL, VXERR_NOIMPL);
+        if (!impl) Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
         *acces = impl->GetAcces();
     });
 }

@@ -36,7 +36,7 @@ short WINAPI VX_SqlNewFile(short base, short fieldCount, const tagDEFSQLFIELD* f
                            short* file)
 {
     return Bracket(base, 154, 0, [&](CVODEX& vx) {
-        if (indexCount < 1 || indexCount > 16) Fail(VXERR_INVALIDFUNC, 0);
+        if (indexCount < 1 || indexCount > 16) Fail(VXERR_BADFUNCTION, 0);
         Need(fields);
         Need(indexes);
         Need(command);
@@ -50,7 +50,7 @@ short WINAPI VX_SqlGetIndexName(short base, short index, char* text)
 {
     return Bracket(base, 0, 0, [&](CVODEX& vx) {
         vx.ValidIndex(index);
-        if (!IsTmp(index)) Fail(VXERR_INVALIDFUNC, 0);
+        if (!IsTmp(index)) Fail(VXERR_BADFUNCTION, 0);
         Need(text);
         vx.SqlGetIndexName(index, text);
     });
@@ -60,7 +60,7 @@ short WINAPI VX_SqlGetFileName(short base, short file, char* text)
 {
     return Bracket(base, 0, 0, [&](CVODEX& vx) {
         vx.ValidRecord(file);
-        if (!IsTmp(file)) Fail(VXERR_INVALIDFUNC, 0);
+        if (!IsTmp(file)) Fail(VXERR_BADFUNCTION, 0);
         Need(text);
         vx.SqlGetFileName(file, text);
     });

@@ -1,8 +1,10 @@
 // No failure leaves the C API: a table of bad calls, each answered by its
 // code, after which the base is still usable.
+#include "gxcore/errcodes.h"
 #include "intf_test_util.h"
 
 using namespace intftest;
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -30,67 +32,71 @@ TEST_F(BadCalls, EveryBadCallAnswersWithItsCode)
     char buf[64] = {};
     short s = 0;
     uint32_t u = 0;
-    const short BADBASE = -2013, BADFILE = -2426, BADINDEX = -2374, BADVRAC = -2376, INVALID = -2430;
     const CALL calls[] = {
         // Base numbers outside 0..29 or of a free place.
-        {"Acces -1", [&](short) { return VX_Acces(-1, 5, 0, buf); }, BADBASE},
-        {"Acces 30", [&](short) { return VX_Acces(30, 5, 0, buf); }, BADBASE},
-        {"Acces free", [&](short) { return VX_Acces(5, 5, 0, buf); }, BADBASE},
-        {"Ferme", [&](short) { return VX_Ferme(29); }, BADBASE},
-        {"Notify", [&](short) { return VX_Notify(12, 0, 4, 0, 1, 0); }, BADBASE},
-        {"Poll", [&](short) { return VX_Poll(12); }, BADBASE},
-        {"LitVrac", [&](short) { return VX_LitVrac(-5, 0, 4, buf); }, BADBASE},
-        {"GetAuxNbField", [&](short) { return VX_GetAuxNbField(40, &s); }, BADBASE},
-        {"LockFile", [&](short) { return VX_LockFile(3, 0, 0); }, BADBASE},
-        {"GetBaseLen", [&](short) { return VX_GetBaseLen(100, &u); }, BADBASE},
-        {"GetIndBaseRef", [&](short) { return VX_GetIndBaseRef(1, &s); }, BADBASE},
-        {"GetIndBaseRef -1", [&](short) { return VX_GetIndBaseRef(-1, &s); }, BADBASE},
+        {"Acces -1", [&](short) { return VX_Acces(-1, 5, 0, buf); }, VXERR_NOTOPEN},
+        {"Acces 30", [&](short) { return VX_Acces(30, 5, 0, buf); }, VXERR_NOTOPEN},
+        {"Acces free", [&](short) { return VX_Acces(5, 5, 0, buf); }, VXERR_NOTOPEN},
+        {"Ferme", [&](short) { return VX_Ferme(29); }, VXERR_NOTOPEN},
+        {"Notify", [&](short) { return VX_Notify(12, 0, 4, 0, 1, 0); }, VXERR_NOTOPEN},
+        {"Poll", [&](short) { return VX_Poll(12); }, VXERR_NOTOPEN},
+        {"LitVrac", [&](short) { return VX_LitVrac(-5, 0, 4, buf); }, VXERR_NOTOPEN},
+        {"GetAuxNbField", [&](short) { return VX_GetAuxNbField(40, &s); }, VXERR_NOTOPEN},
+        {"LockFile", [&](short) { return VX_LockFile(3, 0, 0); }, VXERR_NOTOPEN},
+        {"GetBaseLen", [&](short) { return VX_GetBaseLen(100, &u); }, VXERR_NOTOPEN},
+        {"GetIndBaseRef", [&](short) { return VX_GetIndBaseRef(1, &s); }, VXERR_NOTOPEN},
+        {"GetIndBaseRef -1", [&](short) { return VX_GetIndBaseRef(-1, &s); }, VXERR_NOTOPEN},
         // Numbers of files, indexes and vracs.
-        {"Acces file", [&](short b) { return VX_Acces(b, 2, 2, buf); }, BADFILE},
-        {"Acces index", [&](short b) { return VX_Acces(b, 5, 3, buf); }, BADINDEX},
-        {"Acces tmp index", [&](short b) { return VX_Acces(b, 5, short(0xFFFF), buf); }, BADINDEX},
-        {"Acces tmp file", [&](short b) { return VX_Acces(b, 3, short(0xFFFF), buf); }, BADFILE},
-        {"GetNbElem", [&](short b) { return VX_GetNbElem(b, -1, 0, &u); }, BADFILE},
-        {"LectNb", [&](short b) { return VX_LectNb(b, 9, 0, buf); }, BADINDEX},
-        {"Count", [&](short b) { return VX_Count(b, 9, 0, 0, &u); }, BADINDEX},
-        {"GetIndIndex", [&](short b) { return VX_GetIndIndex(b, 0, -1, &s); }, BADINDEX},
-        {"EcritVrac", [&](short b) { return VX_EcritVrac(b, 7, 4, buf); }, BADVRAC},
-        {"UnLockVrac", [&](short b) { return VX_UnLockVrac(b, -1, 3); }, BADVRAC},
-        {"RegisterFile", [&](short b) { return VX_RegisterFile(b, 2); }, BADFILE},
+        {"Acces file", [&](short b) { return VX_Acces(b, 2, 2, buf); }, VXERR_NOSUCHFILE},
+        {"Acces index", [&](short b) { return VX_Acces(b, 5, 3, buf); }, VXERR_BADINDEXNUM},
+        {"Acces tmp index", [&](short b) { return VX_Acces(b, 5, short(0xFFFF), buf); }, VXERR_BADINDEXNUM},
+        {"Acces tmp file", [&](short b) { return VX_Acces(b, 3, short(0xFFFF), buf); }, VXERR_NOSUCHFILE},
+        {"GetNbElem", [&](short b) { return VX_GetNbElem(b, -1, 0, &u); }, VXERR_NOSUCHFILE},
+        {"LectNb", [&](short b) { return VX_LectNb(b, 9, 0, buf); }, VXERR_BADINDEXNUM},
+        {"Count", [&](short b) { return VX_Count(b, 9, 0, 0, &u); }, VXERR_BADINDEXNUM},
+        {"GetIndIndex", [&](short b) { return VX_GetIndIndex(b, 0, -1, &s); }, VXERR_BADINDEXNUM},
+        {"EcritVrac", [&](short b) { return VX_EcritVrac(b, 7, 4, buf); }, VXERR_BADVRACNUM},
+        {"UnLockVrac", [&](short b) { return VX_UnLockVrac(b, -1, 3); }, VXERR_BADVRACNUM},
+        {"RegisterFile", [&](short b) { return VX_RegisterFile(b, 2); }, VXERR_NOSUCHFILE},
         {"Notify file", [&](short b) { return VX_Notify(b, 0, 1256, 0, 2, 0); }, 0},
-        {"AddIndex regular", [&](short b) { return VX_AddIndex(b, 0, 1, nullptr); }, BADINDEX},
-        {"WalkTree", [&](short b) { return VX_WalkTree(b, 3, &u); }, BADINDEX},
-        {"GetAuxDataStruct", [&](short b) { return VX_GetAuxDataStruct(b, 4, nullptr); }, BADFILE},
+        {"AddIndex regular", [&](short b) { return VX_AddIndex(b, 0, 1, nullptr); }, VXERR_BADINDEXNUM},
+        {"WalkTree", [&](short b) { return VX_WalkTree(b, 3, &u); }, VXERR_BADINDEXNUM},
+        {"GetAuxDataStruct", [&](short b) { return VX_GetAuxDataStruct(b, 4, nullptr); }, VXERR_NOSUCHFILE},
         // Missing buffers where the call needs one.
-        {"Acces insert null", [&](short b) { return VX_Acces(b, 2, 0, nullptr); }, INVALID},
-        {"Acces key null", [&](short b) { return VX_Acces(b, 12, 0, nullptr); }, INVALID},
+        {"Acces insert null", [&](short b) { return VX_Acces(b, 2, 0, nullptr); }, VXERR_BADFUNCTION},
+        {"Acces key null", [&](short b) { return VX_Acces(b, 12, 0, nullptr); }, VXERR_BADFUNCTION},
         {"Ouvre null out",
          [&](short) {
              tagPATHREF p = PathOf(BasePath("bad.vdb"));
              return VX_Ouvre(Self(), &p, 1, SET_ID, nullptr);
          },
-         INVALID},
+         VXERR_BADFUNCTION},
         {"Create null path",
-         [&](short) { return VX_Create(Self(), nullptr, 0, TYPE, CREATOR, BASESIZE, SET_ID); }, INVALID},
-        {"LitVrac null", [&](short b) { return VX_LitVrac(b, 0, 4, nullptr); }, INVALID},
-        {"GetBaseVers null", [&](short b) { return VX_GetBaseVers(b, nullptr); }, INVALID},
-        {"GetIndexDesc null", [&](short b) { return VX_GetIndexDesc(b, 0, nullptr, &s); }, INVALID},
-        {"GetIndex null", [&](short b) { return VX_GetIndex(b, 0, nullptr, buf); }, INVALID},
-        {"GetUserDesc null", [&](short b) { return VX_GetUserDesc(b, 0, nullptr); }, INVALID},
-        {"ImplIdentifier null", [&](short) { return VX_GetImplementationIdentifier(0, nullptr); }, INVALID},
-        {"GetBaseResVers null", [&](short) { return VX_GetBaseResVers(Self(), SET_ID, nullptr); }, INVALID},
-        {"GetAuxFieldInd null", [&](short b) { return VX_GetAuxFieldInd(b, 0, "x", nullptr); }, INVALID},
-        {"SetAuxDataStruct null", [&](short b) { return VX_SetAuxDataStruct(b, 0, 2, nullptr); }, INVALID},
-        {"NewFile count", [&](short b) { return VX_NewFile(b, 8, 0, nullptr, &s, &s); }, INVALID},
+         [&](short) { return VX_Create(Self(), nullptr, 0, TYPE, CREATOR, BASESIZE, SET_ID); },
+         VXERR_BADFUNCTION},
+        {"LitVrac null", [&](short b) { return VX_LitVrac(b, 0, 4, nullptr); }, VXERR_BADFUNCTION},
+        {"GetBaseVers null", [&](short b) { return VX_GetBaseVers(b, nullptr); }, VXERR_BADFUNCTION},
+        {"GetIndexDesc null", [&](short b) { return VX_GetIndexDesc(b, 0, nullptr, &s); }, VXERR_BADFUNCTION},
+        {"GetIndex null", [&](short b) { return VX_GetIndex(b, 0, nullptr, buf); }, VXERR_BADFUNCTION},
+        {"GetUserDesc null", [&](short b) { return VX_GetUserDesc(b, 0, nullptr); }, VXERR_BADFUNCTION},
+        {"ImplIdentifier null", [&](short) { return VX_GetImplementationIdentifier(0, nullptr); },
+         VXERR_BADFUNCTION},
+        {"GetBaseResVers null", [&](short) { return VX_GetBaseResVers(Self(), SET_ID, nullptr); },
+         VXERR_BADFUNCTION},
+        {"GetAuxFieldInd null", [&](short b) { return VX_GetAuxFieldInd(b, 0, "x", nullptr); },
+         VXERR_BADFUNCTION},
+        {"SetAuxDataStruct null", [&](short b) { return VX_SetAuxDataStruct(b, 0, 2, nullptr); },
+         VXERR_BADFUNCTION},
+        {"NewFile count", [&](short b) { return VX_NewFile(b, 8, 0, nullptr, &s, &s); }, VXERR_BADFUNCTION},
         {"NewIndex no key part",
          [&](short b) {
              const VodexCore::tagDEFSSINDEX part = {0, 20, 0};
              return VX_NewIndex(b, F_ARTICLE, IAR_REF, -1, &part, nullptr, 0, 0, nullptr, &s);
          },
-         INVALID},
+         VXERR_BADFUNCTION},
         {"NewIndex null parts",
          [&](short b) { return VX_NewIndex(b, F_ARTICLE, IAR_REF, 0, nullptr, nullptr, 0, 0, nullptr, &s); },
-         INVALID},
+         VXERR_BADFUNCTION},
         // Other bad values.
         {"Create bad resource",
          [&](short) {

@@ -2,13 +2,14 @@
 // is still running: the base refuses them with -2500 instead of running them
 // (or destroying the engine object under the operation), and the operation
 // ends normally.
+#include "gxcore/errcodes.h"
 #include "intf_test_util.h"
 
 using namespace intftest;
+using namespace GXCore::ErrCodes;
 
 namespace {
 
-constexpr short BUSY = -2500;
 constexpr uint32_t SMALLBASE = 40000; // the first insert grows the base
 
 struct ARTICLE {
@@ -39,7 +40,7 @@ short TryEnd(short)
 {
     VX_End();
     short n = -1;
-    return VX_GetNbOpenBase(&n) == 0 && n > 0 ? BUSY : 0;
+    return VX_GetNbOpenBase(&n) == 0 && n > 0 ? VXERR_BUSY : 0;
 }
 short TryInsert(short base)
 {
@@ -100,7 +101,7 @@ TEST_F(Reentry, DuringTheGrowthOfAnInsert)
         ARTICLE a = Article("A");
         EXPECT_EQ(VX_Acces(base, VXACC_INSERT, F_ARTICLE, &a), 0);
         OnMessage() = nullptr;
-        EXPECT_EQ(inside, BUSY) << "the growth message came, and the call was refused";
+        EXPECT_EQ(inside, VXERR_BUSY) << "the growth message came, and the call was refused";
         ASSERT_EQ(VX_GetBaseLen(base, &after), 0) << "the base is still open";
         EXPECT_GT(after, before);
         ARTICLE first = {};
@@ -121,7 +122,7 @@ TEST_F(Reentry, DuringACreation)
             RunOnce(action, message, 100);
             EXPECT_EQ(CreateBase(BasePath("reentry_create.vdb")), 0) << "message " << message;
             OnMessage() = nullptr;
-            EXPECT_EQ(inside, BUSY) << "message " << message;
+            EXPECT_EQ(inside, VXERR_BUSY) << "message " << message;
             // The engine is still started and the new base opens.
             short base = -1;
             ASSERT_EQ(OpenBase(BasePath("reentry_create.vdb"), 1, &base), 0);
@@ -140,7 +141,7 @@ TEST_F(Reentry, ClosingFromANoticeOfTheSameBaseIsRefused)
     const struct {
         ACTION action;
         short result;
-    } cases[] = {{ACTIONS[0], BUSY}, {ACTIONS[1], BUSY}, {ACTIONS[3], 0}, {ACTIONS[4], 0}};
+    } cases[] = {{ACTIONS[0], VXERR_BUSY}, {ACTIONS[1], VXERR_BUSY}, {ACTIONS[3], 0}, {ACTIONS[4], 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action.name);
         RunOnce(c.action, 1256, 0);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cmdtable_internal.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/barsnotyet.h"
 #include "gxtk/cmdstate.h"
 #include "gxtk/menu.h"
@@ -13,8 +14,6 @@
 CmdTableState CmdTable;
 
 namespace {
-
-constexpr short kNoMemory = -100;
 
 // Copies the entry of a command out of the table.
 short Read(WORD id, CMDSTATE* entry, long* index = nullptr)
@@ -79,11 +78,11 @@ short CmdLoad(HINSTANCE module, short id) noexcept
     DWORD size = 0;
     HGLOBAL res = CmdLoadResource(module, id, &size);
     auto* base = res ? static_cast<const BYTE*>(LockResource(res)) : nullptr;
-    if (!base || size < sizeof(CMDDESCRHEADER)) return kNoMemory;
+    if (!base || size < sizeof(CMDDESCRHEADER)) return GXCore::GXERR_NOMEMORY;
     CMDDESCRHEADER head;
     memcpy(&head, base, sizeof head);
     HDLARRAY table = HdlArrayNew(sizeof(CMDSTATE), 0);
-    if (!table) return kNoMemory;
+    if (!table) return GXCore::GXERR_NOMEMORY;
     WORD n = 0;
     for (DWORD off = sizeof head; off + sizeof(CMDDESCRRECORD) <= size; off += sizeof(CMDDESCRRECORD), ++n) {
         CMDDESCRRECORD rec;
@@ -122,9 +121,9 @@ void CmdFreeAll() noexcept
 
 short CmdFind(WORD id, long* index) noexcept
 {
-    if (!CmdTable.table) return kCmdNotFound;
+    if (!CmdTable.table) return GXCore::GXERR_SUBSCRIPT;
     long i = HdlArrayFind(CmdTable.table, 0, -1, sizeof id, &id);
-    if (i < 0) return kCmdNotFound;
+    if (i < 0) return GXCore::GXERR_SUBSCRIPT;
     if (index) *index = i;
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/cmdstate.h"
 #include "gxtk/menu.h"
 #include "gxtk/ressearch.h"
@@ -87,8 +88,8 @@ TEST_F(Commands, LoadTakesRecordsTextsAndBitmaps)
     EXPECT_EQ(-1, CmdGetOutlookBitmapId(&bitmap));
 
     EXPECT_FALSE(CmdIsKnown(4242));
-    EXPECT_EQ(kCmdNotFound, CmdEnable(4242, TRUE));
-    EXPECT_EQ(kCmdNotFound, CmdGetShortText(4242, text));
+    EXPECT_EQ(GXCore::GXERR_SUBSCRIPT, CmdEnable(4242, TRUE));
+    EXPECT_EQ(GXCore::GXERR_SUBSCRIPT, CmdGetShortText(4242, text));
     EXPECT_FALSE(CmdIsEnabled(4242));
 
     HDLARRAY custom = CmdListCustomShortcut();
@@ -109,7 +110,7 @@ TEST_F(Commands, EmptyAndMissingTables)
     ASSERT_EQ(0, CmdLoad(nullptr, kEmptyTable));
     EXPECT_FALSE(CmdIsKnown(kNew));
     EXPECT_NE(0, CmdLoad(nullptr, 9519));
-    EXPECT_EQ(kCmdNotFound, CmdFind(kNew, nullptr)); // a failed load leaves no table
+    EXPECT_EQ(GXCore::GXERR_SUBSCRIPT, CmdFind(kNew, nullptr)); // a failed load leaves no table
 }
 
 TEST_F(Commands, LockedCommandStaysDisabledInMenu)
@@ -247,7 +248,7 @@ TEST_F(Commands, RemoveTakesTheCommandOutOfMenuAndTable)
     ASSERT_EQ(0, CmdRemove(kOpen));
     EXPECT_FALSE(CmdIsKnown(kOpen));
     EXPECT_EQ(0u, MenuHasCommand(kOpen));
-    EXPECT_EQ(kCmdNotFound, CmdRemove(kOpen));
+    EXPECT_EQ(GXCore::GXERR_SUBSCRIPT, CmdRemove(kOpen));
 }
 
 std::vector<std::string> Items(HMENU menu)

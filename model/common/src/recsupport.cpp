@@ -3,14 +3,12 @@
 
 #include <exception>
 
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 
 namespace VxRec {
 
 namespace {
-constexpr short ERR_LENGTH = -2619;
-constexpr short ERR_INDEX = -2620;
-constexpr short ERR_NOMEMORY = -100;
 
 // The length of text, stopping once it exceeds limit: a caller's text need
 // not be read further than its field could hold.
@@ -22,19 +20,19 @@ size_t BoundedLength(const char* text, size_t limit)
 
 void FailIndex(short ident)
 {
-    FailCoherFieldErr(ERR_INDEX, ident, nullptr);
+    FailCoherFieldErr(GXCore::VXERR_COHERINDEX, ident, nullptr);
     std::terminate(); // unreachable: FailCoherFieldErr raises for a code other than 0
 }
 
 void FailLength(short ident)
 {
-    FailCoherFieldErr(ERR_LENGTH, ident, nullptr);
+    FailCoherFieldErr(GXCore::VXERR_COHERLENGTH, ident, nullptr);
     std::terminate(); // unreachable
 }
 
 void FailNoMemory()
 {
-    FailOSErr(ERR_NOMEMORY);
+    FailOSErr(GXCore::GXERR_NOMEMORY);
     std::terminate(); // unreachable
 }
 

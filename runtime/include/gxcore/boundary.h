@@ -7,7 +7,7 @@
 //   }
 //
 // A FAILINFO is kept as it is, a standard exception becomes the failure of
-// its type; any other exception travels on. When the work returns a value
+// its type, anything else GXERR_UNKNOWN: nothing leaves a boundary. When the work returns a value
 // (an engine status such as 1, "nothing found"), that value is the result
 // on success.
 #pragma once
@@ -17,11 +17,12 @@
 #include <utility>
 
 #include "failinfo.h"
+#include "gxcore/errcodes.h"
 
 namespace GXCore {
 
 // Runs work and leaves the caught failure in fail (untouched on success).
-template <class F> short Boundary(FAILINFO& fail, F&& work)
+template <class F> short Boundary(FAILINFO& fail, F&& work) noexcept
 {
     try {
         if constexpr (std::is_void_v<std::invoke_result_t<F&&>>) {
@@ -34,11 +35,13 @@ template <class F> short Boundary(FAILINFO& fail, F&& work)
         fail = f;
     } catch (const std::exception& e) {
         fail = FAILINFO(e);
+    } catch (...) {
+        fail = FAILINFO(GXERR_UNKNOWN, GXERR_UNKNOWN);
     }
     return fail.GetErreur();
 }
 
-template <class F> short Boundary(F&& work)
+template <class F> short Boundary(F&& work) noexcept
 {
     FAILINFO fail;
     return Boundary(fail, std::forward<F>(work));

@@ -74,6 +74,13 @@ GXCORE_API int LoadFailText(short msg, char* buf, int size);
 GXCORE_API void SETranslatorInstall(void* module);
 GXCORE_API void SETranslatorRemove(void* module);
 
+// The one way a library throws a code. The message number is the code
+// itself; only a failure already shown to the user carries message 0.
+// Unlike Fail, code 0 throws too.
+[[noreturn]] GXCORE_API void ThrowFail(short code);
+// The same with a text kept in the failure (class error).
+[[noreturn]] GXCORE_API void ThrowFail(short code, const char* text);
+
 } // namespace GXCore
 
 extern "C" {

@@ -22,7 +22,7 @@ inline short SysCode(DWORD e)
 
 [[noreturn]] inline void ThrowCode(short code)
 {
-    throw GXCore::FAILINFO(code, code);
+    GXCore::ThrowFail(code);
 }
 
 [[noreturn]] inline void ThrowSys(DWORD e)

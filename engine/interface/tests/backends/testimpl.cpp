@@ -109,7 +109,7 @@ public:
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override
     {
         if (code >= 4 && code <= 6) ValidRecord(number);
-        if (code >= 7 && code <= 9 && !ValidPoub(number)) Fail(VXERR_BADVRAC, VXERR_BADVRAC);
+        if (code >= 7 && code <= 9 && !ValidPoub(number)) Fail(VXERR_BADVRACNUM, VXERR_BADVRACNUM);
         if (IsMulti() && (scope == 2 || scope == 3))
             Log("Send %d %d %d %ld", number, code, wParam, (long)lParam);
         if (scope == 1 || scope == 3) NotifyUser(1, code, number, wParam, lParam, 0, 0);
@@ -137,7 +137,7 @@ public:
     }
     CCONNECTIONIMPL* NewConnection(CVODEX*) override
     {
-        Fail(VXERR_INVALIDFUNC, 0);
+        Fail(VXERR_BADFUNCTION, 0);
         return nullptr;
     }
 };

@@ -27,7 +27,6 @@ enum : LONG {
 };
 
 constexpr int kCmdTextSize = 255;
-constexpr short kCmdNotFound = -121;
 
 #pragma pack(push, 1)
 // "CMDDESCR": the header, then 12-byte records up to the end or id 0.

@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vodex/core/vodexerr.h"
+
 namespace VodexCore {
 
 // ---------------------------------------------------------------------------
@@ -44,18 +46,6 @@ enum : uint32_t {
     VDX_DESC_CURRENT = VDX_DESC_60000,
     // The only application interface version the engine serves.
     VDX_APPL_INTF_VERSION = 0x40000,
-};
-
-// Error codes of the description model.
-enum : short {
-    VDXERR_NORESOURCE = -2000,   // a resource of the set is not in the module
-    VDXERR_BADVERSION = -2001,   // description version not valid, or runs past the file
-    VDXERR_SIZETOOSMALL = -2002, // creation size too small
-    VDXERR_BADDESC = -2017,      // not a description block / inconsistent description
-    VDXERR_BADAUXTYPE = -2612,   // free-field type not allowed
-    VDXERR_NOIDENTINDEX = -2627, // no identifier index defined
-    VDXERR_BADFILE = -2426,      // file number does not exist
-    VDXERR_BADINDEX = -2374,     // illegal index number
 };
 
 struct DESCVERSIONINFO {

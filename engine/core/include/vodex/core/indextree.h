@@ -43,9 +43,6 @@
 
 namespace VodexCore::VodexFile {
 
-// A unique index already holds the key.
-constexpr short IXERR_DUPKEY = -2608;
-
 // What one insertion may take from its page source: checked before any write.
 struct INDEXNEED {
     short index = 0;

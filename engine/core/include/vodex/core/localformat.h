@@ -42,27 +42,9 @@
 #include <cstring>
 
 #include "vodex/core/byteorder.h"
+#include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {
-
-// Codes raised by the local back-end beyond those of vodexerr.h.
-enum : short {
-    LXERR_LOGMISMATCH = -2019, // a redo log beside the base that is not its own (locallog.cpp)
-    LXERR_INDEXBEHIND = -2020, // stopped with index pages held back in the cache (mode 2)
-    LXERR_CELLLEN = -2100,     // a length larger than the largest cell
-    LXERR_INDEX = -2102,       // index structure error (-2102 - index)
-    LXERR_LONGTEXT = -2415,    // a long text longer than its declared size
-    LXERR_FULL = -2416,        // no block, or not enough free space
-    LXERR_FULLINDEX = -2417,   // no room for an index page
-    LXERR_VRACLEN = -2419,     // a vrac read with a length other than its own
-    LXERR_DESTROYED = -2428,   // a released block was read
-    LXERR_ALREADYOPEN = -2501, // the open count says the base is open
-    LXERR_TOOMANYLINKS = -2616,
-    LXERR_NOSITE = -2623,
-    LXERR_NOSUBSCRIPTION = -2624,
-    LXERR_TOOMANYSITES = -2625,
-    LXERR_TOOMANYSUBS = -2626,
-};
 
 namespace LocalFormat {
 
