@@ -1,8 +1,6 @@
 // The factory of set 2000: objects by number, its bounds, a failed
 // allocation, and every class against the set's own description.
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <gtest/gtest.h>
 
@@ -10,25 +8,8 @@
 #include "cial/indexes.h"
 #include "cial/records.h"
 #include "cial_test_util.h"
+#include "failnew.h"
 #include "vodex/intf/vxq.h"
-
-namespace {
-// While set, the next nothrow allocation fails (the factory's only kind).
-bool g_failNothrowNew = false;
-} // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (g_failNothrowNew) {
-        g_failNothrowNew = false;
-        return nullptr;
-    }
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
 
 using namespace CIAL;
 using namespace cialtest;
@@ -86,13 +67,13 @@ TEST(CialFactory, IndexBounds)
 TEST(CialFactory, FailedAllocationRaisesNoMemory)
 {
     CCIALFACTORY factory;
-    g_failNothrowNew = true;
+    vxmodeltest::FailNextNothrowNew();
     EXPECT_EQ(FaultOf([&] { delete factory.CreateRecord(nullptr, 11); }).code, -100);
-    g_failNothrowNew = true;
+    vxmodeltest::FailNextNothrowNew();
     EXPECT_EQ(FaultOf([&] { delete factory.CreateVrac(nullptr, 0); }).code, -100);
-    g_failNothrowNew = true;
+    vxmodeltest::FailNextNothrowNew();
     EXPECT_EQ(FaultOf([&] { delete factory.CreateIndex(nullptr, 21); }).code, -100);
-    g_failNothrowNew = false;
+    vxmodeltest::FailNextNothrowNew(false);
     std::unique_ptr<VodexObjet::CVXRECORD> after(factory.CreateRecord(nullptr, 11));
     EXPECT_NE(after.get(), nullptr);
 }

@@ -1,31 +1,12 @@
 // CCPTAFACTORY: one class per number, the three ranges refused with their
 // codes, and a failed allocation raised as -100 rather than handed back as
 // no object.
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "cpta/indexes.h"
 #include "cpta/records.h"
 #include "cpta_test_util.h"
-
-namespace {
-// While set, the next nothrow allocation fails (the factory's only kind).
-bool g_failNothrowNew = false;
-} // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (g_failNothrowNew) {
-        g_failNothrowNew = false;
-        return nullptr;
-    }
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
+#include "failnew.h"
 
 using namespace CPTA;
 using cptatest::RAISED;
@@ -67,13 +48,13 @@ TEST_F(Factory, EveryNumberInRangeGivesItsClassAndTheNextIsRefused)
 
 TEST_F(Factory, AFailedAllocationRaisesMinus100)
 {
-    g_failNothrowNew = true;
+    vxmodeltest::FailNextNothrowNew();
     EXPECT_EQ(CPTA_RAISED(factory.CreateRecord(&db, 10)).code, -100);
-    g_failNothrowNew = true;
+    vxmodeltest::FailNextNothrowNew();
     EXPECT_EQ(CPTA_RAISED(factory.CreateVrac(&db, 0)).code, -100);
-    g_failNothrowNew = true;
+    vxmodeltest::FailNextNothrowNew();
     EXPECT_EQ(CPTA_RAISED(factory.CreateIndex(&db, 0)).code, -100);
-    EXPECT_FALSE(g_failNothrowNew);
+    EXPECT_FALSE(vxmodeltest::NothrowNewFailurePending());
     std::unique_ptr<VodexObjet::CVXRECORD> rec(factory.CreateRecord(&db, 10));
     EXPECT_NE(dynamic_cast<CFCOMPTET*>(rec.get()), nullptr);
 }
