@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 packages=(mingw-w64 mingw-w64-tools libz-mingw-w64-dev wine wine64 xvfb cmake ninja-build
-          googletest ccache python3 gzip locales)
+          googletest ccache python3 gzip locales clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -406,7 +406,7 @@ void CLOCALSTORE::Grow(uint32_t growth)
     uint32_t oldLen = BaseLen();
     uint32_t newLen = GrownLength(oldLen, growth);
     if (newLen == 0) LocalFail(VXERR_FILEFULL); // would pass 4 GB
-    m_file->SetLength(newLen);              // the layer restores the old length on failure
+    m_file->SetLength(newLen);                  // the layer restores the old length on failure
 
     // The pages move first and the new length is taken last: a growth that
     // fails puts the moved-over bytes back and the old length, so the base

@@ -5,13 +5,13 @@
 #include <shellapi.h>
 
 #include "gxcore/boundary.h"
-#include "gxtk/message.h"
-#include "gxtk/numformat.h"
-#include "gxtk/restext.h"
 #include "gxtk/hdlarray.h"
 #include "gxtk/later.h"
+#include "gxtk/message.h"
+#include "gxtk/numformat.h"
 #include "gxtk/records.h"
 #include "gxtk/ressearch.h"
+#include "gxtk/restext.h"
 #include "gxtk/toolkit.h"
 
 int ModExitCode = 0;

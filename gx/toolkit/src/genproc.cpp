@@ -6,10 +6,10 @@
 
 #include "gxcore/boundary.h"
 #include "gxtk/dlgctrl.h"
+#include "gxtk/later.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
 #include "gxtk/restext.h"
-#include "gxtk/later.h"
 #include "gxtk/tabctrl.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/wincreate.h"

@@ -1,12 +1,11 @@
 /* Child program of the execution tests: exits with the code given as its
    first argument; with a second argument, writes its arguments into that
    file, one per line, so the test sees what the shell passed. */
-#include <stdio.h>
-#include <stdlib.h>
-
 #include <windows.h>
 
 #include <shellapi.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int show)
 {

@@ -40,7 +40,8 @@ VXFILE_API void FileIoFailAt(int kind, DWORD n, short code);
 // Reads or writes count bytes at offset of a file opened by FileOpen, in one
 // call (counted and hooked as FileRead and FileWrite); same codes as those.
 VXFILE_API short FileReadAt(HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* countRead);
-VXFILE_API short FileWriteAt(HANDLE handle, DWORD offset, const void* buffer, DWORD count, DWORD* countWritten);
+VXFILE_API short FileWriteAt(HANDLE handle, DWORD offset, const void* buffer, DWORD count,
+                             DWORD* countWritten);
 
 #ifdef __cplusplus
 }
