@@ -61,9 +61,10 @@ TEST_F(LocalCreate, EachVersionLaysOutHeaderDynamicBlockAndRoots)
         EXPECT_EQ(GetBE16(&f[dyn + LF::DYN_OPENCOUNT]), 0);
         GUID g;
         base.GetGUID(&g);
-        if (c.version == 0x60000)
+        if (c.version == 0x60000) {
             EXPECT_NE(std::vector<uint8_t>(&f[dyn + LF::DYN_GUID], &f[dyn + LF::DYN_GUID] + 16),
                       std::vector<uint8_t>(16, 0));
+        }
         // Roots: index i at distance (indexes - i) * 512, flags by version.
         for (short i = 0; i < indexes; ++i) {
             const uint8_t* p = &f[f.size() - size_t(indexes - i) * 512];

@@ -2,6 +2,7 @@
 // by a stopped process is replayed record by record as long as the records
 // are whole and the log is the base's own, and a base without a log still
 // commits durably.
+#include <algorithm>
 #include <cstring>
 
 #include <zlib.h>
@@ -284,9 +285,9 @@ TEST_F(LocalLog, ABaseLeftByADrainOfTheFirstRecordsIsItsOwn)
     const RECORD r1{1, {{300, "cnt1"}, {5000, "rec1"}}}, r2{2, {{300, "cnt2"}, {5004, "rec2"}}};
     const std::vector<uint8_t> log = LogOf(base, 9, {r1, r2});
     std::vector<uint8_t> drained = base;
-    memcpy(&drained[300], "cnt1", 4);
+    std::copy_n("cnt1", 4, drained.begin() + 300);
     std::vector<uint8_t> unknown = base;
-    memcpy(&unknown[300], "cnt9", 4);
+    std::copy_n("cnt9", 4, unknown.begin() + 300);
     for (const auto& c : {std::make_pair(drained, true), std::make_pair(unknown, false)}) {
         SCOPED_TRACE(c.second ? "drained through the first record" : "a state no record gives");
         WriteAll(path, c.first);
