@@ -17,6 +17,7 @@
 #include "gxcore/boundary.h"
 #include "gxtk/hdlarray.h"
 #include "gxtk/numformat.h"
+#include "gxtk/pop.h"
 #include "gxtk/realnum.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
@@ -216,9 +217,13 @@ LRESULT OnKeyDown(HWND field, const EDITREG& reg, UINT msg, WPARAM wp, LPARAM lp
                      MAKELPARAM(LOWORD(reinterpret_cast<UINT_PTR>(field)), 2));
         return 0;
     case VK_F4: {
-        // The drop-down of an attached pop opens once pops exist.
+        // Unless the window handles it, F4 opens the pop this field is the
+        // text of (its next sibling).
         int16_t code = EDITN_F4;
-        Notify(field, &code);
+        if (Notify(field, &code) == 0) {
+            HWND next = GetWindow(field, GW_HWNDNEXT);
+            if (WinCompareClass(next, CTRLKIND_PREPOP) == 0 && PopGetEdit(next) == field) PopDrop(next);
+        }
         return 0;
     }
     default:

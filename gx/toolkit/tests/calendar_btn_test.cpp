@@ -6,6 +6,7 @@
 #include "gxtk/btnbmp.h"
 #include "gxtk/calendar.h"
 #include "gxtk/dates.h"
+#include "gxtk/editfmt.h"
 
 namespace {
 
@@ -91,6 +92,27 @@ TEST_F(Calendar, LongFieldKeepsTheDayAndAnEmptyFieldOpensOnToday)
     EXPECT_EQ(LDateMake(15, 3, 2031), DlgGetLDate(screen, kLongEdit));
     EXPECT_EQ(LDateToday(nullptr, nullptr), proposedByToolkit) << "the field was empty";
     EXPECT_EQ(GetFocus(), DlgGetItem(screen, kLongEdit));
+}
+
+// F4 in a field opens the pop it is the text of, unless its window takes
+// the key first.
+TEST_F(Calendar, F4InTheFieldOpensItsPopUnlessTheWindowTakesIt)
+{
+    propose = LDateMake(15, 3, 2031);
+    HWND edit = DlgGetItem(screen, kPackedEdit);
+    PostMessageA(DlgGetItem(screen, kPackedPop), WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_F4, 0);
+    EXPECT_EQ(LDateMake(31, 12, 2027), chosen);
+    EXPECT_EQ(DateMake(31, 12, 2027), DlgGetDate(screen, kPackedEdit));
+
+    chosen = 0;
+    auto calendar = onCommand;
+    onCommand = [&](HWND w, int16_t id, LPARAM lp) -> LRESULT {
+        if (*reinterpret_cast<const int16_t*>(lp) == EDITN_F4) return 1;
+        return calendar(w, id, lp);
+    };
+    SendMessageA(edit, WM_KEYDOWN, VK_F4, 0);
+    EXPECT_EQ(0, chosen) << "the window took F4: no calendar";
 }
 
 TEST_F(Calendar, EscapeAndARefusalWriteNothing)
