@@ -9,4 +9,10 @@ build=${BUILD_DIR:-build}
 [ -f "$build/build.ninja" ] || scripts/setup.sh
 cmake --build "$build" -j "$(nproc)"
 . scripts/wine-session.sh
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# The window tests type and click through the input queue: they run after
+# the others, one at a time, on an idle machine, where no other test's work
+# can hold the input queue past a test's wait.
+rc=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE windows "$@" || rc=$?
+ctest --test-dir "$build" --output-on-failure -L windows "$@" || rc=$?
+exit $rc
