@@ -427,8 +427,7 @@ short BtnBmpRegisterClass() noexcept
 
 void BtnBmpUnregisterClass() noexcept
 {
-    char name[64];
-    if (WinKindClassName(CTRLKIND_BUTTONBMP, name, sizeof name)) UnregisterClassA(name, GxGetInstance());
+    GxUnregisterKindClass(CTRLKIND_BUTTONBMP);
 }
 
 int BtnGetKind(HWND button) noexcept

@@ -5,6 +5,8 @@
 #include "gxtk/link.h"
 #include "gxtk/pop.h"
 #include "gxtk/toolbar.h"
+#include "gxtk/toolkit.h"
+#include "gxtk/winstate.h"
 
 short GxControlsRegister() noexcept
 {
@@ -26,4 +28,10 @@ void GxControlsUnregister() noexcept
 short GxRegisterClass(const WNDCLASSA& wc) noexcept
 {
     return RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 0 : -100;
+}
+
+void GxUnregisterKindClass(int16_t kind) noexcept
+{
+    char name[64];
+    if (WinKindClassName(kind, name, sizeof name)) UnregisterClassA(name, GxGetInstance());
 }

@@ -392,9 +392,8 @@ short LinkRegisterClasses() noexcept
 
 void LinkUnregisterClasses() noexcept
 {
-    char name[64];
-    if (WinKindClassName(CTRLKIND_GXLINK, name, sizeof name)) UnregisterClassA(name, GxGetInstance());
-    if (WinKindClassName(CTRLKIND_EXTSTATIC, name, sizeof name)) UnregisterClassA(name, GxGetInstance());
+    GxUnregisterKindClass(CTRLKIND_GXLINK);
+    GxUnregisterKindClass(CTRLKIND_EXTSTATIC);
 }
 
 void LinkSplitText(const char* text, char* caption, int captionSize, char* url256) noexcept

@@ -475,8 +475,7 @@ short PictRegister() noexcept
 
 void PictUnregister() noexcept
 {
-    char name[64];
-    if (WinKindClassName(CTRLKIND_GXPICT, name, sizeof name)) UnregisterClassA(name, GxGetInstance());
+    GxUnregisterKindClass(CTRLKIND_GXPICT);
 }
 
 LRESULT PictSetFile(HWND window, int16_t id, const char* path) noexcept

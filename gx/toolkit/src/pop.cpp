@@ -381,9 +381,8 @@ short PopRegisterClasses() noexcept
 
 void PopUnregisterClasses() noexcept
 {
-    char name[64];
-    if (WinKindClassName(CTRLKIND_PREPOP, name, sizeof name)) UnregisterClassA(name, GxGetInstance());
-    if (WinKindClassName(CTRLKIND_POP, name, sizeof name)) UnregisterClassA(name, GxGetInstance());
+    GxUnregisterKindClass(CTRLKIND_PREPOP);
+    GxUnregisterKindClass(CTRLKIND_POP);
 }
 
 short MenuLoadPopup(HINSTANCE module, uint16_t popupId, int entry, uint16_t* image, char* text,

@@ -2,6 +2,8 @@
 // the tool bar and the picture control.
 #pragma once
 
+#include <cstdint>
+
 #include <windows.h>
 
 // 0, or -100 when a class cannot be registered.
@@ -11,3 +13,5 @@ void GxControlsUnregister() noexcept;
 // Registers a class of the toolkit's instance; one already registered is
 // kept. 0, or -100.
 short GxRegisterClass(const WNDCLASSA& wc) noexcept;
+// Unregisters the toolkit class of a control kind (string ids 200 to 229).
+void GxUnregisterKindClass(int16_t kind) noexcept;
