@@ -51,3 +51,4 @@ HWND OutbGetSplitter() noexcept
 {
     return nullptr;
 }
+void ListLayoutColumns(HWND, BOOL) noexcept {}

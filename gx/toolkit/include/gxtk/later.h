@@ -44,3 +44,6 @@ void DockBarShow(HWND palette, BOOL show) noexcept;
 BOOL OutbIsShown() noexcept;
 HWND OutbGetWindow() noexcept;
 HWND OutbGetSplitter() noexcept;
+
+// The header controls laid out over the columns.
+void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
