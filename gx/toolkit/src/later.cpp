@@ -51,4 +51,3 @@ HWND OutbGetSplitter() noexcept
 {
     return nullptr;
 }
-void ListLayoutColumns(HWND, BOOL) noexcept {}

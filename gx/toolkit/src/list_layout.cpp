@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "gxtk/later.h"
 #include "gxtk/split.h"
 #include "gxtk/windesk.h"
 #include "gxtk/winplace.h"
@@ -39,11 +38,6 @@ void Move(HWND w, int x, int y, int cx, int cy) noexcept
     if (w)
         SetWindowPos(w, nullptr, x, y, std::max(cx, 0), std::max(cy, 0),
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-}
-
-HWND HBar(HWND list, const LISTDESC* d, int pane) noexcept
-{
-    return listwnd::Companion(list, d->hScrollId[pane]);
 }
 
 // The row of a record: in the main pane's cache, else ranked by the source.
@@ -105,78 +99,10 @@ RECT SplitterBand(HWND list, const LISTDESC* d, int kind) noexcept
     return band;
 }
 
-RECT ColPaneRect(HWND list, const LISTDESC* d, int pane) noexcept
-{
-    RECT c;
-    GetClientRect(list, &c);
-    if (!d->colSplit) return pane == 0 ? RECT{-1, -1, -1, -1} : c;
-    RECT band = SplitterBand(list, d, 0);
-    if (pane == 0) return RECT{0, c.top, band.left, c.bottom};
-    return RECT{band.right, c.top, c.right, c.bottom};
-}
-
 int RowPaneAt(HWND list, const LISTDESC* d, int y) noexcept
 {
     RECT r = RowPaneRect(list, d, 0);
     return d->rowSplit && r.top <= y && y <= r.bottom ? 0 : 1;
-}
-
-int ColPaneAt(HWND list, const LISTDESC* d, int x) noexcept
-{
-    RECT r = ColPaneRect(list, d, 0);
-    return d->colSplit && r.left <= x && x <= r.right ? 0 : 1;
-}
-
-int HScrollPos(HWND list, const LISTDESC* d, int pane) noexcept
-{
-    HWND bar = HBar(list, d, pane);
-    return bar ? GetScrollPos(bar, SB_CTL) : 0;
-}
-
-void SetHScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept
-{
-    HWND bar = HBar(list, d, pane);
-    if (!bar) return;
-    RECT r = ColPaneRect(list, d, pane);
-    SCROLLINFO si{sizeof si,
-                  SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
-                  0,
-                  ColumnsTotalWidth(d) - 1,
-                  static_cast<UINT>(std::max(0L, r.right - r.left)),
-                  0,
-                  0};
-    SendMessageA(bar, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(&si));
-    EnableWindow(bar, static_cast<int>(si.nPage) < si.nMax + 1);
-}
-
-void SetHScrollPos(HWND list, LISTDESC* d, int pos, BOOL redraw, int pane) noexcept
-{
-    HWND bar = HBar(list, d, pane);
-    if (bar && IsWindowEnabled(bar)) SetScrollPos(bar, SB_CTL, pos, redraw);
-}
-
-void UpdateHScroll(HWND list, LISTDESC* d, int pane) noexcept
-{
-    RECT r = ColPaneRect(list, d, pane);
-    int p = std::min(HScrollPos(list, d, pane), std::max(0, ColumnsTotalWidth(d) - (int)(r.right - r.left)));
-    SetHScrollRange(list, d, pane, FALSE);
-    SetHScrollPos(list, d, p, FALSE, pane);
-}
-
-void BindControls(HWND list, const LISTDESC* d) noexcept
-{
-    for (int pane = 0; pane < 2; ++pane) {
-        if (!RowPaneShown(d, pane)) continue;
-        SetVScrollRange(list, const_cast<LISTDESC*>(d), pane, TRUE);
-    }
-    for (int pane = 0; pane < 2; ++pane)
-        if (pane == 1 || d->colSplit) SetHScrollRange(list, const_cast<LISTDESC*>(d), pane, TRUE);
-    if (HWND box = Companion(list, d->colSplitterId))
-        SetWindowLongPtrA(box, 0, reinterpret_cast<LONG_PTR>(list));
-    if (HWND box = Companion(list, d->rowSplitterId)) {
-        SetWindowLongPtrA(box, 0, reinterpret_cast<LONG_PTR>(list));
-        SetWindowLongA(box, GWL_STYLE, GetWindowLongA(box, GWL_STYLE) | SPS_HORIZONTAL);
-    }
 }
 
 void InvalidateRowBands(HWND list, const LISTDESC* d, long row) noexcept

@@ -44,6 +44,3 @@ void DockBarShow(HWND palette, BOOL show) noexcept;
 BOOL OutbIsShown() noexcept;
 HWND OutbGetWindow() noexcept;
 HWND OutbGetSplitter() noexcept;
-
-// The header controls laid out over the columns.
-void ListLayoutColumns(HWND list, BOOL repaint) noexcept;

@@ -234,3 +234,5 @@ long ListGetTopRow(HWND list, uint32_t* pos) noexcept;
 // Row -1: the row of the record pos.
 void ListShowRow(HWND list, long row, uint32_t pos) noexcept;
 void ListSetCurrentRow(HWND list, long row, uint32_t pos, BOOL redraw) noexcept;
+// Lays the header controls out over the columns.
+void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
