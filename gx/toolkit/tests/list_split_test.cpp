@@ -571,3 +571,42 @@ TEST_F(SplitList, ShowsAndFocusesRowsByNumberOrRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SplitList, ClicksAndKeysInTheUpperPane)
+{
+    ListMoveSplitter(list, 1, 100);
+    ASSERT_EQ(1, State().rowSplit);
+    RECT box = InOwner(rowBox), l = InOwner(list);
+    int bandBottom = box.bottom - l.top;
+    auto click = [&](int y) {
+        POINT pt{60, y}, screen{60, y};
+        ClientToScreen(list, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    };
+    click(kHeader + 2 * kRowHeight + 8);
+    EXPECT_EQ(2, ListGetCurrentRow(list)) << "slot 2 of the upper pane";
+    LISTDESC d = State();
+    click(bandBottom + kRowHeight + 8);
+    EXPECT_EQ(d.topRow[1] + 1, ListGetCurrentRow(list)) << "slot 1 of the main pane";
+    click(bandBottom - 2);
+    EXPECT_EQ(d.topRow[1] + 1, ListGetCurrentRow(list)) << "a click on the splitter band selects nothing";
+    LISTSELRANGE r{};
+    ASSERT_EQ(0, ListGetSelRange(list, 0, &r));
+    EXPECT_EQ(d.topRow[1] + 1, r.first);
+    EXPECT_EQ(Db->PosOf(d.topRow[1] + 2), r.firstPos);
+
+    // The keys act on the upper pane: the focus row, below it, is brought
+    // into it and the step scrolls it; the main pane stays.
+    SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    LISTDESC after = State();
+    EXPECT_EQ(d.topRow[1] + 2, after.focusRow);
+    EXPECT_EQ(d.topRow[1], after.topRow[1]);
+    EXPECT_EQ(after.focusRow, after.topRow[0] + after.loaded[0] - 1) << "the focus row ends the upper pane";
+    ExpectCacheRight(0, "key down");
+    ExpectCacheRight(1, "key down");
+}
+
+} // namespace
