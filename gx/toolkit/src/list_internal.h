@@ -75,3 +75,10 @@ void OnKeyDown(HWND list, WPARAM key) noexcept;
 void NotifyKeyUp(HWND list, int key) noexcept;
 
 } // namespace listwnd
+
+// Row drag and drop.
+namespace listwnd {
+// An Alt click of a list with style 0x10: drags the selection when the row
+// under the point is selected; true when the click was taken.
+bool DragOnClick(HWND list, LPARAM lp) noexcept;
+} // namespace listwnd
