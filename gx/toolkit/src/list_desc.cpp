@@ -104,6 +104,7 @@ short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
     }
     if (!rc) ListAddMoveSelectionItem(list);
     if (redraw) InvalidateRect(list, nullptr, FALSE);
+    ListNotifyMain(list);
     return rc;
 }
 
