@@ -266,7 +266,7 @@ TEST_F(ColumnCustomisation, StaysShownColumnNeverLeaves)
 TEST_F(ColumnCustomisation, LastShownColumnStaysAndCancelChangesNothing)
 {
     SetVisible(2, false); // hidden, yet it stays shown once shown
-    std::vector<int> hidden0, shown1;
+    std::vector<int> hidden0, shown1, shown2;
     int rc = Run({
         [&](HWND dlg) {
             hidden0 = Ids(dlg, kHidden);
@@ -275,12 +275,19 @@ TEST_F(ColumnCustomisation, LastShownColumnStaysAndCancelChangesNothing)
             Select(dlg, kShown, {0});
             ClickButton(dlg, kRemove);
             shown1 = Ids(dlg, kShown);
+            // Column 2 (row 1 of 1, 2, 3, 4) shown, then both shown removed.
+            Select(dlg, kHidden, {1});
+            ClickButton(dlg, kAdd);
+            Select(dlg, kShown, {0, 1});
+            ClickButton(dlg, kRemove);
+            shown2 = Ids(dlg, kShown);
             ClickButton(dlg, IDCANCEL);
         },
     });
     EXPECT_EQ(0, rc);
     EXPECT_EQ((std::vector<int>{2, 3, 4}), hidden0) << "a hidden stays-shown column starts hidden";
     EXPECT_EQ((std::vector<int>{5}), shown1) << "one shown column always stays";
+    EXPECT_EQ((std::vector<int>{2}), shown2) << "once shown, a stays-shown column stays";
     EXPECT_EQ((std::vector<int>{1, 4, 5}), Visible()) << "Cancel changes nothing";
 }
 
