@@ -107,7 +107,9 @@ short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
         rc = Configure(list, d.get(), desc);
         if (rc) FreeCaches(d.get());
     }
+    if (!rc) ListAddMoveSelectionItem(list);
     if (redraw) InvalidateRect(list, nullptr, FALSE);
+    ListNotifyMain(list);
     return rc;
 }
 

@@ -94,3 +94,9 @@ void BindControls(HWND list, const LISTDESC* d) noexcept;
 // Invalidates the row's band in every shown row pane where it is loaded.
 void InvalidateRowBands(HWND list, const LISTDESC* d, long row) noexcept;
 } // namespace listwnd
+// Row drag and drop.
+namespace listwnd {
+// An Alt click of a list with style 0x10: drags the selection when the row
+// under the point is selected; true when the click was taken.
+bool DragOnClick(HWND list, LPARAM lp) noexcept;
+} // namespace listwnd

@@ -421,6 +421,10 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
     UpdateWindow(GetParent(list));
     SetFocus(list);
     SetCapture(list);
+    if (DragOnClick(list, lp)) {
+        ReleaseCapture();
+        return;
+    }
     {
         Desc d(list);
         if (d) {

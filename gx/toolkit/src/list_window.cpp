@@ -182,6 +182,8 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_KEYDOWN:
         listwnd::OnKeyDown(list, wp);
         return 1;
+    case WM_SYSCOMMAND:
+        return ListOnSysCommand(list, wp);
     case WM_LBUTTONDOWN:
         listwnd::OnLButtonDown(list, lp);
         return 1;

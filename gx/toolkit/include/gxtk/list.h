@@ -236,3 +236,68 @@ void ListShowRow(HWND list, long row, uint32_t pos) noexcept;
 void ListSetCurrentRow(HWND list, long row, uint32_t pos, BOOL redraw) noexcept;
 // Lays the header controls out over the columns.
 void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
+// Row drag and drop, selection and simple operations, column customisation.
+enum : int16_t {
+    LREQ_COLCONSTRAINT = 1345,
+    LREQ_COLNAME = 1346,
+};
+struct LISTREQ_DROPPED { // 1325: rows of `source` were dropped here
+    int16_t code;
+    HWND source;
+};
+struct LISTREQ_CANDROP { // 1337: nonzero takes the rows of that list
+    int16_t code;
+    int16_t columnsId;
+    int16_t base;
+    int16_t file;
+};
+struct LISTREQ_COLCONSTRAINT { // 1345: the owner sets the flags
+    int16_t code;
+    int16_t column;
+    int16_t* staysHidden;
+    int16_t* staysShown;
+};
+struct LISTREQ_COLNAME { // 1346: the owner may write the name (256 bytes)
+    int16_t code;
+    int16_t listId;
+    int16_t column;
+    char* name;
+};
+
+// The drag loop from a point in screen coordinates (the caller holds the
+// mouse capture); system command 201 starts it from the first selected
+// row shown (1, else 0: default processing).
+void ListDragRows(HWND list, POINT start) noexcept;
+LRESULT ListOnSysCommand(HWND list, WPARAM command) noexcept;
+// Outlines of the selected rows shown, and the frame of a drop target,
+// drawn by inversion: twice restores the screen.
+void ListDragFrames(HWND list, int dx, int dy) noexcept;
+void ListDropHighlight(HWND window) noexcept;
+// Nonzero when the owner of the window takes rows of such a list.
+short ListDropQuery(HWND window, short columnsId, short base, short file) noexcept;
+void ListAddMoveSelectionItem(HWND list) noexcept;
+
+void ListClearSelection(HWND list, BOOL redraw) noexcept;
+// The first row of the first range, -1 when nothing is selected.
+long ListGetFirstSelected(HWND list, uint32_t* pos) noexcept;
+BOOL ListIsRowSelected(HWND list, long row) noexcept;
+// -1 on single-selection lists, -100 on an empty list.
+short ListSelectAll(HWND list, BOOL redraw) noexcept;
+// Row -1: the row of the record.
+short ListSelectOnlyRow(HWND list, long row, uint32_t pos) noexcept;
+short ListSelectRow(HWND list, long row, uint32_t pos, BOOL select, BOOL redraw) noexcept;
+
+short ListGetBase(HWND list) noexcept;
+short ListGetFile(HWND list) noexcept;
+short ListGetIndex(HWND list) noexcept;
+// 0, or -1 on tree lists and when the current record has no rank.
+short ListSetIndex(HWND list, short index) noexcept;
+short ListGetColumnsId(HWND list) noexcept;
+HWND ListGetNotifyWindow(HWND list) noexcept;
+long ListGetRowCountRaw(HWND list) noexcept;
+// 1344 to the main window while the list has the focus.
+void ListNotifyMain(HWND list) noexcept;
+
+// Dialog 300: which columns of the list are shown. 0 (OK or Cancel), -1
+// when the dialog could not start.
+int ListCustomizeColumns(HWND list, short columnsId, const char* titleSuffix) noexcept;
