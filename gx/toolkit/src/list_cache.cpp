@@ -337,7 +337,9 @@ void OnVScroll(HWND list, WPARAM wp, LPARAM lp) noexcept
         break;
     default: {
         HWND bar = reinterpret_cast<HWND>(lp);
-        SCROLLINFO si{sizeof si, SIF_ALL};
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
         if (!bar || !GetScrollInfo(bar, SB_CTL, &si) || si.nTrackPos == si.nPos) break;
         JumpTo(list, d.get(), pane, si.nTrackPos);
     }

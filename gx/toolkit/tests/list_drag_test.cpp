@@ -190,9 +190,12 @@ TEST_F(RowDrag, DropOnAcceptingListGivesOne1325)
     EXPECT_EQ(0, owner.Count(kSource, LREQ_DROPPED));
     EXPECT_EQ(1, owner.Count(kSource, LREQ_DRAGEND));
     for (const Seen& s : owner.seen) {
-        if (s.code == LREQ_DROPPED) EXPECT_EQ(reinterpret_cast<LONG_PTR>(source), s.extra);
-        if (s.code == LREQ_CANDROP)
+        if (s.code == LREQ_DROPPED) {
+            EXPECT_EQ(reinterpret_cast<LONG_PTR>(source), s.extra);
+        }
+        if (s.code == LREQ_CANDROP) {
             EXPECT_EQ((kSource << 16) | 0xFF00 | 7, s.extra) << "columns, base -1, file";
+        }
     }
     EXPECT_EQ(LREQ_DRAGEND, owner.seen.back().code) << "1351 closes the drag, after the drop";
     EXPECT_EQ(3, ListCountSelected(source));
