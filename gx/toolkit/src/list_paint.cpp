@@ -21,7 +21,7 @@ void PaintHeader(HWND list, HDC dc, LISTDESC* d, const RECT& client) noexcept
     if (d->headerHeight <= 0) return;
     COLORREF oldBk = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    int x = client.left, shown = 0;
+    int x = listwnd::ColPaneRect(list, d, 1).left - listwnd::HScrollPos(list, d, 1), shown = 0;
     long n = HdlArrayCount(d->columns), last = -1;
     for (long k = 0; k < n; ++k) {
         LISTCOLENTRY c{};
@@ -92,7 +92,8 @@ void PaintRow(HWND list, HDC dc, LISTDESC* d, int j, bool selected, bool focus, 
     }
     long row = d->topRow[pane] + j;
     int margin = LOWORD(GetDialogBaseUnits()) / 2;
-    int x = r.left, shown = 0;
+    int left = ColPaneRect(list, d, 1).left - HScrollPos(list, d, 1);
+    int x = left, shown = 0;
     for (long k = 0, n = HdlArrayCount(d->columns); k < n; ++k) {
         LISTCOLENTRY c{};
         HdlArrayGet(d->columns, k, &c);
@@ -112,7 +113,7 @@ void PaintRow(HWND list, HDC dc, LISTDESC* d, int j, bool selected, bool focus, 
         ++shown;
     }
     if (focus) {
-        RECT f{r.left, y, r.left + ColumnsTotalWidth(d), y + d->rowHeight};
+        RECT f{left, y, left + ColumnsTotalWidth(d), y + d->rowHeight};
         DrawFocusFrame(dc, f);
     }
     if (oldPen) SelectObject(dc, oldPen);

@@ -409,12 +409,17 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
     UpdateWindow(GetParent(list));
     SetFocus(list);
     SetCapture(list);
+    bool header = false;
     {
         Desc d(list);
         if (d) {
             d->gesture = static_cast<int16_t>(Gesture(list));
             POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            int j = pt.y >= d->headerHeight && RowCount(d.get()) > 0 ? RowAtPoint(list, d.get(), pt) : -1;
+            int zone = HeaderHitTest(list, d.get(), pt.x, pt.y);
+            header = zone != 0;
+            if (zone == 1) HeaderPress(list, d.get(), pt.x);
+            if (zone == 2) ResizeColumn(list, d.get(), pt.x);
+            int j = !header && pt.y >= d->headerHeight && RowCount(d.get()) > 0 ? RowAtPoint(list, d.get(), pt) : -1;
             if (j >= 0) {
                 bool go = true;
                 if (d->gesture == 1)
@@ -426,7 +431,7 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
         }
     }
     ReleaseCapture();
-    NotifyKeyUp(list, 0);
+    if (!header) NotifyKeyUp(list, 0);
 }
 
 void OnDblClk(HWND list, LPARAM lp) noexcept
