@@ -419,7 +419,9 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
             header = zone != 0;
             if (zone == 1) HeaderPress(list, d.get(), pt.x);
             if (zone == 2) ResizeColumn(list, d.get(), pt.x);
-            int j = !header && pt.y >= d->headerHeight && RowCount(d.get()) > 0 ? RowAtPoint(list, d.get(), pt) : -1;
+            int j = !header && pt.y >= d->headerHeight && RowCount(d.get()) > 0
+                        ? RowAtPoint(list, d.get(), pt)
+                        : -1;
             if (j >= 0) {
                 bool go = true;
                 if (d->gesture == 1)
