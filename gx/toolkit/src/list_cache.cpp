@@ -16,8 +16,13 @@ RECT RowPaneRect(HWND list, const LISTDESC* d, int pane) noexcept
 {
     RECT c{};
     GetClientRect(list, &c);
-    if (pane == 0) return RECT{-1, -1, -1, -1}; // shown only while split
-    return RECT{c.left, d->headerHeight, c.right, c.bottom};
+    if (!d->rowSplit) {
+        if (pane == 0) return RECT{-1, -1, -1, -1}; // shown only while split
+        return RECT{c.left, d->headerHeight, c.right, c.bottom};
+    }
+    RECT band = SplitterBand(list, d, 1);
+    if (pane == 0) return RECT{c.left, d->headerHeight, c.right, band.top};
+    return RECT{c.left, band.bottom, c.right, c.bottom};
 }
 
 int PaneRowsFit(HWND list, const LISTDESC* d, int pane) noexcept
@@ -168,12 +173,12 @@ static HWND VBar(HWND list, const LISTDESC* d, int pane) noexcept
     return d->vScrollId[pane] ? GetDlgItem(GetParent(list), d->vScrollId[pane]) : nullptr;
 }
 
-static int ActivePane(const LISTDESC* d) noexcept
+int ActivePane(const LISTDESC* d) noexcept
 {
     return d->rowSplit ? 0 : 1;
 }
 
-static void SetVScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept
+void SetVScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept
 {
     HWND bar = VBar(list, d, pane);
     if (!bar) return;
@@ -345,7 +350,7 @@ void OnMouseWheel(HWND list, WPARAM wp, LPARAM lp) noexcept
     if (!d || RowCount(d.get()) <= 1) return;
     POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     ScreenToClient(list, &pt);
-    int pane = 1; // the upper pane only while split
+    int pane = RowPaneAt(list, d.get(), pt.y);
     HWND bar = VBar(list, d.get(), pane);
     int c = bar ? GetScrollPos(bar, SB_CTL) : d->topRow[pane];
     int lines = static_cast<int>(GetWheelScrollLines());

@@ -1,6 +1,7 @@
 // Configuring a list from its description and reading it back.
 #include <cstring>
 
+#include "gxtk/split.h"
 #include "list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -100,6 +101,9 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
 short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
 {
     if (!list || !GetWindowLongPtrA(list, 0)) return -100;
+    // Both splits are closed before the new description.
+    SendMessageA(list, SPLIT_MOVED, 0, 0);
+    SendMessageA(list, SPLIT_MOVED, SPS_HORIZONTAL, 0);
     short rc;
     {
         Desc d(list);

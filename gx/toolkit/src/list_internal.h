@@ -76,17 +76,27 @@ void NotifyKeyUp(HWND list, int key) noexcept;
 
 } // namespace listwnd
 
-// Columns, header controls, horizontal scrolling, column resizing and moving.
+// Split panes and placement.
 namespace listwnd {
-
-// Column panes and horizontal bars (pane 1 is the main column pane).
+RECT SplitterBand(HWND list, const LISTDESC* d, int kind) noexcept;
 RECT ColPaneRect(HWND list, const LISTDESC* d, int pane) noexcept;
+int RowPaneAt(HWND list, const LISTDESC* d, int y) noexcept;
 int ColPaneAt(HWND list, const LISTDESC* d, int x) noexcept;
+int ActivePane(const LISTDESC* d) noexcept;
+bool RowPaneShown(const LISTDESC* d, int pane) noexcept;
+HWND Companion(HWND list, int16_t id) noexcept;
+void SetVScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept;
 int HScrollPos(HWND list, const LISTDESC* d, int pane) noexcept;
 void SetHScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept;
 void SetHScrollPos(HWND list, LISTDESC* d, int pos, BOOL redraw, int pane) noexcept;
 void UpdateHScroll(HWND list, LISTDESC* d, int pane) noexcept;
 void BindControls(HWND list, const LISTDESC* d) noexcept;
+// Invalidates the row's band in every shown row pane where it is loaded.
+void InvalidateRowBands(HWND list, const LISTDESC* d, long row) noexcept;
+} // namespace listwnd
+
+// Columns, header controls, horizontal scrolling, column resizing and moving.
+namespace listwnd {
 
 // Column geometry: positions index `columns`, only visible columns count.
 LISTCOLENTRY ColumnAt(const LISTDESC* d, long k) noexcept;

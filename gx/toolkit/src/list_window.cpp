@@ -5,6 +5,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxtk/restext.h"
+#include "gxtk/split.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/windesk.h"
 #include "list_internal.h"
@@ -211,6 +212,9 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_MOUSEWHEEL:
         listwnd::OnMouseWheel(list, wp, lp);
         return 1;
+    case SPLIT_MOVED:
+        ListOnSplitterMsg(list, wp, lp);
+        return 1;
     default:
         return 0;
     }
@@ -268,7 +272,7 @@ short ListRegisterClasses() noexcept
     ResGetString(211, name);
     HINSTANCE instance = GxGetInstance();
     WNDCLASSA wc{};
-    if (GetClassInfoA(instance, name, &wc)) return 0;
+    if (GetClassInfoA(instance, name, &wc)) return SplitRegisterClass();
     wc = WNDCLASSA{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ListWndProc;
@@ -277,5 +281,6 @@ short ListRegisterClasses() noexcept
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = name;
-    return RegisterClassA(&wc) ? 0 : -100;
+    if (!RegisterClassA(&wc)) return -100;
+    return SplitRegisterClass();
 }

@@ -210,6 +210,33 @@ void ListInsertRow(HWND list, LISTDESC* d, int32_t row) noexcept;
 long ListCountSelected(HWND list) noexcept;
 short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
 
+// Split panes and the placement of the list and its companion controls.
+struct LISTREQ_SPLIT { // 1329
+    int16_t code;
+    int16_t splitter; // 0 column splitter, 1 row splitter
+};
+// Sizes the list to width x height and places its frame, scroll bars,
+// splitter boxes and corner box around it; a and b: where the main
+// horizontal and vertical bars start when there is no splitter.
+void ListPlace(HWND list, int a, int b, int width, int height) noexcept;
+// Message 1324 from a splitter box: wParam 0 column, else row splitter.
+void ListOnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept;
+// kind 0: the column box's new left, 1: the row box's new top, relative to
+// the list; ends with request 1329 unless the move is under 3 pixels.
+void ListMoveSplitter(HWND list, int kind, int position) noexcept;
+short ListFitHeightToRows(HWND list, int a, int b) noexcept;
+short ListFitToParent(HWND list, int a, int b) noexcept;
+void ListRelayout(HWND list) noexcept;
+void ListInvalidate(HWND list) noexcept;
+// The first row shown in the upper pane while split, else the main pane;
+// -1 when none.
+long ListGetTopRow(HWND list, uint32_t* pos) noexcept;
+// Row -1: the row of the record pos.
+void ListShowRow(HWND list, long row, uint32_t pos) noexcept;
+void ListSetCurrentRow(HWND list, long row, uint32_t pos, BOOL redraw) noexcept;
+// Lays the header controls out over the columns.
+void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
+
 // Columns, header controls and horizontal scrolling.
 struct LISTREQ_COLUMN { // 1327 (resized), 1347 (header cell clicked)
     int16_t code;
