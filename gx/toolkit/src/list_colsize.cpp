@@ -179,11 +179,7 @@ int HeaderHitTest(HWND list, LISTDESC* d, int x, int y) noexcept
         boundary = boundary || (!first && end - 2 <= x && x < end + 2);
         zone = boundary ? (ColumnAt(d, ColumnAtX(list, d, x - 2, pane)).resizable ? 2 : -1) : 1;
     }
-    HCURSOR cursor = nullptr;
-    if (zone == 2) {
-        cursor = LoadCursorA(GxGetInstance(), MAKEINTRESOURCEA(kSizeCursorId));
-        if (!cursor) cursor = LoadCursor(nullptr, IDC_SIZEWE);
-    }
+    HCURSOR cursor = zone == 2 ? LoadCursorA(GxGetInstance(), MAKEINTRESOURCEA(kSizeCursorId)) : nullptr;
     SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW));
     return zone;
 }

@@ -12,6 +12,7 @@
 
 #include "gxtest/shot.h"
 #include "gxtk/list.h"
+#include "gxtk/pop.h"
 #include "gxtk/settings.h"
 #include "toolkit_fixture.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kListId = 9430, kContainerId = 9431, kFirstEditId = 9432, kHBarId = 9443, kVBarId = 9444;
 constexpr int kSmallListId = 9440, kBareHeadId = 9441, kSpareEditId = 9442;
+constexpr int kPopHeadId = 9445, kPopEditId = 9446, kPopId = 9447, kColBoxId = 9448, kLeftBarId = 9449;
 constexpr int kRows = 40, kHeaderHeight = 20, kListTop = 40, kListWidth = 240;
 
 struct Seen {
@@ -323,6 +325,8 @@ TEST_F(ListColumns, BoundaryCursorOnlyOverResizableColumns)
 {
     Describe();
     HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    HCURSOR sizing = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(351));
+    ASSERT_TRUE(sizing);
     struct {
         const char* what;
         int x, y;
@@ -340,9 +344,7 @@ TEST_F(ListColumns, BoundaryCursorOnlyOverResizableColumns)
         SetCursor(nullptr);
         EXPECT_EQ(1, SendMessageA(list, WM_SETCURSOR, reinterpret_cast<WPARAM>(list),
                                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
-        HCURSOR c = GetCursor();
-        EXPECT_TRUE(c != nullptr) << p.what;
-        EXPECT_EQ(p.sizing, c != arrow) << p.what;
+        EXPECT_EQ(p.sizing ? sizing : arrow, GetCursor()) << p.what;
     }
 }
 
@@ -574,6 +576,87 @@ TEST_F(ListColumns, HeaderControlRebound)
     EXPECT_TRUE(EqualRect(&container, &after));
     EXPECT_EQ(-1, ListHeadGetControl(list, 0));
     EXPECT_EQ(owner, GetParent(spare)) << "detached with the old header";
+}
+
+TEST_F(ListColumns, AttachedPopEditFollowsItsHeaderControl)
+{
+    HWND edit = Child("SubEdit", WS_BORDER, kPopEditId, 300, 280, 60, 20);
+    HWND pop = Child("PrePop", POPS_ATTACHED, kPopId, 300, 280, 80, 20);
+    ASSERT_EQ(edit, PopGetEdit(pop));
+    Describe();
+    ASSERT_EQ(0, ListLoadHeader(list, kPopHeadId));
+    ListLayoutColumns(list, TRUE);
+    HWND container = gxtest::Item(owner, kContainerId);
+    EXPECT_EQ(container, GetParent(pop));
+    EXPECT_EQ(container, GetParent(edit));
+    EXPECT_EQ(owner, GetParent(gxtest::Item(owner, kFirstEditId))) << "the old header's controls went back";
+    RECT r{};
+    GetWindowRect(pop, &r);
+    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_NEAR(RightEdge(6), r.right, 2);
+    EXPECT_TRUE(IsWindowVisible(pop));
+    EXPECT_TRUE(IsWindowVisible(edit));
+    ListSetColumnVisible(list, 6, FALSE);
+    ListLayoutColumns(list, TRUE);
+    EXPECT_FALSE(IsWindowVisible(pop));
+    EXPECT_FALSE(IsWindowVisible(edit)) << "the edit goes with its pop";
+}
+
+TEST_F(ListColumns, LeftPaneScrollLeavesTheHeaderControls)
+{
+    Child("Split", 0, kColBoxId, 0, 0, 4, 4);
+    HWND left = Child("SCROLLBAR", SBS_HORZ, kLeftBarId, 0, 0, 10, 16);
+    LISTDESC d{};
+    ListGetDesc(list, &d);
+    d.base = -1;
+    d.headerHeight = kHeaderHeight;
+    d.columnsId = kListId;
+    d.vScrollId[1] = kVBarId;
+    d.hScrollId[0] = kLeftBarId;
+    d.hScrollId[1] = kHBarId;
+    d.colSplitterId = kColBoxId;
+    d.rowHeight = 16;
+    d.rowCount = kRows;
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    RECT c;
+    GetClientRect(list, &c);
+    ListPlace(list, 0, 0, c.right, c.bottom);
+    ListMoveSplitter(list, 0, 100);
+    ASSERT_EQ(1, ListGetDesc(list, &d) == 0 ? d.colSplit : 0);
+    // The main pane's position moved with the split: the screen lays out again.
+    ListLayoutColumns(list, TRUE);
+    UpdateWindow(owner);
+    Repaint();
+
+    // The band from the container's top down to the list.
+    RECT band{};
+    GetWindowRect(gxtest::Item(owner, kContainerId), &band);
+    RECT l{};
+    GetWindowRect(list, &l);
+    band.bottom = l.top;
+    auto grab = [&] {
+        HDC screen = GetDC(nullptr);
+        std::vector<COLORREF> px;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left; x < band.right; x += 3) px.push_back(GetPixel(screen, x, y));
+        ReleaseDC(nullptr, screen);
+        return px;
+    };
+    std::vector<RECT> before;
+    for (int id = 1; id <= 6; ++id) before.push_back(ControlRect(id));
+    std::vector<COLORREF> pixels = grab();
+
+    SendMessageA(owner, WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(left));
+    UpdateWindow(owner);
+    gxtest::Pump(20);
+    ASSERT_EQ(BaseUnit(), GetScrollPos(left, SB_CTL));
+    EXPECT_EQ(-BaseUnit(), static_cast<int16_t>(HIWORD(ListGetColumnScroll(list, 0))));
+    EXPECT_EQ(-HScroll(), static_cast<int16_t>(LOWORD(ListGetColumnScroll(list, 0))));
+    for (int id = 1; id <= 6; ++id) {
+        RECT now = ControlRect(id);
+        EXPECT_TRUE(EqualRect(&before[id - 1], &now)) << id;
+    }
+    EXPECT_TRUE(pixels == grab()) << "the header band keeps its pixels";
 }
 
 TEST_F(ListColumns, InvalidateColumnCoversItsCells)
