@@ -274,6 +274,12 @@ TEST_F(ListColumns, LastColumnTakesTheRoomLeftAndKeepsIt)
     EXPECT_EQ(c.right - others, Column(7).width) << "exactly the room left";
     EXPECT_FALSE(IsWindowEnabled(gxtest::Item(owner, kHBarId))) << "columns that fit do not scroll";
 
+    // The last column narrowed by its end boundary fills the room again.
+    Drag(list, {c.right - 1, kHeaderHeight / 2},
+         {{c.right - 20, kHeaderHeight / 2}, {c.right - 40, kHeaderHeight / 2}});
+    EXPECT_EQ(c.right - others, Column(7).width);
+    EXPECT_EQ((Requests{{LREQ_COLRESIZED, 7}}), seen.requests);
+
     // A narrower list does not narrow the column again: the bar gets a range.
     SetWindowPos(list, nullptr, 0, 0, c.right - 80, c.bottom, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(c.right - others, Column(7).width);
