@@ -371,7 +371,11 @@ void OnSize(HWND list, int height) noexcept
     int r = (std::max(0, height - d->headerHeight) + d->rowHeight - 1) / d->rowHeight;
     ResizeCache(d.get(), r);
     if (RowCount(d.get()) != 0) FitPane(list, d.get(), 1);
+    FillLastColumn(list, d.get());
+    if (d->colSplit) UpdateHScroll(list, d.get(), 0);
     UpdateVScroll(list, d.get(), 1);
+    UpdateHScroll(list, d.get(), 1);
+    SaveLayout(list, d.get());
 }
 
 } // namespace listwnd

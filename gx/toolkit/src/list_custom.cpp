@@ -239,19 +239,6 @@ void Move(HWND dlg, int16_t fromId) noexcept
 }
 
 // Shows or hides a column of the target list.
-void SetTargetColumn(HWND target, int16_t id, BOOL visible) noexcept
-{
-    LISTDESC t{};
-    if (ListGetDesc(target, &t)) return;
-    for (long k = 0, n = HdlArrayCount(t.columns); k < n; ++k) {
-        LISTCOLENTRY c{};
-        HdlArrayGet(t.columns, k, &c);
-        if (c.id != id) continue;
-        c.visible = static_cast<int16_t>(visible ? 1 : 0);
-        HdlArraySet(t.columns, k, &c);
-    }
-}
-
 bool TargetShows(HWND target, int16_t id) noexcept
 {
     LISTDESC t{};
@@ -272,10 +259,10 @@ void Apply(HWND dlg) noexcept
         BOOL show = id == kShownList;
         for (long i = 0, n = HdlArrayCount(rows); i < n; ++i) {
             COLROW r = RowAt(rows, i);
-            if (TargetShows(data.target, r.id) != (show != 0)) SetTargetColumn(data.target, r.id, show);
+            if (TargetShows(data.target, r.id) != (show != 0)) ListSetColumnVisible(data.target, r.id, show);
         }
     }
-    InvalidateRect(data.target, nullptr, FALSE);
+    ListRelayout(data.target);
 }
 
 void DrawCell(HWND dlg, int16_t listId, const LISTREQ_DRAWCELL* r) noexcept

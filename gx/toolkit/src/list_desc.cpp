@@ -36,6 +36,7 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
             if (d->columns) HdlArrayFree(d->columns);
             d->columns = cols;
         }
+        listwnd::ApplySavedLayout(list, d, in->columnsId);
     }
     // The description part: base to the corner box, and the grid lines.
     memcpy(d, in, offsetof(LISTDESC, rowArray));
@@ -80,7 +81,10 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
     }
     listwnd::LoadPane(list, d, first, 1);
     listwnd::UpdateVScroll(list, d, 1);
+    // A last column of width 0 takes the room left before the bars get their range.
+    listwnd::FillLastColumn(list, d);
     listwnd::BindControls(list, d);
+    listwnd::LayoutColumns(list, d, TRUE);
     if (d->rowCount > 0 && d->topRow[1] == 0) {
         d->focusRow = 0;
         d->focusPos = listwnd::RowPosAt(d, 1, 0);

@@ -88,5 +88,3 @@ void BindControls(HWND list, const LISTDESC* d) noexcept
 }
 
 } // namespace listwnd
-
-void ListLayoutColumns(HWND, BOOL) noexcept {}

@@ -425,14 +425,20 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
         ReleaseCapture();
         return;
     }
+    bool header = false;
     {
         Desc d(list);
         if (d) {
             d->gesture = static_cast<int16_t>(Gesture(list));
             POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            int zone = HeaderHitTest(list, d.get(), pt.x, pt.y);
+            header = zone != 0;
+            if (zone == 1) HeaderPress(list, d.get(), pt.x);
+            if (zone == 2) ResizeColumn(list, d.get(), pt.x);
             int pane = RowPaneAt(list, d.get(), pt.y);
-            int j =
-                pt.y >= d->headerHeight && RowCount(d.get()) > 0 ? RowAtPoint(list, d.get(), pt, pane) : -1;
+            int j = !header && pt.y >= d->headerHeight && RowCount(d.get()) > 0
+                        ? RowAtPoint(list, d.get(), pt, pane)
+                        : -1;
             if (j >= 0) {
                 bool go = true;
                 if (d->gesture == 1)
@@ -444,7 +450,7 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
         }
     }
     ReleaseCapture();
-    NotifyKeyUp(list, 0);
+    if (!header) NotifyKeyUp(list, 0);
 }
 
 void OnDblClk(HWND list, LPARAM lp) noexcept

@@ -80,6 +80,7 @@ bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
     d->entryKeys = NewArray(4);
     d->focusRow = -1;
     bool ok = d->selection && d->columns && d->entryKeys;
+    if (ok) listwnd::HeadAttach(list, d);
     GlobalUnlock(block);
     if (!ok) {
         if (HWND f = d->frameWnd) DestroyWindow(f);
@@ -199,6 +200,17 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_VSCROLL:
         listwnd::OnVScroll(list, wp, lp);
         return 1;
+    case WM_HSCROLL:
+        listwnd::OnHScroll(list, wp, lp);
+        return 1;
+    case WM_SETCURSOR: {
+        POINT pt;
+        GetCursorPos(&pt);
+        ScreenToClient(list, &pt);
+        listwnd::Desc d(list);
+        if (d) listwnd::HeaderHitTest(list, d.get(), pt.x, pt.y);
+        return 1;
+    }
     case WM_MOUSEWHEEL:
         listwnd::OnMouseWheel(list, wp, lp);
         return 1;

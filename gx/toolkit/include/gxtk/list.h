@@ -301,3 +301,55 @@ void ListNotifyMain(HWND list) noexcept;
 // Dialog 300: which columns of the list are shown. 0 (OK or Cancel), -1
 // when the dialog could not start.
 int ListCustomizeColumns(HWND list, short columnsId, const char* titleSuffix) noexcept;
+
+// Columns, header controls and horizontal scrolling.
+struct LISTREQ_COLUMN { // 1327 (resized), 1347 (header cell clicked)
+    int16_t code;
+    int16_t column;
+};
+struct LISTREQ_COLMOVED { // 1328
+    int16_t code;
+    int16_t column; // the moved column
+    int16_t target; // the column that was at its new place
+};
+long ListGetColumnCount(HWND list) noexcept;
+// 0, or -121 when the index is out of range.
+short ListGetColumn(HWND list, long index, LISTCOLENTRY* entry) noexcept;
+// -1 when the index is out of range.
+int16_t ListGetColumnId(HWND list, long index) noexcept;
+// The visible flag of the column; 0 when the id is absent.
+int16_t ListFindColumn(HWND list, int16_t id) noexcept;
+// The list's own array (display order, widths in pixels).
+HDLARRAY ListGetColumnArray(HWND list) noexcept;
+// -100 when the id is absent; the caller lays the list out again.
+short ListSetColumnVisible(HWND list, int16_t id, BOOL visible) noexcept;
+// Id -1: every column. -100 when the id is absent.
+short ListRemoveColumn(HWND list, int16_t id) noexcept;
+// The entry's width in characters of the frame's font.
+short ListInsertColumn(HWND list, long index, const LISTCOLENTRY* entry) noexcept;
+short ListLoadColumns(HWND list, int16_t columnsId) noexcept;
+short ListLoadHeader(HWND list, int16_t headerId) noexcept;
+// Scrolls each column pane so that the column of that header control is
+// wholly in view.
+void ListShowColumn(HWND list, int16_t control) noexcept;
+// The column's left edge from the main pane's horizontal position (low
+// word) and from the left pane's while split (high word); 0 on error.
+long ListGetColumnScroll(HWND list, long index) noexcept;
+// Column id -1: every column; row -1: every row shown.
+void ListInvalidateColumn(HWND list, int16_t id, long row) noexcept;
+// Lays the header controls out over the columns.
+void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
+// The frame font's height plus three border widths.
+short ListCalcHeaderHeight(HWND list) noexcept;
+// Ranges and pages of the scroll bars, the splitters' partner.
+void ListBindControls(HWND list) noexcept;
+// Header controls by column: the control of the column at a position
+// (-1: the container's id), the column id of a control, -1 when none.
+int16_t ListHeadGetControl(HWND list, long position) noexcept;
+int16_t ListHeadFindColumn(HWND list, int16_t control) noexcept;
+// Binds a column to another control; 0, or -1 when the header has none.
+short ListHeadSetControl(HWND list, int16_t column, int16_t control) noexcept;
+// The program's table of saved column layouts (the settings store keeps
+// it): a copy of the array under the id, 0 or -100; the array kept, or null.
+short ListLayoutStore(int16_t columnsId, HDLARRAY columns) noexcept;
+HDLARRAY ListLayoutFind(int16_t columnsId) noexcept;
