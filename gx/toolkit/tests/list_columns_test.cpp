@@ -285,7 +285,9 @@ TEST_F(ListColumns, LastColumnTakesTheRoomLeftAndKeepsIt)
     EXPECT_EQ(c.right - others, Column(7).width);
     HWND bar = gxtest::Item(owner, kHBarId);
     EXPECT_TRUE(IsWindowEnabled(bar));
-    SCROLLINFO si{sizeof si, SIF_ALL};
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
     GetScrollInfo(bar, SB_CTL, &si);
     EXPECT_EQ(c.right - 1, si.nMax);
     EXPECT_EQ(static_cast<UINT>(c.right - 80), si.nPage);
@@ -434,7 +436,12 @@ TEST_F(ListColumns, HorizontalScrollingKeepsHeaderControlsAndCellsAligned)
         HDC screen = GetDC(list);
         HDC mem = CreateCompatibleDC(screen);
         BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = client.right;
+        bi.bmiHeader.biHeight = -client.bottom;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
         HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         HGDIOBJ old = SelectObject(mem, bmp);
@@ -469,8 +476,9 @@ TEST_F(ListColumns, HorizontalScrollingKeepsHeaderControlsAndCellsAligned)
         for (int16_t id = 1; id <= 6; ++id) {
             int left = RightEdge(id) - Column(id).width;
             ASSERT_TRUE(seen.cells.count(id) || left >= client.right || RightEdge(id) <= 0) << s.what << id;
-            if (seen.cells.count(id))
+            if (seen.cells.count(id)) {
                 EXPECT_EQ(left + margin, seen.cells[id].left) << s.what << " cell " << id;
+            }
             EXPECT_NEAR(left, ControlRect(id).left, 2) << s.what << " control " << id;
             EXPECT_NEAR(RightEdge(id), ControlRect(id).right, 2) << s.what << " control " << id;
         }
