@@ -206,6 +206,10 @@ void TrackSelection(HWND list, LISTDESC* d) noexcept
 
 void ActivateRow(HWND list, int32_t row) noexcept
 {
+    {
+        Desc d(list);
+        if (d && IsTree(d.get())) row = static_cast<int32_t>(TreeRowEntry(d.get(), row));
+    }
     LISTREQ_ROW req{LREQ_ACTIVATE, row};
     Request(list, &req);
 }
@@ -415,6 +419,8 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
             d->gesture = static_cast<int16_t>(Gesture(list));
             POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
             int j = pt.y >= d->headerHeight && RowCount(d.get()) > 0 ? RowAtPoint(list, d.get(), pt) : -1;
+            // A click on a tree box only opens or closes the node.
+            if (j >= 0 && TreeClick(list, d.get(), pt.x, pt.y)) j = -1;
             if (j >= 0) {
                 bool go = true;
                 if (d->gesture == 1)
@@ -435,7 +441,8 @@ void OnDblClk(HWND list, LPARAM lp) noexcept
     {
         Desc d(list);
         POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (!d || RowAtPoint(list, d.get(), pt) < 0 || !RowInSelection(d.get(), d->focusRow)) return;
+        if (!d || TreeClick(list, d.get(), pt.x, pt.y)) return;
+        if (RowAtPoint(list, d.get(), pt) < 0 || !RowInSelection(d.get(), d->focusRow)) return;
         row = d->focusRow;
     }
     ActivateRow(list, row);
@@ -481,10 +488,10 @@ void OnKeyDown(HWND list, WPARAM key) noexcept
         if (n > 1) KeyUpDown(list, d.get(), key == VK_UP);
         break;
     case VK_LEFT:
-        HScroll(list, d.get(), SB_LINELEFT);
+        if (!TreeKey(list, d.get(), false)) HScroll(list, d.get(), SB_LINELEFT);
         break;
     case VK_RIGHT:
-        HScroll(list, d.get(), SB_LINERIGHT);
+        if (!TreeKey(list, d.get(), true)) HScroll(list, d.get(), SB_LINERIGHT);
         break;
     default:
         break;

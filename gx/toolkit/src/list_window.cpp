@@ -35,6 +35,8 @@ void FreeBlock(HWND list, HGLOBAL block) noexcept
         HDLARRAY* arrays[] = {&d->entryNodes, &d->entryKeys, &d->selection,  &d->columns,   &d->header,
                               &d->rowPos[0],  &d->rowPos[1], &d->rowData[0], &d->rowData[1]};
         for (HDLARRAY* a : arrays) FreeArray(*a);
+        ListTreeFree(d->tree);
+        d->tree = nullptr;
         GlobalUnlock(block);
     }
     GlobalFree(block);
@@ -79,6 +81,11 @@ bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
     d->entryKeys = NewArray(4);
     d->focusRow = -1;
     bool ok = d->selection && d->columns && d->entryKeys;
+    if (ok && (cs->style & LS_TREE)) {
+        d->entryNodes = NewArray(4);
+        d->tree = ListTreeNew(list);
+        ok = d->entryNodes && d->tree;
+    }
     GlobalUnlock(block);
     if (!ok) {
         if (HWND f = d->frameWnd) DestroyWindow(f);
