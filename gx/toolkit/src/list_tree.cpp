@@ -14,6 +14,7 @@
 //     it is made (1362 inserted, 1363 removed, 1361 changed), so that the
 //     list reloads rows the sequence already holds.
 #include <algorithm>
+#include <cstring>
 
 #include "gxtk/draw.h"
 #include "gxtk/toolkit.h"
@@ -84,14 +85,43 @@ short InsertRow(HANDLE tree, long row, int32_t node) noexcept
     return HdlArrayInsert(&t->visible, row, &node);
 }
 
+// The node array locked once for a scan (trees of many roots are built
+// one node at a time).
+class Nodes {
+public:
+    explicit Nodes(HDLARRAY a) noexcept : a_(a), n_(HdlArrayCount(a)), locked_(n_ > 0)
+    {
+        if (locked_) p_ = static_cast<const LISTTREENODE*>(HdlArrayLock(a_, 0));
+        if (!p_) n_ = 0;
+    }
+    ~Nodes()
+    {
+        if (locked_) HdlArrayUnlock(a_);
+    }
+    Nodes(const Nodes&) = delete;
+    Nodes& operator=(const Nodes&) = delete;
+    long Count() const noexcept { return n_; }
+    LISTTREENODE At(long i) const noexcept
+    {
+        LISTTREENODE e;
+        memcpy(&e, p_ + i, sizeof e); // packed elements
+        return e;
+    }
+
+private:
+    HDLARRAY a_;
+    long n_;
+    bool locked_;
+    const LISTTREENODE* p_ = nullptr;
+};
+
 // Index in the node array of the parent's last child, -1 when none.
 long LastChildIndex(HDLARRAY nodes, int32_t parent) noexcept
 {
+    Nodes all(nodes);
     long last = -1;
-    for (long i = 0, n = HdlArrayCount(nodes); i < n; ++i) {
-        LISTTREENODE e{};
-        NodeAt(nodes, i, &e);
-        if (e.parent == parent)
+    for (long i = 0; i < all.Count(); ++i) {
+        if (all.At(i).parent == parent)
             last = i;
         else if (last >= 0)
             break;
@@ -170,11 +200,8 @@ int32_t ListTreeNewNumber(HANDLE tree) noexcept
     Tree t(tree);
     int32_t top = 0;
     if (!t) return 1;
-    for (long i = 0, n = HdlArrayCount(t->nodes); i < n; ++i) {
-        LISTTREENODE e{};
-        NodeAt(t->nodes, i, &e);
-        top = std::max(top, e.number);
-    }
+    Nodes all(t->nodes);
+    for (long i = 0; i < all.Count(); ++i) top = std::max(top, all.At(i).number);
     return top + 1;
 }
 

@@ -203,9 +203,11 @@ void TreeRebuild(HWND list, LISTDESC* d) noexcept
             rc = SourceRead(list, d, VXACC_NEXT);
         }
     }
+    // The emptied tree numbers its nodes from 1 again.
+    int32_t next = 1;
     for (long e = 0, n = HdlArrayCount(d->entryKeys); e < n; ++e) {
         uint32_t key = EntryKey(d, e);
-        int32_t number = key ? ListTreeNewNumber(tree) : 0;
+        int32_t number = key ? next++ : 0;
         if (HdlArrayAppend(&d->entryNodes, &number)) break;
         if (!key) continue;
         int32_t flag = 0;

@@ -145,6 +145,8 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         HWND list = GetDlgItem(h, kListId);
         if (msg == WM_GX_RECUPDATED) ListUpdateRecord(list, static_cast<uint32_t>(n->position), FALSE, TRUE);
         if (msg == WM_GX_RECINSERTED) ListAddRecord(list, static_cast<uint32_t>(n->position), TRUE);
+        if (msg == WM_GX_RECDELETED)
+            ListRemoveRow(list, ListFindRecordRow(list, static_cast<uint32_t>(n->position)), TRUE);
         return 0;
     }
     return DefWindowProcA(h, msg, wp, lp);
@@ -664,8 +666,70 @@ TEST_F(EngineTree, NotifiedChangeRefreshesTheRow)
     // The row shown keeps its cached record.
     ListRedrawRow(list, 3);
     EXPECT_EQ((std::vector<int32_t>{3, 3}), DataRows);
+
+    // Deleted, then added again: the rows after it move up, then down.
+    auto cachedNo = [&](int slot) {
+        LISTDESC d{};
+        ListGetDesc(list, &d);
+        listbase::ITEM row{};
+        HdlArrayGet(d.rowData[1], slot, &row);
+        return row.no;
+    };
+    pos = Db->PosOf(6);
+    ASSERT_EQ(0, VX_SetRecordPos(Db->base, listbase::IIT_NO, pos, &it));
+    ASSERT_EQ(0, VX_Acces(Db->base, VXACC_DELETE, listbase::F_ITEM, &it));
+    WinNotifyRecordDeleted(Db->base, listbase::F_ITEM, 0, 0, static_cast<int32_t>(pos));
+    EXPECT_EQ(2099, ListGetRowCount(list));
+    EXPECT_EQ(7, cachedNo(5));
+    EXPECT_EQ(5, cachedNo(4));
+    listbase::ITEM six = listbase::Item(6);
+    ASSERT_EQ(0, VX_Acces(Db->base, VXACC_INSERT, listbase::F_ITEM, &six));
+    WinNotifyRecordInserted(Db->base, listbase::F_ITEM, 0, 0, static_cast<int32_t>(Db->PosOf(6)));
+    EXPECT_EQ(2100, ListGetRowCount(list));
+    EXPECT_EQ(6, cachedNo(5));
+    EXPECT_EQ(7, cachedNo(6));
     WinUnregisterAll(owner);
     WinFileRegFree();
+}
+
+// A plain in-memory list: rows inserted and removed one at a time.
+TEST_F(TreeTest, PlainMemoryRowsInsertedAndRemoved)
+{
+    list = MakeList(0);
+    rows = HdlArrayNew(4, 0);
+    LISTDESC d = Describe(-1, 0, 4);
+    d.treeColumnId = 0;
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    EXPECT_EQ(-1, ListGetCurrentRow(list));
+    const int fit = (200 - kHeader + kRow - 1) / kRow;
+    for (int n = 1; n <= 31; ++n) {
+        HdlArraySetCount(&rows, n);
+        ListInsertRowAt(list, rows, n - 1, TRUE);
+        LISTDESC got = Desc();
+        ASSERT_EQ(n, ListGetRowCount(list));
+        EXPECT_EQ(n - 1, ListGetCurrentRow(list)) << n;
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{n - 1, n - 1}}), Ranges()) << n;
+        EXPECT_LE(got.topRow[1], n - 1) << "the new row is shown";
+        EXPECT_GT(got.topRow[1] + got.loaded[1], n - 1);
+        EXPECT_EQ(std::min(n, fit), got.loaded[1]);
+    }
+    // The focus row, last, goes: the focus takes the new last row.
+    HdlArraySetCount(&rows, 30);
+    ListRemoveRowAt(list, rows, 30, TRUE);
+    EXPECT_EQ(29, ListGetCurrentRow(list));
+    EXPECT_TRUE(Ranges().empty());
+    EXPECT_EQ(30, Desc().topRow[1] + Desc().loaded[1]) << "the pane ends with the last row";
+    // A row before the pane's top: the pane keeps its rows.
+    int top = Desc().topRow[1];
+    ListRemoveRow(list, 0, TRUE);
+    EXPECT_EQ(top - 1, Desc().topRow[1]);
+    EXPECT_EQ(28, ListGetCurrentRow(list));
+    while (ListGetRowCount(list) > 0) ListRemoveRow(list, 0, TRUE);
+    EXPECT_EQ(0, Desc().topRow[1]);
+    EXPECT_EQ(0, Desc().loaded[1]);
+    EXPECT_EQ(-1, ListGetCurrentRow(list)) << "no row, no current row";
+    ListRemoveRow(list, 0, TRUE);
+    EXPECT_EQ(0, ListGetRowCount(list));
 }
 
 } // namespace
