@@ -217,7 +217,10 @@ void DeletePlain(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept
     } else if (d->focusRow == entry) {
         d->focusRow = static_cast<int32_t>(std::max(0L, std::min<long>(d->focusRow, count - 1)));
         if (!IsMemory(d)) d->focusPos = entry == count ? SourceNeighbour(list, d, VXACC_LAST, 0) : next;
-        if (count == 0) d->focusRow = -1;
+        if (count == 0) {
+            d->focusRow = -1; // no row, no current row
+            d->focusPos = 0;
+        }
     }
     // The pane caches still hold the removed row: their records stay right
     // for the rows before it, and the top row's record is read from them.
@@ -338,8 +341,8 @@ void OnRowRemoved(HWND list, LISTDESC* d, long r) noexcept
     if (d->focusRow > r)
         --d->focusRow;
     else if (d->focusRow == r)
-        d->focusRow = static_cast<int32_t>(std::max(0L, std::min<long>(r, count - 1)));
-    d->focusPos = d->focusRow < count ? RowPos(d, d->focusRow) : 0;
+        d->focusRow = static_cast<int32_t>(count ? std::min<long>(r, count - 1) : -1);
+    d->focusPos = d->focusRow >= 0 && d->focusRow < count ? RowPos(d, d->focusRow) : 0;
     ForEachPane(d, [&](int p) {
         if (d->topRow[p] > 0 && d->topRow[p] > r) --d->topRow[p];
         d->topRow[p] = static_cast<int32_t>(std::max(0L, std::min<long>(d->topRow[p], count - 1)));

@@ -53,7 +53,16 @@ bool Logged(int16_t code)
            (code >= LREQ_NODEEXPANDED && code <= LREQ_ROWREMOVED);
 }
 
-// Engine children: item n (n <= 20) has the items 100n + 1 to 100n + 3.
+// Engine children: item n (n <= 20) has the items 100n + 1 to 100n + 3;
+// item 102 has a second parent, item 3, where it comes last.
+std::vector<int> ChildrenOf(int n)
+{
+    if (n < 1 || n > 20) return {};
+    std::vector<int> kids{100 * n + 1, 100 * n + 2, 100 * n + 3};
+    if (n == 3) kids.push_back(102);
+    return kids;
+}
+
 // The item number of a record; the source's current record stays.
 int ItemNo(uint32_t pos)
 {
@@ -64,31 +73,44 @@ int ItemNo(uint32_t pos)
     return read ? it.no : 0;
 }
 
+// The source on item n; its position, 0 when absent.
+uint32_t GoTo(int n)
+{
+    listbase::ITEM it = listbase::Item(n);
+    uint32_t pos = 0;
+    if (VX_Acces(EngineBase, VXACC_EQUAL, listbase::IIT_NO, &it) == 0) VX_GetRecordPos(EngineBase, 0, &pos);
+    return pos;
+}
+
+int CurrentNo()
+{
+    uint32_t pos = 0;
+    VX_GetRecordPos(EngineBase, 0, &pos);
+    return ItemNo(pos);
+}
+
 LRESULT EngineAnswer(LPARAM lp)
 {
     auto code = *reinterpret_cast<int16_t*>(lp);
     if (code == LREQ_FIRSTCHILD || code == LREQ_NEXTCHILD) {
         auto* r = reinterpret_cast<LISTREQ_CHILD*>(lp);
-        int parent = ItemNo(r->parent);
-        listbase::ITEM it = listbase::Item(parent * 100 + 1);
-        if (code == LREQ_FIRSTCHILD) return VX_Acces(EngineBase, VXACC_EQUAL, listbase::IIT_NO, &it) ? 1 : 0;
-        // The source stands on the previous child (the list saved its context).
-        if (VX_Acces(EngineBase, VXACC_NEXT, listbase::IIT_NO, &it)) return 1;
-        return it.no <= parent * 100 + 3 ? 0 : 1;
+        std::vector<int> kids = ChildrenOf(ItemNo(r->parent));
+        size_t next = 0;
+        // The next child follows the current one (the list saved its context).
+        if (code == LREQ_NEXTCHILD)
+            next = std::find(kids.begin(), kids.end(), CurrentNo()) - kids.begin() + 1;
+        return next < kids.size() && GoTo(kids[next]) ? 0 : 1;
     }
     auto* r = reinterpret_cast<LISTREQ_TREE*>(lp);
-    if (code == LREQ_HASCHILDREN) {
-        int n = ItemNo(static_cast<uint32_t>(r->b));
-        return n > 0 && n <= 20;
-    }
+    if (code == LREQ_HASCHILDREN) return !ChildrenOf(ItemNo(static_cast<uint32_t>(r->b))).empty();
     if (code == LREQ_PARENT) {
         int n = ItemNo(static_cast<uint32_t>(r->c));
-        if (n <= 100) return 0;
-        listbase::ITEM it = listbase::Item(n / 100);
-        uint32_t pos = 0;
-        if (VX_Acces(EngineBase, VXACC_EQUAL, listbase::IIT_NO, &it) == 0)
-            VX_GetRecordPos(EngineBase, 0, &pos);
-        return static_cast<LRESULT>(pos);
+        return n <= 100 ? 0 : static_cast<LRESULT>(GoTo(n / 100));
+    }
+    if (code == LREQ_MOREPARENTS) {
+        // The source stands on the previous parent.
+        bool second = ItemNo(static_cast<uint32_t>(r->a)) == 102 && CurrentNo() == 1;
+        return second ? static_cast<LRESULT>(GoTo(3)) : 0;
     }
     return -1; // not an engine tree question
 }
@@ -540,6 +562,21 @@ TEST_F(TreeTest, RefreshMovesAnEntryUnderItsNewParent)
     EXPECT_EQ((Notes{{LREQ_ROWCHANGED, ListGetEntryNode(list, 6), 6}}), Only({LREQ_ROWCHANGED}));
 }
 
+TEST_F(TreeTest, RemovingTheLastTreeRowLeavesNoCurrentRow)
+{
+    MemoryModel m;
+    m.names = {"Seul"};
+    m.parent = {0};
+    MemoryTree(m);
+    ASSERT_EQ(0, ListGetCurrentRow(list));
+    HdlArraySetCount(&rows, 0);
+    ListRemoveRowAt(list, rows, 0, TRUE);
+    EXPECT_EQ(0, ListGetRowCount(list));
+    EXPECT_EQ(-1, ListGetCurrentRow(list));
+    EXPECT_EQ(-1, ListGetCurrentItem(list));
+    EXPECT_EQ(0, Desc().loaded[1]);
+}
+
 // Engine tree lists: 20 roots (items 1 to 20), each with three children.
 class EngineTree : public TreeTest {
 protected:
@@ -637,6 +674,32 @@ TEST_F(EngineTree, AddedRecordAppearsUnderItsExpandedParentAndIsSelected)
     EXPECT_EQ(2, ListRowToTreeIndex(list, entry)) << "its rank among the children";
     EXPECT_EQ(2, ListGetCurrentRow(list));
     EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 2}}), Ranges());
+}
+
+TEST_F(EngineTree, ARecordUnderTwoParentsGoesFromBoth)
+{
+    list = MakeList(LS_TREE);
+    LISTDESC d = Describe(Db->base, 20, sizeof(listbase::ITEM));
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    ListTreeExpand(Desc().tree, ListGetEntryNode(list, 0)); // 101, 102, 103
+    ListTreeExpand(Desc().tree, ListGetEntryNode(list, 2)); // 301 to 303, 102
+    ASSERT_EQ(27, ListGetRowCount(list));
+    uint32_t pos = Db->PosOf(102);
+    ASSERT_EQ(Db->PosOf(102), ListGetRowRecord(list, ListTreeIndexToRow(list, 9)));
+    ListRemoveRow(list, ListFindTreeRecord(list, pos), TRUE);
+    EXPECT_EQ(25, ListGetRowCount(list));
+    EXPECT_EQ(-1, ListFindTreeRecord(list, pos));
+    EXPECT_EQ(20, Desc().rowCount) << "no root went";
+    EXPECT_EQ(25, HdlArrayCount(Desc().entryKeys));
+    // Added back: it comes under both expanded parents; the first row
+    // that shows it is selected.
+    ListAddRecord(list, pos, TRUE);
+    EXPECT_EQ(2, ListGetCurrentRow(list));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 2}}), Ranges());
+    int shown = 0;
+    for (long e = 0; e < HdlArrayCount(Desc().entryKeys); ++e) shown += ListGetRowRecord(list, e) == pos;
+    EXPECT_EQ(2, shown) << "under 1 and under 3";
+    EXPECT_EQ(27, ListGetRowCount(list));
 }
 
 // A plain engine list whose owner follows the changes notified for its
