@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gxtk/split.h"
 #include "list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -36,6 +37,7 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
             if (d->columns) HdlArrayFree(d->columns);
             d->columns = cols;
         }
+        listwnd::ApplySavedLayout(list, d, in->columnsId);
     }
     // A new row set empties the entries: an engine source, or another row
     // array than the list had.
@@ -99,6 +101,10 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
     if (d->tree && newRows) listwnd::TreeRebuild(list, d);
     listwnd::LoadPane(list, d, first, 1);
     listwnd::UpdateVScroll(list, d, 1);
+    // A last column of width 0 takes the room left before the bars get their range.
+    listwnd::FillLastColumn(list, d);
+    listwnd::BindControls(list, d);
+    listwnd::LayoutColumns(list, d, TRUE);
     if (listwnd::RowCount(d) > 0 && d->topRow[1] == 0) {
         d->focusRow = 0;
         d->focusPos = listwnd::RowPosAt(d, 1, 0);
@@ -115,6 +121,9 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
 short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
 {
     if (!list || !GetWindowLongPtrA(list, 0)) return -100;
+    // Both splits are closed before the new description.
+    SendMessageA(list, SPLIT_MOVED, 0, 0);
+    SendMessageA(list, SPLIT_MOVED, SPS_HORIZONTAL, 0);
     short rc;
     {
         Desc d(list);

@@ -76,6 +76,66 @@ void NotifyKeyUp(HWND list, int key) noexcept;
 
 } // namespace listwnd
 
+// Split panes and placement.
+namespace listwnd {
+RECT SplitterBand(HWND list, const LISTDESC* d, int kind) noexcept;
+RECT ColPaneRect(HWND list, const LISTDESC* d, int pane) noexcept;
+int RowPaneAt(HWND list, const LISTDESC* d, int y) noexcept;
+int ColPaneAt(HWND list, const LISTDESC* d, int x) noexcept;
+int ActivePane(const LISTDESC* d) noexcept;
+bool RowPaneShown(const LISTDESC* d, int pane) noexcept;
+HWND Companion(HWND list, int16_t id) noexcept;
+void SetVScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept;
+int HScrollPos(HWND list, const LISTDESC* d, int pane) noexcept;
+void SetHScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept;
+void SetHScrollPos(HWND list, LISTDESC* d, int pos, BOOL redraw, int pane) noexcept;
+void UpdateHScroll(HWND list, LISTDESC* d, int pane) noexcept;
+void BindControls(HWND list, const LISTDESC* d) noexcept;
+// Invalidates the row's band in every shown row pane where it is loaded.
+void InvalidateRowBands(HWND list, const LISTDESC* d, long row) noexcept;
+} // namespace listwnd
+
+// Columns, header controls, horizontal scrolling, column resizing and moving.
+namespace listwnd {
+
+// Column geometry: positions index `columns`, only visible columns count.
+LISTCOLENTRY ColumnAt(const LISTDESC* d, long k) noexcept;
+int ColumnOffset(const LISTDESC* d, long k) noexcept;
+long LastVisibleColumn(const LISTDESC* d) noexcept;
+long ColumnAtX(HWND list, const LISTDESC* d, int x, int pane) noexcept;
+long PrevShownColumn(const LISTDESC* d, long k) noexcept;
+long NextShownColumn(const LISTDESC* d, long k) noexcept;
+long ColumnAtEdge(HWND list, const LISTDESC* d, int x, int pane) noexcept;
+bool ColumnIsShown(HDLARRAY columns, int16_t id) noexcept;
+void FillLastColumn(HWND list, LISTDESC* d) noexcept;
+int AverageCharWidth(HWND window) noexcept;
+
+// Saved layouts (style 0x100).
+void ApplySavedLayout(HWND list, LISTDESC* d, int16_t id) noexcept;
+void SaveLayout(HWND list, const LISTDESC* d) noexcept;
+
+// Header controls.
+void HeadAttach(HWND list, const LISTDESC* d) noexcept;
+void HeadDetach(HWND list, const LISTDESC* d) noexcept;
+void LayoutColumns(HWND list, LISTDESC* d, BOOL repaint) noexcept;
+int16_t HeadGetControl(const LISTDESC* d, long k) noexcept;
+int16_t HeadFindColumn(const LISTDESC* d, int16_t control) noexcept;
+int HeadCountControls(HDLARRAY header, int16_t column) noexcept;
+void HeadScroll(HWND list, LISTDESC* d, int distance) noexcept;
+
+// Horizontal scrolling.
+void OnHScroll(HWND list, WPARAM wp, LPARAM lp) noexcept;
+void HScrollPane(HWND list, LISTDESC* d, int code, int thumb, int pane) noexcept;
+
+// Header gestures: zone 0 outside the header, 1 a cell, 2 a resizable
+// boundary, -1 a fixed boundary.
+int HeaderHitTest(HWND list, LISTDESC* d, int x, int y) noexcept;
+void ResizeColumn(HWND list, LISTDESC* d, int x) noexcept;
+void HeaderPress(HWND list, LISTDESC* d, int x) noexcept;
+RECT ColumnRect(const LISTDESC* d, long k, const RECT& pane, int hpos) noexcept;
+
+} // namespace listwnd
+
 // Tree rows and entries.
 namespace listwnd {
 

@@ -70,42 +70,16 @@ void DropEntries(LISTDESC* d, int32_t node) noexcept
     }
 }
 
-int ColumnLeft(const LISTDESC* d, int16_t id, bool* found) noexcept
-{
-    int x = 0;
-    *found = false;
-    for (long k = 0, n = HdlArrayCount(d->columns); k < n; ++k) {
-        LISTCOLENTRY c{};
-        HdlArrayGet(d->columns, k, &c);
-        if (!c.visible) continue;
-        if (c.id == id) {
-            *found = true;
-            return x;
-        }
-        x += c.width;
-    }
-    return x;
-}
-
-// The tree cell of a row, where the pane shows it.
+// The row of a node whose box changed, where a pane shows it.
 void InvalidateTreeCell(HWND list, const LISTDESC* d, long row) noexcept
 {
-    for (int pane = d->rowSplit ? 0 : 1; pane < 2; ++pane) {
-        long j = row - d->topRow[pane];
-        if (row < 0 || j < 0 || j >= d->loaded[pane]) continue;
-        bool found = false;
-        int left = ColumnLeft(d, d->treeColumnId, &found);
-        RECT r = RowPaneRect(list, d, pane);
-        RECT cell{r.left, r.top + static_cast<int>(j) * d->rowHeight, r.right,
-                  r.top + static_cast<int>(j + 1) * d->rowHeight};
-        if (found) cell.left = r.left + left;
-        InvalidateRect(list, &cell, FALSE);
-    }
+    InvalidateRowBands(list, d, row);
 }
 
-// The column under x of the main column pane (scanned from the last; its
-// right edge is not tested); index 0 and false when none.
-long ColumnAtX(const LISTDESC* d, int x, int paneLeft, bool* found) noexcept
+// The column under x of a column pane whose columns start at paneLeft
+// (scanned from the last; its right edge is not tested); index 0 and false
+// when none lies strictly left of x.
+long TreeColumnAtX(const LISTDESC* d, int x, int paneLeft, bool* found) noexcept
 {
     std::vector<int> lefts;
     int left = paneLeft;
@@ -295,27 +269,26 @@ void TreeExpandAll(HANDLE tree, int32_t node, int depth) noexcept
 bool TreeClick(HWND list, LISTDESC* d, int x, int y) noexcept
 {
     if (!IsTree(d) || d->rowHeight <= 0) return false;
-    for (int pane = d->rowSplit ? 0 : 1; pane < 2; ++pane) {
-        RECT r = RowPaneRect(list, d, pane);
-        if (y < r.top || y >= r.bottom) continue;
-        long j = (y - r.top) / d->rowHeight;
-        if (j >= d->loaded[pane]) return false;
-        int32_t node = ListTreeNodeAtRow(d->tree, d->topRow[pane] + j);
-        bool found = false;
-        long k = ColumnAtX(d, x, r.left, &found);
-        if (!found || !node) return false;
-        LISTCOLENTRY c{};
-        HdlArrayGet(d->columns, k, &c);
-        bool ignored = false;
-        int left = r.left + ColumnLeft(d, c.id, &ignored);
-        if (c.id != d->treeColumnId || !ListTreeHitButton(d->tree, node, x, y, left)) return false;
-        if (ListTreeIsExpanded(d->tree, node))
-            ListTreeCollapse(d->tree, node);
-        else
-            ListTreeExpand(d->tree, node);
-        return true;
-    }
-    return false;
+    int pane = RowPaneAt(list, d, y);
+    RECT r = RowPaneRect(list, d, pane);
+    if (y < r.top || y >= r.bottom) return false;
+    long j = (y - r.top) / d->rowHeight;
+    if (j >= d->loaded[pane]) return false;
+    int32_t node = ListTreeNodeAtRow(d->tree, d->topRow[pane] + j);
+    int cp = ColPaneAt(list, d, x);
+    int paneLeft = ColPaneRect(list, d, cp).left - HScrollPos(list, d, cp);
+    bool found = false;
+    long k = TreeColumnAtX(d, x, paneLeft, &found);
+    if (!found || !node) return false;
+    LISTCOLENTRY c{};
+    HdlArrayGet(d->columns, k, &c);
+    int left = paneLeft + ColumnOffset(d, k);
+    if (c.id != d->treeColumnId || !ListTreeHitButton(d->tree, node, x, y, left)) return false;
+    if (ListTreeIsExpanded(d->tree, node))
+        ListTreeCollapse(d->tree, node);
+    else
+        ListTreeExpand(d->tree, node);
+    return true;
 }
 
 bool TreeKey(HWND, LISTDESC* d, bool expand) noexcept

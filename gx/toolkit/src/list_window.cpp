@@ -5,6 +5,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxtk/restext.h"
+#include "gxtk/split.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/windesk.h"
 #include "list_internal.h"
@@ -86,6 +87,7 @@ bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
         d->tree = ListTreeNew(list);
         ok = d->entryNodes && d->tree;
     }
+    if (ok) listwnd::HeadAttach(list, d);
     GlobalUnlock(block);
     if (!ok) {
         if (HWND f = d->frameWnd) DestroyWindow(f);
@@ -203,8 +205,22 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_VSCROLL:
         listwnd::OnVScroll(list, wp, lp);
         return 1;
+    case WM_HSCROLL:
+        listwnd::OnHScroll(list, wp, lp);
+        return 1;
+    case WM_SETCURSOR: {
+        POINT pt;
+        GetCursorPos(&pt);
+        ScreenToClient(list, &pt);
+        listwnd::Desc d(list);
+        if (d) listwnd::HeaderHitTest(list, d.get(), pt.x, pt.y);
+        return 1;
+    }
     case WM_MOUSEWHEEL:
         listwnd::OnMouseWheel(list, wp, lp);
+        return 1;
+    case SPLIT_MOVED:
+        ListOnSplitterMsg(list, wp, lp);
         return 1;
     default:
         return 0;
@@ -263,7 +279,7 @@ short ListRegisterClasses() noexcept
     ResGetString(211, name);
     HINSTANCE instance = GxGetInstance();
     WNDCLASSA wc{};
-    if (GetClassInfoA(instance, name, &wc)) return 0;
+    if (GetClassInfoA(instance, name, &wc)) return SplitRegisterClass();
     wc = WNDCLASSA{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ListWndProc;
@@ -272,5 +288,6 @@ short ListRegisterClasses() noexcept
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = name;
-    return RegisterClassA(&wc) ? 0 : -100;
+    if (!RegisterClassA(&wc)) return -100;
+    return SplitRegisterClass();
 }

@@ -210,6 +210,85 @@ void ListInsertRow(HWND list, LISTDESC* d, int32_t row) noexcept;
 long ListCountSelected(HWND list) noexcept;
 short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
 
+// Split panes and the placement of the list and its companion controls.
+struct LISTREQ_SPLIT { // 1329
+    int16_t code;
+    int16_t splitter; // 0 column splitter, 1 row splitter
+};
+// Sizes the list to width x height and places its frame, scroll bars,
+// splitter boxes and corner box around it; a and b: where the main
+// horizontal and vertical bars start when there is no splitter.
+void ListPlace(HWND list, int a, int b, int width, int height) noexcept;
+// Message 1324 from a splitter box: wParam 0 column, else row splitter.
+void ListOnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept;
+// kind 0: the column box's new left, 1: the row box's new top, relative to
+// the list; ends with request 1329 unless the move is under 3 pixels.
+void ListMoveSplitter(HWND list, int kind, int position) noexcept;
+short ListFitHeightToRows(HWND list, int a, int b) noexcept;
+short ListFitToParent(HWND list, int a, int b) noexcept;
+void ListRelayout(HWND list) noexcept;
+void ListInvalidate(HWND list) noexcept;
+// The first row shown in the upper pane while split, else the main pane;
+// -1 when none.
+long ListGetTopRow(HWND list, uint32_t* pos) noexcept;
+// Row -1: the row of the record pos.
+void ListShowRow(HWND list, long row, uint32_t pos) noexcept;
+void ListSetCurrentRow(HWND list, long row, uint32_t pos, BOOL redraw) noexcept;
+// Lays the header controls out over the columns.
+void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
+
+// Columns, header controls and horizontal scrolling.
+struct LISTREQ_COLUMN { // 1327 (resized), 1347 (header cell clicked)
+    int16_t code;
+    int16_t column;
+};
+struct LISTREQ_COLMOVED { // 1328
+    int16_t code;
+    int16_t column; // the moved column
+    int16_t target; // the column that was at its new place
+};
+long ListGetColumnCount(HWND list) noexcept;
+// 0, or -121 when the index is out of range.
+short ListGetColumn(HWND list, long index, LISTCOLENTRY* entry) noexcept;
+// -1 when the index is out of range.
+int16_t ListGetColumnId(HWND list, long index) noexcept;
+// The visible flag of the column; 0 when the id is absent.
+int16_t ListFindColumn(HWND list, int16_t id) noexcept;
+// The list's own array (display order, widths in pixels).
+HDLARRAY ListGetColumnArray(HWND list) noexcept;
+// -100 when the id is absent; the caller lays the list out again.
+short ListSetColumnVisible(HWND list, int16_t id, BOOL visible) noexcept;
+// Id -1: every column. -100 when the id is absent.
+short ListRemoveColumn(HWND list, int16_t id) noexcept;
+// The entry's width in characters of the frame's font.
+short ListInsertColumn(HWND list, long index, const LISTCOLENTRY* entry) noexcept;
+short ListLoadColumns(HWND list, int16_t columnsId) noexcept;
+short ListLoadHeader(HWND list, int16_t headerId) noexcept;
+// Scrolls each column pane so that the column of that header control is
+// wholly in view.
+void ListShowColumn(HWND list, int16_t control) noexcept;
+// The column's left edge from the main pane's horizontal position (low
+// word) and from the left pane's while split (high word); 0 on error.
+long ListGetColumnScroll(HWND list, long index) noexcept;
+// Column id -1: every column; row -1: every row shown.
+void ListInvalidateColumn(HWND list, int16_t id, long row) noexcept;
+// Lays the header controls out over the columns.
+void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
+// The frame font's height plus three border widths.
+short ListCalcHeaderHeight(HWND list) noexcept;
+// Ranges and pages of the scroll bars, the splitters' partner.
+void ListBindControls(HWND list) noexcept;
+// Header controls by column: the control of the column at a position
+// (-1: the container's id), the column id of a control, -1 when none.
+int16_t ListHeadGetControl(HWND list, long position) noexcept;
+int16_t ListHeadFindColumn(HWND list, int16_t control) noexcept;
+// Binds a column to another control; 0, or -1 when the header has none.
+short ListHeadSetControl(HWND list, int16_t column, int16_t control) noexcept;
+// The program's table of saved column layouts (the settings store keeps
+// it): a copy of the array under the id, 0 or -100; the array kept, or null.
+short ListLayoutStore(int16_t columnsId, HDLARRAY columns) noexcept;
+HDLARRAY ListLayoutFind(int16_t columnsId) noexcept;
+
 // Tree rows (style 0x400), entry insertion, removal and refresh, row queries.
 enum : int16_t {
     LREQ_HASCHILDREN = 1352,
