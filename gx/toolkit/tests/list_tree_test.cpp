@@ -54,12 +54,16 @@ bool Logged(int16_t code)
 }
 
 // Engine children: item n (n <= 20) has the items 100n + 1 to 100n + 3;
-// item 102 has a second parent, item 3, where it comes last.
+// item 102 has a second parent, item 3, where it comes last; item 103
+// moves to item 2 (last) once Moved103 is set.
+bool Moved103 = false;
 std::vector<int> ChildrenOf(int n)
 {
     if (n < 1 || n > 20) return {};
     std::vector<int> kids{100 * n + 1, 100 * n + 2, 100 * n + 3};
     if (n == 3) kids.push_back(102);
+    if (n == 1 && Moved103) kids.pop_back();
+    if (n == 2 && Moved103) kids.push_back(103);
     return kids;
 }
 
@@ -105,6 +109,7 @@ LRESULT EngineAnswer(LPARAM lp)
     if (code == LREQ_HASCHILDREN) return !ChildrenOf(ItemNo(static_cast<uint32_t>(r->b))).empty();
     if (code == LREQ_PARENT) {
         int n = ItemNo(static_cast<uint32_t>(r->c));
+        if (n == 103 && Moved103) return static_cast<LRESULT>(GoTo(2));
         return n <= 100 ? 0 : static_cast<LRESULT>(GoTo(n / 100));
     }
     if (code == LREQ_MOREPARENTS) {
@@ -200,6 +205,7 @@ protected:
     {
         Log = nullptr;
         Model = nullptr;
+        Moved103 = false;
         EngineBase = -1;
         if (owner) DestroyWindow(owner);
         if (rows) HdlArrayFree(rows);
@@ -700,6 +706,31 @@ TEST_F(EngineTree, ARecordUnderTwoParentsGoesFromBoth)
     for (long e = 0; e < HdlArrayCount(Desc().entryKeys); ++e) shown += ListGetRowRecord(list, e) == pos;
     EXPECT_EQ(2, shown) << "under 1 and under 3";
     EXPECT_EQ(27, ListGetRowCount(list));
+}
+
+TEST_F(EngineTree, UpdatedRecordMovesUnderItsNewParent)
+{
+    list = MakeList(LS_TREE);
+    LISTDESC d = Describe(Db->base, 20, sizeof(listbase::ITEM));
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    ListTreeExpand(Desc().tree, ListGetEntryNode(list, 0)); // 101 to 103
+    ListTreeExpand(Desc().tree, ListGetEntryNode(list, 1)); // 201 to 203
+    ASSERT_EQ(26, ListGetRowCount(list));
+    uint32_t pos = Db->PosOf(103);
+    int32_t second = ListGetEntryNode(list, 1);
+    Moved103 = true;
+    ListUpdateRecord(list, pos, FALSE, TRUE);
+    EXPECT_EQ(26, ListGetRowCount(list));
+    long entry = ListFindTreeRecord(list, pos);
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(second, ListGetItemParent(list, ListGetRowItem(list, entry))) << "103 under item 2";
+    int shown = 0;
+    for (long e = 0; e < HdlArrayCount(Desc().entryKeys); ++e) shown += ListGetRowRecord(list, e) == pos;
+    EXPECT_EQ(1, shown);
+    long row = ListRowToTreeIndex(list, entry);
+    EXPECT_GT(row, ListRowToTreeIndex(list, 1)) << "below item 2";
+    EXPECT_LT(row, ListRowToTreeIndex(list, 2)) << "above item 3";
+    EXPECT_EQ(row, ListGetCurrentRow(list));
 }
 
 // A plain engine list whose owner follows the changes notified for its
