@@ -47,13 +47,19 @@ static void SetRowPos(LISTDESC* d, int pane, int j, uint32_t pos) noexcept
 
 void StoreRow(HWND list, LISTDESC* d, uint32_t pos, int j, int pane) noexcept
 {
+    // A tree row's record is its entry's, whatever the caller read.
+    long row = d->topRow[pane] + j;
+    if (IsTree(d)) {
+        pos = TreeRowPos(d, row);
+        row = TreeRowEntry(d, row);
+    }
     SetRowPos(d, pane, j, pos);
     if (d->rowDataSize > 0 && d->rowData[pane]) {
         if (void* data = HdlArrayLock(d->rowData[pane], j)) {
             memset(data, 0, static_cast<size_t>(d->rowDataSize));
             LRESULT rc = 0;
             if (IsMemory(d) || pos) {
-                LISTREQ_ROWDATA req{LREQ_ROWDATA, d->topRow[pane] + j, pos, data, d};
+                LISTREQ_ROWDATA req{LREQ_ROWDATA, static_cast<int32_t>(row), pos, data, d};
                 rc = Request(list, &req);
             }
             HdlArrayUnlock(d->rowData[pane]);

@@ -1,4 +1,5 @@
 // Configuring a list from its description and reading it back.
+#include <algorithm>
 #include <cstring>
 
 #include "gxtk/split.h"
@@ -38,12 +39,30 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
         }
         listwnd::ApplySavedLayout(list, d, in->columnsId);
     }
+    // A new row set empties the entries: an engine source, or another row
+    // array than the list had.
+    bool newRows = in->base != -1 || !d->rowArray || d->rowArray != in->rowArray;
     // The description part: base to the corner box, and the grid lines.
     memcpy(d, in, offsetof(LISTDESC, rowArray));
     d->rowArray = in->rowArray;
-    d->treeColumnId = in->treeColumnId;
+    if (newRows && d->entryKeys) HdlArraySetCount(&d->entryKeys, 0);
+    if (GetWindowLongA(list, GWL_STYLE) & LS_TREE) {
+        if (newRows && d->entryNodes) HdlArraySetCount(&d->entryNodes, 0);
+        if (!d->entryNodes) d->entryNodes = HdlArrayNew(4, 0);
+        if (!d->tree) d->tree = ListTreeNew(list);
+        if (!d->entryNodes || !d->tree) return -100;
+        d->treeColumnId = in->treeColumnId;
+    } else {
+        if (d->entryNodes) HdlArrayFree(d->entryNodes);
+        d->entryNodes = nullptr;
+        ListTreeFree(d->tree);
+        d->tree = nullptr;
+        d->treeColumnId = 0;
+    }
     d->font = in->font ? in->font : reinterpret_cast<HFONT>(SendMessageA(frame, WM_GETFONT, 0, 0));
     d->rowHeight = in->rowHeight ? in->rowHeight : static_cast<int16_t>(FontRowHeight(list, d->font));
+    // Tree rows leave room for their boxes.
+    if (d->treeColumnId) d->rowHeight = std::max<int16_t>(d->rowHeight, HIWORD(GetDialogBaseUnits()));
 
     d->colSplit = d->rowSplit = 0;
     d->topRow[0] = d->topRow[1] = 0;
@@ -79,13 +98,14 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
             }
         }
     }
+    if (d->tree && newRows) listwnd::TreeRebuild(list, d);
     listwnd::LoadPane(list, d, first, 1);
     listwnd::UpdateVScroll(list, d, 1);
     // A last column of width 0 takes the room left before the bars get their range.
     listwnd::FillLastColumn(list, d);
     listwnd::BindControls(list, d);
     listwnd::LayoutColumns(list, d, TRUE);
-    if (d->rowCount > 0 && d->topRow[1] == 0) {
+    if (listwnd::RowCount(d) > 0 && d->topRow[1] == 0) {
         d->focusRow = 0;
         d->focusPos = listwnd::RowPosAt(d, 1, 0);
         if (GetWindowLongA(list, GWL_STYLE) & LS_SINGLESEL) {
@@ -128,7 +148,7 @@ short ListGetDesc(HWND list, LISTDESC* desc) noexcept
 long ListGetRowCount(HWND list) noexcept
 {
     Desc d(list);
-    return d ? d->rowCount : -1;
+    return d ? listwnd::RowCount(d.get()) : -1;
 }
 
 long ListGetCurrentRow(HWND list) noexcept

@@ -141,3 +141,25 @@ void HeaderPress(HWND list, LISTDESC* d, int x) noexcept;
 RECT ColumnRect(const LISTDESC* d, long k, const RECT& pane, int hpos) noexcept;
 
 } // namespace listwnd
+
+// Tree rows and entries.
+namespace listwnd {
+
+bool IsTree(const LISTDESC* d) noexcept;
+// The entry shown on a display row of a tree list (-1: none), and the
+// record position that identifies a row (its entry's key on tree lists).
+long TreeRowEntry(const LISTDESC* d, long row) noexcept;
+uint32_t TreeRowPos(const LISTDESC* d, long row) noexcept;
+// The tree keeps quiet while it is rebuilt whole (the panes load after).
+void TreeSetQuiet(HANDLE tree, bool quiet) noexcept;
+void TreeRebuild(HWND list, LISTDESC* d) noexcept;
+// The default answers to 1359 to 1363.
+short TreeDefault(HWND list, void* request) noexcept;
+bool TreeClick(HWND list, LISTDESC* d, int x, int y) noexcept;
+bool TreeKey(HWND list, LISTDESC* d, bool expand) noexcept;
+void RefreshRow(HWND list, LISTDESC* d, long row, uint32_t pos) noexcept;
+void ShowRowInPane(HWND list, LISTDESC* d, long row, uint32_t pos, int context, int pane) noexcept;
+uint32_t EntryKey(const LISTDESC* d, long entry) noexcept;
+long FindRowKey(const LISTDESC* d, uint32_t key) noexcept;
+
+} // namespace listwnd

@@ -113,6 +113,9 @@ void PaintRow(HWND list, HDC dc, LISTDESC* d, int j, bool selected, bool focus, 
 
     int y = r.top + j * d->rowHeight;
     long row = d->topRow[pane] + j;
+    // Tree rows name their entry to the owner.
+    int32_t node = IsTree(d) ? ListTreeNodeAtRow(d->tree, row) : 0;
+    long entry = IsTree(d) ? TreeRowEntry(d, row) : row;
     int margin = LOWORD(GetDialogBaseUnits()) / 2;
     for (int cp = 1; cp >= 0; --cp) {
         if (cp == 0 && !d->colSplit) break;
@@ -135,10 +138,14 @@ void PaintRow(HWND list, HDC dc, LISTDESC* d, int j, bool selected, bool focus, 
                 MoveToEx(dc, x, y, nullptr);
                 LineTo(dc, x, y + d->rowHeight);
             }
-            if (row < RowCount(d) && (IsMemory(d) || pos)) {
+            if (entry >= 0 && row < RowCount(d) && (IsMemory(d) || pos)) {
                 RECT cell{x + margin, y, x + c.width, y + d->rowHeight};
+                if (RectVisible(dc, &cell) && IsTree(d) && c.id == d->treeColumnId) {
+                    ListTreeDrawButton(d->tree, node, dc, &cell);
+                    cell.left += ListTreeIndent(d->tree, node);
+                }
                 if (RectVisible(dc, &cell) && cell.left <= cell.right) {
-                    LISTREQ_DRAWCELL req{LREQ_DRAWCELL, dc,   cell, static_cast<int32_t>(row),
+                    LISTREQ_DRAWCELL req{LREQ_DRAWCELL, dc,   cell, static_cast<int32_t>(entry),
                                          pos,           data, c.id, d};
                     Request(list, &req);
                 }

@@ -212,6 +212,10 @@ void TrackSelection(HWND list, LISTDESC* d, int pane) noexcept
 
 void ActivateRow(HWND list, int32_t row) noexcept
 {
+    {
+        Desc d(list);
+        if (d && IsTree(d.get())) row = static_cast<int32_t>(TreeRowEntry(d.get(), row));
+    }
     LISTREQ_ROW req{LREQ_ACTIVATE, row};
     Request(list, &req);
 }
@@ -439,6 +443,8 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
             int j = !header && pt.y >= d->headerHeight && RowCount(d.get()) > 0
                         ? RowAtPoint(list, d.get(), pt, pane)
                         : -1;
+            // A click on a tree box only opens or closes the node.
+            if (j >= 0 && TreeClick(list, d.get(), pt.x, pt.y)) j = -1;
             if (j >= 0) {
                 bool go = true;
                 if (d->gesture == 1)
@@ -459,7 +465,8 @@ void OnDblClk(HWND list, LPARAM lp) noexcept
     {
         Desc d(list);
         POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (!d || RowAtPoint(list, d.get(), pt, RowPaneAt(list, d.get(), pt.y)) < 0 ||
+        if (!d || TreeClick(list, d.get(), pt.x, pt.y)) return;
+        if (RowAtPoint(list, d.get(), pt, RowPaneAt(list, d.get(), pt.y)) < 0 ||
             !RowInSelection(d.get(), d->focusRow))
             return;
         row = d->focusRow;
@@ -508,10 +515,10 @@ void OnKeyDown(HWND list, WPARAM key) noexcept
         if (n > 1) KeyUpDown(list, d.get(), key == VK_UP);
         break;
     case VK_LEFT:
-        HScroll(list, d.get(), SB_LINELEFT);
+        if (!TreeKey(list, d.get(), false)) HScroll(list, d.get(), SB_LINELEFT);
         break;
     case VK_RIGHT:
-        HScroll(list, d.get(), SB_LINERIGHT);
+        if (!TreeKey(list, d.get(), true)) HScroll(list, d.get(), SB_LINERIGHT);
         break;
     default:
         break;

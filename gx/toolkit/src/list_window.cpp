@@ -36,6 +36,8 @@ void FreeBlock(HWND list, HGLOBAL block) noexcept
         HDLARRAY* arrays[] = {&d->entryNodes, &d->entryKeys, &d->selection,  &d->columns,   &d->header,
                               &d->rowPos[0],  &d->rowPos[1], &d->rowData[0], &d->rowData[1]};
         for (HDLARRAY* a : arrays) FreeArray(*a);
+        ListTreeFree(d->tree);
+        d->tree = nullptr;
         GlobalUnlock(block);
     }
     GlobalFree(block);
@@ -80,6 +82,11 @@ bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
     d->entryKeys = NewArray(4);
     d->focusRow = -1;
     bool ok = d->selection && d->columns && d->entryKeys;
+    if (ok && (cs->style & LS_TREE)) {
+        d->entryNodes = NewArray(4);
+        d->tree = ListTreeNew(list);
+        ok = d->entryNodes && d->tree;
+    }
     if (ok) listwnd::HeadAttach(list, d);
     GlobalUnlock(block);
     if (!ok) {

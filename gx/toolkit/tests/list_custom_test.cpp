@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kWindow = 9430, kTarget = 9431;
+constexpr int kWindow = 9450, kTarget = 9451;
 constexpr int kHidden = 376, kShown = 380, kAdd = 377, kRemove = 378, kReset = 381;
 const char* const kNames[] = {"", "Code", "Libell\xe9", "Famille", "Prix interne", "Stock"};
 

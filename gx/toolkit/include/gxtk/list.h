@@ -353,3 +353,116 @@ short ListHeadSetControl(HWND list, int16_t column, int16_t control) noexcept;
 // it): a copy of the array under the id, 0 or -100; the array kept, or null.
 short ListLayoutStore(int16_t columnsId, HDLARRAY columns) noexcept;
 HDLARRAY ListLayoutFind(int16_t columnsId) noexcept;
+
+// Tree rows (style 0x400), entry insertion, removal and refresh, row queries.
+enum : int16_t {
+    LREQ_HASCHILDREN = 1352,
+    LREQ_EXPANDED = 1353,
+    LREQ_COLLAPSED = 1354,
+    LREQ_PARENT = 1355,
+    LREQ_FIRSTCHILD = 1356,
+    LREQ_NEXTCHILD = 1357,
+    LREQ_MOREPARENTS = 1358,
+    LREQ_NODEEXPANDED = 1359,
+    LREQ_NODECOLLAPSED = 1360,
+    LREQ_ROWCHANGED = 1361,
+    LREQ_ROWINSERTED = 1362,
+    LREQ_ROWREMOVED = 1363,
+};
+
+#pragma pack(push, 1)
+// One node of a tree list: its number, the has-children and expanded flags,
+// its parent's number (0 for a root) and its entry's key.
+struct LISTTREENODE {
+    int32_t number;
+    int32_t hasChildren;
+    int32_t parent;
+    uint32_t data;
+    int32_t expanded;
+};
+struct LISTREQ_TREE { // 1352, 1353, 1354, 1355, 1358 to 1363: up to three words
+    int16_t code;
+    int32_t a;
+    int32_t b;
+    int32_t c;
+};
+struct LISTREQ_CHILD { // 1356, 1357
+    int16_t code;
+    LISTDESC* desc;
+    uint32_t parent;
+    int16_t zero;
+};
+struct LISTENTRYCHANGE {
+    HWND list;
+    int32_t entry;
+    uint32_t record;
+    uint32_t key;
+    LISTDESC* desc;
+};
+#pragma pack(pop)
+static_assert(sizeof(LISTTREENODE) == 20 && sizeof(LISTREQ_TREE) == 14);
+
+// The tree store: the visible sequence (one node number per row) and the
+// node array, owned by a list window.
+HANDLE ListTreeNew(HWND list) noexcept;
+void ListTreeFree(HANDLE tree) noexcept;
+int32_t ListTreeNewNumber(HANDLE tree) noexcept;
+long ListTreeFindNode(HDLARRAY nodes, int32_t number) noexcept;
+short ListTreeGetData(HANDLE tree, int32_t node, uint32_t* data) noexcept;
+int32_t ListTreeGetParent(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeHasChildren(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeIsExpanded(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeFirstChild(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeNthChild(HANDLE tree, int32_t node, long n) noexcept;
+int32_t ListTreeNextSibling(HANDLE tree, int32_t node) noexcept;
+long ListTreeChildCount(HANDLE tree, int32_t node) noexcept;
+int ListTreeDepth(HANDLE tree, int32_t node) noexcept;
+int ListTreeIndent(HANDLE tree, int32_t node) noexcept;
+long ListTreeFindRow(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeNodeAtRow(HANDLE tree, long row) noexcept;
+long ListTreeRowCount(HANDLE tree) noexcept;
+short ListTreeAddNode(HANDLE tree, int32_t parent, int32_t hasChildren, uint32_t data,
+                      int32_t number) noexcept;
+short ListTreeInsertNode(HANDLE tree, int32_t before, int32_t hasChildren, uint32_t data,
+                         int32_t number) noexcept;
+void ListTreeSetNode(HANDLE tree, int32_t node, int32_t hasChildren, uint32_t data) noexcept;
+void ListTreeRemoveNode(HANDLE tree, int32_t node) noexcept;
+void ListTreeExpand(HANDLE tree, int32_t node) noexcept;
+void ListTreeCollapse(HANDLE tree, int32_t node) noexcept;
+void ListTreeDrawButton(HANDLE tree, int32_t node, HDC dc, const RECT* cell) noexcept;
+int ListTreeHitButton(HANDLE tree, int32_t node, int x, int y, int cellLeft) noexcept;
+
+// The tree of a list window, by entry (an item of entryKeys/entryNodes).
+int32_t ListGetEntryNode(HWND list, long entry) noexcept;
+long ListFindNodeEntry(HWND list, int32_t node) noexcept;
+int32_t ListGetEntryParent(HWND list, long entry) noexcept;
+int32_t ListEntryHasChildren(HWND list, long entry) noexcept;
+long ListTreeRowToEntry(HWND list, long row) noexcept;
+long ListTreeEntryToRow(HWND list, long entry) noexcept;
+void ListTreeExpandAll(HWND list, int32_t node, int depth) noexcept;
+int ListTreeClickButton(HWND list, int x, int y) noexcept;
+
+// Entries inserted, removed and refreshed one at a time.
+void ListInsertEntry(LISTENTRYCHANGE* change) noexcept;
+void ListDeleteEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept;
+void ListRefreshEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept;
+
+// Public row operations. Rows that callers name are entries on tree lists.
+short ListTreeExpandLevels(HWND list, int levels) noexcept;
+long ListTreeIndexToRow(HWND list, long displayRow) noexcept;
+long ListRowToTreeIndex(HWND list, long row) noexcept;
+int32_t ListGetItemParent(HWND list, int32_t item) noexcept;
+long ListFindTreeRecord(HWND list, uint32_t pos) noexcept;
+long ListFindRowItem(HWND list, int32_t item) noexcept;
+int32_t ListGetRowItem(HWND list, long row) noexcept;
+int32_t ListGetCurrentItem(HWND list) noexcept;
+void ListInsertRowAt(HWND list, HDLARRAY rowArray, long row, BOOL redraw) noexcept;
+void ListRemoveRowAt(HWND list, HDLARRAY rowArray, long row, BOOL redraw) noexcept;
+void ListRemoveRow(HWND list, long row, BOOL redraw) noexcept;
+void ListUpdateRecord(HWND list, uint32_t pos, BOOL move, BOOL redraw) noexcept;
+void ListRedrawRow(HWND list, long row) noexcept;
+long ListFindRecordRow(HWND list, uint32_t pos) noexcept;
+uint32_t ListGetRowRecord(HWND list, long row) noexcept;
+HDLARRAY ListGetRowArray(HWND list) noexcept;
+short ListGetVisibleRowData(HWND list, long row, void* buffer) noexcept;
+int16_t ListGetTreeColumn(HWND list) noexcept;
