@@ -13,11 +13,6 @@ namespace VodexCore {
 
 namespace {
 
-[[noreturn]] void Throw(short code)
-{
-    GXCore::ThrowFail(code);
-}
-
 // Bytes of a record's free-field data, at most.
 constexpr unsigned AUXAREA_MAX = 32766;
 
@@ -187,12 +182,12 @@ void CDESCRIPTION::CreateFromResource(const void* res, size_t resSize, uint32_t 
     Free();
     try {
         const uint8_t* p = static_cast<const uint8_t*>(res);
-        if (!p || resSize < 4) Throw(VXERR_BADBLOCKREAD);
+        if (!p || resSize < 4) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         uint32_t version;
         memcpy(&version, p, 4);
         const DESCVERSIONINFO* info = GetDescVersionInfo(version);
-        if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) Throw(VXERR_BADVERSION);
-        if (resSize < info->headerLen) Throw(VXERR_BADBLOCKREAD);
+        if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) GXCore::ThrowFail(VXERR_BADVERSION);
+        if (resSize < info->headerLen) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
 
         tagDEFHEADER h{};
         memcpy(&h, p, info->headerLen);
@@ -200,13 +195,13 @@ void CDESCRIPTION::CreateFromResource(const void* res, size_t resSize, uint32_t 
         h.nType = type;
         h.nCreator = creator;
         const unsigned files = h.nFileNb, indexes = h.nIndexNb, cells = h.nCelluleNb;
-        if (files == 0 || indexes == 0 || indexes < files) Throw(VXERR_BADBLOCKREAD);
+        if (files == 0 || indexes == 0 || indexes < files) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
 
         // The resource is exactly header, records, indexes and cells.
         const uint64_t recBytes = uint64_t(files) * info->recordSize;
         const uint64_t indBytes = uint64_t(indexes) * info->indexSize;
         const uint64_t need = info->headerLen + recBytes + indBytes + cells * 6ull;
-        if (need > resSize) Throw(VXERR_BADBLOCKREAD);
+        if (need > resSize) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         const uint8_t* at = p + info->headerLen;
 
         std::vector<uint8_t> buf(files * sizeof(tagDEFRECORD));
@@ -238,7 +233,7 @@ void CDESCRIPTION::CreateFromResource(const void* res, size_t resSize, uint32_t 
         if (requestedSize < 10000 ||
             uint64_t(requestedSize) < uint64_t(h.nDataAdr) + 10000 + uint64_t(indexes) * 512 ||
             requestedSize > 0xFFFFFFFFu - 512)
-            Throw(VXERR_SIZETOOSMALL);
+            GXCore::ThrowFail(VXERR_SIZETOOSMALL);
         m_header.nBaseLen = CreationBaseLen(requestedSize);
         BuildIndexDescs();
         m_loaded = true;
@@ -258,7 +253,7 @@ std::vector<uint8_t> CDESCRIPTION::BuildStoredHeader() const
 
 std::vector<uint8_t> CDESCRIPTION::BuildStoredImage() const
 {
-    if (!m_loaded) Throw(VXERR_BADBLOCKREAD);
+    if (!m_loaded) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     const DESCVERSIONINFO& info = *m_info;
     std::vector<uint8_t> out(m_header.nDynAdr, 0);
     std::vector<uint8_t> hdr = BuildStoredHeader();
@@ -291,7 +286,7 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
         src.Read(0, &h, sizeof(h));
         Swap(h);
         const DESCVERSIONINFO* info = GetDescVersionInfo(h.nVersion);
-        if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) Throw(VXERR_BADVERSION);
+        if (!info || applIntfVersion != VDX_APPL_INTF_VERSION) GXCore::ThrowFail(VXERR_BADVERSION);
         NormalizeHeader(h, *info);
         const unsigned files = h.nFileNb, indexes = h.nIndexNb, cells = h.nCelluleNb;
         if (files == 0 || indexes == 0 || indexes < files)
@@ -408,7 +403,8 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
         m_loaded = true;
     } catch (const GXCore::FAILINFO& e) {
         Free();
-        if (e.GetErreur() == -110) Throw(VXERR_BADVERSION); // the description runs past the end of the file
+        if (e.GetErreur() == -110)
+            GXCore::ThrowFail(VXERR_BADVERSION); // the description runs past the end of the file
         throw;
     } catch (...) {
         Free();
@@ -499,12 +495,12 @@ void CDESCRIPTION::BuildIndexDescs()
 
 void CDESCRIPTION::CheckFile(short file) const
 {
-    if (file < 0 || file >= GetFileNb()) Throw(VXERR_NOSUCHFILE);
+    if (file < 0 || file >= GetFileNb()) GXCore::ThrowFail(VXERR_NOSUCHFILE);
 }
 
 void CDESCRIPTION::CheckIndex(short index) const
 {
-    if (index < 0 || unsigned(index) >= m_indexes.size()) Throw(VXERR_BADINDEXNUM);
+    if (index < 0 || unsigned(index) >= m_indexes.size()) GXCore::ThrowFail(VXERR_BADINDEXNUM);
 }
 
 const tagDEFRECORD& CDESCRIPTION::Record(short file) const
@@ -532,7 +528,7 @@ short CDESCRIPTION::GetFileNbInd(short file) const
 short CDESCRIPTION::GetFileIndex(short file, short rank) const
 {
     const tagDEFRECORD& r = Record(file);
-    if (rank < 0 || rank >= r.nIndexNb) Throw(VXERR_BADINDEXNUM);
+    if (rank < 0 || rank >= r.nIndexNb) GXCore::ThrowFail(VXERR_BADINDEXNUM);
     return static_cast<short>(r.index[rank]);
 }
 
@@ -541,7 +537,7 @@ short CDESCRIPTION::IndexEntry(short index) const
     const tagDEFRECORD& r = m_records[Index(index).nFile];
     for (short k = 0; k < r.nIndexNb; k++)
         if (r.index[k] == unsigned(index)) return k;
-    Throw(VXERR_BADINDEXNUM); // cannot happen: the load checks that every index is listed
+    GXCore::ThrowFail(VXERR_BADINDEXNUM); // cannot happen: the load checks that every index is listed
 }
 
 short CDESCRIPTION::GetRec(short index) const
@@ -586,14 +582,14 @@ bool CDESCRIPTION::HasExternalIdentifiant(short file) const
 short CDESCRIPTION::GetIdentifiantIndex(short file) const
 {
     short i = FindFlaggedIndex(*this, file, VDX_INDFLAG_IDENT | VDX_INDFLAG_EXTIDENT);
-    if (i < 0) Throw(VXERR_NOIDENTIFIER);
+    if (i < 0) GXCore::ThrowFail(VXERR_NOIDENTIFIER);
     return i;
 }
 
 short CDESCRIPTION::GetExternalIdentifiantIndex(short file) const
 {
     short i = FindFlaggedIndex(*this, file, VDX_INDFLAG_EXTIDENT);
-    if (i < 0) Throw(VXERR_NOIDENTIFIER);
+    if (i < 0) GXCore::ThrowFail(VXERR_NOIDENTIFIER);
     return i;
 }
 

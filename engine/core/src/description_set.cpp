@@ -6,15 +6,11 @@
 #include <cstring>
 
 #include "gxcore/failinfo.h"
+#include "vodex/core/vodexerr.h"
 
 namespace VodexCore {
 
 namespace {
-
-[[noreturn]] void Throw(short code)
-{
-    GXCore::ThrowFail(code);
-}
 
 uint16_t U16(const uint8_t* p)
 {
@@ -53,7 +49,7 @@ bool FindDescResource(HMODULE module, WORD resId, const char* type, DESCRES* out
 DESCRES LoadDescResource(HMODULE module, WORD resId, const char* type)
 {
     DESCRES r;
-    if (!FindDescResource(module, resId, type, &r)) Throw(VXERR_NORESOURCE);
+    if (!FindDescResource(module, resId, type, &r)) GXCore::ThrowFail(VXERR_NORESOURCE);
     return r;
 }
 
@@ -64,7 +60,7 @@ void CCTDS::Attach(const DESCRES& res, uint32_t version)
     *this = CCTDS();
     const uint8_t* p = res.data;
     const uint32_t size = res.size;
-    if (!p || !IsValidDescVersion(version)) Throw(VXERR_BADVERSION);
+    if (!p || !IsValidDescVersion(version)) GXCore::ThrowFail(VXERR_BADVERSION);
 
     // Header of section offsets by version.
     uint32_t ofs[6] = {};
@@ -74,26 +70,27 @@ void CCTDS::Attach(const DESCRES& res, uint32_t version)
     if (version <= VDX_DESC_30003) {
         nOfs = version == VDX_DESC_30003 ? 6 : 5;
         hdrLen = nOfs * 2;
-        if (size < hdrLen) Throw(VXERR_BADBLOCKREAD);
+        if (size < hdrLen) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         for (unsigned i = 0; i < nOfs; i++) ofs[i] = U16(p + 2 * i);
     } else if (version <= VDX_DESC_40000) {
         hdrLen = 24;
-        if (size < hdrLen) Throw(VXERR_BADBLOCKREAD);
+        if (size < hdrLen) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         for (unsigned i = 0; i < 6; i++) ofs[i] = U32(p + 4 * i);
     } else {
         hdrLen = 28;
-        if (size < 4) Throw(VXERR_BADBLOCKREAD);
+        if (size < 4) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         format = U32(p);
-        if (!IsAcceptedFormat(format)) Throw(VXERR_BADVERSION);
-        if (size < hdrLen) Throw(VXERR_BADBLOCKREAD);
+        if (!IsAcceptedFormat(format)) GXCore::ThrowFail(VXERR_BADVERSION);
+        if (size < hdrLen) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         for (unsigned i = 0; i < 6; i++) ofs[i] = U32(p + 4 + 4 * i);
     }
     if (nOfs == 5) ofs[5] = size; // no index-name table: the type entries run to the end
 
     // Sections in order, inside the resource, after the header.
-    if (ofs[0] < hdrLen || ofs[0] + uint64_t(sizeof(tagDBASE)) > ofs[1]) Throw(VXERR_BADBLOCKREAD);
+    if (ofs[0] < hdrLen || ofs[0] + uint64_t(sizeof(tagDBASE)) > ofs[1])
+        GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     for (unsigned i = 1; i < 6; i++)
-        if (ofs[i] < ofs[i - 1] || ofs[i] > size) Throw(VXERR_BADBLOCKREAD);
+        if (ofs[i] < ofs[i - 1] || ofs[i] > size) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
 
     memcpy(&m_base, p + ofs[0], sizeof(m_base));
     m_fieldNb = (ofs[2] - ofs[1]) / sizeof(tagDCHAMP);
@@ -103,7 +100,7 @@ void CCTDS::Attach(const DESCRES& res, uint32_t version)
     m_indexNameNb = nOfs == 6 ? (size - ofs[5]) / 2 : 0;
     if (m_base.nFileNb < 0 || m_base.nVracNb < 0 || unsigned(m_base.nFileNb) > m_fileNb ||
         unsigned(m_base.nVracNb) > m_vracNb)
-        Throw(VXERR_BADBLOCKREAD);
+        GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     m_res = res;
     m_format = format;
     for (unsigned i = 0; i < 6; i++) m_ofs[i] = ofs[i];
@@ -111,30 +108,30 @@ void CCTDS::Attach(const DESCRES& res, uint32_t version)
     // Tables name entries of their tables; fields lie inside their structure;
     // no structure contains itself.
     for (short f = 0; f < m_base.nFileNb; f++)
-        if (U16(p + ofs[2] + 2 * f) >= m_typeNb) Throw(VXERR_BADBLOCKREAD);
+        if (U16(p + ofs[2] + 2 * f) >= m_typeNb) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     for (short v = 0; v < m_base.nVracNb; v++)
-        if (U16(p + ofs[3] + 2 * v) >= m_typeNb) Throw(VXERR_BADBLOCKREAD);
+        if (U16(p + ofs[3] + 2 * v) >= m_typeNb) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     for (unsigned t = 0; t < m_typeNb; t++) {
         const tagDTYPE ty = GetType(static_cast<unsigned short>(t));
-        if (uint32_t(ty.nFirstField) + ty.nFieldNb > m_fieldNb) Throw(VXERR_BADBLOCKREAD);
+        if (uint32_t(ty.nFirstField) + ty.nFieldNb > m_fieldNb) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         for (unsigned k = 0; k < ty.nFieldNb; k++) {
             const tagDCHAMP c = GetField(static_cast<unsigned short>(ty.nFirstField + k));
             if (c.nCount == 0 || c.nSize == 0 ||
                 uint32_t(c.nOffset) + uint32_t(c.nSize) * c.nCount > ty.nSize)
-                Throw(VXERR_BADBLOCKREAD);
+                GXCore::ThrowFail(VXERR_BADBLOCKREAD);
             if (c.nType < 0) {
                 const unsigned sub = unsigned(-int(c.nType));
                 if (sub >= m_typeNb || GetType(static_cast<unsigned short>(sub)).nSize != c.nSize)
-                    Throw(VXERR_BADBLOCKREAD);
+                    GXCore::ThrowFail(VXERR_BADBLOCKREAD);
             } else {
                 unsigned short natural = 0;
-                if (c.nType == 0 || c.nType == 11 || c.nType > 22) Throw(VXERR_BADBLOCKREAD);
+                if (c.nType == 0 || c.nType == 11 || c.nType > 22) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
                 // Fixed-width types must have their width: the conversions read that many bytes.
                 if (c.nType != 5 && c.nType != 8 && c.nType != 9 && c.nType != 10 && c.nType != 12 &&
                     c.nType != 13 && c.nType != 16 && c.nType != 17 && c.nType != 21 && c.nType != 22 &&
                     (!GetTypeSize(c.nType, c.nSize, &natural) || natural != c.nSize))
-                    Throw(VXERR_BADBLOCKREAD);
-                if (c.nType == 16 && c.nSize < 10) Throw(VXERR_BADBLOCKREAD);
+                    GXCore::ThrowFail(VXERR_BADBLOCKREAD);
+                if (c.nType == 16 && c.nSize < 10) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
             }
         }
     }
@@ -158,7 +155,7 @@ void CCTDS::Attach(const DESCRES& res, uint32_t version)
             const tagDCHAMP c = GetField(static_cast<unsigned short>(ty.nFirstField + fr.next++));
             if (c.nType >= 0) continue;
             const unsigned sub = unsigned(-int(c.nType));
-            if (state[sub] == 1) Throw(VXERR_BADBLOCKREAD);
+            if (state[sub] == 1) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
             if (state[sub] == 0) {
                 state[sub] = 1;
                 stack.push_back({sub, 0});
@@ -175,19 +172,19 @@ uint32_t CCTDS::GetBaseCode() const
 
 unsigned short CCTDS::GetFileType(short file) const
 {
-    if (file < 0 || file >= m_base.nFileNb) Throw(VXERR_NOSUCHFILE);
+    if (file < 0 || file >= m_base.nFileNb) GXCore::ThrowFail(VXERR_NOSUCHFILE);
     return U16(m_res.data + m_ofs[2] + 2 * file);
 }
 
 unsigned short CCTDS::GetVracType(short vrac) const
 {
-    if (vrac < 0 || vrac >= m_base.nVracNb) Throw(-2376);
+    if (vrac < 0 || vrac >= m_base.nVracNb) GXCore::ThrowFail(VXERR_BADVRACNUM);
     return U16(m_res.data + m_ofs[3] + 2 * vrac);
 }
 
 tagDTYPE CCTDS::GetType(unsigned short type) const
 {
-    if (type >= m_typeNb) Throw(VXERR_BADBLOCKREAD);
+    if (type >= m_typeNb) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     tagDTYPE t;
     memcpy(&t, m_res.data + m_ofs[4] + sizeof(tagDTYPE) * type, sizeof(t));
     return t;
@@ -195,7 +192,7 @@ tagDTYPE CCTDS::GetType(unsigned short type) const
 
 tagDCHAMP CCTDS::GetField(unsigned short field) const
 {
-    if (field >= m_fieldNb) Throw(VXERR_BADBLOCKREAD);
+    if (field >= m_fieldNb) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     tagDCHAMP c;
     memcpy(&c, m_res.data + m_ofs[1] + sizeof(tagDCHAMP) * field, sizeof(c));
     return c;
@@ -212,7 +209,7 @@ bool CCTDS::GetIndexName(unsigned short index, short* str) const
 
 void CCSTR::Attach(const DESCRES& res, uint32_t version)
 {
-    if (!res.data) Throw(VXERR_NORESOURCE);
+    if (!res.data) GXCore::ThrowFail(VXERR_NORESOURCE);
     m_res = res;
     m_byOffset = version == VDX_DESC_20003 || version == VDX_DESC_30000;
 }
@@ -258,17 +255,17 @@ void CCSTR::SplitName(const std::string& s, std::string* name, std::string* shor
 void CCTID::Attach(const DESCRES& res, uint32_t version)
 {
     *this = CCTID();
-    if (!res.data) Throw(VXERR_NORESOURCE);
+    if (!res.data) GXCore::ThrowFail(VXERR_NORESOURCE);
     if (version <= VDX_DESC_40000) {
-        if (res.size < 2) Throw(VXERR_BADBLOCKREAD);
+        if (res.size < 2) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         m_count = U16(res.data);
         m_first = 2;
     } else {
-        if (res.size < 4) Throw(VXERR_BADBLOCKREAD);
+        if (res.size < 4) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         const uint32_t format = U32(res.data);
-        if (!IsAcceptedFormat(format)) Throw(VXERR_BADVERSION);
+        if (!IsAcceptedFormat(format)) GXCore::ThrowFail(VXERR_BADVERSION);
         if (format == 0x10001) {
-            if (res.size < 6) Throw(VXERR_BADBLOCKREAD);
+            if (res.size < 6) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
             m_count = U16(res.data + 4);
             m_first = 6;
         } else {
@@ -276,13 +273,13 @@ void CCTID::Attach(const DESCRES& res, uint32_t version)
             m_first = 4;
         }
     }
-    if (m_first + uint64_t(m_count) * sizeof(tagDTID) > res.size) Throw(VXERR_BADBLOCKREAD);
+    if (m_first + uint64_t(m_count) * sizeof(tagDTID) > res.size) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     m_res = res;
 }
 
 tagDTID CCTID::GetEntry(unsigned i) const
 {
-    if (i >= m_count) Throw(VXERR_BADBLOCKREAD);
+    if (i >= m_count) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     tagDTID e;
     memcpy(&e, m_res.data + m_first + sizeof(tagDTID) * i, sizeof(e));
     return e;
@@ -317,8 +314,8 @@ bool CCTID::FindId(uint16_t kind, uint16_t pos, uint16_t* id) const
 void CCEXT::Attach(const DESCRES& res)
 {
     *this = CCEXT();
-    if (!res.data) Throw(VXERR_NORESOURCE);
-    if (res.size < 4) Throw(VXERR_BADBLOCKREAD);
+    if (!res.data) GXCore::ThrowFail(VXERR_NORESOURCE);
+    if (res.size < 4) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     m_format = U32(res.data);
     m_count = (res.size - 4) / 4;
     m_res = res;
@@ -337,9 +334,9 @@ void CDESCSET::Load(HMODULE module, WORD resId)
 {
     *this = CDESCSET();
     DESCRES vdxb = LoadDescResource(module, resId, "VDXB");
-    if (vdxb.size < 4) Throw(VXERR_BADBLOCKREAD);
+    if (vdxb.size < 4) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     const uint32_t version = U32(vdxb.data);
-    if (!IsValidDescVersion(version)) Throw(VXERR_BADVERSION);
+    if (!IsValidDescVersion(version)) GXCore::ThrowFail(VXERR_BADVERSION);
     CCTDS ctds;
     ctds.Attach(LoadDescResource(module, resId, "CTDS"), version);
     DESCRES r;

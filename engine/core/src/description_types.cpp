@@ -4,6 +4,7 @@
 
 #include "gxcore/failinfo.h"
 #include "vodex/core/description.h"
+#include "vodex/core/vodexerr.h"
 
 namespace VodexCore {
 
@@ -215,7 +216,7 @@ void CvtDefAuxField60to50(void* buf, unsigned count)
 
 void CMEMDESCSOURCE::Read(uint32_t addr, void* buf, uint32_t len)
 {
-    if (addr > m_size || len > m_size - addr) Fail(-110, -110);
+    if (addr > m_size || len > m_size - addr) GXCore::ThrowFail(GXERR_EOF);
     memcpy(buf, m_data + addr, len);
 }
 

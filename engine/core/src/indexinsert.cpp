@@ -46,10 +46,10 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
     uint32_t off = SearchPage(p, key, false, &found);
     // The last equal key, if any, ends this leaf: the leaf holds the place
     // after it, and its first key is not above the key.
-    if (unique && found) IndexFail(VXERR_DUPLICATE);
+    if (unique && found) GXCore::ThrowFail(VXERR_DUPLICATE);
 
     const INDEXNEED need = NeedOf(path);
-    if (!m_pages.HasRoomFor(&need, 1)) IndexFail(VXERR_FILEFULL2);
+    if (!m_pages.HasRoomFor(&need, 1)) GXCore::ThrowFail(VXERR_FILEFULL2);
     Changed();
 
     uint8_t entry[4 + 256];
@@ -87,7 +87,7 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
         SetUsed(p, keep * m_es);
 
         const uint32_t r = m_pages.AllocatePage(m_def.index);
-        if (!r) IndexFail(VXERR_FILEFULL2); // cannot happen after HasRoomFor
+        if (!r) GXCore::ThrowFail(VXERR_FILEFULL2); // cannot happen after HasRoomFor
         SetNext(rp, NextOf(p));
         SetPrev(rp, d);
         SetNext(p, r);
@@ -142,7 +142,7 @@ void CVXINDEXTREE::SplitRoot(uint32_t root, uint8_t* p, uint32_t r, uint8_t* rp,
                              uint32_t* result, bool leafLevel)
 {
     const uint32_t x = m_pages.AllocatePage(m_def.index);
-    if (!x) IndexFail(VXERR_FILEFULL2); // cannot happen after HasRoomFor
+    if (!x) GXCore::ThrowFail(VXERR_FILEFULL2); // cannot happen after HasRoomFor
     SetParent(p, root);
     SetNext(p, r);
     SetPrev(p, 0);

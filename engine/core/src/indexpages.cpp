@@ -126,10 +126,10 @@ short CLOCALINDEXPAGES::SlotOf(short index, short* file) const
     VodexCore::CDESCRIPTION& desc = m_store.Desc();
     *file = desc.GetRec(index);
     const short n = desc.GetFileNbInd(*file);
-    if (n > 16) LocalFail(VodexCore::VXERR_BADBLOCKREAD);
+    if (n > 16) GXCore::ThrowFail(VodexCore::VXERR_BADBLOCKREAD);
     for (short r = 0; r < n; ++r)
         if (desc.GetFileIndex(*file, r) == index) return r;
-    LocalFail(VodexCore::VXERR_BADBLOCKREAD);
+    GXCore::ThrowFail(VodexCore::VXERR_BADBLOCKREAD);
 }
 
 void CLOCALINDEXPAGES::SetRecordLeaf(short index, uint32_t record, uint32_t leaf)

@@ -8,11 +8,6 @@
 
 namespace VodexCore::VodexFile {
 
-[[noreturn]] inline void IndexFail(short code)
-{
-    GXCore::ThrowFail(code);
-}
-
 // Deeper than any tree met in a base: a descent that goes further walks a
 // loop. Trees of short keys stay below 25 levels; keys over 118 bytes (two
 // entries a page) grow much deeper.

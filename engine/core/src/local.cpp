@@ -113,7 +113,7 @@ short CVXLOCAL::Create(const char* path, short mode, uint32_t type, uint32_t cre
 
 short CVXLOCAL::RunCreate(const char* path, short mode, uint32_t type, uint32_t creator, uint32_t size)
 {
-    if (m_store->IsOpen()) Fail(-2618, 0); // this engine object holds an open base
+    if (m_store->IsOpen()) Fail(VXERR_BASEALREADYOPEN, 0); // this engine object holds an open base
     if (size < MIN_CREATE_SIZE) Fail(VXERR_SIZETOOSMALL, 0);
     // Everything that can refuse the creation is checked before the file is touched.
     DESCRES res = LoadDescResource(m_hInstance, WORD(m_nResId), "VDXB");
@@ -134,7 +134,7 @@ short CVXLOCAL::Open(const char* path, short mode)
     uint16_t oldCount = 0, oldMode = 0;
     GXCore::FAILINFO fail;
     try {
-        if (m_store->IsOpen()) Fail(-2618, 0);
+        if (m_store->IsOpen()) Fail(VXERR_BASEALREADYOPEN, 0);
         size_t n = path ? strnlen(path, VX_PATHLEN) : 0;
         if (n == 0 || n >= size_t(VX_PATHLEN)) Fail(-3206, 0); // no name, or too long for a path
         memcpy(m_szPath, path, n);
@@ -452,12 +452,12 @@ void CVXLOCAL::GetServeurDesc(char* text)
 
 void CVXLOCAL::GetUserIDName(short user, char* text)
 {
-    Fail(-2710, 0);
+    Fail(VXERR_UNKNOWNUSER, 0);
 }
 
 void CVXLOCAL::GetUserDesc(short user, tagUSERDESC* desc)
 {
-    Fail(-2710, 0);
+    Fail(VXERR_UNKNOWNUSER, 0);
 }
 
 void CVXLOCAL::GetUserConnected(short* count, short* users)

@@ -21,7 +21,7 @@ void WriteBase(CLOCALFILE& f, const VodexCore::CDESCRIPTION& desc, uint16_t crea
                const std::function<void()>& step)
 {
     const VERSIONINFO* ver = FindVersion(desc.GetVersion());
-    if (!ver) LocalFail(VodexCore::VXERR_BADVERSION);
+    if (!ver) GXCore::ThrowFail(VodexCore::VXERR_BADVERSION);
     const uint32_t baseLen = desc.GetBaseLen();
     const uint32_t indexes = uint32_t(desc.GetIndexNb());
     const uint32_t dataStart = desc.GetDataDescAdr();
@@ -68,7 +68,7 @@ void LocalCreateBase(const char* path, const VodexCore::CDESCRIPTION& desc, uint
     // A name beside the target that nothing uses yet.
     PATHREF want{}, tmp{};
     int n = snprintf(want.szPath, sizeof want.szPath, "%s.vxnew", path);
-    if (n < 0 || n >= int(sizeof want.szPath)) LocalFail(-3206); // path too long
+    if (n < 0 || n >= int(sizeof want.szPath)) GXCore::ThrowFail(-3206); // path too long
     LocalCheck(FileGetUniqueName(&want, &tmp));
 
     CLOCALFILE f;

@@ -21,14 +21,9 @@ const uint32_t kApplyRun = 1024 * 1024; // neighbouring extents gathered per wri
 const uint32_t kApplyGap = 16 * 1024;   // widest stretch of the file taken in between
 } // namespace
 
-void LocalFail(short code)
-{
-    GXCore::ThrowFail(code);
-}
-
 void LocalCheck(short code)
 {
-    if (code != 0) LocalFail(code);
+    if (code != 0) GXCore::ThrowFail(code);
 }
 
 void CFILEHANDLE::Reset(HANDLE h) noexcept
@@ -117,7 +112,7 @@ void CLOCALFILE::RawRead(uint32_t addr, void* buf, uint32_t len)
 {
     DWORD got = 0;
     LocalCheck(FileReadAt(m_handle, addr, buf, len, &got));
-    if (got != len) LocalFail(VXFILE_ERR_EOF); // not expected: the layer reports it already
+    if (got != len) GXCore::ThrowFail(VXFILE_ERR_EOF); // not expected: the layer reports it already
 }
 
 void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
@@ -127,7 +122,7 @@ void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
     if (m_deferred && uint64_t(addr) + len > m_fileLen) {
         // A base grown since the last checkpoint: zeros up to its new length,
         // under the pending writes.
-        if (uint64_t(addr) + len > m_length) LocalFail(VXFILE_ERR_EOF);
+        if (uint64_t(addr) + len > m_length) GXCore::ThrowFail(VXFILE_ERR_EOF);
         const uint32_t below = addr < m_fileLen ? m_fileLen - addr : 0;
         if (below) ReadFile(addr, out, below, cached);
         memset(out + below, 0, len - below);
@@ -162,12 +157,12 @@ void CLOCALFILE::ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached
             DWORD got = 0;
             short code =
                 FileReadAt(m_handle, b * CBLOCKCACHE::BLOCK, s.data.data(), CBLOCKCACHE::BLOCK, &got);
-            if (code != 0 && code != VXFILE_ERR_EOF) LocalFail(code);
+            if (code != 0 && code != VXFILE_ERR_EOF) GXCore::ThrowFail(code);
             s.block = b;
             s.len = got;
             s.used = true;
         }
-        if (off + n > s.len) LocalFail(VXFILE_ERR_EOF); // past the end of the file
+        if (off + n > s.len) GXCore::ThrowFail(VXFILE_ERR_EOF); // past the end of the file
         memcpy(out, &s.data[off], n);
         addr += n;
         out += n;
@@ -189,7 +184,7 @@ void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
             m_cache->Clear();
     }
     LocalCheck(code);
-    if (put != len) LocalFail(GXERR_DISKFULL); // the layer does not report a short write
+    if (put != len) GXCore::ThrowFail(GXERR_DISKFULL); // the layer does not report a short write
     if (addr + len > m_fileLen) {
         m_fileLen = addr + len;
         if (m_cache) m_cache->Grew(m_fileLen);

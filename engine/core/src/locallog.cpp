@@ -350,7 +350,7 @@ void CLOCALFILE::LogAppend()
     size_t len = kRecordHeader;
     const CEXTENTS::MAP& pending = m_pending->Map();
     for (const auto& e : pending) len += 8 + e.second.size();
-    if (len > 0x7FFFFFFFu) LocalFail(VodexCore::GXERR_NOMEMORY); // beyond any base
+    if (len > 0x7FFFFFFFu) GXCore::ThrowFail(VodexCore::GXERR_NOMEMORY); // beyond any base
     m_record.resize(len);
     uint8_t* r = m_record.data();
     memset(r, 0, kRecordHeader);

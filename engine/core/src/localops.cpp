@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gxcore/failinfo.h"
 #include "vodex/core/key.h"
 
 namespace VodexCore::VodexFile {
@@ -97,7 +98,7 @@ bool LocalMakeRoom(CVXLOCAL& base, CLOCALSTORE& store, uint32_t reserve)
     const bool grew = store.BaseLen() != len;
     if (store.FreeSpace() < reserve) {
         if (grew) store.Commit();
-        LocalFail(VXERR_FILEFULL);
+        GXCore::ThrowFail(VXERR_FILEFULL);
     }
     return grew;
 }
@@ -129,7 +130,7 @@ bool CLOCALOPS::WalkFor(CINDEXREF& ix, uint32_t adr, INDEXCURSOR& c)
 bool CLOCALOPS::Locate(CINDEXREF& ix, uint32_t adr, INDEXCURSOR& c)
 {
     const short file = ix.File();
-    if (!IsTmp(file) && adr < store.DataStart()) LocalFail(VXERR_BADMARKER);
+    if (!IsTmp(file) && adr < store.DataStart()) GXCore::ThrowFail(VXERR_BADMARKER);
     CVXINDEXTREE& t = ix.Tree();
     if (ix.SlotRank() >= 0) {
         LOCALRECHEADER h;
@@ -190,7 +191,7 @@ void CLOCALOPS::Resync(CINDEXREF& ix, const tagTMARQUEUR& m, INDEXCURSOR& c)
             return;
         }
     }
-    if (!Locate(ix, m.nRec, c)) LocalFail(VXERR_BADMARKER);
+    if (!Locate(ix, m.nRec, c)) GXCore::ThrowFail(VXERR_BADMARKER);
 }
 
 bool CLOCALOPS::Filter(CINDEXREF& ix, INDEXCURSOR& c, bool forward)

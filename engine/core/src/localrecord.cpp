@@ -85,7 +85,7 @@ uint32_t CLOCALSTORE::LongTextSpan(uint32_t s)
 
 const VodexCore::tagDEFRECORD& CLOCALSTORE::RecDesc(short file) const
 {
-    if (file < 0 || file >= m_desc.GetFileNb()) LocalFail(VodexCore::VXERR_NOSUCHFILE);
+    if (file < 0 || file >= m_desc.GetFileNb()) GXCore::ThrowFail(VodexCore::VXERR_NOSUCHFILE);
     return m_desc.Record(file);
 }
 
@@ -101,7 +101,8 @@ std::vector<ZONE> Zones(const VodexCore::tagDEFRECORD& r)
     std::sort(z.begin(), z.end(), [](const ZONE& a, const ZONE& b) { return a.offset < b.offset; });
     uint32_t end = 0;
     for (const ZONE& e : z) {
-        if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4) LocalFail(VXERR_BADBLOCKREAD);
+        if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4)
+            GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         end = e.offset + e.span;
     }
     return z;
@@ -132,7 +133,7 @@ void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stor
     const auto& r = RecDesc(file);
     std::vector<ZONE> zones = Zones(r);
     for (const ZONE& z : zones)
-        if (TextContent(image + z.offset, z.span) > z.span) LocalFail(VXERR_STRINGTOOLONG);
+        if (TextContent(image + z.offset, z.span) > z.span) GXCore::ThrowFail(VXERR_STRINGTOOLONG);
     uint32_t in = 0, out = 0;
     for (const ZONE& z : zones) {
         memcpy(stored + out, image + in, z.offset - in);
@@ -273,7 +274,7 @@ void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image,
     const std::vector<ZONE> zones = Zones(r);
     // Every text is checked before any block is taken.
     for (const ZONE& z : zones)
-        if (TextContent(image + z.offset, z.span) > z.span) LocalFail(VXERR_STRINGTOOLONG);
+        if (TextContent(image + z.offset, z.span) > z.span) GXCore::ThrowFail(VXERR_STRINGTOOLONG);
 
     const uint32_t storedLen = StoredRecLen(file);
     const uint32_t body = uint32_t(m_ver->recHeaderLen) + 4u * r.nIndexNb;

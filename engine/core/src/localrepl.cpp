@@ -104,7 +104,7 @@ void CLOCALREPLLOG::Rewrite(uint32_t adr, short file, const LOCALLOGENTRY& e)
 
 uint32_t CLOCALREPLLOG::Link(short file, LOCALLOGENTRY& e)
 {
-    if (!Present()) LocalFail(VodexCore::VXERR_BADFUNCTION);
+    if (!Present()) GXCore::ThrowFail(VodexCore::VXERR_BADFUNCTION);
     const uint32_t last = m_store.Dyn().logLast;
     e.prev = last;
     e.next = 0;

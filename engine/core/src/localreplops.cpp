@@ -25,7 +25,7 @@ struct RECORD {
 
 void ReadRec(CVXLOCAL& base, short file, uint32_t rec, RECORD& r, bool image)
 {
-    if (rec < base.Store().DataStart()) LocalFail(VXERR_BADMARKER);
+    if (rec < base.Store().DataStart()) GXCore::ThrowFail(VXERR_BADMARKER);
     if (image) r.image.assign(base.GetRecLen(file) + 1u, 0);
     base.Store().ReadRecord(rec, file, r.h, r.slots, image ? r.image.data() : nullptr, true);
 }

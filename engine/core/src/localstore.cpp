@@ -57,11 +57,11 @@ void CLOCALSTORE::Open(const char* path)
             m_desc.LoadFromBase(src);
         } catch (const GXCore::FAILINFO& f) {
             // A header cut short is not a base of any version.
-            if (f.GetErreur() == VodexCore::GXERR_EOF) LocalFail(VXERR_BADVERSION);
+            if (f.GetErreur() == VodexCore::GXERR_EOF) GXCore::ThrowFail(VXERR_BADVERSION);
             throw;
         }
         m_ver = FindVersion(m_desc.GetVersion());
-        if (!m_ver) LocalFail(VXERR_BADVERSION);
+        if (!m_ver) GXCore::ThrowFail(VXERR_BADVERSION);
         uint32_t len = m_desc.GetBaseLen();
         // Invariant 2: the header's length is whole pages and the file holds it.
         if (len % PAGE != 0 || len < m_desc.GetDataDescAdr() || m_file->GetLength() < len)
@@ -234,13 +234,13 @@ void CLOCALSTORE::LoadTables()
 
 uint32_t CLOCALSTORE::GetRecordCount(short file) const
 {
-    if (file < 0 || size_t(file) >= m_counts.size()) LocalFail(VodexCore::VXERR_NOSUCHFILE);
+    if (file < 0 || size_t(file) >= m_counts.size()) GXCore::ThrowFail(VodexCore::VXERR_NOSUCHFILE);
     return m_counts[file];
 }
 
 void CLOCALSTORE::SetRecordCount(short file, uint32_t n)
 {
-    if (file < 0 || size_t(file) >= m_counts.size()) LocalFail(VodexCore::VXERR_NOSUCHFILE);
+    if (file < 0 || size_t(file) >= m_counts.size()) GXCore::ThrowFail(VodexCore::VXERR_NOSUCHFILE);
     uint8_t b[4];
     uint32_t entry = m_ver->countEntry;
     if (entry == 2)
@@ -263,7 +263,7 @@ short CLOCALSTORE::FindClass(uint32_t len) const
     const auto& cells = m_desc.Cellules();
     for (size_t k = 0; k < cells.size(); ++k)
         if (cells[k].nLen >= len) return short(k);
-    LocalFail(VXERR_CELLLENGTH);
+    GXCore::ThrowFail(VXERR_CELLLENGTH);
 }
 
 uint16_t CLOCALSTORE::CellSize(short k) const
@@ -346,7 +346,7 @@ uint32_t CLOCALSTORE::Allocate(uint32_t len, uint16_t* cell)
         *cell = cells[j].nLen;
         return adr;
     }
-    LocalFail(VXERR_FILEFULL);
+    GXCore::ThrowFail(VXERR_FILEFULL);
 }
 
 void CLOCALSTORE::Release(uint32_t adr, uint16_t cell)
@@ -405,8 +405,8 @@ void CLOCALSTORE::Grow(uint32_t growth)
     if (m_cache) m_cache->FlushForget();
     uint32_t oldLen = BaseLen();
     uint32_t newLen = GrownLength(oldLen, growth);
-    if (newLen == 0) LocalFail(VXERR_FILEFULL); // would pass 4 GB
-    m_file->SetLength(newLen);                  // the layer restores the old length on failure
+    if (newLen == 0) GXCore::ThrowFail(VXERR_FILEFULL); // would pass 4 GB
+    m_file->SetLength(newLen);                          // the layer restores the old length on failure
 
     // The pages move first and the new length is taken last: a growth that
     // fails puts the moved-over bytes back and the old length, so the base

@@ -14,7 +14,7 @@ using VodexCore::VXERR_BADFUNCTION;
 
 void CLOCALSTORE::WriteLinks()
 {
-    if (!HasLinks()) LocalFail(VXERR_BADFUNCTION);
+    if (!HasLinks()) GXCore::ThrowFail(VXERR_BADFUNCTION);
     std::vector<uint8_t> b(LINK_TABLE, 0);
     const auto& links = m_desc.Links();
     for (size_t i = 0; i < links.size() && i < LINK_COUNT; ++i) {
@@ -27,7 +27,7 @@ void CLOCALSTORE::WriteLinks()
 
 void CLOCALSTORE::WriteSites()
 {
-    if (!HasSites()) LocalFail(VXERR_BADFUNCTION);
+    if (!HasSites()) GXCore::ThrowFail(VXERR_BADFUNCTION);
     std::vector<uint8_t> b(SITE_TABLE, 0);
     const auto& sites = m_desc.Sites();
     for (size_t i = 0; i < sites.size() && i < SITE_COUNT; ++i) {
@@ -40,7 +40,7 @@ void CLOCALSTORE::WriteSites()
 
 void CLOCALSTORE::WriteAbonnements()
 {
-    if (!HasAbonnements()) LocalFail(VXERR_BADFUNCTION);
+    if (!HasAbonnements()) GXCore::ThrowFail(VXERR_BADFUNCTION);
     std::vector<uint8_t> b(SUBS_TABLE, 0);
     const auto& subs = m_desc.Abonnements();
     for (size_t i = 0; i < subs.size() && i < SUBS_COUNT; ++i) {
@@ -73,9 +73,9 @@ void ToAnsi(char* dst, const char* stored)
 
 void CLOCALSTORE::SetLink(uint32_t key, const char* path)
 {
-    if (!HasLinks()) LocalFail(VXERR_BADFUNCTION);
+    if (!HasLinks()) GXCore::ThrowFail(VXERR_BADFUNCTION);
     auto& links = m_desc.Links();
-    if (key == 0) LocalFail(VXERR_BADFUNCTION); // 0 marks a free entry
+    if (key == 0) GXCore::ThrowFail(VXERR_BADFUNCTION); // 0 marks a free entry
     for (auto& l : links)
         if (l.nKey == key) {
             if (path)
@@ -93,7 +93,7 @@ void CLOCALSTORE::SetLink(uint32_t key, const char* path)
             WriteLinks();
             return;
         }
-    LocalFail(VXERR_TOOMANYLINKS);
+    GXCore::ThrowFail(VXERR_TOOMANYLINKS);
 }
 
 bool CLOCALSTORE::GetLink(uint32_t key, char* path) const

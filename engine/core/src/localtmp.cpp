@@ -58,7 +58,7 @@ void CTMPINDEXFILE::Create(short number, uint8_t keyLen)
 
 uint32_t CTMPINDEXFILE::AppendPage()
 {
-    if (m_length > MAX_BASE_LEN - PAGE) LocalFail(VXERR_FILEFULL2);
+    if (m_length > MAX_BASE_LEN - PAGE) GXCore::ThrowFail(VXERR_FILEFULL2);
     const uint32_t at = m_length;
     WriteZeros(at, PAGE);
     m_length = at + PAGE;

@@ -27,8 +27,9 @@ void CTMPFILE::Create()
     // The cell size is a u16 like a base block's: a record that cannot be
     // described by one is refused before the file exists.
     if (m_slots < 0 || m_slots > short(VodexCore::VDX_MAXINDEXPERFILE) || m_headerLen > REC_HEADER_MAX)
-        LocalFail(VXERR_BADBLOCKREAD);
-    if (uint32_t(m_recLen) + m_headerLen - 6 + 4u * uint32_t(m_slots) > 0xFFFF) LocalFail(VXERR_CELLLENGTH);
+        GXCore::ThrowFail(VXERR_BADBLOCKREAD);
+    if (uint32_t(m_recLen) + m_headerLen - 6 + 4u * uint32_t(m_slots) > 0xFFFF)
+        GXCore::ThrowFail(VXERR_CELLLENGTH);
     m_file.OpenScratch();
     m_file.WriteZeros(0, PAGE);
     m_length = PAGE;
@@ -38,13 +39,13 @@ void CTMPFILE::CheckAddress(uint32_t adr)
 {
     // Addresses come from markers and index entries: outside input until checked.
     const uint32_t block = uint32_t(CellSize()) + BLOCK_OVERHEAD;
-    if (adr < PAGE || adr >= m_length || m_length - adr < block) LocalFail(VXERR_BADBLOCKREAD);
+    if (adr < PAGE || adr >= m_length || m_length - adr < block) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
 }
 
 uint32_t CTMPFILE::Append(LOCALRECHEADER& hdr, const uint32_t* slots, const void* image)
 {
     const uint32_t block = uint32_t(CellSize()) + BLOCK_OVERHEAD;
-    if (m_length > MAX_BASE_LEN - block) LocalFail(VXERR_FILEFULL);
+    if (m_length > MAX_BASE_LEN - block) GXCore::ThrowFail(VXERR_FILEFULL);
     hdr.cellSize = CellSize();
     hdr.kind = KIND_RECORD;
     hdr.owner = Owner();
@@ -65,11 +66,11 @@ void CTMPFILE::Read(uint32_t adr, LOCALRECHEADER& hdr, uint32_t* slots, void* im
     const uint32_t head = m_headerLen + 4u * m_slots;
     uint8_t raw[REC_HEADER_MAX + 4 * 16];
     m_file.ReadAt(adr, raw, head);
-    if (raw[REC_KIND] == KIND_FREE) LocalFail(VXERR_BLOCKDESTROYED);
+    if (raw[REC_KIND] == KIND_FREE) GXCore::ThrowFail(VXERR_BLOCKDESTROYED);
     LocalDecodeRecHeader(raw, m_headerLen, hdr);
     if (hdr.kind != KIND_RECORD || hdr.owner != Owner() || hdr.cellSize != CellSize() ||
         hdr.storedLen != m_recLen)
-        LocalFail(VXERR_BADBLOCKREAD);
+        GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     if (slots)
         for (short i = 0; i < m_slots; ++i) slots[i] = GetBE32(raw + m_headerLen + 4u * i);
     if (image) m_file.ReadAt(adr + head, image, m_recLen);
@@ -107,7 +108,7 @@ void CTMPFILE::WriteHeader(uint32_t adr, const LOCALRECHEADER& hdr, const uint32
 
 void CTMPFILE::SetSlot(uint32_t adr, short rank, uint32_t leaf)
 {
-    if (rank < 0 || rank >= m_slots) LocalFail(VXERR_BADBLOCKREAD);
+    if (rank < 0 || rank >= m_slots) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     LOCALRECHEADER h;
     Read(adr, h, nullptr, nullptr);
     uint8_t b[4];
@@ -133,7 +134,7 @@ void CTMPFILE::MarkFree(uint32_t adr)
 CTMPFILE& LocalTmpFile(CVXLOCAL& base, short file)
 {
     void* impl = base.TmpFileSlot(base.TmpFile(file)).pImpl;
-    if (!impl) LocalFail(VodexCore::VXERR_NOSUCHFILE); // its scratch file is being made or was lost
+    if (!impl) GXCore::ThrowFail(VodexCore::VXERR_NOSUCHFILE); // its scratch file is being made or was lost
     return *static_cast<CTMPFILE*>(impl);
 }
 

@@ -20,15 +20,15 @@ namespace {
 
 CTMPINDEXFILE& ScratchOf(CVXLOCAL& base, short index)
 {
-    if (!IsTmpNumber(index)) LocalFail(VXERR_BADINDEXNUM);
+    if (!IsTmpNumber(index)) GXCore::ThrowFail(VXERR_BADINDEXNUM);
     void* impl = base.TmpIndexSlot(base.TmpIndex(index)).pImpl;
-    if (!impl) LocalFail(VXERR_BADINDEXNUM); // its scratch file is being made or was lost
+    if (!impl) GXCore::ThrowFail(VXERR_BADINDEXNUM); // its scratch file is being made or was lost
     return *TmpIndexFileOf(impl);
 }
 
 const tagINDEXDESC& TmpDescOf(CVXLOCAL& base, short index)
 {
-    if (!IsTmpNumber(index)) LocalFail(VXERR_BADINDEXNUM);
+    if (!IsTmpNumber(index)) GXCore::ThrowFail(VXERR_BADINDEXNUM);
     return *base.IndGetDesc(index);
 }
 
@@ -180,7 +180,7 @@ public:
         try {
             Read(rec, image.data(), slots);
         } catch (const GXCore::FAILINFO&) {
-            LocalFail(VXERR_BADMARKER);
+            GXCore::ThrowFail(VXERR_BADMARKER);
         }
         short rank = -1;
         if (!IsTmpNumber(m_index))
@@ -188,10 +188,10 @@ public:
         else
             rank = m_tmp->SlotRank();
         if (rank >= 0) {
-            if (slots[rank] == 0) LocalFail(VXERR_BADMARKER);
+            if (slots[rank] == 0) GXCore::ThrowFail(VXERR_BADMARKER);
             m_tree->Load(slots[rank], c);
             const int off = m_tree->EntryOf(c, rec);
-            if (off < 0) LocalFail(VXERR_BADMARKER);
+            if (off < 0) GXCore::ThrowFail(VXERR_BADMARKER);
             c.offset = uint32_t(off);
             return;
         }
@@ -203,7 +203,7 @@ public:
             if (memcmp(m_tree->KeyAt(c), key, k) != 0) break;
             if (m_tree->RecordAt(c) == rec) return;
         }
-        LocalFail(VXERR_BADMARKER);
+        GXCore::ThrowFail(VXERR_BADMARKER);
     }
 
 private:

@@ -26,19 +26,19 @@ bool VracOwnerKept(uint32_t version)
 
 bool CLOCALSTORE::IsVracStored(short vrac) const
 {
-    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRACNUM);
+    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) GXCore::ThrowFail(VXERR_BADVRACNUM);
     return m_vracs[vrac].nLen != 0;
 }
 
 uint16_t CLOCALSTORE::GetVracLen(short vrac) const
 {
-    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRACNUM);
+    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) GXCore::ThrowFail(VXERR_BADVRACNUM);
     return m_vracs[vrac].nLen;
 }
 
 void CLOCALSTORE::WriteVrac(short vrac, const void* data, uint16_t len)
 {
-    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRACNUM);
+    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) GXCore::ThrowFail(VXERR_BADVRACNUM);
     VodexCore::tagDEFVRAC& e = m_vracs[vrac];
     auto setEntry = [&](uint16_t l, uint32_t a) {
         uint8_t b[6];
@@ -49,12 +49,12 @@ void CLOCALSTORE::WriteVrac(short vrac, const void* data, uint16_t len)
         e.nAdr = a;
     };
     if (len == 0) {
-        if (e.nAdr == 0) LocalFail(VXERR_BADVRACNUM);
+        if (e.nAdr == 0) GXCore::ThrowFail(VXERR_BADVRACNUM);
         ReleaseBlock(e.nAdr);
         setEntry(0, 0);
         return;
     }
-    if (e.nLen != 0 && e.nAdr == 0) LocalFail(VXERR_BADVRACNUM);
+    if (e.nLen != 0 && e.nAdr == 0) GXCore::ThrowFail(VXERR_BADVRACNUM);
     if (e.nLen == 0 || len > e.nLen) {
         // The new block is taken before the old one goes, so that a failure
         // leaves the vrac as it was.
@@ -78,15 +78,15 @@ void CLOCALSTORE::WriteVrac(short vrac, const void* data, uint16_t len)
 
 void CLOCALSTORE::ReadVrac(short vrac, void* data, uint16_t len)
 {
-    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) LocalFail(VXERR_BADVRACNUM);
+    if (vrac < 0 || size_t(vrac) >= m_vracs.size()) GXCore::ThrowFail(VXERR_BADVRACNUM);
     const VodexCore::tagDEFVRAC& e = m_vracs[vrac];
-    if (e.nAdr == 0) LocalFail(VXERR_BADVRACNUM);
+    if (e.nAdr == 0) GXCore::ThrowFail(VXERR_BADVRACNUM);
     if (len == 0) return; // only asks whether it exists
-    if (len != e.nLen) LocalFail(VXERR_BADVRACLENGTH);
+    if (len != e.nLen) GXCore::ThrowFail(VXERR_BADVRACLENGTH);
     PREFIX p = ReadDataBlock(e.nAdr, KIND_VRAC);
     if (VracOwnerKept(m_desc.GetVersion()) && p.owner != uint8_t(vrac))
         Damage(VXERR_BADBLOCKREAD, "vrac %d, block %u: owner %u", int(vrac), unsigned(e.nAdr), p.owner);
-    if (p.length != len) LocalFail(VXERR_BADVRACLENGTH);
+    if (p.length != len) GXCore::ThrowFail(VXERR_BADVRACLENGTH);
     m_file->ReadAt(e.nAdr + BLK_DATA, data, len);
 }
 

@@ -36,7 +36,7 @@ bool Valid(const tagFILEBUF* f)
 
 tagFILEBUF* Checked(HFILEBUF f)
 {
-    if (!f) ThrowCode(kErrBadParam);
+    if (!f) GXCore::ThrowFail(kErrBadParam);
     return f;
 }
 
@@ -73,7 +73,7 @@ short FileBufRead(HFILEBUF file, void* buffer, DWORD count, DWORD* countRead)
     DWORD done = 0;
     short code = Guard([&] {
         tagFILEBUF* f = Checked(file);
-        if (!buffer && count) ThrowCode(kErrBadParam);
+        if (!buffer && count) GXCore::ThrowFail(kErrBadParam);
         char* dest = static_cast<char*>(buffer);
         short result = 0;
         while (done < count && result == 0) {
@@ -84,7 +84,7 @@ short FileBufRead(HFILEBUF file, void* buffer, DWORD count, DWORD* countRead)
                 f->offset = 0;
                 f->count = 0;
                 result = FileRead(f->handle, f->buffer, sizeof f->buffer, &f->count);
-                if (result != 0 && result != VXFILE_ERR_EOF) ThrowCode(result);
+                if (result != 0 && result != VXFILE_ERR_EOF) GXCore::ThrowFail(result);
             }
             DWORD n = std::min(count - done, f->count - f->offset);
             memcpy(dest + done, f->buffer + f->offset, n);
@@ -92,7 +92,7 @@ short FileBufRead(HFILEBUF file, void* buffer, DWORD count, DWORD* countRead)
             done += n;
             if (done == count) result = 0; // the last short block still served it all
         }
-        if (result != 0) ThrowCode(result);
+        if (result != 0) GXCore::ThrowFail(result);
     });
     if (code != 0 && code != VXFILE_ERR_EOF && file) Drop(file);
     if (countRead) *countRead = done;
@@ -128,7 +128,7 @@ short FileBufSetPos(HFILEBUF file, short method, DWORD distance)
 {
     return Guard([&] {
         tagFILEBUF* f = Checked(file);
-        if (method < FILE_BEGIN || method > FILE_END) ThrowCode(kErrBadParam);
+        if (method < FILE_BEGIN || method > FILE_END) GXCore::ThrowFail(kErrBadParam);
         if (!Valid(f)) {
             Check(FileSetPos(f->handle, method, distance));
             return;

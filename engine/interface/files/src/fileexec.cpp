@@ -32,7 +32,7 @@ struct ComScope {
 
 void CheckTextLength(const std::string& text)
 {
-    if (text.size() > VXFILE_MAXCMD) ThrowCode(kErrTextTooLong);
+    if (text.size() > VXFILE_MAXCMD) GXCore::ThrowFail(kErrTextTooLong);
 }
 
 // Appends " \"full path\"" for each further path up to the null pointer.
@@ -41,7 +41,7 @@ bool AppendPaths(std::string& text, va_list args)
     bool any = false;
     while (const char* path = va_arg(args, const char*)) {
         std::string full = FullPath(InPath(path));
-        if (full.find('"') != std::string::npos) ThrowCode(kErrBadName);
+        if (full.find('"') != std::string::npos) GXCore::ThrowFail(kErrBadName);
         text += " \"" + full + '"';
         CheckTextLength(text);
         any = true;
@@ -52,8 +52,8 @@ bool AppendPaths(std::string& text, va_list args)
 // Shell failure value below 32 to a code; no association is 1.
 [[noreturn]] void ThrowShell(INT_PTR v)
 {
-    if (v == SE_ERR_NOASSOC) ThrowCode(1);
-    ThrowCode(static_cast<short>(-static_cast<int>(v) - 3000));
+    if (v == SE_ERR_NOASSOC) GXCore::ThrowFail(1);
+    GXCore::ThrowFail(static_cast<short>(-static_cast<int>(v) - 3000));
 }
 
 // The shell's own failure value is kept when it tells the cause: some shells
@@ -132,13 +132,13 @@ std::string ProgramOfExtension(const char* extension)
     std::string ext = InPath(extension);
     if (ext.empty() || ext.find_first_of("\\/:*?\"<>|") != std::string::npos ||
         ext.find("..") != std::string::npos)
-        ThrowCode(kErrBadName);
+        GXCore::ThrowFail(kErrBadName);
     char folder[VXFILE_MAXPATH];
     Check(FileGetTempPath(folder));
     for (int n = 1; n <= 0xFFFF; ++n) {
         char name[64 + VXFILE_MAXPATH];
         snprintf(name, sizeof name, "%sGXTMP%d.%s", folder, n, ext.c_str());
-        if (strlen(name) >= VXFILE_MAXPATH) ThrowCode(kErrTooLong);
+        if (strlen(name) >= VXFILE_MAXPATH) GXCore::ThrowFail(kErrTooLong);
         HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
@@ -187,7 +187,7 @@ short FileExecuteFile(const char* document, const char* parameters, ...)
         std::string params = parameters ? parameters : "";
         std::string text;
         if (!IsProgram(full)) {
-            if (full.find('"') != std::string::npos) ThrowCode(kErrBadName);
+            if (full.find('"') != std::string::npos) GXCore::ThrowFail(kErrBadName);
             text = '"' + full + '"';
             if (!params.empty()) text += ' ' + params;
             CheckTextLength(text);

@@ -33,7 +33,8 @@ enum class Subs { CompanyAndAppl, Company, None };
 std::string CheckedName(const char* name)
 {
     std::string s = name;
-    if (s.find_first_of("\\/:*?\"<>|") != std::string::npos || s == "." || s == "..") ThrowCode(kErrBadName);
+    if (s.find_first_of("\\/:*?\"<>|") != std::string::npos || s == "." || s == "..")
+        GXCore::ThrowFail(kErrBadName);
     return s;
 }
 
@@ -72,7 +73,7 @@ bool SystemFolder(Base base, std::string& folder)
 
 void MakeDir(const std::string& path)
 {
-    if (path.size() >= VXFILE_MAXPATH) ThrowCode(kErrTooLong);
+    if (path.size() >= VXFILE_MAXPATH) GXCore::ThrowFail(kErrTooLong);
     if (!FileExistDir(path.c_str())) CheckWin(CreateDirectoryA(path.c_str(), nullptr));
 }
 
@@ -122,7 +123,7 @@ void OpenToUsers(const std::string& path)
 short SpecialFolder(char* out, Base base, Fallback fallback, Subs subs, bool users)
 {
     return Guard([&] {
-        if (!out) ThrowCode(kErrBadParam);
+        if (!out) GXCore::ThrowFail(kErrBadParam);
         out[0] = '\0';
         std::string folder;
         bool addSubs = true;

@@ -20,14 +20,9 @@ inline short SysCode(DWORD e)
     return static_cast<short>(-static_cast<int>(static_cast<short>(e & 0xFFFF)) - 3000);
 }
 
-[[noreturn]] inline void ThrowCode(short code)
-{
-    GXCore::ThrowFail(code);
-}
-
 [[noreturn]] inline void ThrowSys(DWORD e)
 {
-    ThrowCode(SysCode(e ? e : ERROR_GEN_FAILURE));
+    GXCore::ThrowFail(SysCode(e ? e : ERROR_GEN_FAILURE));
 }
 
 [[noreturn]] inline void ThrowLastError()
@@ -37,7 +32,7 @@ inline short SysCode(DWORD e)
 
 inline void Check(short code)
 {
-    if (code != 0) ThrowCode(code);
+    if (code != 0) GXCore::ThrowFail(code);
 }
 
 inline void CheckWin(BOOL ok)

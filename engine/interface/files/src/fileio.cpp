@@ -47,12 +47,12 @@ short Transfer(int kind, HANDLE handle, const void* buffer, DWORD count, DWORD* 
 {
     DWORD done = 0;
     short code = Guard([&] {
-        if (!buffer && count) ThrowCode(kErrBadParam);
+        if (!buffer && count) GXCore::ThrowFail(kErrBadParam);
         DWORD asked = count;
         Check(IoEnter(kind, handle, &asked));
         if (asked > count) asked = count;
         CheckWin(move(asked, &done));
-        if (done < count) ThrowCode(kind == VXFILEIO_READ ? VXFILE_ERR_EOF : kErrShortWrite);
+        if (done < count) GXCore::ThrowFail(kind == VXFILEIO_READ ? VXFILE_ERR_EOF : kErrShortWrite);
     });
     if (countDone) *countDone = done;
     return code;
@@ -159,7 +159,7 @@ short FileDelete(const char* path)
 short FileOpen(const char* path, HANDLE* handle, short mode)
 {
     return Guard([&] {
-        if (!handle || !ValidMode(mode)) ThrowCode(kErrBadParam);
+        if (!handle || !ValidMode(mode)) GXCore::ThrowFail(kErrBadParam);
         *handle = INVALID_HANDLE_VALUE;
         std::string p = InPath(path);
         Check(IoEnter(VXFILEIO_OPEN, nullptr, nullptr));
@@ -233,7 +233,7 @@ short FileGetPos(HANDLE handle, DWORD* pos)
 short FileSetPos(HANDLE handle, short method, DWORD distance)
 {
     return Guard([&] {
-        if (method < FILE_BEGIN || method > FILE_END) ThrowCode(kErrBadParam);
+        if (method < FILE_BEGIN || method > FILE_END) GXCore::ThrowFail(kErrBadParam);
         LARGE_INTEGER d;
         d.QuadPart = distance; // unsigned: offsets from 2 to 4 GB stay forward
         CheckWin(SetFilePointerEx(handle, d, nullptr, method));

@@ -108,7 +108,7 @@ short FileRename(const char* oldName, const char* newName, const char* folder)
     return Guard([&] {
         std::string dir = InPath(folder);
         std::string from = JoinPath(dir, InPath(oldName)), to = JoinPath(dir, InPath(newName));
-        if (from.size() >= VXFILE_MAXPATH || to.size() >= VXFILE_MAXPATH) ThrowCode(kErrTooLong);
+        if (from.size() >= VXFILE_MAXPATH || to.size() >= VXFILE_MAXPATH) GXCore::ThrowFail(kErrTooLong);
         MoveReplacing(from, to);
     });
 }
@@ -186,7 +186,7 @@ short FileEnumDir(const char* folder, FILEENUMPROC proc, LONG_PTR user, short* c
         std::string pattern = InPath(folder);
         if (!pattern.empty() && pattern.back() == '\\') pattern.pop_back();
         pattern += "\\*.*";
-        if (pattern.size() >= VXFILE_MAXPATH) ThrowCode(kErrTooLong);
+        if (pattern.size() >= VXFILE_MAXPATH) GXCore::ThrowFail(kErrTooLong);
         WIN32_FIND_DATAA fd;
         find = FindFirstFileA(pattern.c_str(), &fd);
         if (find == INVALID_HANDLE_VALUE) {
@@ -199,7 +199,7 @@ short FileEnumDir(const char* folder, FILEENUMPROC proc, LONG_PTR user, short* c
             if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, "..")) continue;
             short attr = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 16 : 0;
             short answer = proc ? proc(fd.cFileName, attr, user) : 0;
-            if (answer != 0) ThrowCode(answer);
+            if (answer != 0) GXCore::ThrowFail(answer);
         } while (FindNextFileA(find, &fd));
         DWORD e = GetLastError();
         if (e != ERROR_NO_MORE_FILES) ThrowSys(e);
@@ -211,7 +211,7 @@ short FileEnumDir(const char* folder, FILEENUMPROC proc, LONG_PTR user, short* c
 short FileGetUniqueName(const PATHREF* in, PATHREF* out)
 {
     return Guard([&] {
-        if (!in || !out) ThrowCode(kErrBadParam);
+        if (!in || !out) GXCore::ThrowFail(kErrBadParam);
         std::string path = InPath(in->szPath);
         if (FileExist(path.c_str())) {
             char ext[VXFILE_MAXPATH], base[VXFILE_MAXPATH];
@@ -241,7 +241,7 @@ short FileGetTempPath(char* out)
         char buf[VXFILE_MAXPATH];
         DWORD n = GetTempPathA(sizeof buf, buf);
         if (n == 0) ThrowLastError();
-        if (n >= sizeof buf) ThrowCode(kErrTooLong);
+        if (n >= sizeof buf) GXCore::ThrowFail(kErrTooLong);
         std::string folder(buf, n);
         if (folder.back() != '\\') folder += '\\';
         OutPath(out, folder);
@@ -256,7 +256,7 @@ short FileCreateTmp(char* out)
 short FileOpenTmp(char* out, HANDLE* handle)
 {
     return Guard([&] {
-        if (!handle) ThrowCode(kErrBadParam);
+        if (!handle) GXCore::ThrowFail(kErrBadParam);
         CreateTemp(out, handle, FILE_FLAG_DELETE_ON_CLOSE);
     });
 }

@@ -14,14 +14,14 @@ std::string InPath(const char* path)
 {
     if (!path) return std::string();
     size_t n = strnlen(path, VXFILE_MAXPATH);
-    if (n >= VXFILE_MAXPATH) ThrowCode(kErrTooLong);
+    if (n >= VXFILE_MAXPATH) GXCore::ThrowFail(kErrTooLong);
     return std::string(path, n);
 }
 
 void OutPath(char* out, const std::string& path)
 {
-    if (!out) ThrowCode(kErrBadParam);
-    if (path.size() >= VXFILE_MAXPATH) ThrowCode(kErrTooLong);
+    if (!out) GXCore::ThrowFail(kErrBadParam);
+    if (path.size() >= VXFILE_MAXPATH) GXCore::ThrowFail(kErrTooLong);
     memcpy(out, path.c_str(), path.size() + 1);
 }
 
@@ -31,7 +31,7 @@ std::string FullPath(const std::string& path)
     char buf[VXFILE_MAXPATH];
     DWORD n = GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
     if (n == 0) ThrowLastError();
-    if (n >= sizeof buf) ThrowCode(kErrTooLong);
+    if (n >= sizeof buf) GXCore::ThrowFail(kErrTooLong);
     return std::string(buf, n);
 }
 
@@ -93,7 +93,7 @@ std::string ShortForm(const std::string& path)
 std::string Normalise(const char* path)
 {
     std::string full = FullPath(InPath(path));
-    if (full.empty()) ThrowCode(kErrBadName);
+    if (full.empty()) GXCore::ThrowFail(kErrBadName);
     if (full.size() > 1 && full.back() == '\\') full.pop_back();
     std::string s = ShortForm(full);
     if (!s.empty() && s.back() == '\\') s.pop_back();
@@ -106,7 +106,7 @@ std::string Normalise(const char* path)
 std::string PartsText(const char* path)
 {
     std::string full = FullPath(InPath(path));
-    if (full.empty()) ThrowCode(kErrBadName);
+    if (full.empty()) GXCore::ThrowFail(kErrBadName);
     if (full.back() == '\\') full.pop_back();
     return full;
 }
@@ -246,7 +246,7 @@ short FileGetApplPath(HMODULE module, char* out)
         char buf[VXFILE_MAXPATH];
         DWORD n = GetModuleFileNameA(module, buf, sizeof buf);
         if (n == 0) ThrowLastError();
-        if (n >= sizeof buf) ThrowCode(kErrTooLong); // cut by the system
+        if (n >= sizeof buf) GXCore::ThrowFail(kErrTooLong); // cut by the system
         std::string file(buf, n);
         return file.substr(0, file.rfind('\\') + 1);
     });
@@ -301,7 +301,7 @@ short FileSetPathPart(char* path, short n, const char* part)
 {
     return Guard([&] {
         std::string full = FullPath(InPath(path)), newPart = InPath(part);
-        if (full.empty()) ThrowCode(kErrBadName);
+        if (full.empty()) GXCore::ThrowFail(kErrBadName);
         std::string t = full.back() == '\\' ? full.substr(0, full.size() - 1) : full;
         size_t begin, end;
         if (!FindPart(t, std::max<int>(n, 1), begin, end)) return; // no such part: unchanged

@@ -61,11 +61,11 @@ short Update(HANDLE update, LPCSTR type, WORD number, HGLOBAL block, DWORD size,
         const void* data = nullptr;
         if (block) {
             // Never hand the system more bytes than the block holds.
-            if (GlobalSize(block) < size) ThrowCode(kErrBadParam);
+            if (GlobalSize(block) < size) GXCore::ThrowFail(kErrBadParam);
             data = GlobalLock(block);
             if (!data) ThrowLastError();
         } else if (size != 0) {
-            ThrowCode(kErrBadParam);
+            GXCore::ThrowFail(kErrBadParam);
         }
         BOOL ok =
             UpdateResourceA(update, type, MAKEINTRESOURCEA(number), language, const_cast<void*>(data), size);
@@ -82,7 +82,7 @@ extern "C" {
 short FileResOpen(const char* path, HMODULE* module, short mode)
 {
     return Guard([&] {
-        if (!module) ThrowCode(kErrBadParam);
+        if (!module) GXCore::ThrowFail(kErrBadParam);
         *module = nullptr;
         if (mode != 2) ThrowSys(ERROR_ACCESS_DENIED);
         std::string full = FullPath(InPath(path));
@@ -104,7 +104,7 @@ short FileResRead(HMODULE module, LPCSTR type, WORD number, HGLOBAL* block, DWOR
 {
     HGLOBAL copy = nullptr;
     short code = Guard([&] {
-        if (!block) ThrowCode(kErrBadParam);
+        if (!block) GXCore::ThrowFail(kErrBadParam);
         *block = nullptr;
         HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(number), type);
         if (!res) ThrowLastError();
@@ -114,7 +114,7 @@ short FileResRead(HMODULE module, LPCSTR type, WORD number, HGLOBAL* block, DWOR
         const void* data = LockResource(loaded);
         if (!data && n) ThrowSys(ERROR_RESOURCE_DATA_NOT_FOUND);
         copy = GlobalAlloc(GMEM_MOVEABLE, n ? n : 1);
-        if (!copy) ThrowCode(VXFILE_ERR_MEMORY);
+        if (!copy) GXCore::ThrowFail(VXFILE_ERR_MEMORY);
         void* dest = GlobalLock(copy);
         if (!dest) ThrowLastError();
         memcpy(dest, data, n);
@@ -129,7 +129,7 @@ short FileResRead(HMODULE module, LPCSTR type, WORD number, HGLOBAL* block, DWOR
 short FileResOpenUpdate(const char* path, HANDLE* update)
 {
     return Guard([&] {
-        if (!update) ThrowCode(kErrBadParam);
+        if (!update) GXCore::ThrowFail(kErrBadParam);
         *update = nullptr;
         HANDLE h = BeginUpdateResourceA(InPath(path).c_str(), FALSE);
         if (!h) ThrowLastError();

@@ -48,7 +48,7 @@ std::string ModulePath(HMODULE module)
     char buf[VXFILE_MAXPATH];
     DWORD n = GetModuleFileNameA(module, buf, sizeof buf);
     if (n == 0) ThrowLastError();
-    if (n >= sizeof buf) ThrowCode(kErrTooLong);
+    if (n >= sizeof buf) GXCore::ThrowFail(kErrTooLong);
     return std::string(buf, n);
 }
 

@@ -115,7 +115,7 @@ extern "C" {
 short FileCompress(const char* source, PATHREF* destination)
 {
     return Guard([&] {
-        if (!destination) ThrowCode(kErrBadParam);
+        if (!destination) GXCore::ThrowFail(kErrBadParam);
         std::string src = InPath(source), dest = InPath(destination->szPath);
         if (dest.empty()) {
             char buf[VXFILE_MAXPATH];
@@ -130,16 +130,16 @@ short FileCompress(const char* source, PATHREF* destination)
         FileRemover temp{NewSibling(full)};
         GzOwner gz;
         gz.gz = gzopen(temp.path.c_str(), "wb9");
-        if (!gz.gz) ThrowCode(VXFILE_ERR_COMPRESS);
+        if (!gz.gz) GXCore::ThrowFail(VXFILE_ERR_COMPRESS);
 
         char buf[kChunk];
         for (;;) {
             DWORD n = 0;
             short code = FileRead(in.h, buf, sizeof buf, &n);
-            if (code != 0 && code != VXFILE_ERR_EOF) ThrowCode(code);
+            if (code != 0 && code != VXFILE_ERR_EOF) GXCore::ThrowFail(code);
             if (n > 0 && gzwrite(gz.gz, buf, n) != static_cast<int>(n)) {
                 CheckGz(gz.gz, 0);
-                ThrowCode(VXFILE_ERR_COMPRESS);
+                GXCore::ThrowFail(VXFILE_ERR_COMPRESS);
             }
             CheckGz(gz.gz, 0);
             if (code == VXFILE_ERR_EOF) break;
@@ -157,7 +157,7 @@ short FileCompress(const char* source, PATHREF* destination)
 short FileUnCompress(const char* source, PATHREF* destination, DWORD, DWORD)
 {
     return Guard([&] {
-        if (!destination) ThrowCode(kErrBadParam);
+        if (!destination) GXCore::ThrowFail(kErrBadParam);
         std::string src = FullPath(InPath(source)), dest = InPath(destination->szPath);
         {
             HandleOwner probe; // the source must exist and be readable
@@ -182,13 +182,13 @@ short FileUnCompress(const char* source, PATHREF* destination, DWORD, DWORD)
         created.path = dest;
         GzOwner gz;
         gz.gz = gzopen(src.c_str(), "rb");
-        if (!gz.gz) ThrowCode(VXFILE_ERR_UNCOMPRESS);
+        if (!gz.gz) GXCore::ThrowFail(VXFILE_ERR_UNCOMPRESS);
 
         char buf[kChunk];
         for (;;) {
             int n = gzread(gz.gz, buf, sizeof buf);
             CheckGz(gz.gz, VXFILE_ERR_UNCOMPRESS);
-            if (n < 0) ThrowCode(VXFILE_ERR_UNCOMPRESS);
+            if (n < 0) GXCore::ThrowFail(VXFILE_ERR_UNCOMPRESS);
             if (n == 0) break;
             Check(FileWrite(out.h, buf, static_cast<DWORD>(n), nullptr));
         }
@@ -201,7 +201,7 @@ short FileUnCompress(const char* source, PATHREF* destination, DWORD, DWORD)
 short FileCompressBuff(const void* source, DWORD sourceLength, void* destination, DWORD* destinationLength)
 {
     return Guard([&] {
-        if (!destinationLength) ThrowCode(kErrBadParam);
+        if (!destinationLength) GXCore::ThrowFail(kErrBadParam);
         uLongf n = *destinationLength;
         Check(ZCode(
             compress(static_cast<Bytef*>(destination), &n, static_cast<const Bytef*>(source), sourceLength),
@@ -213,7 +213,7 @@ short FileCompressBuff(const void* source, DWORD sourceLength, void* destination
 short FileUnCompressBuff(const void* source, DWORD sourceLength, void* destination, DWORD* destinationLength)
 {
     return Guard([&] {
-        if (!destinationLength) ThrowCode(kErrBadParam);
+        if (!destinationLength) GXCore::ThrowFail(kErrBadParam);
         uLongf n = *destinationLength;
         Check(ZCode(
             uncompress(static_cast<Bytef*>(destination), &n, static_cast<const Bytef*>(source), sourceLength),

@@ -238,7 +238,5 @@ private:
 
 // Throws the failure of a file layer code (nothing for 0).
 void LocalCheck(short code);
-// Throws a FAILINFO of the code.
-[[noreturn]] void LocalFail(short code);
 
 } // namespace VodexCore::VodexFile
