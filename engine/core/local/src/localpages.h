@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "vodex/core/localstore.h"
+#include "localstore.h"
 #include "vodex/core/pagecache.h"
 
 namespace VodexCore::VodexFile {

@@ -1,13 +1,13 @@
 // Writing a new local base file (localcreate.h).
-#include "vodex/core/localcreate.h"
+#include "localcreate.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gxcore/failinfo.h"
-#include "vodex/core/localformat.h"
-#include "vodex/core/localio.h"
+#include "localformat.h"
+#include "localio.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
 

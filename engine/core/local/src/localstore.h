@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "localformat.h"
 #include "vodex/core/description.h"
-#include "vodex/core/localformat.h"
 
 namespace VodexCore::VodexFile {
 

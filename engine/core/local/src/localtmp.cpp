@@ -1,11 +1,12 @@
 // Scratch files of temporary indexes and files of a local base: one file each
 // in the system's temporary folder, deleted by the system when it is closed
 // (formats in localtmp.h).
-#include "vodex/core/localtmp.h"
+#include "localtmp.h"
 
 #include <cstring>
 
 #include "gxcore/failinfo.h"
+#include "localstore.h"
 #include "vodex/core/local.h"
 #include "vodex/core/vodexerr.h"
 

@@ -35,9 +35,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "vodex/core/indextree.h"
-#include "vodex/core/localio.h"
-#include "vodex/core/localstore.h"
+#include "indextree.h"
+#include "localio.h"
+#include "localstore.h"
 #include "vodex/core/pagecache.h"
 
 namespace VodexCore::VodexFile {

@@ -7,11 +7,12 @@
 #include <objbase.h>
 
 #include "gxcore/failinfo.h"
+#include "indexpages.h"
+#include "localcreate.h"
+#include "localio.h"
 #include "localpages.h"
-#include "vodex/core/indexpages.h"
-#include "vodex/core/localcreate.h"
-#include "vodex/core/localio.h"
-#include "vodex/core/localrepl.h"
+#include "localrepl.h"
+#include "localstore.h"
 #include "vodex/core/pagecache.h"
 #include "vodex/core/vodexerr.h"
 

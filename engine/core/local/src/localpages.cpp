@@ -1,8 +1,9 @@
 // The page adapter between the index page cache and a base (localpages.h).
 #include "localpages.h"
 
+#include "localio.h"
+#include "localstore.h"
 #include "vodex/core/local.h"
-#include "vodex/core/localio.h"
 
 namespace VodexCore::VodexFile {
 

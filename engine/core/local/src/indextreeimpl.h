@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "gxcore/failinfo.h"
-#include "vodex/core/indextree.h"
+#include "indextree.h"
 
 namespace VodexCore::VodexFile {
 

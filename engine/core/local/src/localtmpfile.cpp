@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "gxcore/failinfo.h"
+#include "localstore.h"
+#include "localtmp.h"
 #include "vodex/core/local.h"
-#include "vodex/core/localtmp.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "gxcore/failinfo.h"
+#include "localio.h"
+#include "localrepl.h"
+#include "localstore.h"
 #include "vodex/core/local.h"
-#include "vodex/core/localio.h"
-#include "vodex/core/localrepl.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

@@ -1,7 +1,7 @@
 // Positioned I/O of the local back-end through the file layer: the block
 // cache, the pending writes of a base and the undo journal (localio.h; the
 // redo log is in locallog.cpp).
-#include "vodex/core/localio.h"
+#include "localio.h"
 
 #include <algorithm>
 #include <cstring>

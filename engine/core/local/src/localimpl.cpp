@@ -4,6 +4,7 @@
 #include <new>
 
 #include "gxcore/failinfo.h"
+#include "localstore.h"
 #include "vodex/core/local.h"
 #include "vodex/core/vodexerr.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "gxcore/failinfo.h"
-#include "vodex/core/localio.h"
-#include "vodex/core/localstore.h"
+#include "localio.h"
+#include "localstore.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

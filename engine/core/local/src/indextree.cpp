@@ -1,6 +1,6 @@
 // CVXINDEXTREE: page access, the search inside a page, the descent, moves
 // along the leaves and ranks (indextree.h).
-#include "vodex/core/indextree.h"
+#include "indextree.h"
 
 #include <cstring>
 

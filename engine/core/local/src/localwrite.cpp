@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "localops.h"
-#include "vodex/core/localrepl.h"
+#include "localrepl.h"
 
 namespace VodexCore::VodexFile {
 

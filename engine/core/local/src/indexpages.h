@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "vodex/core/indextree.h"
+#include "indextree.h"
 
 namespace VodexCore::VodexFile {
 

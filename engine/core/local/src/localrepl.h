@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "vodex/core/localstore.h"
+#include "localstore.h"
 
 namespace VodexCore::VodexFile {
 

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "gxcore/failinfo.h"
-#include "vodex/core/indexpages.h"
+#include "indexpages.h"
+#include "localstore.h"
+#include "localtmp.h"
 #include "vodex/core/key.h"
 #include "vodex/core/local.h"
-#include "vodex/core/localtmp.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

@@ -1,13 +1,13 @@
 // Opening a base file, its dynamic block, size classes, growth and index-page
 // I/O (localstore.h).
-#include "vodex/core/localstore.h"
+#include "localstore.h"
 
 #include <algorithm>
 #include <cstdarg>
 
 #include "gxcore/failinfo.h"
 #include "localdamage.h"
-#include "vodex/core/localio.h"
+#include "localio.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

@@ -1,11 +1,11 @@
 // CLOCALINDEXPAGES: index pages of an open base file (indexpages.h).
-#include "vodex/core/indexpages.h"
+#include "indexpages.h"
 
 #include <cstring>
 
 #include "gxcore/failinfo.h"
 #include "localio.h"
-#include "vodex/core/localstore.h"
+#include "localstore.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

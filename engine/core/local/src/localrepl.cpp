@@ -1,14 +1,15 @@
 // The replication log and the external-identifier chain of a local base
 // (localrepl.h), and the helpers the record writes journal with.
-#include "vodex/core/localrepl.h"
+#include "localrepl.h"
 
 #include <cstring>
 
 #include <windows.h>
 
 #include "gxcore/failinfo.h"
+#include "localio.h"
+#include "localstore.h"
 #include "vodex/core/local.h"
-#include "vodex/core/localio.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

@@ -24,11 +24,12 @@
 #include <optional>
 
 #include "gxcore/failinfo.h"
-#include "vodex/core/indexpages.h"
-#include "vodex/core/indextree.h"
+#include "indexpages.h"
+#include "indextree.h"
+#include "localio.h"
+#include "localstore.h"
+#include "localtmp.h"
 #include "vodex/core/local.h"
-#include "vodex/core/localio.h"
-#include "vodex/core/localtmp.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

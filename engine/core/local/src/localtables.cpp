@@ -3,8 +3,8 @@
 // texts in the stored character set).
 #include "charcvt.h"
 #include "gxcore/failinfo.h"
-#include "vodex/core/localio.h"
-#include "vodex/core/localstore.h"
+#include "localio.h"
+#include "localstore.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

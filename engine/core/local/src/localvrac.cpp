@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "gxcore/failinfo.h"
-#include "vodex/core/localio.h"
-#include "vodex/core/localstore.h"
+#include "localio.h"
+#include "localstore.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {

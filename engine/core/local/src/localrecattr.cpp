@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "localops.h"
-#include "vodex/core/localrepl.h"
+#include "localrepl.h"
 
 namespace VodexCore::VodexFile {
 

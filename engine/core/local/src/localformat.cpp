@@ -1,5 +1,5 @@
 // Version table and page images of the local base file format (localformat.h).
-#include "vodex/core/localformat.h"
+#include "localformat.h"
 
 #include "vodex/core/description.h"
 

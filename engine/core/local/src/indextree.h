@@ -38,8 +38,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "localformat.h"
 #include "vodex/core/key.h"
-#include "vodex/core/localformat.h"
 
 namespace VodexCore::VodexFile {
 
