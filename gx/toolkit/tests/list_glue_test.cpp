@@ -1,6 +1,6 @@
 // A list split into column panes with header controls: whatever opens,
-// moves or closes the left pane, the controls stay over the main pane's
-// columns.
+// moves or closes the left pane, scrolls a pane or resizes a column in the
+// left pane, the controls stay over the main pane's columns.
 #include <string>
 #include <vector>
 
@@ -24,6 +24,29 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && lp)
         if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+// Real mouse input in one batch: the button goes down at `from`, the
+// pointer moves to `to` in two steps, the button goes up there.
+void Drag(HWND list, POINT from, POINT to)
+{
+    SetForegroundWindow(GetAncestor(list, GA_ROOT));
+    gxtest::Pump(20);
+    int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
+    auto at = [&](POINT p, DWORD flags) {
+        ClientToScreen(list, &p);
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = MulDiv(p.x, 65535, cx);
+        in.mi.dy = MulDiv(p.y, 65535, cy);
+        in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        return in;
+    };
+    POINT half{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    INPUT seq[] = {at(from, 0), at(from, MOUSEEVENTF_LEFTDOWN), at(half, 0), at(to, 0),
+                   at(to, MOUSEEVENTF_LEFTUP)};
+    SendInput(5, seq, sizeof(INPUT));
+    gxtest::Pump(150);
 }
 
 class SplitHeader : public ToolkitTest {
@@ -121,27 +144,39 @@ TEST_F(SplitHeader, ControlsStayOverTheMainPaneColumns)
 {
     HWND mainBar = GetDlgItem(owner, kMainBarId), leftBar = GetDlgItem(owner, kLeftBarId);
     ExpectControlsOverMainColumns("unsplit");
+    LISTCOLENTRY first{};
+    ASSERT_EQ(0, ListGetColumn(list, 0, &first));
     struct Step {
         const char* what;
         void (*act)(HWND list, HWND mainBar, HWND leftBar);
         int split;
+        int widened; // the first column's growth so far
         bool shot = false;
     };
     const Step steps[] = {
-        {"opened", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 100); }, 1},
+        {"opened", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 100); }, 1, 0},
         {"main pane scrolled",
          [](HWND l, HWND m, HWND) {
              SendMessageA(GetParent(l), WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(m));
          },
-         1},
+         1, 0},
         {"left pane scrolled",
          [](HWND l, HWND, HWND b) {
              SendMessageA(GetParent(l), WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(b));
          },
-         1},
-        {"left pane widened", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 140); }, 1, true},
-        {"left pane narrowed", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 90); }, 1},
-        {"closed", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 1); }, 0},
+         1, 0},
+        {"left pane widened", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 140); }, 1, 0, true},
+        // The first column's right boundary dragged in the left pane.
+        {"column widened in the left pane",
+         [](HWND l, HWND, HWND b) {
+             LISTCOLENTRY c{};
+             ListGetColumn(l, 0, &c);
+             int x = c.width - GetScrollPos(b, SB_CTL);
+             Drag(l, POINT{x, 10}, POINT{x + 20, 10});
+         },
+         1, 20},
+        {"left pane narrowed", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 90); }, 1, 20},
+        {"closed", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 1); }, 0, 20},
     };
     for (const Step& s : steps) {
         s.act(list, mainBar, leftBar);
@@ -151,6 +186,9 @@ TEST_F(SplitHeader, ControlsStayOverTheMainPaneColumns)
         ListGetDesc(list, &d);
         ASSERT_EQ(s.split, d.colSplit) << s.what;
         ExpectControlsOverMainColumns(s.what);
+        LISTCOLENTRY now{};
+        ListGetColumn(list, 0, &now);
+        EXPECT_EQ(first.width + s.widened, now.width) << s.what;
         if (s.shot) {
             for (int i = 0; i < kColumns; ++i) {
                 std::string text = "Filtre " + std::to_string(i + 1);
