@@ -41,10 +41,14 @@ TEST_F(DescModule, FreedWhileABaseIsOpen)
             a.prix = prix;
             return VX_Acces(base, VXACC_INSERT, F_ARTICLE, &a);
         };
-        if (convertedBefore) EXPECT_EQ(insert("A", 2.5), 0);
+        if (convertedBefore) {
+            EXPECT_EQ(insert("A", 2.5), 0);
+        }
         FreeLibrary(mod);
         EXPECT_NE(GetModuleHandleA(MODULE), nullptr) << "held by the open base";
-        if (!convertedBefore) EXPECT_EQ(insert("A", 2.5), 0);
+        if (!convertedBefore) {
+            EXPECT_EQ(insert("A", 2.5), 0);
+        }
         EXPECT_EQ(insert("B", 4.25), 0);
 
         ARTICLE a = {};

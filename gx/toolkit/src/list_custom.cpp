@@ -199,6 +199,8 @@ bool Fill(HWND dlg, bool reset) noexcept
         if (old) HdlArrayFree(old);
     }
     UpdateButtons(dlg);
+    // No row is ever cut at the bottom; the scroll bars follow the lists.
+    for (int16_t id : {kHiddenList, kShownList}) ListFitHeightToRows(GetDlgItem(dlg, id), 0, 0);
     return true;
 }
 

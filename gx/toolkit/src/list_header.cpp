@@ -178,7 +178,9 @@ void LayoutColumns(HWND list, LISTDESC* d, BOOL repaint) noexcept
     band.top += g.cyb;
     band.bottom -= g.cyb;
 
-    int x = band.left - HScrollPos(list, d, 1), e = x;
+    // Over the main pane's columns: beside the left pane while the list is
+    // split, where that pane's columns start on screen.
+    int x = band.left + ColPaneRect(list, d, 1).left - HScrollPos(list, d, 1), e = x;
     HWND prev = g.container;
     for (long k = 0, n = HdlArrayCount(d->columns); k < n; ++k) {
         LISTCOLENTRY col = ColumnAt(d, k);

@@ -76,6 +76,8 @@ bool MoveColumnSplitter(HWND list, LISTDESC* d, int p) noexcept
         listwnd::UpdateHScroll(list, d, 1);
         ListInvalidate(list);
     }
+    // The main pane moved or its position changed: its header controls follow.
+    listwnd::LayoutColumns(list, d, TRUE);
     return true;
 }
 

@@ -60,7 +60,8 @@ protected:
     HANDLE Start(const std::string& args, const std::string& folder)
     {
         std::string line = "\"" + Folder() + "\\gxtest_secondstart.exe\" " + args;
-        STARTUPINFOA si{sizeof si};
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
         if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
                             &pi))

@@ -310,4 +310,39 @@ TEST_F(ColumnCustomisation, ResetFollowsTheDefaults)
     EXPECT_EQ((std::vector<int>{1, 2, 5}), Visible());
 }
 
+TEST_F(ColumnCustomisation, BothListsHoldWholeRows)
+{
+    struct Fit {
+        int rest = -1, rowHeight = 0, barTop = 0, barBottom = 0, listTop = 0, listBottom = 0;
+    } fits[2];
+    int rc = Run({
+        [&](HWND dlg) {
+            const int lists[] = {kHidden, kShown}, bars[] = {375, 379};
+            for (int i = 0; i < 2; ++i) {
+                HWND list = GetDlgItem(dlg, lists[i]);
+                LISTDESC d{};
+                ASSERT_EQ(0, ListGetDesc(list, &d));
+                RECT c, l, b;
+                GetClientRect(list, &c);
+                GetWindowRect(list, &l);
+                GetWindowRect(GetDlgItem(dlg, bars[i]), &b);
+                fits[i] = Fit{d.rowHeight > 0 ? (c.bottom - d.headerHeight) % d.rowHeight : -1,
+                              d.rowHeight,
+                              b.top,
+                              b.bottom,
+                              l.top,
+                              l.bottom};
+            }
+            ClickButton(dlg, IDCANCEL);
+        },
+    });
+    EXPECT_EQ(0, rc);
+    for (const Fit& f : fits) {
+        ASSERT_GT(f.rowHeight, 0);
+        EXPECT_EQ(0, f.rest) << "a row cut at the bottom";
+        EXPECT_EQ(f.listTop, f.barTop) << "the scroll bar follows the list";
+        EXPECT_EQ(f.listBottom, f.barBottom);
+    }
+}
+
 } // namespace

@@ -79,9 +79,13 @@ TEST_F(PackedRes, BaseMessageTable)
             ++styled31;
             EXPECT_EQ(e.first, 910);
         }
-        if (e.style != 0x40 && e.style != 0x31) EXPECT_EQ(e.style, 0x30u) << e.first;
+        if (e.style != 0x40 && e.style != 0x31) {
+            EXPECT_EQ(e.style, 0x30u) << e.first;
+        }
         // Every entry names a string the program holds.
-        if (e.text != -1) EXPECT_NE(Text(uint16_t(e.text)), "") << e.text;
+        if (e.text != -1) {
+            EXPECT_NE(Text(uint16_t(e.text)), "") << e.text;
+        }
     }
     EXPECT_EQ(styled40, 1);
     EXPECT_EQ(styled31, 1);
