@@ -51,7 +51,7 @@ constexpr size_t MAX_FORMULA = 1024;
 
 short Found(short index)
 {
-    if (index < 0) Raise(VXERR_NOIDENTIFIER);
+    if (index < 0) GXCore::ThrowFail(VXERR_NOIDENTIFIER);
     return index;
 }
 } // namespace
@@ -92,7 +92,7 @@ CFILEVODEXIMPL::~CFILEVODEXIMPL()
 
 void CFILEVODEXIMPL::NotTemporary() const
 {
-    if (IsTmpNumber(m_nFile)) Raise(VXERR_BADFUNCTION);
+    if (IsTmpNumber(m_nFile)) GXCore::ThrowFail(VXERR_BADFUNCTION);
 }
 
 // ---- structure and records ----------------------------------------------------------------------
@@ -108,8 +108,7 @@ CVXINDEX& CFILEVODEXIMPL::GetIndex(short n)
         if (n < 0 || static_cast<size_t>(n) >= m_indexes.size()) throw std::out_of_range("index of the file");
         return *m_indexes[n];
     }
-    const short index =
-        InBracket(m_vx, VXOP_GETINDINDEX, m_nFile, [&] { return m_vx->GetFileIndex(m_nFile, n); });
+    const short index = InBracket(m_vx, VXOP_GETINDINDEX, m_nFile, [&] { return m_vx->GetFileIndex(m_nFile, n); });
     return m_db->GetIndex(index);
 }
 
@@ -126,7 +125,7 @@ short CFILEVODEXIMPL::GetFileNum()
 void CFILEVODEXIMPL::GetSqlName(char* text)
 {
     InBracket(m_vx, VXOP_NONE, 0, [&] {
-        if (!IsTmpNumber(m_nFile)) Raise(VXERR_BADFUNCTION);
+        if (!IsTmpNumber(m_nFile)) GXCore::ThrowFail(VXERR_BADFUNCTION);
         m_vx->SqlGetFileName(m_nFile, text);
     });
 }
@@ -161,7 +160,7 @@ CVXLOCK* CFILEVODEXIMPL::CreateLock(short kind, int lockNow)
     case 3:
         return new VodexObjet::CVXLOCKFILEMO(*m_owner, lockNow);
     default:
-        Raise(VXERR_BADFUNCTION);
+        GXCore::ThrowFail(VXERR_BADFUNCTION);
     }
 }
 
@@ -192,8 +191,8 @@ CVXINDEX& CFILEVODEXIMPL::GetIdentifiantIndex()
 CVXINDEX& CFILEVODEXIMPL::GetExternalIdentifiantIndex()
 {
     NotTemporary();
-    const short index = InBracket(m_vx, VXOP_NONE, m_nFile,
-                                  [&] { return Found(FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_EXTIDENT)); });
+    const short index =
+        InBracket(m_vx, VXOP_NONE, m_nFile, [&] { return Found(FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_EXTIDENT)); });
     return m_db->GetIndex(index);
 }
 
@@ -204,14 +203,12 @@ int CFILEVODEXIMPL::IsTemporary()
 
 short CFILEVODEXIMPL::GetLen()
 {
-    return InBracket(m_vx, VXOP_GETRECORDLEN, 0,
-                     [&] { return static_cast<short>(m_vx->GetRecLen(m_nFile)); });
+    return InBracket(m_vx, VXOP_GETRECORDLEN, 0, [&] { return static_cast<short>(m_vx->GetRecLen(m_nFile)); });
 }
 
 int CFILEVODEXIMPL::IsValidPos(long pos)
 {
-    return InBracket(m_vx, VXOP_ISVALIDPOS, 0,
-                     [&] { return m_vx->IsValidPos(m_nFile, static_cast<uint32_t>(pos)); });
+    return InBracket(m_vx, VXOP_ISVALIDPOS, 0, [&] { return m_vx->IsValidPos(m_nFile, static_cast<uint32_t>(pos)); });
 }
 
 unsigned long CFILEVODEXIMPL::GetNbElem()
@@ -256,15 +253,13 @@ int CFILEVODEXIMPL::IsLockMo()
 void CFILEVODEXIMPL::LockRecord(short mode, long pos)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return;
-    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile,
-              [&] { m_vx->LockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile, [&] { m_vx->LockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
 }
 
 void CFILEVODEXIMPL::UnlockRecord(short mode, long pos)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return;
-    InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile,
-              [&] { m_vx->UnLockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile, [&] { m_vx->UnLockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
 }
 
 int CFILEVODEXIMPL::IsLockRecordMo(long pos)
@@ -299,8 +294,7 @@ int CFILEVODEXIMPL::IsInSynchro()
 
 short CFILEVODEXIMPL::GetAuxDataLen()
 {
-    return InBracket(m_vx, VXOP_GETAUXDATALEN, m_nFile,
-                     [&] { return static_cast<short>(m_vx->GetAuxDataLen(m_nFile)); });
+    return InBracket(m_vx, VXOP_GETAUXDATALEN, m_nFile, [&] { return static_cast<short>(m_vx->GetAuxDataLen(m_nFile)); });
 }
 
 short CFILEVODEXIMPL::GetAuxDataNbField()
@@ -360,7 +354,7 @@ tagDEFAUXFIELDDESC CFILEVODEXIMPL::FieldDesc(short i)
     return InBracket(m_vx, VXOP_GETAUXDATAFSTRUCT, m_nFile, [&] {
         tagDEFAUXFIELDDESC d;
         std::memset(&d, 0, sizeof d);
-        if (m_vx->GetAuxDataFStruct(m_nFile, i, &d) != 0) Raise(VXERR_BADFUNCTION);
+        if (m_vx->GetAuxDataFStruct(m_nFile, i, &d) != 0) GXCore::ThrowFail(VXERR_BADFUNCTION);
         return d;
     });
 }
@@ -418,7 +412,7 @@ void CFILEVODEXIMPL::SetAuxFieldFormule(short i, const char* text)
     NotTemporary();
     InBracket(m_vx, VXOP_SETAUXFIELDFORMULE, m_nFile, [&] {
         FieldDesc(i);
-        if (text && std::strlen(text) > MAX_FORMULA) Raise(VXERR_BADFUNCTION);
+        if (text && std::strlen(text) > MAX_FORMULA) GXCore::ThrowFail(VXERR_BADFUNCTION);
         m_vx->SetAuxFieldFormule(m_nFile, i, text);
     });
 }
@@ -437,7 +431,7 @@ int CFILEVODEXIMPL::IsAuxDataCalculable()
 void CFILEVODEXIMPL::SetAuxDataEvalOption(short option)
 {
     NotTemporary();
-    if (option < 0 || option > 3) Raise(VXERR_BADFUNCTION);
+    if (option < 0 || option > 3) GXCore::ThrowFail(VXERR_BADFUNCTION);
     m_evalOption = option;
 }
 
