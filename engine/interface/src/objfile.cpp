@@ -108,7 +108,8 @@ CVXINDEX& CFILEVODEXIMPL::GetIndex(short n)
         if (n < 0 || static_cast<size_t>(n) >= m_indexes.size()) throw std::out_of_range("index of the file");
         return *m_indexes[n];
     }
-    const short index = InBracket(m_vx, VXOP_GETINDINDEX, m_nFile, [&] { return m_vx->GetFileIndex(m_nFile, n); });
+    const short index =
+        InBracket(m_vx, VXOP_GETINDINDEX, m_nFile, [&] { return m_vx->GetFileIndex(m_nFile, n); });
     return m_db->GetIndex(index);
 }
 
@@ -191,8 +192,8 @@ CVXINDEX& CFILEVODEXIMPL::GetIdentifiantIndex()
 CVXINDEX& CFILEVODEXIMPL::GetExternalIdentifiantIndex()
 {
     NotTemporary();
-    const short index =
-        InBracket(m_vx, VXOP_NONE, m_nFile, [&] { return Found(FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_EXTIDENT)); });
+    const short index = InBracket(m_vx, VXOP_NONE, m_nFile,
+                                  [&] { return Found(FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_EXTIDENT)); });
     return m_db->GetIndex(index);
 }
 
@@ -203,12 +204,14 @@ int CFILEVODEXIMPL::IsTemporary()
 
 short CFILEVODEXIMPL::GetLen()
 {
-    return InBracket(m_vx, VXOP_GETRECORDLEN, 0, [&] { return static_cast<short>(m_vx->GetRecLen(m_nFile)); });
+    return InBracket(m_vx, VXOP_GETRECORDLEN, 0,
+                     [&] { return static_cast<short>(m_vx->GetRecLen(m_nFile)); });
 }
 
 int CFILEVODEXIMPL::IsValidPos(long pos)
 {
-    return InBracket(m_vx, VXOP_ISVALIDPOS, 0, [&] { return m_vx->IsValidPos(m_nFile, static_cast<uint32_t>(pos)); });
+    return InBracket(m_vx, VXOP_ISVALIDPOS, 0,
+                     [&] { return m_vx->IsValidPos(m_nFile, static_cast<uint32_t>(pos)); });
 }
 
 unsigned long CFILEVODEXIMPL::GetNbElem()
@@ -253,13 +256,15 @@ int CFILEVODEXIMPL::IsLockMo()
 void CFILEVODEXIMPL::LockRecord(short mode, long pos)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return;
-    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile, [&] { m_vx->LockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile,
+              [&] { m_vx->LockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
 }
 
 void CFILEVODEXIMPL::UnlockRecord(short mode, long pos)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return;
-    InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile, [&] { m_vx->UnLockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile,
+              [&] { m_vx->UnLockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
 }
 
 int CFILEVODEXIMPL::IsLockRecordMo(long pos)
@@ -294,7 +299,8 @@ int CFILEVODEXIMPL::IsInSynchro()
 
 short CFILEVODEXIMPL::GetAuxDataLen()
 {
-    return InBracket(m_vx, VXOP_GETAUXDATALEN, m_nFile, [&] { return static_cast<short>(m_vx->GetAuxDataLen(m_nFile)); });
+    return InBracket(m_vx, VXOP_GETAUXDATALEN, m_nFile,
+                     [&] { return static_cast<short>(m_vx->GetAuxDataLen(m_nFile)); });
 }
 
 short CFILEVODEXIMPL::GetAuxDataNbField()

@@ -139,7 +139,8 @@ short CINDEXVODEXIMPL::GetDescription(tagDEFSSINDEX* parts)
 
 short CINDEXVODEXIMPL::GetFlag()
 {
-    return InBracket(m_vx, VXOP_GETINDEXFLAG, 0, [&] { return static_cast<short>(m_vx->IndGetDesc(m_nIndex)->nFlags); });
+    return InBracket(m_vx, VXOP_GETINDEXFLAG, 0,
+                     [&] { return static_cast<short>(m_vx->IndGetDesc(m_nIndex)->nFlags); });
 }
 
 short CINDEXVODEXIMPL::GetLen()
@@ -169,7 +170,8 @@ void CINDEXVODEXIMPL::SetValue(CVXRECORD& record, const void* key)
 
 int CINDEXVODEXIMPL::IsInIndex(long pos)
 {
-    return InBracket(m_vx, VXOP_ISRECININDEX, 0, [&] { return m_vx->IsRecInIndex(m_nIndex, static_cast<uint32_t>(pos)); });
+    return InBracket(m_vx, VXOP_ISRECININDEX, 0,
+                     [&] { return m_vx->IsRecInIndex(m_nIndex, static_cast<uint32_t>(pos)); });
 }
 
 int CINDEXVODEXIMPL::IsModified(long pos)
@@ -181,13 +183,15 @@ int CINDEXVODEXIMPL::IsModified(long pos)
 void CINDEXVODEXIMPL::Lock(long pos, short kind)
 {
     if (LockNoop()) return;
-    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile, [&] { m_vx->LockRecord(m_nFile, kind, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile,
+              [&] { m_vx->LockRecord(m_nFile, kind, static_cast<uint32_t>(pos)); });
 }
 
 void CINDEXVODEXIMPL::Unlock(long pos, short kind)
 {
     if (LockNoop()) return;
-    InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile, [&] { m_vx->UnLockRecord(m_nFile, kind, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile,
+              [&] { m_vx->UnLockRecord(m_nFile, kind, static_cast<uint32_t>(pos)); });
 }
 
 int CINDEXVODEXIMPL::IsLockMo(long pos)
@@ -391,7 +395,8 @@ void CINDEXVODEXIMPL::Add(const CVXRECORD& record)
 
 unsigned long CINDEXVODEXIMPL::WalkTree()
 {
-    return InBracket(m_vx, VXOP_WALKTREE, 0, [&] { return static_cast<unsigned long>(m_vx->WalkTree(m_nIndex)); });
+    return InBracket(m_vx, VXOP_WALKTREE, 0,
+                     [&] { return static_cast<unsigned long>(m_vx->WalkTree(m_nIndex)); });
 }
 
 } // namespace VodexCore
