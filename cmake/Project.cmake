@@ -3,7 +3,10 @@
 # The structured-exception translator throws from the instruction that faulted:
 # every frame between a fault and its catch must carry unwind data for it.
 add_compile_options(-fnon-call-exceptions -Wall -Wextra -Wno-unused-parameter)
-add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX STRICT)
+# A lean windows.h: the parts most units never use (OLE, shell, common
+# dialogs, sockets, printing, sound...) come only where a unit includes them.
+add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX STRICT WIN32_LEAN_AND_MEAN NOCOMM NOMCX NOSERVICE
+                        NOSOUND NOKANJI NOPROFILER)
 
 # windres reads our resource scripts as UTF-8; string tables come out in
 # UTF-16 and the ANSI text calls give the CP1252 bytes.

@@ -10,25 +10,20 @@ import json
 import re
 import sys
 
+from gentable import read_rows, write_if_changed
+
 
 def read_table(path):
     rows = []
     seen = set()
-    with open(path, encoding="utf-8") as f:
-        for lineno, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            parts = line.split("\t")
-            if len(parts) != 3:
-                sys.exit(f"{path}:{lineno}: expected code, name and text")
-            code, name, text = int(parts[0]), parts[1], parts[2]
-            if not re.fullmatch(r"[A-Z][A-Z0-9_]*", name) or name in seen:
-                sys.exit(f"{path}:{lineno}: bad or duplicate name {name}")
-            if not -32768 <= code <= 32767:
-                sys.exit(f"{path}:{lineno}: code out of 16 bits")
-            seen.add(name)
-            rows.append((code, name, None if text == "-" else json.loads(text)))
+    for lineno, parts in read_rows(path, 3, "code, name and text"):
+        code, name, text = int(parts[0]), parts[1], parts[2]
+        if not re.fullmatch(r"[A-Z][A-Z0-9_]*", name) or name in seen:
+            sys.exit(f"{path}:{lineno}: bad or duplicate name {name}")
+        if not -32768 <= code <= 32767:
+            sys.exit(f"{path}:{lineno}: code out of 16 bits")
+        seen.add(name)
+        rows.append((code, name, None if text == "-" else json.loads(text)))
     return rows
 
 
@@ -36,17 +31,6 @@ def rc_literal(text):
     # windres reads the script as UTF-8 (-c 65001); only the quote, the
     # backslash and the line feed need escaping.
     return '"' + text.replace("\\", "\\\\").replace('"', '""').replace("\n", "\\n") + '"'
-
-
-def write_if_changed(path, content):
-    try:
-        with open(path, encoding="utf-8", newline="") as f:
-            if f.read() == content:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(content)
 
 
 def main():

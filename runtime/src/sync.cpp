@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 
 namespace GXCore {
@@ -100,12 +101,9 @@ CSYNCWAITER::CSYNCWAITER(CSYNCOBJECT& object, int waitNow) : m_object(object), m
 
 CSYNCWAITER::~CSYNCWAITER()
 {
-    try {
-        Signal();
-    } catch (...) {
-        // A destructor must not throw; the object is given back as far as
-        // the platform lets us.
-    }
+    // A destructor must not throw; the object is given back as far as the
+    // platform lets us.
+    Boundary([&] { Signal(); });
 }
 
 void CSYNCWAITER::Wait()

@@ -13,6 +13,7 @@
 
 #include <comdef.h>
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include "gxcore/boundary.h"
 #include "gxcore/errcodes.h"

@@ -73,23 +73,58 @@ typedef LONG(NTAPI* NTTRANSFER)(HANDLE, HANDLE, void*, void*, IOSTATUS*, void*, 
                                 ULONG*);
 typedef ULONG(NTAPI* NTTODOS)(LONG);
 
-template <class T> T NtProc(const char* name)
+template <class T> T NtProc(HMODULE nt, const char* name)
 {
-    return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), name)));
+    return nt ? reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(nt, name))) : nullptr;
+}
+
+// The native calls, looked up once; all three or none.
+struct NTCALLS {
+    NTTRANSFER read = nullptr, put = nullptr;
+    NTTODOS toDos = nullptr;
+};
+
+const NTCALLS& Native()
+{
+    static const NTCALLS calls = [] {
+        HMODULE nt = GetModuleHandleA("ntdll.dll");
+        NTCALLS c;
+        c.read = NtProc<NTTRANSFER>(nt, "NtReadFile");
+        c.put = NtProc<NTTRANSFER>(nt, "NtWriteFile");
+        c.toDos = NtProc<NTTODOS>(nt, "RtlNtStatusToDosError");
+        if (!c.read || !c.put || !c.toDos) c = NTCALLS{};
+        return c;
+    }();
+    return calls;
+}
+
+// The plain calls with an OVERLAPPED offset, where the native ones are not
+// found: slower under Wine, the same result (the end of the file reads 0
+// bytes).
+BOOL PlainAt(bool write, HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* done)
+{
+    OVERLAPPED at{};
+    at.Offset = offset;
+    *done = 0;
+    const BOOL ok =
+        write ? WriteFile(handle, buffer, count, done, &at) : ReadFile(handle, buffer, count, done, &at);
+    if (!ok && !write && GetLastError() == ERROR_HANDLE_EOF) return TRUE;
+    return ok;
 }
 
 BOOL NativeAt(bool write, HANDLE handle, DWORD offset, void* buffer, DWORD count, DWORD* done)
 {
-    static const NTTRANSFER read = NtProc<NTTRANSFER>("NtReadFile"), put = NtProc<NTTRANSFER>("NtWriteFile");
-    static const NTTODOS toDos = NtProc<NTTODOS>("RtlNtStatusToDosError");
+    const NTCALLS& nt = Native();
+    if (!nt.read) return PlainAt(write, handle, offset, buffer, count, done);
     const LONG endOfFile = LONG(0xC0000011);
     IOSTATUS io{};
     LARGE_INTEGER at;
     at.QuadPart = offset;
-    const LONG st = (write ? put : read)(handle, nullptr, nullptr, nullptr, &io, buffer, count, &at, nullptr);
+    const LONG st =
+        (write ? nt.put : nt.read)(handle, nullptr, nullptr, nullptr, &io, buffer, count, &at, nullptr);
     *done = st >= 0 || st == endOfFile ? DWORD(io.information) : 0;
     if (st >= 0 || st == endOfFile) return TRUE;
-    SetLastError(toDos(st));
+    SetLastError(nt.toDos(st));
     return FALSE;
 }
 

@@ -100,7 +100,7 @@ long CRECORDAUXVODEXIMPL::GetPos()
 int CRECORDAUXVODEXIMPL::Read()
 {
     unsigned char* buffer = Buffer();
-    return InBracket(m_vx, 172, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETAUXDATA, m_nFile, [&] {
         const short r = m_vx->GetAuxData(m_nFile, m_pos, buffer);
         if (r == 0) m_vx->CvtGetApplAux(m_nFile, buffer);
         return static_cast<int>(r);
@@ -110,7 +110,7 @@ int CRECORDAUXVODEXIMPL::Read()
 void CRECORDAUXVODEXIMPL::Write()
 {
     unsigned char* buffer = Buffer();
-    InBracket(m_vx, 173, m_nFile, [&] {
+    InBracket(m_vx, VXOP_SETAUXDATA, m_nFile, [&] {
         const uint16_t len = m_vx->GetAuxDataLen(m_nFile);
         CWORK work(len);
         std::memcpy(work.Get(), buffer, len < m_buffer.size() ? len : m_buffer.size());
@@ -121,7 +121,7 @@ void CRECORDAUXVODEXIMPL::Write()
 
 void CRECORDAUXVODEXIMPL::Delete()
 {
-    InBracket(m_vx, 173, m_nFile, [&] { m_vx->SetAuxData(m_nFile, m_pos, nullptr, 0); });
+    InBracket(m_vx, VXOP_SETAUXDATA, m_nFile, [&] { m_vx->SetAuxData(m_nFile, m_pos, nullptr, 0); });
 }
 
 int CRECORDAUXVODEXIMPL::IsEmpty()
@@ -147,13 +147,14 @@ void CRECORDAUXVODEXIMPL::SetValue(const void* value)
 
 short CRECORDAUXVODEXIMPL::GetLen()
 {
-    return InBracket(m_vx, 168, m_nFile, [&] { return static_cast<short>(m_vx->GetAuxDataLen(m_nFile)); });
+    return InBracket(m_vx, VXOP_GETAUXDATALEN, m_nFile,
+                     [&] { return static_cast<short>(m_vx->GetAuxDataLen(m_nFile)); });
 }
 
 const void* CRECORDAUXVODEXIMPL::GetField(short field)
 {
     unsigned char* buffer = Buffer();
-    return InBracket(m_vx, 186, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETAUXDATAFIELD, m_nFile, [&] {
         return static_cast<const void*>(m_vx->GetAuxDataFieldPtr(m_nFile, field, buffer));
     });
 }
@@ -161,7 +162,8 @@ const void* CRECORDAUXVODEXIMPL::GetField(short field)
 void CRECORDAUXVODEXIMPL::SetField(short field, const void* value)
 {
     unsigned char* buffer = Buffer();
-    InBracket(m_vx, 185, m_nFile, [&] { m_vx->SetAuxDataField(m_nFile, field, buffer, value); });
+    InBracket(m_vx, VXOP_SETAUXDATAFIELD, m_nFile,
+              [&] { m_vx->SetAuxDataField(m_nFile, field, buffer, value); });
 }
 
 short CRECORDAUXVODEXIMPL::GetFieldType(short field)

@@ -19,6 +19,7 @@
 #include "vodex/intf/objimpl.h"
 #include "vodex/intf/vodexintf.h"
 #include "vodex/intf/vxmanager.h"
+#include "vodex/intf/vxops.h"
 
 namespace VodexCore {
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "basemode.h"
 #include "objbridge.h"
 #include "vodex/files/vxrelpath.h"
 #include "vodex/intf/sql.h"
@@ -74,26 +75,6 @@ short CodeOf(const std::exception_ptr& e)
     } catch (...) {
     }
     return 0;
-}
-
-short MapMode(short mode)
-{
-    switch (mode) {
-    case 3:
-    case 6:
-    case 11:
-    case 13:
-        return 0;
-    case 4:
-    case 5:
-    case 7:
-    case 9:
-    case 10:
-    case 12:
-        return 1;
-    default:
-        return mode;
-    }
 }
 
 } // namespace
@@ -284,19 +265,19 @@ CVXINDEX& CDATABASEVODEXIMPL::GetIndex(short n)
 short CDATABASEVODEXIMPL::GetNbVrac()
 {
     CheckOpen();
-    return CodeOnly(m_vx, 160, 0, [&] { return m_vx->GetVracNb(); });
+    return CodeOnly(m_vx, VXOP_GETVRACNB, 0, [&] { return m_vx->GetVracNb(); });
 }
 
 short CDATABASEVODEXIMPL::GetNbFile()
 {
     CheckOpen();
-    return CodeOnly(m_vx, 121, 0, [&] { return m_vx->GetFileNb(); });
+    return CodeOnly(m_vx, VXOP_GETRECORDNB, 0, [&] { return m_vx->GetFileNb(); });
 }
 
 short CDATABASEVODEXIMPL::GetNbIndex()
 {
     CheckOpen();
-    return CodeOnly(m_vx, 127, 0, [&] { return m_vx->GetIndexNb(); });
+    return CodeOnly(m_vx, VXOP_GETINDEXNB, 0, [&] { return m_vx->GetIndexNb(); });
 }
 
 CVXRECORD* CDATABASEVODEXIMPL::CreateRecord(short file)
@@ -337,7 +318,7 @@ CVXFILE* CDATABASEVODEXIMPL::CreateFileSql(short nFields, const tagDEFSQLFIELD* 
     if (nIndex < 1 || nIndex > 16) GXCore::ThrowFail(VXERR_BADFUNCTION);
     short file = 0;
     short numbers[16] = {};
-    InBracket(m_vx, 0, 0,
+    InBracket(m_vx, VXOP_NONE, 0,
               [&] { m_vx->SqlNewFile(nFields, fields, nIndex, indexes, command, numbers, &file); });
     try {
         return new CVXFILE(file, m_db);
@@ -373,7 +354,7 @@ std::string BasePathOf(CVODEX* vx)
 void CDATABASEVODEXIMPL::SetLink(uint32_t key, const tagPATHREF* path)
 {
     CheckOpen();
-    InBracket(m_vx, 194, 0, [&] {
+    InBracket(m_vx, VXOP_SETBASELINK, 0, [&] {
         if (!path) {
             m_vx->SetBaseLink(key, nullptr);
             return;
@@ -387,7 +368,7 @@ void CDATABASEVODEXIMPL::SetLink(uint32_t key, const tagPATHREF* path)
 int CDATABASEVODEXIMPL::GetLink(uint32_t key, tagPATHREF* path)
 {
     CheckOpen();
-    return InBracket(m_vx, 195, 0, [&] {
+    return InBracket(m_vx, VXOP_GETBASELINK, 0, [&] {
         char text[VX_PATHLEN] = {};
         if (!FoundOrNot([&] { return m_vx->GetBaseLink(key, text); })) return 0;
         Check(VodexFiles::ResolveRelPath(BasePathOf(m_vx).c_str(), text, path->szPath));
@@ -398,13 +379,13 @@ int CDATABASEVODEXIMPL::GetLink(uint32_t key, tagPATHREF* path)
 short CDATABASEVODEXIMPL::GetNbLink()
 {
     CheckOpen();
-    return InBracket(m_vx, 196, 0, [&] { return m_vx->GetBaseLinkNb(); });
+    return InBracket(m_vx, VXOP_GETBASELINKNB, 0, [&] { return m_vx->GetBaseLinkNb(); });
 }
 
 int CDATABASEVODEXIMPL::GetLinkInd(short i, uint32_t* key, tagPATHREF* path)
 {
     CheckOpen();
-    return InBracket(m_vx, 197, 0, [&] {
+    return InBracket(m_vx, VXOP_GETBASELINKIND, 0, [&] {
         char text[VX_PATHLEN] = {};
         if (!FoundOrNot([&] { return m_vx->GetBaseLinkInd(i, key, text); })) return 0;
         Check(VodexFiles::ResolveRelPath(BasePathOf(m_vx).c_str(), text, path->szPath));
@@ -415,37 +396,37 @@ int CDATABASEVODEXIMPL::GetLinkInd(short i, uint32_t* key, tagPATHREF* path)
 void CDATABASEVODEXIMPL::SetCache(short size)
 {
     CheckOpen();
-    InBracket(m_vx, 0, 0, [&] { m_vx->ICache(size); });
+    InBracket(m_vx, VXOP_NONE, 0, [&] { m_vx->ICache(size); });
 }
 
 void CDATABASEVODEXIMPL::SetLen(uint32_t size)
 {
     CheckOpen();
-    InBracket(m_vx, 104, 0, [&] { m_vx->SetBaseLen(size); });
+    InBracket(m_vx, VXOP_SETBASELEN, 0, [&] { m_vx->SetBaseLen(size); });
 }
 
 uint32_t CDATABASEVODEXIMPL::GetLen()
 {
     CheckOpen();
-    return InBracket(m_vx, 108, 0, [&] { return m_vx->GetBaseLen(); });
+    return InBracket(m_vx, VXOP_GETBASELEN, 0, [&] { return m_vx->GetBaseLen(); });
 }
 
 uint32_t CDATABASEVODEXIMPL::GetFree()
 {
     CheckOpen();
-    return InBracket(m_vx, 109, 0, [&] { return m_vx->GetBaseFree(); });
+    return InBracket(m_vx, VXOP_GETBASEFREE, 0, [&] { return m_vx->GetBaseFree(); });
 }
 
 void CDATABASEVODEXIMPL::SetGrowSize(uint32_t size)
 {
     CheckOpen();
-    InBracket(m_vx, 162, 0, [&] { m_vx->SetGrowSize(size); });
+    InBracket(m_vx, VXOP_SETGROWSIZE, 0, [&] { m_vx->SetGrowSize(size); });
 }
 
 uint32_t CDATABASEVODEXIMPL::GetGrowSize()
 {
     CheckOpen();
-    return InBracket(m_vx, 163, 0, [&] { return m_vx->GetGrowSize(); });
+    return InBracket(m_vx, VXOP_GETGROWSIZE, 0, [&] { return m_vx->GetGrowSize(); });
 }
 
 uint32_t CDATABASEVODEXIMPL::GetBaseVers()
@@ -491,7 +472,7 @@ uint32_t CDATABASEVODEXIMPL::GetType()
 void CDATABASEVODEXIMPL::SetMode(short mode)
 {
     CheckOpen();
-    InBracket(m_vx, 110, 0, [&] { m_vx->SetBaseMode(MapMode(mode)); });
+    InBracket(m_vx, VXOP_SETBASEMODE, 0, [&] { m_vx->SetBaseMode(VodexIntf::MapBaseMode(mode)); });
 }
 
 short CDATABASEVODEXIMPL::GetMode()
@@ -556,13 +537,13 @@ short CDATABASEVODEXIMPL::GetInterface()
 void CDATABASEVODEXIMPL::GetServeurDesc(char* text)
 {
     CheckOpen();
-    InBracket(m_vx, 174, 0, [&] { m_vx->GetServeurDesc(text); });
+    InBracket(m_vx, VXOP_GETSERVEURDESC, 0, [&] { m_vx->GetServeurDesc(text); });
 }
 
 uint32_t CDATABASEVODEXIMPL::GetModification()
 {
     CheckOpen();
-    return InBracket(m_vx, 142, 0, [&] { return m_vx->GetModif(); });
+    return InBracket(m_vx, VXOP_GETMODIF, 0, [&] { return m_vx->GetModif(); });
 }
 
 short CDATABASEVODEXIMPL::GetAuxMaxField()
@@ -611,13 +592,13 @@ void CDATABASEVODEXIMPL::GetMultimediaPath(const char*, const tagPATHREF*, tagPA
 int CDATABASEVODEXIMPL::Poll()
 {
     CheckOpen();
-    return CodeOnly(m_vx, 141, 0, [&] { return m_vx->Poll(); });
+    return CodeOnly(m_vx, VXOP_POLL, 0, [&] { return m_vx->Poll(); });
 }
 
 short CDATABASEVODEXIMPL::GetUserNb()
 {
     CheckOpen();
-    return InBracket(m_vx, 112, 0, [&] { return m_vx->GetUserNb(); });
+    return InBracket(m_vx, VXOP_GETUSERNB, 0, [&] { return m_vx->GetUserNb(); });
 }
 
 short CDATABASEVODEXIMPL::GetUser()
@@ -635,7 +616,7 @@ void CDATABASEVODEXIMPL::GetUserNameA(char* text)
 void CDATABASEVODEXIMPL::GetUserIDName(short user, char* text)
 {
     CheckOpen();
-    InBracket(m_vx, 181, 0, [&] {
+    InBracket(m_vx, VXOP_GETUSERIDNAME, 0, [&] {
         if (user == m_vx->GetUser())
             m_vx->GetUserNameA(text);
         else
@@ -646,13 +627,13 @@ void CDATABASEVODEXIMPL::GetUserIDName(short user, char* text)
 void CDATABASEVODEXIMPL::GetUserConnected(short* count, short* users)
 {
     CheckOpen();
-    InBracket(m_vx, 182, 0, [&] { m_vx->GetUserConnected(count, users); });
+    InBracket(m_vx, VXOP_GETUSERCONNECTED, 0, [&] { m_vx->GetUserConnected(count, users); });
 }
 
 void CDATABASEVODEXIMPL::GetUserDesc(short user, tagUSERDESC* desc)
 {
     CheckOpen();
-    InBracket(m_vx, 182, 0, [&] {
+    InBracket(m_vx, VXOP_GETUSERCONNECTED, 0, [&] {
         if (user != m_vx->GetUser()) {
             m_vx->GetUserDesc(user, desc);
             return;
@@ -666,19 +647,19 @@ void CDATABASEVODEXIMPL::GetUserDesc(short user, tagUSERDESC* desc)
 void CDATABASEVODEXIMPL::GetFileLockDesc(short file, tagFILELOCKDESC* desc)
 {
     CheckOpen();
-    InBracket(m_vx, 189, 0, [&] { m_vx->GetFileLockDesc(file, desc); });
+    InBracket(m_vx, VXOP_GETFILELOCKDESC, 0, [&] { m_vx->GetFileLockDesc(file, desc); });
 }
 
 void CDATABASEVODEXIMPL::SendMessageA(short user, const char* text)
 {
     CheckOpen();
-    InBracket(m_vx, 179, 0, [&] { m_vx->SendMessageA(user, text); });
+    InBracket(m_vx, VXOP_SENDMESSAGE, 0, [&] { m_vx->SendMessageA(user, text); });
 }
 
 int CDATABASEVODEXIMPL::ReceiveMessage(short* user, char* text)
 {
     CheckOpen();
-    return InBracket(m_vx, 180, 0, [&] { return m_vx->ReceiveMessage(user, text); });
+    return InBracket(m_vx, VXOP_RECEIVEMESSAGE, 0, [&] { return m_vx->ReceiveMessage(user, text); });
 }
 
 // ---- SQL access --------------------------------------------------------------------------------
@@ -687,7 +668,7 @@ VodexSQL::CVXCONNECTION& CDATABASEVODEXIMPL::GetSqlConnection()
 {
     CheckOpen();
     if (!m_sql) {
-        InBracket(m_vx, 0, 0, [&] {
+        InBracket(m_vx, VXOP_NONE, 0, [&] {
             std::unique_ptr<VodexSQL::CVXCONNECTION> c(new VodexSQL::CVXCONNECTION);
             VodexSQL::SqlGetConnection(m_vx, *c);
             m_sql = c.release();
@@ -773,7 +754,7 @@ VXOBJ_ALLINDEXES(ContrainteSqlUpdateLink)
 void CDATABASEVODEXIMPL::AttachObserver()
 {
     CheckOpen();
-    InBracket(m_vx, 175, 0, [&] {
+    InBracket(m_vx, VXOP_REGISTERUSER, 0, [&] {
         m_vx->RegisterUser();
         try {
             m_vx->RegisterMessage();
@@ -791,7 +772,7 @@ void CDATABASEVODEXIMPL::DetachObserver()
 {
     // The registrations went with the base: nothing to undo once it closed.
     if (!m_bOpen || !StillOurs()) return;
-    InBracket(m_vx, 176, 0, [&] {
+    InBracket(m_vx, VXOP_UNREGISTERUSER, 0, [&] {
         m_vx->UnRegisterUser();
         m_vx->UnRegisterMessage();
     });

@@ -12,25 +12,25 @@ namespace VodexCore {
 void CDATABASEVODEXIMPL::Replicate()
 {
     CheckOpen();
-    InBracket(m_vx, 192, 0, [&] { m_vx->BaseReplicate(); });
+    InBracket(m_vx, VXOP_BASEREPLICATE, 0, [&] { m_vx->BaseReplicate(); });
 }
 
 uint32_t CDATABASEVODEXIMPL::GetReplication()
 {
     CheckOpen();
-    return InBracket(m_vx, 193, 0, [&] { return m_vx->GetBaseReplication(); });
+    return InBracket(m_vx, VXOP_GETBASEREPLICATION, 0, [&] { return m_vx->GetBaseReplication(); });
 }
 
 void CDATABASEVODEXIMPL::SetReplication(uint32_t stamp)
 {
     CheckOpen();
-    InBracket(m_vx, 203, 0, [&] { m_vx->SetBaseReplication(stamp); });
+    InBracket(m_vx, VXOP_SETBASEREPLICATION, 0, [&] { m_vx->SetBaseReplication(stamp); });
 }
 
 GUID CDATABASEVODEXIMPL::GetGUID()
 {
     CheckOpen();
-    return InBracket(m_vx, 0, 0, [&] {
+    return InBracket(m_vx, VXOP_NONE, 0, [&] {
         GUID g;
         m_vx->GetGUID(&g);
         return g;
@@ -40,31 +40,32 @@ GUID CDATABASEVODEXIMPL::GetGUID()
 void CDATABASEVODEXIMPL::SetGUID(const GUID& guid)
 {
     CheckOpen();
-    InBracket(m_vx, 205, 0, [&] { m_vx->SetBaseGUID(guid); });
+    InBracket(m_vx, VXOP_SETBASEGUID, 0, [&] { m_vx->SetBaseGUID(guid); });
 }
 
 void CDATABASEVODEXIMPL::GetSite(const GUID& site, char* name)
 {
     CheckOpen();
-    InBracket(m_vx, 0, 0, [&] { m_vx->GetSite(site, name); });
+    InBracket(m_vx, VXOP_NONE, 0, [&] { m_vx->GetSite(site, name); });
 }
 
 short CDATABASEVODEXIMPL::GetSiteNb()
 {
     CheckOpen();
-    return InBracket(m_vx, 0, 0, [&] { return m_vx->GetSiteNb(); });
+    return InBracket(m_vx, VXOP_NONE, 0, [&] { return m_vx->GetSiteNb(); });
 }
 
 int CDATABASEVODEXIMPL::GetSiteInd(short i, GUID* site, char* name)
 {
     CheckOpen();
-    return InBracket(m_vx, 0, 0, [&] { return FoundOrNot([&] { m_vx->GetSiteInd(i, site, name); }); });
+    return InBracket(m_vx, VXOP_NONE, 0,
+                     [&] { return FoundOrNot([&] { m_vx->GetSiteInd(i, site, name); }); });
 }
 
 uint32_t CDATABASEVODEXIMPL::GetAbonnementLastReplication(unsigned short file, const GUID& site)
 {
     CheckOpen();
-    return InBracket(m_vx, 0, 0, [&] {
+    return InBracket(m_vx, VXOP_NONE, 0, [&] {
         return static_cast<uint32_t>(m_vx->GetAbonnementLastReplication(static_cast<short>(file), site));
     });
 }
@@ -72,13 +73,13 @@ uint32_t CDATABASEVODEXIMPL::GetAbonnementLastReplication(unsigned short file, c
 short CDATABASEVODEXIMPL::GetAbonnementNb()
 {
     CheckOpen();
-    return InBracket(m_vx, 0, 0, [&] { return m_vx->GetAbonnementNb(); });
+    return InBracket(m_vx, VXOP_NONE, 0, [&] { return m_vx->GetAbonnementNb(); });
 }
 
 int CDATABASEVODEXIMPL::GetAbonnementInd(short i, unsigned short* file, GUID* site, uint32_t* last)
 {
     CheckOpen();
-    return InBracket(m_vx, 0, 0, [&] {
+    return InBracket(m_vx, VXOP_NONE, 0, [&] {
         return FoundOrNot([&] {
             short article = 0;
             int32_t stamp = 0;
@@ -92,19 +93,19 @@ int CDATABASEVODEXIMPL::GetAbonnementInd(short i, unsigned short* file, GUID* si
 void CDATABASEVODEXIMPL::SetSite(const GUID& site, const char* name)
 {
     CheckOpen();
-    InBracket(m_vx, 209, 0, [&] { Check(m_vx->SetSite(site, name)); });
+    InBracket(m_vx, VXOP_SETSITE, 0, [&] { Check(m_vx->SetSite(site, name)); });
 }
 
 void CDATABASEVODEXIMPL::RmvSite(const GUID& site)
 {
     CheckOpen();
-    InBracket(m_vx, 208, 0, [&] { m_vx->RmvSite(site); });
+    InBracket(m_vx, VXOP_RMVSITE, 0, [&] { m_vx->RmvSite(site); });
 }
 
 void CDATABASEVODEXIMPL::SetAbonnement(unsigned short file, const GUID& site, uint32_t last)
 {
     CheckOpen();
-    InBracket(m_vx, 207, 0, [&] {
+    InBracket(m_vx, VXOP_SETABONNEMENT, 0, [&] {
         Check(m_vx->SetAbonnement(static_cast<short>(file), site, static_cast<int32_t>(last)));
     });
 }
@@ -112,13 +113,13 @@ void CDATABASEVODEXIMPL::SetAbonnement(unsigned short file, const GUID& site, ui
 void CDATABASEVODEXIMPL::RmvAbonnement(unsigned short file, const GUID& site)
 {
     CheckOpen();
-    InBracket(m_vx, 206, 0, [&] { m_vx->RmvAbonnement(static_cast<short>(file), site); });
+    InBracket(m_vx, VXOP_RMVABONNEMENT, 0, [&] { m_vx->RmvAbonnement(static_cast<short>(file), site); });
 }
 
 void CDATABASEVODEXIMPL::SynchroBeginExtraction(const GUID& site, short count, const unsigned short* files)
 {
     CheckOpen();
-    InBracket(m_vx, 216, 0, [&] {
+    InBracket(m_vx, VXOP_SYNCHROBEGINEXTRACTION, 0, [&] {
         GUID own;
         m_vx->GetGUID(&own);
         if (std::memcmp(&own, &site, sizeof own) != 0) {
@@ -133,13 +134,13 @@ void CDATABASEVODEXIMPL::SynchroBeginExtraction(const GUID& site, short count, c
 void CDATABASEVODEXIMPL::SynchroEndExtraction(int abandon)
 {
     CheckOpen();
-    InBracket(m_vx, 217, 0, [&] { m_vx->SynchroEndExtraction(abandon != 0); });
+    InBracket(m_vx, VXOP_SYNCHROENDEXTRACTION, 0, [&] { m_vx->SynchroEndExtraction(abandon != 0); });
 }
 
 void CDATABASEVODEXIMPL::SynchroBeginIntegration(const GUID& site)
 {
     CheckOpen();
-    InBracket(m_vx, 218, 0, [&] {
+    InBracket(m_vx, VXOP_SYNCHROBEGININTEGRATION, 0, [&] {
         SetSite(site, "");
         m_vx->SynchroBeginIntegration(site);
     });
@@ -148,37 +149,37 @@ void CDATABASEVODEXIMPL::SynchroBeginIntegration(const GUID& site)
 void CDATABASEVODEXIMPL::SynchroEndIntegration()
 {
     CheckOpen();
-    InBracket(m_vx, 219, 0, [&] { m_vx->SynchroEndIntegration(); });
+    InBracket(m_vx, VXOP_SYNCHROENDINTEGRATION, 0, [&] { m_vx->SynchroEndIntegration(); });
 }
 
 int CDATABASEVODEXIMPL::IsInSynchroExtraction()
 {
     CheckOpen();
-    return InBracket(m_vx, 0, 0, [&] { return m_vx->IsInSynchroExtraction() ? 1 : 0; });
+    return InBracket(m_vx, VXOP_NONE, 0, [&] { return m_vx->IsInSynchroExtraction() ? 1 : 0; });
 }
 
 int CDATABASEVODEXIMPL::IsInSynchroIntegration()
 {
     CheckOpen();
-    return InBracket(m_vx, 0, 0, [&] { return m_vx->IsInSynchroIntegration() ? 1 : 0; });
+    return InBracket(m_vx, VXOP_NONE, 0, [&] { return m_vx->IsInSynchroIntegration() ? 1 : 0; });
 }
 
 void CDATABASEVODEXIMPL::PurgeLog(unsigned short date)
 {
     CheckOpen();
-    InBracket(m_vx, 222, 0, [&] { m_vx->PurgeLog(date); });
+    InBracket(m_vx, VXOP_PURGELOG, 0, [&] { m_vx->PurgeLog(date); });
 }
 
 void CDATABASEVODEXIMPL::UnSynchronize()
 {
     CheckOpen();
-    InBracket(m_vx, 221, 0, [&] { m_vx->UnSynchronize(); });
+    InBracket(m_vx, VXOP_UNSYNCHRONIZE, 0, [&] { m_vx->UnSynchronize(); });
 }
 
 void CDATABASEVODEXIMPL::AddRmvLog(const CVXLOG& entry)
 {
     CheckOpen();
-    InBracket(m_vx, 223, 0, [&] {
+    InBracket(m_vx, VXOP_ADDRMVLOG, 0, [&] {
         tagVXLOGENTRY e;
         std::memset(&e, 0, sizeof e);
         const short file = entry.GetFile().GetFileNum();

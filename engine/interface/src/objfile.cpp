@@ -62,7 +62,7 @@ CFILEVODEXIMPL::CFILEVODEXIMPL(CVXFILE* owner, short number, CVXDATABASE* databa
     if (!IsTmpNumber(m_nFile)) return;
     try {
         const short n = GetNbIndex();
-        InBracket(m_vx, 126, m_nFile, [&] {
+        InBracket(m_vx, VXOP_GETINDINDEX, m_nFile, [&] {
             for (short i = 0; i < n; ++i) {
                 const short index = m_vx->GetFileIndex(m_nFile, i);
                 std::unique_ptr<CVXINDEX> object(new CVXINDEX(index, *m_owner, m_db));
@@ -108,13 +108,14 @@ CVXINDEX& CFILEVODEXIMPL::GetIndex(short n)
         if (n < 0 || static_cast<size_t>(n) >= m_indexes.size()) throw std::out_of_range("index of the file");
         return *m_indexes[n];
     }
-    const short index = InBracket(m_vx, 126, m_nFile, [&] { return m_vx->GetFileIndex(m_nFile, n); });
+    const short index =
+        InBracket(m_vx, VXOP_GETINDINDEX, m_nFile, [&] { return m_vx->GetFileIndex(m_nFile, n); });
     return m_db->GetIndex(index);
 }
 
 short CFILEVODEXIMPL::GetNbIndex()
 {
-    return InBracket(m_vx, 127, m_nFile, [&] { return m_vx->GetFileNbInd(m_nFile); });
+    return InBracket(m_vx, VXOP_GETINDEXNB, m_nFile, [&] { return m_vx->GetFileNbInd(m_nFile); });
 }
 
 short CFILEVODEXIMPL::GetFileNum()
@@ -124,7 +125,7 @@ short CFILEVODEXIMPL::GetFileNum()
 
 void CFILEVODEXIMPL::GetSqlName(char* text)
 {
-    InBracket(m_vx, 0, 0, [&] {
+    InBracket(m_vx, VXOP_NONE, 0, [&] {
         if (!IsTmpNumber(m_nFile)) GXCore::ThrowFail(VXERR_BADFUNCTION);
         m_vx->SqlGetFileName(m_nFile, text);
     });
@@ -139,7 +140,7 @@ CVXINDEX* CFILEVODEXIMPL::CreateIndexSql(short count, const tagDEFSSINDEX* parts
                                          VodexSQL::CVXCOMMAND& command)
 {
     short index = 0;
-    InBracket(m_vx, 0, m_nFile, [&] { m_vx->SqlNewIndex(m_nFile, count, parts, command, &index); });
+    InBracket(m_vx, VXOP_NONE, m_nFile, [&] { m_vx->SqlNewIndex(m_nFile, count, parts, command, &index); });
     try {
         return new CVXINDEX(index, m_db);
     } catch (...) {
@@ -167,7 +168,7 @@ CVXLOCK* CFILEVODEXIMPL::CreateLock(short kind, int lockNow)
 int CFILEVODEXIMPL::HasIdentifiant()
 {
     if (IsTmpNumber(m_nFile)) return 0;
-    return InBracket(m_vx, 0, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_NONE, m_nFile, [&] {
         return FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_IDENT | VDX_INDFLAG_EXTIDENT) >= 0 ? 1 : 0;
     });
 }
@@ -175,14 +176,14 @@ int CFILEVODEXIMPL::HasIdentifiant()
 int CFILEVODEXIMPL::HasExternalIdentifiant()
 {
     if (IsTmpNumber(m_nFile)) return 0;
-    return InBracket(m_vx, 0, m_nFile,
+    return InBracket(m_vx, VXOP_NONE, m_nFile,
                      [&] { return FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_EXTIDENT) >= 0 ? 1 : 0; });
 }
 
 CVXINDEX& CFILEVODEXIMPL::GetIdentifiantIndex()
 {
     NotTemporary();
-    const short index = InBracket(m_vx, 0, m_nFile, [&] {
+    const short index = InBracket(m_vx, VXOP_NONE, m_nFile, [&] {
         return Found(FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_IDENT | VDX_INDFLAG_EXTIDENT));
     });
     return m_db->GetIndex(index);
@@ -191,8 +192,8 @@ CVXINDEX& CFILEVODEXIMPL::GetIdentifiantIndex()
 CVXINDEX& CFILEVODEXIMPL::GetExternalIdentifiantIndex()
 {
     NotTemporary();
-    const short index =
-        InBracket(m_vx, 0, m_nFile, [&] { return Found(FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_EXTIDENT)); });
+    const short index = InBracket(m_vx, VXOP_NONE, m_nFile,
+                                  [&] { return Found(FlaggedIndex(m_vx, m_nFile, VDX_INDFLAG_EXTIDENT)); });
     return m_db->GetIndex(index);
 }
 
@@ -203,17 +204,19 @@ int CFILEVODEXIMPL::IsTemporary()
 
 short CFILEVODEXIMPL::GetLen()
 {
-    return InBracket(m_vx, 122, 0, [&] { return static_cast<short>(m_vx->GetRecLen(m_nFile)); });
+    return InBracket(m_vx, VXOP_GETRECORDLEN, 0,
+                     [&] { return static_cast<short>(m_vx->GetRecLen(m_nFile)); });
 }
 
 int CFILEVODEXIMPL::IsValidPos(long pos)
 {
-    return InBracket(m_vx, 190, 0, [&] { return m_vx->IsValidPos(m_nFile, static_cast<uint32_t>(pos)); });
+    return InBracket(m_vx, VXOP_ISVALIDPOS, 0,
+                     [&] { return m_vx->IsValidPos(m_nFile, static_cast<uint32_t>(pos)); });
 }
 
 unsigned long CFILEVODEXIMPL::GetNbElem()
 {
-    return InBracket(m_vx, 118, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETNBELEM, m_nFile, [&] {
         uint32_t n = 0;
         m_vx->GetNbElem(m_nFile, 0, &n);
         return static_cast<unsigned long>(n);
@@ -225,14 +228,14 @@ unsigned long CFILEVODEXIMPL::GetNbElem()
 void CFILEVODEXIMPL::Lock(short mode)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return;
-    InBracket(m_vx, 134, m_nFile, [&] { m_vx->LockFile(m_nFile, mode); });
+    InBracket(m_vx, VXOP_LOCKFILE, m_nFile, [&] { m_vx->LockFile(m_nFile, mode); });
 }
 
 void CFILEVODEXIMPL::Unlock(short mode)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return;
     try {
-        InBracket(m_vx, 135, m_nFile, [&] { m_vx->UnLockFile(m_nFile, mode); });
+        InBracket(m_vx, VXOP_UNLOCKFILE, m_nFile, [&] { m_vx->UnLockFile(m_nFile, mode); });
     } catch (const GXCore::FAILINFO& f) {
         if (f.GetErreur() != VXERR_NOTLOCKED) throw;
     }
@@ -241,31 +244,33 @@ void CFILEVODEXIMPL::Unlock(short mode)
 int CFILEVODEXIMPL::IsLockDl()
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return 0;
-    return InBracket(m_vx, 145, m_nFile, [&] { return m_vx->IsFileLockDl(m_nFile); });
+    return InBracket(m_vx, VXOP_ISFILELOCKDL, m_nFile, [&] { return m_vx->IsFileLockDl(m_nFile); });
 }
 
 int CFILEVODEXIMPL::IsLockMo()
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return 0;
-    return InBracket(m_vx, 146, m_nFile, [&] { return m_vx->IsFileLockMo(m_nFile); });
+    return InBracket(m_vx, VXOP_ISFILELOCKMO, m_nFile, [&] { return m_vx->IsFileLockMo(m_nFile); });
 }
 
 void CFILEVODEXIMPL::LockRecord(short mode, long pos)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return;
-    InBracket(m_vx, 136, m_nFile, [&] { m_vx->LockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile,
+              [&] { m_vx->LockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
 }
 
 void CFILEVODEXIMPL::UnlockRecord(short mode, long pos)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return;
-    InBracket(m_vx, 137, m_nFile, [&] { m_vx->UnLockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile,
+              [&] { m_vx->UnLockRecord(m_nFile, mode, static_cast<uint32_t>(pos)); });
 }
 
 int CFILEVODEXIMPL::IsLockRecordMo(long pos)
 {
     if (IsTmpNumber(m_nFile) || !Shared()) return 0;
-    return InBracket(m_vx, 147, m_nFile,
+    return InBracket(m_vx, VXOP_ISRECLOCKMO, m_nFile,
                      [&] { return m_vx->IsRecLockMo(m_nFile, static_cast<uint32_t>(pos)); });
 }
 
@@ -274,18 +279,18 @@ int CFILEVODEXIMPL::IsLockRecordMo(long pos)
 void CFILEVODEXIMPL::SynchroBegin()
 {
     if (IsTmpNumber(m_nFile)) return;
-    InBracket(m_vx, 214, m_nFile, [&] { m_vx->SynchroFileBegin(m_nFile); });
+    InBracket(m_vx, VXOP_SYNCHROFILEBEGIN, m_nFile, [&] { m_vx->SynchroFileBegin(m_nFile); });
 }
 
 void CFILEVODEXIMPL::SynchroEnd()
 {
     if (IsTmpNumber(m_nFile)) return;
-    InBracket(m_vx, 215, m_nFile, [&] { m_vx->SynchroFileEnd(m_nFile); });
+    InBracket(m_vx, VXOP_SYNCHROFILEEND, m_nFile, [&] { m_vx->SynchroFileEnd(m_nFile); });
 }
 
 int CFILEVODEXIMPL::IsInSynchro()
 {
-    return InBracket(m_vx, 0, 0, [&] {
+    return InBracket(m_vx, VXOP_NONE, 0, [&] {
         return IsTmpNumber(m_nFile) ? 0 : m_vx->IsInSynchroFile(m_nFile) ? 1 : 0;
     });
 }
@@ -294,26 +299,27 @@ int CFILEVODEXIMPL::IsInSynchro()
 
 short CFILEVODEXIMPL::GetAuxDataLen()
 {
-    return InBracket(m_vx, 168, m_nFile, [&] { return static_cast<short>(m_vx->GetAuxDataLen(m_nFile)); });
+    return InBracket(m_vx, VXOP_GETAUXDATALEN, m_nFile,
+                     [&] { return static_cast<short>(m_vx->GetAuxDataLen(m_nFile)); });
 }
 
 short CFILEVODEXIMPL::GetAuxDataNbField()
 {
     NotTemporary();
-    return InBracket(m_vx, 169, m_nFile,
+    return InBracket(m_vx, VXOP_GETAUXDATANBFIELD, m_nFile,
                      [&] { return static_cast<short>(m_vx->GetAuxFileNbField(m_nFile)); });
 }
 
 void CFILEVODEXIMPL::GetAuxDataStruct(tagDEFAUXFIELD* fields)
 {
     NotTemporary();
-    InBracket(m_vx, 170, m_nFile, [&] { m_vx->GetDefAuxField(m_nFile, fields); });
+    InBracket(m_vx, VXOP_GETAUXDATASTRUCT, m_nFile, [&] { m_vx->GetDefAuxField(m_nFile, fields); });
 }
 
 int CFILEVODEXIMPL::GetAuxDataFStruct(short i, tagDEFAUXFIELD* field)
 {
     NotTemporary();
-    return InBracket(m_vx, 183, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETAUXDATAFSTRUCT, m_nFile, [&] {
         tagDEFAUXFIELDDESC d;
         std::memset(&d, 0, sizeof d);
         const short r = m_vx->GetAuxDataFStruct(m_nFile, i, &d);
@@ -330,7 +336,7 @@ int CFILEVODEXIMPL::GetAuxDataFStruct(short i, tagDEFAUXFIELD* field)
 short CFILEVODEXIMPL::GetAuxFieldInd(const char* name)
 {
     NotTemporary();
-    return InBracket(m_vx, 184, m_nFile, [&]() -> short {
+    return InBracket(m_vx, VXOP_GETAUXFIELDIND, m_nFile, [&]() -> short {
         short n = -1;
         try {
             if (m_vx->GetAuxFieldInd(m_nFile, name, &n) != 0) return -1;
@@ -345,13 +351,13 @@ short CFILEVODEXIMPL::GetAuxFieldInd(const char* name)
 void CFILEVODEXIMPL::SetAuxDataStruct(short count, const tagDEFAUXFIELD* fields)
 {
     NotTemporary();
-    InBracket(m_vx, 171, m_nFile, [&] { m_vx->SetAuxStruct(m_nFile, count, fields); });
+    InBracket(m_vx, VXOP_SETAUXDATASTRUCT, m_nFile, [&] { m_vx->SetAuxStruct(m_nFile, count, fields); });
 }
 
 tagDEFAUXFIELDDESC CFILEVODEXIMPL::FieldDesc(short i)
 {
     NotTemporary();
-    return InBracket(m_vx, 183, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETAUXDATAFSTRUCT, m_nFile, [&] {
         tagDEFAUXFIELDDESC d;
         std::memset(&d, 0, sizeof d);
         if (m_vx->GetAuxDataFStruct(m_nFile, i, &d) != 0) GXCore::ThrowFail(VXERR_BADFUNCTION);
@@ -389,7 +395,7 @@ uint32_t CFILEVODEXIMPL::GetAuxFieldCreator(short i)
 void CFILEVODEXIMPL::SetAuxFieldCreator(short i, uint32_t creator)
 {
     NotTemporary();
-    InBracket(m_vx, 202, m_nFile, [&] {
+    InBracket(m_vx, VXOP_SETAUXFIELDFORMULE, m_nFile, [&] {
         FieldDesc(i);
         m_vx->SetAuxCreator(m_nFile, i, creator);
     });
@@ -398,7 +404,7 @@ void CFILEVODEXIMPL::SetAuxFieldCreator(short i, uint32_t creator)
 void CFILEVODEXIMPL::GetAuxFieldFormule(short i, char* text)
 {
     NotTemporary();
-    InBracket(m_vx, 201, m_nFile, [&] {
+    InBracket(m_vx, VXOP_GETAUXFIELDFORMULE, m_nFile, [&] {
         const tagDEFAUXFIELDDESC d = FieldDesc(i);
         if (d.nFlags & 1)
             m_vx->GetAuxFieldFormule(m_nFile, i, text);
@@ -410,7 +416,7 @@ void CFILEVODEXIMPL::GetAuxFieldFormule(short i, char* text)
 void CFILEVODEXIMPL::SetAuxFieldFormule(short i, const char* text)
 {
     NotTemporary();
-    InBracket(m_vx, 202, m_nFile, [&] {
+    InBracket(m_vx, VXOP_SETAUXFIELDFORMULE, m_nFile, [&] {
         FieldDesc(i);
         if (text && std::strlen(text) > MAX_FORMULA) GXCore::ThrowFail(VXERR_BADFUNCTION);
         m_vx->SetAuxFieldFormule(m_nFile, i, text);
@@ -445,13 +451,13 @@ short CFILEVODEXIMPL::GetAuxDataEvalOption()
 void CFILEVODEXIMPL::AttachObserver()
 {
     if (IsTmpNumber(m_nFile)) return;
-    InBracket(m_vx, 156, m_nFile, [&] { m_vx->RegisterFile(m_nFile); });
+    InBracket(m_vx, VXOP_REGISTERFILE, m_nFile, [&] { m_vx->RegisterFile(m_nFile); });
 }
 
 void CFILEVODEXIMPL::DetachObserver()
 {
     if (IsTmpNumber(m_nFile)) return;
-    InBracket(m_vx, 157, m_nFile, [&] { m_vx->UnRegisterFile(m_nFile); });
+    InBracket(m_vx, VXOP_UNREGISTERFILE, m_nFile, [&] { m_vx->UnRegisterFile(m_nFile); });
 }
 
 void CFILEVODEXIMPL::FileNotify(short scope, short code, long lParam, short wParam)

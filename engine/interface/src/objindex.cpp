@@ -54,7 +54,7 @@ CINDEXVODEXIMPL::CINDEXVODEXIMPL(CVXINDEX* owner, short number, CVXFILE* file, C
     : m_nIndex(number), m_nBase(database->GetRef()), m_file(file), m_db(database), m_owner(owner),
       m_vx(EngineOf(m_nBase))
 {
-    m_nFile = InBracket(m_vx, 161, 0, [&] {
+    m_nFile = InBracket(m_vx, VXOP_GETINDEXRECORD, 0, [&] {
         m_vx->ValidIndex(m_nIndex);
         return m_vx->GetRec(m_nIndex);
     });
@@ -93,12 +93,12 @@ short CINDEXVODEXIMPL::GetFileNum()
 
 short CINDEXVODEXIMPL::GetIndice()
 {
-    return InBracket(m_vx, 125, 0, [&] { return m_vx->IndexEntry(m_nIndex); });
+    return InBracket(m_vx, VXOP_GETINDEXIND, 0, [&] { return m_vx->IndexEntry(m_nIndex); });
 }
 
 void CINDEXVODEXIMPL::GetSqlName(char* name)
 {
-    InBracket(m_vx, 0, 0, [&] {
+    InBracket(m_vx, VXOP_NONE, 0, [&] {
         if (!IsTmpNumber(m_nIndex)) GXCore::ThrowFail(VXERR_BADFUNCTION);
         m_vx->SqlGetIndexName(m_nIndex, name);
     });
@@ -125,7 +125,7 @@ int CINDEXVODEXIMPL::IsTemporary()
 
 short CINDEXVODEXIMPL::GetDescription(tagDEFSSINDEX* parts)
 {
-    return InBracket(m_vx, 144, 0, [&] {
+    return InBracket(m_vx, VXOP_GETINDEXDESC, 0, [&] {
         const tagINDEXDESC& d = *m_vx->IndGetDesc(m_nIndex);
         const short last = d.nPartNb < 16 ? d.nPartNb : 15;
         for (short i = 0; i <= last; ++i) {
@@ -139,12 +139,13 @@ short CINDEXVODEXIMPL::GetDescription(tagDEFSSINDEX* parts)
 
 short CINDEXVODEXIMPL::GetFlag()
 {
-    return InBracket(m_vx, 159, 0, [&] { return static_cast<short>(m_vx->IndGetDesc(m_nIndex)->nFlags); });
+    return InBracket(m_vx, VXOP_GETINDEXFLAG, 0,
+                     [&] { return static_cast<short>(m_vx->IndGetDesc(m_nIndex)->nFlags); });
 }
 
 short CINDEXVODEXIMPL::GetLen()
 {
-    return InBracket(m_vx, 128, 0, [&] {
+    return InBracket(m_vx, VXOP_GETINDEXLEN, 0, [&] {
         const tagINDEXDESC& d = *m_vx->IndGetDesc(m_nIndex);
         short len = 0;
         for (short i = 0; i <= d.nPartNb && i < 16; ++i) len = static_cast<short>(len + d.parts[i].nLen);
@@ -154,7 +155,7 @@ short CINDEXVODEXIMPL::GetLen()
 
 short CINDEXVODEXIMPL::Cmp(const void* a, const void* b)
 {
-    return InBracket(m_vx, 130, 0, [&] { return m_vx->CmpIndex(m_nIndex, a, b); });
+    return InBracket(m_vx, VXOP_CMPINDEX, 0, [&] { return m_vx->CmpIndex(m_nIndex, a, b); });
 }
 
 void CINDEXVODEXIMPL::GetValue(const CVXRECORD& record, void* key)
@@ -169,37 +170,40 @@ void CINDEXVODEXIMPL::SetValue(CVXRECORD& record, const void* key)
 
 int CINDEXVODEXIMPL::IsInIndex(long pos)
 {
-    return InBracket(m_vx, 187, 0, [&] { return m_vx->IsRecInIndex(m_nIndex, static_cast<uint32_t>(pos)); });
+    return InBracket(m_vx, VXOP_ISRECININDEX, 0,
+                     [&] { return m_vx->IsRecInIndex(m_nIndex, static_cast<uint32_t>(pos)); });
 }
 
 int CINDEXVODEXIMPL::IsModified(long pos)
 {
-    return InBracket(m_vx, 188, 0,
+    return InBracket(m_vx, VXOP_ISRECINDEXMODIFIED, 0,
                      [&] { return m_vx->IsRecIndexModified(m_nIndex, static_cast<uint32_t>(pos)); });
 }
 
 void CINDEXVODEXIMPL::Lock(long pos, short kind)
 {
     if (LockNoop()) return;
-    InBracket(m_vx, 136, m_nFile, [&] { m_vx->LockRecord(m_nFile, kind, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile,
+              [&] { m_vx->LockRecord(m_nFile, kind, static_cast<uint32_t>(pos)); });
 }
 
 void CINDEXVODEXIMPL::Unlock(long pos, short kind)
 {
     if (LockNoop()) return;
-    InBracket(m_vx, 137, m_nFile, [&] { m_vx->UnLockRecord(m_nFile, kind, static_cast<uint32_t>(pos)); });
+    InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile,
+              [&] { m_vx->UnLockRecord(m_nFile, kind, static_cast<uint32_t>(pos)); });
 }
 
 int CINDEXVODEXIMPL::IsLockMo(long pos)
 {
     if (LockNoop()) return 0;
-    return InBracket(m_vx, 147, m_nFile,
+    return InBracket(m_vx, VXOP_ISRECLOCKMO, m_nFile,
                      [&] { return m_vx->IsRecLockMo(m_nFile, static_cast<uint32_t>(pos)); });
 }
 
 long CINDEXVODEXIMPL::GetPos()
 {
-    return InBracket(m_vx, 124, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETRECORDPOS, m_nFile, [&] {
         tagTMARQUEUR m;
         m_vx->GetMarqueur(m_nFile, &m);
         return static_cast<long>(m.nRec);
@@ -208,7 +212,7 @@ long CINDEXVODEXIMPL::GetPos()
 
 unsigned long CINDEXVODEXIMPL::GetNbElem()
 {
-    return InBracket(m_vx, 118, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETNBELEM, m_nFile, [&] {
         uint32_t n = 0;
         m_vx->GetNbElem(m_nFile, m_nIndex, &n);
         return static_cast<unsigned long>(n);
@@ -217,7 +221,7 @@ unsigned long CINDEXVODEXIMPL::GetNbElem()
 
 int CINDEXVODEXIMPL::GetFI()
 {
-    return InBracket(m_vx, 0, m_nFile, [&] { return m_vx->GetFI(m_nFile) != 0 ? 1 : 0; });
+    return InBracket(m_vx, VXOP_NONE, m_nFile, [&] { return m_vx->GetFI(m_nFile) != 0 ? 1 : 0; });
 }
 
 unsigned long CINDEXVODEXIMPL::GetAbsolutePosition(long pos)
@@ -231,7 +235,7 @@ unsigned long CINDEXVODEXIMPL::GetAbsolutePosition(long pos)
 unsigned long CINDEXVODEXIMPL::Count(long from, long to)
 {
     try {
-        return InBracket(m_vx, 120, m_nFile, [&]() -> unsigned long {
+        return InBracket(m_vx, VXOP_COUNT, m_nFile, [&]() -> unsigned long {
             m_vx->SetFI(m_nFile, 0);
             try {
                 uint32_t n = 0;
@@ -250,7 +254,7 @@ unsigned long CINDEXVODEXIMPL::Count(long from, long to)
 
 short CINDEXVODEXIMPL::LastFirst(long pos)
 {
-    return InBracket(m_vx, 143, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_LASTFIRST, m_nFile, [&] {
         short flags = 0;
         m_vx->LastFirst(m_nIndex, static_cast<uint32_t>(pos), &flags);
         return flags;
@@ -263,7 +267,7 @@ void CINDEXVODEXIMPL::SetPos(long pos, CVXRECORD* record)
         record->SetPos(*m_owner, pos);
         return;
     }
-    InBracket(m_vx, 123, m_nFile, [&] {
+    InBracket(m_vx, VXOP_SETRECORDPOS, m_nFile, [&] {
         m_vx->SetFI(m_nFile, 0);
         tagTMARQUEUR marq = {};
         m_vx->SetRecordPos(m_nIndex, static_cast<uint32_t>(pos), nullptr, &marq);
@@ -299,7 +303,7 @@ int CINDEXVODEXIMPL::ReadEqLesser(CVXRECORD& record)
 int CINDEXVODEXIMPL::ReadAbsolute(unsigned long rank, CVXRECORD* record)
 {
     if (record) return record->ReadAbsolute(*m_owner, rank);
-    return InBracket(m_vx, 117, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_LECTNB, m_nFile, [&] {
         tagTMARQUEUR marq = {};
         int32_t fi = 0;
         const short r = m_vx->LectNb(m_nIndex, static_cast<uint32_t>(rank), nullptr, &marq, &fi);
@@ -316,7 +320,7 @@ int CINDEXVODEXIMPL::ReadRelative(long count, CVXRECORD* record, unsigned long* 
         record->ResetPos();
         return record->ReadRelative(*m_owner, count, moved);
     }
-    return InBracket(m_vx, 119, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETRELATIVE, m_nFile, [&] {
         tagTMARQUEUR marq;
         m_vx->GetMarqueur(m_nFile, &marq);
         int32_t fi = 0, n = 0;
@@ -391,7 +395,8 @@ void CINDEXVODEXIMPL::Add(const CVXRECORD& record)
 
 unsigned long CINDEXVODEXIMPL::WalkTree()
 {
-    return InBracket(m_vx, 158, 0, [&] { return static_cast<unsigned long>(m_vx->WalkTree(m_nIndex)); });
+    return InBracket(m_vx, VXOP_WALKTREE, 0,
+                     [&] { return static_cast<unsigned long>(m_vx->WalkTree(m_nIndex)); });
 }
 
 } // namespace VodexCore

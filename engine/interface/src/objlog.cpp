@@ -100,7 +100,7 @@ void IdentToAppl(CVODEX* vx, CVXFILE& file, const uint8_t* stored, unsigned char
 CLOGVODEXIMPL::CLOGVODEXIMPL(const CVXRECORD& record)
     : m_db(&record.GetDatabase()), m_file(&record.GetFile()), m_vx(EngineOf(m_db->GetRef()))
 {
-    InBracket(m_vx, 210, record.GetFileNum(), [&] {
+    InBracket(m_vx, VXOP_LOG, record.GetFileNum(), [&] {
         if (record.IsTemporary()) GXCore::ThrowFail(VXERR_BADFUNCTION);
         if (record.GetPos() == 0) GXCore::ThrowFail(VXERR_BADMARKER);
         m_pos = record.GetPos();

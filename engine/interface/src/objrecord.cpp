@@ -331,7 +331,7 @@ void KeyIn(CVODEX* vx, short nBase, short index, const void* value, void* image)
 void CRECORDVODEXIMPL::GetIdentifiant(void* value)
 {
     Attached();
-    InBracket(m_vx, 0, 0, [&] {
+    InBracket(m_vx, VXOP_NONE, 0, [&] {
         const short index = m_file->GetIdentifiantIndex().GetIndexNum();
         KeyOut(m_vx, m_nBase, index, static_cast<const CVXRECORD*>(m_owner)->GetImage(), value);
     });
@@ -340,7 +340,7 @@ void CRECORDVODEXIMPL::GetIdentifiant(void* value)
 void CRECORDVODEXIMPL::SetIdentifiant(const void* value)
 {
     Attached();
-    InBracket(m_vx, 0, 0, [&] {
+    InBracket(m_vx, VXOP_NONE, 0, [&] {
         const short index = m_file->GetIdentifiantIndex().GetIndexNum();
         KeyIn(m_vx, m_nBase, index, value, m_owner->GetImage());
     });
@@ -350,7 +350,7 @@ void CRECORDVODEXIMPL::GetExternalIdentifiant(void* value)
 {
     Attached();
     if (HasExtIndex()) {
-        InBracket(m_vx, 0, 0, [&] {
+        InBracket(m_vx, VXOP_NONE, 0, [&] {
             KeyOut(m_vx, m_nBase, ExtIndexNum(), static_cast<const CVXRECORD*>(m_owner)->GetImage(), value);
         });
         return;
@@ -369,7 +369,8 @@ void CRECORDVODEXIMPL::SetExternalIdentifiant(const void* value)
 {
     Attached();
     if (HasExtIndex()) {
-        InBracket(m_vx, 0, 0, [&] { KeyIn(m_vx, m_nBase, ExtIndexNum(), value, m_owner->GetImage()); });
+        InBracket(m_vx, VXOP_NONE, 0,
+                  [&] { KeyIn(m_vx, m_nBase, ExtIndexNum(), value, m_owner->GetImage()); });
         return;
     }
     // The next Write stores it with the record.
@@ -412,7 +413,7 @@ void CRECORDVODEXIMPL::SetPos(const CVXINDEX& index, long pos)
 {
     AttachTo(index);
     const short idx = index.GetIndexNum();
-    InBracket(m_vx, 123, m_nFile, [&] {
+    InBracket(m_vx, VXOP_SETRECORDPOS, m_nFile, [&] {
         void* image = m_owner->GetImage();
         m_vx->SetFI(m_nFile, 0);
         tagTMARQUEUR marq = m_marq;
@@ -541,7 +542,7 @@ int CRECORDVODEXIMPL::ReadAbsolute(const CVXINDEX& index, unsigned long rank)
 {
     AttachTo(index);
     const short idx = index.GetIndexNum();
-    return InBracket(m_vx, 117, m_nFile, [&]() -> short {
+    return InBracket(m_vx, VXOP_LECTNB, m_nFile, [&]() -> short {
         void* image = m_owner->GetImage();
         tagTMARQUEUR marq = m_marq;
         int32_t fi = 0;
@@ -561,7 +562,7 @@ int CRECORDVODEXIMPL::ReadRelative(const CVXINDEX& index, long count, unsigned l
 {
     AttachTo(index);
     const short idx = index.GetIndexNum();
-    return InBracket(m_vx, 119, m_nFile, [&]() -> short {
+    return InBracket(m_vx, VXOP_GETRELATIVE, m_nFile, [&]() -> short {
         void* image = m_owner->GetImage();
         tagTMARQUEUR marq = m_marq;
         if (m_invalid) marq.nIndex = 255;
@@ -593,7 +594,7 @@ int CRECORDVODEXIMPL::ReadExternalIdentifiant(const void* value)
         SetExternalIdentifiant(value);
         return ReadEqGreater(m_file->GetExternalIdentifiantIndex());
     }
-    return InBracket(m_vx, 220, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_READEXTERNALIDENT, m_nFile, [&] {
         const uint32_t pos = m_vx->ReadExternalIdentifiant(m_nFile, value);
         if (pos == 0) return 1;
         SetPos(m_file->GetIndex(0), static_cast<long>(pos));
@@ -622,7 +623,7 @@ void CRECORDVODEXIMPL::Add(const CVXINDEX& index)
     AttachTo(index);
     if (!index.IsTemporary()) GXCore::ThrowFail(VXERR_BADINDEXNUM);
     const short idx = index.GetIndexNum();
-    InBracket(m_vx, 148, m_nFile, [&] {
+    InBracket(m_vx, VXOP_ADDINDEX, m_nFile, [&] {
         const unsigned short size = m_owner->GetImageSize();
         CWORK buffer(size);
         std::memcpy(buffer.Get(), static_cast<const CVXRECORD*>(m_owner)->GetImage(), size);
@@ -763,7 +764,7 @@ void CRECORDVODEXIMPL::Lock(short kind)
     Attached();
     Positioned();
     if (!Shared() || IsTmpNumber(m_nFile)) return;
-    InBracket(m_vx, 136, m_nFile, [&] { m_vx->LockRecord(m_nFile, kind, m_marq.nRec); });
+    InBracket(m_vx, VXOP_LOCKRECORD, m_nFile, [&] { m_vx->LockRecord(m_nFile, kind, m_marq.nRec); });
 }
 
 void CRECORDVODEXIMPL::Unlock(short kind)
@@ -772,7 +773,7 @@ void CRECORDVODEXIMPL::Unlock(short kind)
     Positioned();
     if (!Shared() || IsTmpNumber(m_nFile)) return;
     try {
-        InBracket(m_vx, 137, m_nFile, [&] { m_vx->UnLockRecord(m_nFile, kind, m_marq.nRec); });
+        InBracket(m_vx, VXOP_UNLOCKRECORD, m_nFile, [&] { m_vx->UnLockRecord(m_nFile, kind, m_marq.nRec); });
     } catch (const GXCore::FAILINFO& f) {
         if (f.GetErreur() != VXERR_NOTLOCKED) throw;
     }
@@ -783,7 +784,8 @@ int CRECORDVODEXIMPL::IsLockMo()
     Attached();
     Positioned();
     if (!Shared() || IsTmpNumber(m_nFile)) return 0;
-    return InBracket(m_vx, 147, m_nFile, [&] { return m_vx->IsRecLockMo(m_nFile, m_marq.nRec); });
+    return InBracket(m_vx, VXOP_ISRECLOCKMO, m_nFile,
+                     [&] { return m_vx->IsRecLockMo(m_nFile, m_marq.nRec); });
 }
 
 void CRECORDVODEXIMPL::AddLock(CVXLOCK* lock)
@@ -807,7 +809,7 @@ short CRECORDVODEXIMPL::GetProtection()
 {
     Attached();
     Positioned();
-    return InBracket(m_vx, 164, m_nFile, [&] {
+    return InBracket(m_vx, VXOP_GETRECORDPROT, m_nFile, [&] {
         short prot = 0;
         m_vx->GetRecordProt(m_nFile, m_marq.nRec, &prot);
         return prot;
@@ -818,7 +820,7 @@ void CRECORDVODEXIMPL::SetProtection(short prot)
 {
     Attached();
     Positioned();
-    InBracket(m_vx, 165, m_nFile, [&] { m_vx->SetRecordProt(m_nFile, m_marq.nRec, prot); });
+    InBracket(m_vx, VXOP_SETRECORDPROT, m_nFile, [&] { m_vx->SetRecordProt(m_nFile, m_marq.nRec, prot); });
 }
 
 namespace {
@@ -834,7 +836,7 @@ struct MODIFICATION {
     {                                                                                                        \
         Attached();                                                                                          \
         Positioned();                                                                                        \
-        return InBracket(m_vx, 191, m_nFile, [&] {                                                           \
+        return InBracket(m_vx, VXOP_GETRECORDMODIFICATION, m_nFile, [&] {                                    \
             MODIFICATION m;                                                                                  \
             m_vx->GetRecordModification(m_nFile, m_marq.nRec, &m.date, &m.creator, &m.stamp);                \
             return static_cast<R>(m.FIELD);                                                                  \
@@ -851,7 +853,7 @@ VXOBJ_READMODIF(long, GetReplication, stamp)
     {                                                                                                        \
         Attached();                                                                                          \
         Positioned();                                                                                        \
-        InBracket(m_vx, 204, m_nFile,                                                                        \
+        InBracket(m_vx, VXOP_SETRECORDMODIFICATION, m_nFile,                                                 \
                   [&] { m_vx->SetRecordModification(m_nFile, m_marq.nRec, DATE, CREATOR, STAMP); });         \
     }
 VXOBJ_WRITEMODIF(unsigned short, SetModification, value, 0, 0)
@@ -880,7 +882,7 @@ void CRECORDVODEXIMPL::AddLog(const CVXLOG& entry)
     Attached();
     NotTemporary();
     Positioned();
-    InBracket(m_vx, 211, m_nFile, [&] {
+    InBracket(m_vx, VXOP_ADDLOG, m_nFile, [&] {
         std::memset(&m_ident, 0, sizeof m_ident);
         DropLog();
         if (entry.IsDefault()) {
@@ -914,7 +916,7 @@ void CRECORDVODEXIMPL::Synchronize()
     Attached();
     NotTemporary();
     Positioned();
-    InBracket(m_vx, 212, m_nFile, [&] {
+    InBracket(m_vx, VXOP_SYNCHRONIZE, m_nFile, [&] {
         EnsureGuid(false);
         m_vx->Synchronize(m_nFile, m_marq.nRec, &m_ident);
     });
@@ -925,7 +927,8 @@ int CRECORDVODEXIMPL::IsSynchronize()
     Attached();
     NotTemporary();
     Positioned();
-    return InBracket(m_vx, 213, m_nFile, [&] { return m_vx->IsSynchronize(m_nFile, m_marq.nRec); });
+    return InBracket(m_vx, VXOP_ISSYNCHRONIZE, m_nFile,
+                     [&] { return m_vx->IsSynchronize(m_nFile, m_marq.nRec); });
 }
 
 // ---- free fields --------------------------------------------------------------------------------

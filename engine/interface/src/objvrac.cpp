@@ -232,13 +232,13 @@ CVXLOCK* CVRACVODEXIMPL::CreateLock(short kind, int lockNow)
 int CVRACVODEXIMPL::Exist()
 {
     Bound();
-    return InBracket(m_vx, 0, m_nVrac, [&] { return m_vx->IsVracStored(m_nVrac) ? 1 : 0; });
+    return InBracket(m_vx, VXOP_NONE, m_nVrac, [&] { return m_vx->IsVracStored(m_nVrac) ? 1 : 0; });
 }
 
 void CVRACVODEXIMPL::Read()
 {
     Bound();
-    InBracket(m_vx, 114, m_nVrac, [&] {
+    InBracket(m_vx, VXOP_LITVRAC, m_nVrac, [&] {
         void* image = m_owner->GetImage();
         m_vx->LitVrac(m_nVrac, static_cast<short>(m_owner->GetImageSize()), image);
         m_vx->CvtGetApplVrac(m_nVrac, image);
@@ -250,7 +250,7 @@ void CVRACVODEXIMPL::Write()
     try {
         Bound();
         BeforeWrite();
-        InBracket(m_vx, 115, m_nVrac, [&] {
+        InBracket(m_vx, VXOP_ECRITVRAC, m_nVrac, [&] {
             const unsigned short size = m_owner->GetImageSize();
             CWORK copy(size);
             std::memcpy(copy.Get(), static_cast<const CVXVRAC*>(m_owner)->GetImage(), size);
@@ -270,7 +270,7 @@ void CVRACVODEXIMPL::Delete()
     try {
         Bound();
         BeforeDelete();
-        InBracket(m_vx, 115, m_nVrac, [&] { m_vx->EcritVrac(m_nVrac, 0, nullptr); });
+        InBracket(m_vx, VXOP_ECRITVRAC, m_nVrac, [&] { m_vx->EcritVrac(m_nVrac, 0, nullptr); });
         AfterDelete();
     } catch (...) {
         ReleaseLock();
@@ -283,7 +283,7 @@ void CVRACVODEXIMPL::Lock(short mode)
 {
     Bound();
     if (!m_vx->IsMulti()) return;
-    InBracket(m_vx, 138, m_nVrac, [&] { m_vx->LockVrac(m_nVrac, mode); });
+    InBracket(m_vx, VXOP_LOCKVRAC, m_nVrac, [&] { m_vx->LockVrac(m_nVrac, mode); });
 }
 
 void CVRACVODEXIMPL::Unlock(short mode)
@@ -291,7 +291,7 @@ void CVRACVODEXIMPL::Unlock(short mode)
     Bound();
     if (!m_vx->IsMulti()) return;
     try {
-        InBracket(m_vx, 139, m_nVrac, [&] { m_vx->UnLockVrac(m_nVrac, mode); });
+        InBracket(m_vx, VXOP_UNLOCKVRAC, m_nVrac, [&] { m_vx->UnLockVrac(m_nVrac, mode); });
     } catch (const GXCore::FAILINFO& f) {
         if (f.GetErreur() != VXERR_NOTLOCKED) throw;
     }

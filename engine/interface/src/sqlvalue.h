@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "gxcore/boundary.h"
 #include "vodex/intf/sql.h"
 
 namespace VodexSQL::Detail {
@@ -13,10 +14,7 @@ namespace VodexSQL::Detail {
 // Runs work, swallowing every failure.
 template <class F> void Swallow(F&& work) noexcept
 {
-    try {
-        work();
-    } catch (...) {
-    }
+    GXCore::Boundary(std::forward<F>(work));
 }
 
 // GetSize / GetType: 0 when unbound or failing.

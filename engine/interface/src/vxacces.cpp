@@ -15,22 +15,24 @@ namespace {
 
 bool TakesIndex(short mode)
 {
-    return mode == 1 || (mode >= 5 && mode <= 12) || mode == 17;
+    return mode == VXACC_TESTKEY || (mode >= VXACC_FIRST && mode <= VXACC_EQGREATER) || mode == VXACC_EQUAL;
 }
 
 bool TakesFile(short mode)
 {
-    return (mode >= 2 && mode <= 4) || mode == 15 || mode == 16;
+    return (mode >= VXACC_INSERT && mode <= VXACC_DELETE) || mode == VXACC_DELETE15 ||
+           mode == VXACC_CHECKFILE;
 }
 
 bool NeedsBuffer(short mode)
 {
-    return mode == 1 || mode == 2 || mode == 3 || (mode >= 9 && mode <= 12) || mode == 17;
+    return (mode >= VXACC_TESTKEY && mode <= VXACC_REWRITE) ||
+           (mode >= VXACC_LESSER && mode <= VXACC_EQGREATER) || mode == VXACC_EQUAL;
 }
 
 short Acces(CVODEX& vx, short mode, short number, void* buffer)
 {
-    if (mode < 1 || mode > 17) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
+    if (mode < VXACC_TESTKEY || mode > VXACC_EQUAL) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
     short file = 0;
     if (TakesIndex(mode)) {
         vx.ValidIndex(number);
@@ -40,19 +42,19 @@ short Acces(CVODEX& vx, short mode, short number, void* buffer)
         file = number;
     }
     vx.InitProc(mode, file);
-    if (mode == 13 || mode == 14 || mode == 16) return 0;
+    if (mode == VXACC_NOP13 || mode == VXACC_NOP14 || mode == VXACC_CHECKFILE) return 0;
     if (NeedsBuffer(mode)) Need(buffer);
 
     const unsigned long len = vx.GetRecLen(file);
     tagTMARQUEUR marq = {};
     int32_t fi = 0;
     switch (mode) {
-    case 1: {
+    case VXACC_TESTKEY: {
         CCOPY copy(len, buffer, len);
         vx.CvtSetInterface(file, number, copy.Get(), false);
         return vx.TestKey(number, copy.Get());
     }
-    case 2: {
+    case VXACC_INSERT: {
         CCOPY copy(len, buffer, len);
         vx.CvtSetApplRec(file, copy.Get());
         vx.WriteRecord(file, copy.Get(), &marq, nullptr, 0);
@@ -61,7 +63,7 @@ short Acces(CVODEX& vx, short mode, short number, void* buffer)
         std::memcpy(buffer, copy.Get(), len);
         return 0;
     }
-    case 3: {
+    case VXACC_REWRITE: {
         CCOPY copy(len, buffer, len);
         vx.CvtSetApplRec(file, copy.Get());
         vx.GetMarqueur(file, &marq);
@@ -69,32 +71,32 @@ short Acces(CVODEX& vx, short mode, short number, void* buffer)
         vx.SetMarqueur(file, &marq);
         return 0;
     }
-    case 4:
-    case 15:
+    case VXACC_DELETE:
+    case VXACC_DELETE15:
         vx.GetMarqueur(file, &marq);
         vx.DeleteRecord(file, &marq, 0);
         vx.SetMarqueur(file, &marq);
         return 0;
-    case 5:
-    case 6:
-    case 7:
-    case 8: {
+    case VXACC_FIRST:
+    case VXACC_LAST:
+    case VXACC_PREVIOUS:
+    case VXACC_NEXT: {
         short r;
-        if (mode == 5) {
+        if (mode == VXACC_FIRST) {
             r = vx.ReadFirst(number, buffer, &marq, &fi);
-        } else if (mode == 6) {
+        } else if (mode == VXACC_LAST) {
             r = vx.ReadLast(number, buffer, &marq, &fi);
         } else {
             vx.GetMarqueur(file, &marq);
-            r = mode == 7 ? vx.ReadPrevious(number, buffer, &marq, &fi)
-                          : vx.ReadNext(number, buffer, &marq, &fi);
+            r = mode == VXACC_PREVIOUS ? vx.ReadPrevious(number, buffer, &marq, &fi)
+                                       : vx.ReadNext(number, buffer, &marq, &fi);
         }
         vx.SetMarqueur(file, &marq);
         vx.SetFI(file, fi);
         if (r == 0 && fi == 0 && buffer) vx.CvtGetApplRec(file, buffer);
         return r;
     }
-    default: { // 9 to 12 and 17: key searches
+    default: { // VXACC_LESSER to VXACC_EQGREATER and VXACC_EQUAL: key searches
         CCOPY copy(len, buffer, len);
         vx.CvtSetInterface(file, number, copy.Get(), false);
         short r = vx.ReadSearch(number, mode, copy.Get(), &marq, &fi);
@@ -124,13 +126,13 @@ extern "C" {
 
 short WINAPI VX_Acces(short base, short mode, short number, void* buffer)
 {
-    return Bracket(base, NOOP, 0, [&](CVODEX& vx) { return Acces(vx, mode, number, buffer); });
+    return Call(base, NOOP, 0, [&](CVODEX& vx) { return Acces(vx, mode, number, buffer); });
 }
 
 int32_t WINAPI VX_GetFI(short base, short file)
 {
     int32_t fi = 1;
-    short r = Bracket(base, 0, file, [&](CVODEX& vx) {
+    short r = Call(base, VXOP_NONE, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         fi = vx.GetFI(file);
     });
@@ -139,7 +141,7 @@ int32_t WINAPI VX_GetFI(short base, short file)
 
 short WINAPI VX_GetIndMod(short base, short file, unsigned short* mod)
 {
-    return Bracket(base, 0, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, file, [&](CVODEX& vx) {
         Need(mod);
         vx.ValidRecord(file);
         *mod = vx.GetLastMod(file);
@@ -148,7 +150,7 @@ short WINAPI VX_GetIndMod(short base, short file, unsigned short* mod)
 
 short WINAPI VX_GetRecordPos(short base, short file, uint32_t* pos)
 {
-    return Bracket(base, 124, file, [&](CVODEX& vx) -> short {
+    return Call(base, VXOP_GETRECORDPOS, file, [&](CVODEX& vx) -> short {
         Need(pos);
         vx.ValidRecord(file);
         tagTMARQUEUR m;
@@ -160,11 +162,11 @@ short WINAPI VX_GetRecordPos(short base, short file, uint32_t* pos)
 
 short WINAPI VX_SetRecordPos(short base, short index, uint32_t pos, void* buffer)
 {
-    return Bracket(base, 123, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETRECORDPOS, 0, [&](CVODEX& vx) {
         vx.ValidIndex(index);
         short file = vx.GetRec(index);
         vx.SetFI(file, 0);
-        vx.InitProc(123, file);
+        vx.InitProc(VXOP_SETRECORDPOS, file);
         tagTMARQUEUR m;
         vx.GetMarqueur(file, &m);
         vx.SetRecordPos(index, pos, buffer, &m);
@@ -176,7 +178,7 @@ short WINAPI VX_SetRecordPos(short base, short index, uint32_t pos, void* buffer
 short WINAPI VX_GetDirect(short base, short* kind, uint32_t* position, uint32_t* length, void* buffer,
                           short* number)
 {
-    return Bracket(base, 116, 0, [&](CVODEX& vx) -> short {
+    return Call(base, VXOP_GETDIRECT, 0, [&](CVODEX& vx) -> short {
         Need(kind);
         Need(position);
         Need(length);
@@ -193,8 +195,8 @@ short WINAPI VX_GetDirect(short base, short* kind, uint32_t* position, uint32_t*
 
 short WINAPI VX_LectNb(short base, short index, uint32_t rank, void* buffer)
 {
-    return Bracket(base, NOOP, 0, [&](CVODEX& vx) -> short {
-        short file = IndexFile(vx, 117, index);
+    return Call(base, NOOP, 0, [&](CVODEX& vx) -> short {
+        short file = IndexFile(vx, VXOP_LECTNB, index);
         tagTMARQUEUR m;
         int32_t fi = 0;
         vx.GetMarqueur(file, &m);
@@ -210,8 +212,8 @@ short WINAPI VX_LectNb(short base, short index, uint32_t rank, void* buffer)
 
 short WINAPI VX_GetRelative(short base, short index, int32_t offset, void* buffer, int32_t* moved)
 {
-    return Bracket(base, NOOP, 0, [&](CVODEX& vx) -> short {
-        short file = IndexFile(vx, 119, index);
+    return Call(base, NOOP, 0, [&](CVODEX& vx) -> short {
+        short file = IndexFile(vx, VXOP_GETRELATIVE, index);
         Need(moved);
         tagTMARQUEUR m;
         int32_t fi = 0;
@@ -228,7 +230,7 @@ short WINAPI VX_GetRelative(short base, short index, int32_t offset, void* buffe
 
 short WINAPI VX_GetNbElem(short base, short file, short index, uint32_t* count)
 {
-    return Bracket(base, 118, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETNBELEM, file, [&](CVODEX& vx) {
         Need(count);
         vx.ValidRecord(file);
         vx.GetNbElem(file, index, count);
@@ -237,8 +239,8 @@ short WINAPI VX_GetNbElem(short base, short file, short index, uint32_t* count)
 
 short WINAPI VX_Count(short base, short index, uint32_t pos1, uint32_t pos2, uint32_t* count)
 {
-    return Bracket(base, NOOP, 0, [&](CVODEX& vx) -> short {
-        short file = IndexFile(vx, 120, index);
+    return Call(base, NOOP, 0, [&](CVODEX& vx) -> short {
+        short file = IndexFile(vx, VXOP_COUNT, index);
         vx.SetFI(file, 0);
         try {
             Need(count);
@@ -252,8 +254,8 @@ short WINAPI VX_Count(short base, short index, uint32_t pos1, uint32_t pos2, uin
 
 short WINAPI VX_LastFirst(short base, short index, uint32_t pos, short* where)
 {
-    return Bracket(base, NOOP, 0, [&](CVODEX& vx) {
-        IndexFile(vx, 143, index);
+    return Call(base, NOOP, 0, [&](CVODEX& vx) {
+        IndexFile(vx, VXOP_LASTFIRST, index);
         Need(where);
         vx.LastFirst(index, pos, where);
     });
@@ -261,7 +263,7 @@ short WINAPI VX_LastFirst(short base, short index, uint32_t pos, short* where)
 
 short WINAPI VX_GetRecordProt(short base, short file, uint32_t pos, short* prot)
 {
-    return Bracket(base, 164, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETRECORDPROT, file, [&](CVODEX& vx) {
         Need(prot);
         vx.ValidRecord(file);
         vx.GetRecordProt(file, pos, prot);
@@ -270,7 +272,7 @@ short WINAPI VX_GetRecordProt(short base, short file, uint32_t pos, short* prot)
 
 short WINAPI VX_SetRecordProt(short base, short file, uint32_t pos, short prot)
 {
-    return Bracket(base, 165, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETRECORDPROT, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         vx.SetRecordProt(file, pos, prot);
     });
@@ -279,7 +281,7 @@ short WINAPI VX_SetRecordProt(short base, short file, uint32_t pos, short prot)
 short WINAPI VX_GetRecordModification(short base, short file, uint32_t pos, uint16_t* a, uint32_t* b,
                                       uint32_t* c)
 {
-    return Bracket(base, 191, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETRECORDMODIFICATION, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         vx.GetRecordModification(file, pos, a, b, c);
     });
@@ -288,7 +290,7 @@ short WINAPI VX_GetRecordModification(short base, short file, uint32_t pos, uint
 short WINAPI VX_SetRecordModification(short base, short file, uint32_t pos, uint16_t a, uint32_t b,
                                       uint32_t c)
 {
-    return Bracket(base, 204, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETRECORDMODIFICATION, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         vx.SetRecordModification(file, pos, a, b, c);
     });

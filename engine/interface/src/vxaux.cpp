@@ -23,7 +23,7 @@ extern "C" {
 
 short WINAPI VX_GetAuxMaxField(short base, short* count)
 {
-    return Bracket(base, 166, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETAUXMAXFIELD, 0, [&](CVODEX& vx) {
         Need(count);
         *count = vx.GetMaxAuxField();
     });
@@ -31,7 +31,7 @@ short WINAPI VX_GetAuxMaxField(short base, short* count)
 
 short WINAPI VX_GetAuxNbField(short base, short* count)
 {
-    return Bracket(base, 167, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETAUXNBFIELD, 0, [&](CVODEX& vx) {
         Need(count);
         *count = vx.GetNbAuxField();
     });
@@ -39,7 +39,7 @@ short WINAPI VX_GetAuxNbField(short base, short* count)
 
 short WINAPI VX_GetAuxDataLen(short base, short file, unsigned short* length)
 {
-    return Bracket(base, 168, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETAUXDATALEN, file, [&](CVODEX& vx) {
         Need(length);
         vx.ValidRecord(file);
         *length = vx.GetAuxDataLen(file);
@@ -48,7 +48,7 @@ short WINAPI VX_GetAuxDataLen(short base, short file, unsigned short* length)
 
 short WINAPI VX_GetAuxDataNbField(short base, short file, short* count)
 {
-    return Bracket(base, 169, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETAUXDATANBFIELD, file, [&](CVODEX& vx) {
         Need(count);
         ValidAuxFile(vx, file);
         *count = static_cast<short>(vx.GetAuxFileNbField(file));
@@ -57,7 +57,7 @@ short WINAPI VX_GetAuxDataNbField(short base, short file, short* count)
 
 short WINAPI VX_GetAuxDataStruct(short base, short file, tagDEFAUXFIELD* fields)
 {
-    return Bracket(base, 170, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETAUXDATASTRUCT, file, [&](CVODEX& vx) {
         ValidAuxFile(vx, file);
         if (vx.GetAuxFileNbField(file) == 0) return;
         Need(fields);
@@ -67,7 +67,7 @@ short WINAPI VX_GetAuxDataStruct(short base, short file, tagDEFAUXFIELD* fields)
 
 short WINAPI VX_GetAuxDataFStruct(short base, short file, short n, tagDEFAUXFIELD* field)
 {
-    return Bracket(base, 183, file, [&](CVODEX& vx) -> short {
+    return Call(base, VXOP_GETAUXDATAFSTRUCT, file, [&](CVODEX& vx) -> short {
         ValidAuxFile(vx, file);
         const short count = static_cast<short>(vx.GetAuxFileNbField(file));
         if (count == 0 || n < 0 || n >= count) return 1;
@@ -84,7 +84,7 @@ short WINAPI VX_GetAuxDataFStruct(short base, short file, short n, tagDEFAUXFIEL
 
 short WINAPI VX_GetAuxFieldInd(short base, short file, const char* name, short* n)
 {
-    return Bracket(base, 184, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETAUXFIELDIND, file, [&](CVODEX& vx) {
         Need(n);
         ValidAuxFile(vx, file);
         return vx.GetAuxFieldInd(file, name, n);
@@ -93,7 +93,7 @@ short WINAPI VX_GetAuxFieldInd(short base, short file, const char* name, short* 
 
 short WINAPI VX_SetAuxDataStruct(short base, short file, short count, const tagDEFAUXFIELD* fields)
 {
-    return Bracket(base, 171, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETAUXDATASTRUCT, file, [&](CVODEX& vx) {
         ValidAuxFile(vx, file);
         vx.SetAuxStruct(file, count, fields);
     });
@@ -101,7 +101,7 @@ short WINAPI VX_SetAuxDataStruct(short base, short file, short count, const tagD
 
 short WINAPI VX_GetAuxData(short base, short file, uint32_t pos, void* buffer)
 {
-    return Bracket(base, 172, file, [&](CVODEX& vx) -> short {
+    return Call(base, VXOP_GETAUXDATA, file, [&](CVODEX& vx) -> short {
         ValidAuxFile(vx, file);
         short r = vx.GetAuxData(file, pos, buffer);
         if (r == 0 && buffer) vx.CvtGetApplAux(file, buffer);
@@ -111,7 +111,7 @@ short WINAPI VX_GetAuxData(short base, short file, uint32_t pos, void* buffer)
 
 short WINAPI VX_SetAuxData(short base, short file, uint32_t pos, const void* buffer)
 {
-    return Bracket(base, 173, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETAUXDATA, file, [&](CVODEX& vx) {
         ValidAuxFile(vx, file);
         if (!buffer) {
             vx.SetAuxData(file, pos, nullptr, 0);
@@ -126,7 +126,7 @@ short WINAPI VX_SetAuxData(short base, short file, uint32_t pos, const void* buf
 
 short WINAPI VX_GetAuxDataField(short base, short file, short n, const void* block, void* value)
 {
-    return Bracket(base, 186, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETAUXDATAFIELD, file, [&](CVODEX& vx) {
         ValidAuxFile(vx, file);
         Need(block);
         Need(value);
@@ -136,7 +136,7 @@ short WINAPI VX_GetAuxDataField(short base, short file, short n, const void* blo
 
 short WINAPI VX_SetAuxDataField(short base, short file, short n, void* block, const void* value)
 {
-    return Bracket(base, 185, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETAUXDATAFIELD, file, [&](CVODEX& vx) {
         ValidAuxFile(vx, file);
         Need(block);
         Need(value);
@@ -146,7 +146,7 @@ short WINAPI VX_SetAuxDataField(short base, short file, short n, void* block, co
 
 short WINAPI VX_AuxDataEvaluate(short base, short file, uint32_t pos)
 {
-    return Bracket(base, 200, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_AUXDATAEVALUATE, file, [&](CVODEX& vx) {
         ValidAuxFile(vx, file);
         VODEXMANAGER& m = VODEXMANAGER::Get();
         VODEXBASEOWNER* owner = m.GetBaseOwner(base);

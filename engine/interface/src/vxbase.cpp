@@ -20,7 +20,7 @@ extern "C" {
 
 short WINAPI VX_Ouvre(HINSTANCE instance, const tagPATHREF* path, short mode, short resId, short* base)
 {
-    return Guard([&] {
+    return Call([&] {
         Need(base);
         tagPATHREF full = {};
         if (path && path->szPath[0]) {
@@ -51,7 +51,7 @@ short WINAPI VX_Ouvre(HINSTANCE instance, const tagPATHREF* path, short mode, sh
 short WINAPI VX_Create(HINSTANCE instance, const tagPATHREF* path, short mode, uint32_t type,
                        uint32_t creator, uint32_t size, short resId)
 {
-    return Guard([&] {
+    return Call([&] {
         Need(path);
         VODEXMANAGER& m = VODEXMANAGER::Get();
         short final = 0;
@@ -63,7 +63,7 @@ short WINAPI VX_Create(HINSTANCE instance, const tagPATHREF* path, short mode, u
         short r = 0;
         {
             CVODEX::CCALL call(*vx);
-            r = Guard(fail, [&] {
+            r = GXCore::Boundary(fail, [&] {
                 vx->BaseRestore();
                 try {
                     vx->CallMessProc(1, VXMSG_WAITBEGIN, 0, VXPROC_CREATE, -1, 0, 0);
@@ -88,7 +88,7 @@ short WINAPI VX_Create(HINSTANCE instance, const tagPATHREF* path, short mode, u
 
 short WINAPI VX_Ferme(short base)
 {
-    return Guard([&]() -> short {
+    return Call([&]() -> short {
         VODEXMANAGER& m = VODEXMANAGER::Get();
         CVODEX* vx = m.GetBase(base);
         // From inside a call on the base (its message procedure): that call
@@ -98,7 +98,7 @@ short WINAPI VX_Ferme(short base)
         {
             CVODEX::CCALL call(*vx);
             vx->CallMessProc(1, VXMSG_CLOSING, 0, 0, 0, 0, 0);
-            vx->InitProc(103, 0);
+            vx->InitProc(VXOP_FERME, 0);
             vx->BaseRestore();
             try {
                 r = vx->Ferme();

@@ -1,14 +1,16 @@
-// The boundary and the call bracket of the C API.
+// The one call bracket of the C API: every exported function of vodexintf
+// runs its work through Call.
 //
-//   Guard(work)                     no base: the failure's code, or work's result
-//   Bracket(base, op, file, work)   GetBase, InitProc(op, file), BaseRestore,
-//                                   work(vx), BaseFin on every path once the
-//                                   engine object was found; the object is
-//                                   held (CVODEX::CCALL) until BaseFin ran
+//   Call(base, op, file, work)   GetBase, InitProc(op, file), BaseRestore,
+//                                work(vx), BaseFin on every path once the
+//                                engine object was found; the object is
+//                                held (CVODEX::CCALL) until BaseFin ran
+//   Call(work)                   the same without a base: work()
 //
-// Nothing leaves either: a FAILINFO gives its code, a standard exception the
-// code of its kind, anything else GXERR_UNKNOWN. A fault inside the library
-// or a back-end arrives as a FAILINFO through the run-time translator.
+// Nothing leaves it (GXCore::Boundary): a FAILINFO gives its code, a
+// standard exception the code of its kind, anything else GXERR_UNKNOWN. A
+// fault inside the library or a back-end arrives as a FAILINFO through the
+// run-time translator. The result is 0, or work's own status.
 #pragma once
 
 #include <cstring>
@@ -25,46 +27,51 @@
 #include "vodex/core/tempnum.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/intf/vxmanager.h"
+#include "vodex/intf/vxops.h"
 
 namespace VodexIntf {
 
 using VodexCore::CVODEX;
 using VodexCore::VODEXMANAGER;
 
-// Runs work under the boundary (steps 2, 4 and 5 of the bracket, no base).
-template <class F> short Guard(GXCore::FAILINFO& fail, F&& work) noexcept
-{
-    return GXCore::Boundary(fail, std::forward<F>(work));
-}
-
-template <class F> short Guard(F&& work) noexcept
-{
-    GXCore::FAILINFO fail;
-    return Guard(fail, std::forward<F>(work));
-}
-
 // Does not record the operation code when op is NOOP: the work records it
 // once it knows the file (the functions that take an index).
 constexpr short NOOP = -1;
 
-template <class F> short Bracket(short base, short op, short file, F&& work) noexcept
+template <class F> short Call(short base, short op, short file, F&& work) noexcept
 {
     CVODEX* vx = nullptr;
     std::optional<CVODEX::CCALL> call;
-    short r = Guard([&]() -> short {
-        vx = VODEXMANAGER::Get().GetBase(base);
-        call.emplace(*vx);
-        if (op != NOOP) vx->InitProc(op, file);
-        vx->BaseRestore();
-        if constexpr (std::is_void_v<std::invoke_result_t<F&&, CVODEX&>>) {
-            std::forward<F>(work)(*vx);
-            return 0;
+    const short r = GXCore::Boundary([&]() -> short {
+        if constexpr (std::is_invocable_v<F&&, CVODEX&>) {
+            vx = VODEXMANAGER::Get().GetBase(base);
+            call.emplace(*vx);
+            if (op != NOOP) vx->InitProc(op, file);
+            vx->BaseRestore();
+            if constexpr (std::is_void_v<std::invoke_result_t<F&&, CVODEX&>>) {
+                std::forward<F>(work)(*vx);
+                return 0;
+            } else {
+                return static_cast<short>(std::forward<F>(work)(*vx));
+            }
         } else {
-            return static_cast<short>(std::forward<F>(work)(*vx));
+            // No base: the work takes no engine object.
+            static_assert(std::is_invocable_v<F&&>, "the work takes CVODEX& or nothing");
+            if constexpr (std::is_void_v<std::invoke_result_t<F&&>>) {
+                std::forward<F>(work)();
+                return 0;
+            } else {
+                return static_cast<short>(std::forward<F>(work)());
+            }
         }
     });
     if (vx) vx->BaseFin();
     return r;
+}
+
+template <class F> short Call(F&& work) noexcept
+{
+    return Call(0, VXOP_NONE, 0, std::forward<F>(work));
 }
 
 // A required pointer argument: -2430 when it is missing.

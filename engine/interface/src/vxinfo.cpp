@@ -2,6 +2,7 @@
 // files and indexes, keys, temporary indexes and files.
 #include <cstring>
 
+#include "basemode.h"
 #include "vxcall.h"
 
 using namespace VodexIntf;
@@ -20,26 +21,6 @@ bool IsTextKeyType(uint8_t type)
     return type == 0 || type == 6 || type == 7 || type == 10 || type == 16 || type == 17;
 }
 
-short MapBaseMode(short mode)
-{
-    switch (mode) {
-    case 3:
-    case 6:
-    case 11:
-    case 13:
-        return 0;
-    case 4:
-    case 5:
-    case 7:
-    case 9:
-    case 10:
-    case 12:
-        return 1;
-    default:
-        return mode;
-    }
-}
-
 } // namespace
 
 extern "C" {
@@ -48,7 +29,7 @@ extern "C" {
 
 short WINAPI VX_GetBaseVers(short base, uint32_t* version)
 {
-    return Bracket(base, 105, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASEVERS, 0, [&](CVODEX& vx) {
         Need(version);
         *version = vx.GetVersion();
     });
@@ -56,7 +37,7 @@ short WINAPI VX_GetBaseVers(short base, uint32_t* version)
 
 short WINAPI VX_GetFileVers(short base, uint32_t* version)
 {
-    return Bracket(base, 150, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETFILEVERS, 0, [&](CVODEX& vx) {
         Need(version);
         *version = vx.GetDescVersion();
     });
@@ -64,7 +45,7 @@ short WINAPI VX_GetFileVers(short base, uint32_t* version)
 
 short WINAPI VX_GetBaseCreator(short base, uint32_t* creator)
 {
-    return Bracket(base, 106, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASECREATOR, 0, [&](CVODEX& vx) {
         Need(creator);
         *creator = vx.GetCreator();
     });
@@ -72,7 +53,7 @@ short WINAPI VX_GetBaseCreator(short base, uint32_t* creator)
 
 short WINAPI VX_GetBaseType(short base, uint32_t* type)
 {
-    return Bracket(base, 107, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASETYPE, 0, [&](CVODEX& vx) {
         Need(type);
         *type = vx.GetType();
     });
@@ -80,7 +61,7 @@ short WINAPI VX_GetBaseType(short base, uint32_t* type)
 
 short WINAPI VX_GetBaseLen(short base, uint32_t* size)
 {
-    return Bracket(base, 108, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASELEN, 0, [&](CVODEX& vx) {
         Need(size);
         *size = vx.GetBaseLen();
     });
@@ -89,7 +70,7 @@ short WINAPI VX_GetBaseLen(short base, uint32_t* size)
 short WINAPI VX_GetBaseFree(short base, uint32_t* freeSpace)
 {
     if (freeSpace) *freeSpace = 0;
-    return Bracket(base, 109, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASEFREE, 0, [&](CVODEX& vx) {
         Need(freeSpace);
         *freeSpace = vx.GetBaseFree();
     });
@@ -97,12 +78,12 @@ short WINAPI VX_GetBaseFree(short base, uint32_t* freeSpace)
 
 short WINAPI VX_SetBaseLen(short base, uint32_t size)
 {
-    return Bracket(base, 104, 0, [&](CVODEX& vx) { vx.SetBaseLen(size); });
+    return Call(base, VXOP_SETBASELEN, 0, [&](CVODEX& vx) { vx.SetBaseLen(size); });
 }
 
 short WINAPI VX_GetBaseMode(short base, short* mode)
 {
-    return Bracket(base, 111, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASEMODE, 0, [&](CVODEX& vx) {
         Need(mode);
         *mode = vx.GetMode();
     });
@@ -110,17 +91,17 @@ short WINAPI VX_GetBaseMode(short base, short* mode)
 
 short WINAPI VX_SetBaseMode(short base, short mode)
 {
-    return Bracket(base, 110, 0, [&](CVODEX& vx) { vx.SetBaseMode(MapBaseMode(mode)); });
+    return Call(base, VXOP_SETBASEMODE, 0, [&](CVODEX& vx) { vx.SetBaseMode(MapBaseMode(mode)); });
 }
 
 short WINAPI VX_ICache(short base, short size)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) { vx.ICache(size); });
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) { vx.ICache(size); });
 }
 
 short WINAPI VX_GetVracNb(short base, short* count)
 {
-    return Bracket(base, 160, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETVRACNB, 0, [&](CVODEX& vx) {
         Need(count);
         *count = vx.GetVracNb();
     });
@@ -128,7 +109,7 @@ short WINAPI VX_GetVracNb(short base, short* count)
 
 short WINAPI VX_GetRecordNb(short base, short* count)
 {
-    return Bracket(base, 121, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETRECORDNB, 0, [&](CVODEX& vx) {
         Need(count);
         *count = vx.GetFileNb();
     });
@@ -136,7 +117,7 @@ short WINAPI VX_GetRecordNb(short base, short* count)
 
 short WINAPI VX_GetRecordLen(short base, short file, unsigned short* length)
 {
-    return Bracket(base, 122, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETRECORDLEN, 0, [&](CVODEX& vx) {
         Need(length);
         vx.ValidRecord(file);
         *length = vx.GetRecLen(file);
@@ -147,7 +128,7 @@ short WINAPI VX_GetRecordLen(short base, short file, unsigned short* length)
 
 short WINAPI VX_LitVrac(short base, short number, unsigned short length, void* buffer)
 {
-    return Bracket(base, 114, number, [&](CVODEX& vx) {
+    return Call(base, VXOP_LITVRAC, number, [&](CVODEX& vx) {
         if (!vx.ValidPoub(number)) Fail(VXERR_BADVRACNUM, VXERR_BADVRACNUM);
         if (length == 0) {
             vx.LitVrac(number, 0, buffer);
@@ -163,7 +144,7 @@ short WINAPI VX_LitVrac(short base, short number, unsigned short length, void* b
 
 short WINAPI VX_EcritVrac(short base, short number, unsigned short length, const void* buffer)
 {
-    return Bracket(base, 115, number, [&](CVODEX& vx) {
+    return Call(base, VXOP_ECRITVRAC, number, [&](CVODEX& vx) {
         if (!vx.ValidPoub(number)) Fail(VXERR_BADVRACNUM, VXERR_BADVRACNUM);
         if (length == 0) {
             vx.EcritVrac(number, 0, nullptr);
@@ -180,7 +161,7 @@ short WINAPI VX_EcritVrac(short base, short number, unsigned short length, const
 
 short WINAPI VX_GetIndexNb(short base, short file, short* count)
 {
-    return Bracket(base, 127, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETINDEXNB, file, [&](CVODEX& vx) {
         Need(count);
         vx.ValidRecord(file);
         *count = vx.GetFileNbInd(file);
@@ -189,7 +170,7 @@ short WINAPI VX_GetIndexNb(short base, short file, short* count)
 
 short WINAPI VX_GetIndexRecord(short base, short index, short* file)
 {
-    return Bracket(base, 161, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETINDEXRECORD, 0, [&](CVODEX& vx) {
         Need(file);
         vx.ValidIndex(index);
         *file = vx.GetRec(index);
@@ -198,7 +179,7 @@ short WINAPI VX_GetIndexRecord(short base, short index, short* file)
 
 short WINAPI VX_GetIndexInd(short base, short index, short* rank)
 {
-    return Bracket(base, 125, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETINDEXIND, 0, [&](CVODEX& vx) {
         Need(rank);
         vx.ValidIndex(index);
         *rank = vx.IndexEntry(index);
@@ -207,7 +188,7 @@ short WINAPI VX_GetIndexInd(short base, short index, short* rank)
 
 short WINAPI VX_GetIndIndex(short base, short file, short rank, short* index)
 {
-    return Bracket(base, 126, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETINDINDEX, file, [&](CVODEX& vx) {
         Need(index);
         vx.ValidRecord(file);
         if (rank < 0 || rank >= vx.GetFileNbInd(file)) Fail(VXERR_BADINDEXNUM, VXERR_BADINDEXNUM);
@@ -217,7 +198,7 @@ short WINAPI VX_GetIndIndex(short base, short file, short rank, short* index)
 
 short WINAPI VX_GetIndexDesc(short base, short index, tagDEFSSINDEX* parts, short* last)
 {
-    short r = Bracket(base, 144, 0, [&](CVODEX& vx) {
+    short r = Call(base, VXOP_GETINDEXDESC, 0, [&](CVODEX& vx) {
         Need(parts);
         Need(last);
         vx.ValidIndex(index);
@@ -236,7 +217,7 @@ short WINAPI VX_GetIndexDesc(short base, short index, tagDEFSSINDEX* parts, shor
 
 short WINAPI VX_GetIndexFlag(short base, short index, unsigned short* flags)
 {
-    return Bracket(base, 159, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETINDEXFLAG, 0, [&](CVODEX& vx) {
         Need(flags);
         vx.ValidIndex(index);
         *flags = vx.IndGetDesc(index)->nFlags;
@@ -245,7 +226,7 @@ short WINAPI VX_GetIndexFlag(short base, short index, unsigned short* flags)
 
 short WINAPI VX_GetIndexLen(short base, short index, short* length)
 {
-    return Bracket(base, 128, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETINDEXLEN, 0, [&](CVODEX& vx) {
         Need(length);
         vx.ValidIndex(index);
         const tagINDEXDESC& d = *vx.IndGetDesc(index);
@@ -257,7 +238,7 @@ short WINAPI VX_GetIndexLen(short base, short index, short* length)
 
 short WINAPI VX_IsRecInIndex(short base, short index, uint32_t pos)
 {
-    return Bracket(base, 187, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_ISRECININDEX, 0, [&](CVODEX& vx) {
         vx.ValidIndex(index);
         return vx.IsRecInIndex(index, pos);
     });
@@ -265,7 +246,7 @@ short WINAPI VX_IsRecInIndex(short base, short index, uint32_t pos)
 
 short WINAPI VX_IsRecIndexModified(short base, short index, uint32_t pos)
 {
-    return Bracket(base, 188, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_ISRECINDEXMODIFIED, 0, [&](CVODEX& vx) {
         vx.ValidIndex(index);
         return vx.IsRecIndexModified(index, pos);
     });
@@ -275,7 +256,7 @@ short WINAPI VX_IsRecIndexModified(short base, short index, uint32_t pos)
 
 short WINAPI VX_GetIndex(short base, short index, void* key, const void* record)
 {
-    return Bracket(base, 131, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETINDEX, 0, [&](CVODEX& vx) {
         Need(key);
         Need(record);
         vx.ValidIndex(index);
@@ -302,7 +283,7 @@ short WINAPI VX_GetIndex(short base, short index, void* key, const void* record)
 
 short WINAPI VX_SetIndex(short base, short index, const void* key, void* record)
 {
-    return Bracket(base, 133, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETINDEX, 0, [&](CVODEX& vx) {
         Need(key);
         Need(record);
         vx.ValidIndex(index);
@@ -323,7 +304,7 @@ short WINAPI VX_SetIndex(short base, short index, const void* key, void* record)
 
 short WINAPI VX_CmpIndex(short base, short index, const void* key1, const void* key2, short* order)
 {
-    return Bracket(base, 130, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_CMPINDEX, 0, [&](CVODEX& vx) {
         Need(key1);
         Need(key2);
         Need(order);
@@ -339,7 +320,7 @@ short WINAPI VX_NewIndex(short base, short file, short source, short partCount, 
                          short* newIndex)
 {
     if (newIndex) *newIndex = 0;
-    short r = Bracket(base, 101, file, [&](CVODEX& vx) {
+    short r = Call(base, VXOP_NEWINDEX, file, [&](CVODEX& vx) {
         Need(newIndex);
         Need(parts);
         vx.ValidRecord(file);
@@ -352,10 +333,10 @@ short WINAPI VX_NewIndex(short base, short file, short source, short partCount, 
 
 short WINAPI VX_AddIndex(short base, short index, uint32_t pos, const void* record)
 {
-    return Bracket(base, NOOP, 0, [&](CVODEX& vx) {
+    return Call(base, NOOP, 0, [&](CVODEX& vx) {
         vx.ValidIndex(index);
         const short file = vx.GetRec(index);
-        vx.InitProc(148, file);
+        vx.InitProc(VXOP_ADDINDEX, file);
         if (!IsTmp(index)) Fail(VXERR_BADINDEXNUM, VXERR_BADINDEXNUM);
         if (!record) {
             vx.AddIndex(index, pos, nullptr, nullptr);
@@ -370,7 +351,7 @@ short WINAPI VX_AddIndex(short base, short index, uint32_t pos, const void* reco
 
 short WINAPI VX_DisposeIndex(short base, short index)
 {
-    return Bracket(base, 129, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_DISPOSEINDEX, 0, [&](CVODEX& vx) {
         vx.ValidIndex(index);
         if (!IsTmp(index)) Fail(VXERR_BADINDEXNUM, VXERR_BADINDEXNUM);
         vx.DisposeIndex(index);
@@ -380,7 +361,7 @@ short WINAPI VX_DisposeIndex(short base, short index)
 short WINAPI VX_NewFile(short base, short recordLength, short indexCount, const tagDEFFILEINDEX* indexes,
                         short* newFile, short* firstIndex)
 {
-    return Bracket(base, 154, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NEWFILE, 0, [&](CVODEX& vx) {
         if (indexCount < 1 || indexCount > 16) Fail(VXERR_BADFUNCTION, VXERR_BADFUNCTION);
         Need(indexes);
         Need(newFile);
@@ -391,7 +372,7 @@ short WINAPI VX_NewFile(short base, short recordLength, short indexCount, const 
 
 short WINAPI VX_DisposeFile(short base, short file)
 {
-    return Bracket(base, 155, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_DISPOSEFILE, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         vx.DisposeFile(file);
     });

@@ -41,7 +41,7 @@ extern "C" {
 
 short WINAPI VX_Init(VXMESSPROC messProc, short cacheSize, const char* applName, uint32_t intfVersion)
 {
-    return Guard([&] {
+    return Call([&] {
         VODEXMANAGER& m = VODEXMANAGER::Get();
         m.LoadImplementations();
         m.Init(intfVersion, applName, cacheSize, messProc);
@@ -50,76 +50,76 @@ short WINAPI VX_Init(VXMESSPROC messProc, short cacheSize, const char* applName,
 
 void WINAPI VX_End(void)
 {
-    Guard([] { VODEXMANAGER::Get().End(); });
+    Call([] { VODEXMANAGER::Get().End(); });
 }
 
 void WINAPI VX_SetCreator(uint32_t creator)
 {
-    Guard([&] { VODEXMANAGER::Get().SetCreator(creator); });
+    Call([&] { VODEXMANAGER::Get().SetCreator(creator); });
 }
 
 // ---- implementations ------------------------------------------------------------------------
 
 short WINAPI VX_SetDefaultImplementation(short number)
 {
-    return Guard([&] { VODEXMANAGER::Get().SetDefaultImplementation(number); });
+    return Call([&] { VODEXMANAGER::Get().SetDefaultImplementation(number); });
 }
 
 short WINAPI VX_GetDefaultImplementation(void)
 {
     short r = 0;
-    return Guard([&] { r = VODEXMANAGER::Get().GetDefaultImplementation(); }) ? 0 : r;
+    return Call([&] { r = VODEXMANAGER::Get().GetDefaultImplementation(); }) ? 0 : r;
 }
 
 short WINAPI VX_SetApplImplementation(short number)
 {
-    return Guard([&] { VODEXMANAGER::Get().SetApplImplementation(number); });
+    return Call([&] { VODEXMANAGER::Get().SetApplImplementation(number); });
 }
 
 short WINAPI VX_GetApplImplementation(void)
 {
     short r = 0;
-    return Guard([&] { r = VODEXMANAGER::Get().GetApplImplementation(); }) ? 0 : r;
+    return Call([&] { r = VODEXMANAGER::Get().GetApplImplementation(); }) ? 0 : r;
 }
 
 short WINAPI VX_GetNbImplementation(void)
 {
     short r = 0;
-    return Guard([&] { r = VODEXMANAGER::Get().GetNbImplementation(); }) ? 0 : r;
+    return Call([&] { r = VODEXMANAGER::Get().GetNbImplementation(); }) ? 0 : r;
 }
 
 short WINAPI VX_GetImplementationDescription(short position, char* text)
 {
-    return Guard([&] { return CopyText(VODEXMANAGER::Get().GetImplementationDescription(position), text); });
+    return Call([&] { return CopyText(VODEXMANAGER::Get().GetImplementationDescription(position), text); });
 }
 
 short WINAPI VX_GetImplementationIdentifier(short position, char* text)
 {
-    return Guard([&] { return CopyText(VODEXMANAGER::Get().GetImplementationIdentifier(position), text); });
+    return Call([&] { return CopyText(VODEXMANAGER::Get().GetImplementationIdentifier(position), text); });
 }
 
 uint32_t WINAPI VX_GetImplementationVersion(short position)
 {
     uint32_t r = 0;
-    return Guard([&] { r = VODEXMANAGER::Get().GetImplementationVersion(position); }) ? 0 : r;
+    return Call([&] { r = VODEXMANAGER::Get().GetImplementationVersion(position); }) ? 0 : r;
 }
 
 uint32_t WINAPI VX_GetImplementationVersionIntf(short position)
 {
     uint32_t r = 0;
-    return Guard([&] { r = VODEXMANAGER::Get().GetImplementationVersionIntf(position); }) ? 0 : r;
+    return Call([&] { r = VODEXMANAGER::Get().GetImplementationVersionIntf(position); }) ? 0 : r;
 }
 
 short WINAPI VX_GetImplementationAcces(short position)
 {
     short r = 0;
-    return Guard([&] { r = VODEXMANAGER::Get().GetImplementationAcces(position); }) ? 0 : r;
+    return Call([&] { r = VODEXMANAGER::Get().GetImplementationAcces(position); }) ? 0 : r;
 }
 
 short WINAPI VX_IsImplementationValid(short number)
 {
     short r = 0;
-    return Guard([&] { r = VODEXMANAGER::Get().IsImplementationValid(number); }) ? 0 : r;
+    return Call([&] { r = VODEXMANAGER::Get().IsImplementationValid(number); }) ? 0 : r;
 }
 
 uint32_t WINAPI VX_GetImplementationCurrentVersionIntf(void)
@@ -141,7 +141,7 @@ uint32_t WINAPI VX_GetVersInterface(void)
 
 short WINAPI VX_GetBaseResVers(HINSTANCE instance, short resId, uint32_t* version)
 {
-    return Guard([&] {
+    return Call([&] {
         Need(version);
         DWORD size = 0;
         *version = ReadLE32(DescResource(instance, resId, &size));
@@ -150,7 +150,7 @@ short WINAPI VX_GetBaseResVers(HINSTANCE instance, short resId, uint32_t* versio
 
 short WINAPI VX_GetFileResVers(HINSTANCE instance, short resId, uint32_t* version)
 {
-    return Guard([&] {
+    return Call([&] {
         Need(version);
         DWORD size = 0;
         const unsigned char* p = DescResource(instance, resId, &size);
@@ -168,13 +168,13 @@ short WINAPI VX_GetFileResVers(HINSTANCE instance, short resId, uint32_t* versio
 HGLOBAL WINAPI VX_Save(void)
 {
     HGLOBAL h = nullptr;
-    Guard([&] { h = VODEXMANAGER::Get().SaveContext(); });
+    Call([&] { h = VODEXMANAGER::Get().SaveContext(); });
     return h;
 }
 
 void WINAPI VX_Restore(HGLOBAL block)
 {
-    Guard([&] {
+    Call([&] {
         if (VODEXMANAGER* m = VODEXMANAGER::Existing())
             m->RestoreContext(block);
         else if (block)
@@ -186,7 +186,7 @@ void WINAPI VX_Restore(HGLOBAL block)
 // empty: beside this library). Takes effect at the next loading.
 __declspec(dllexport) void WINAPI VodexIntfSetImplementationFolder(const char* folder)
 {
-    Guard([&] { VODEXMANAGER::SetImplementationFolder(folder); });
+    Call([&] { VODEXMANAGER::SetImplementationFolder(folder); });
 }
 
 } // extern "C"

@@ -31,7 +31,7 @@ extern "C" {
 
 short WINAPI VX_SetBaseLink(short base, uint32_t key, const tagPATHREF* path)
 {
-    return Bracket(base, 194, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETBASELINK, 0, [&](CVODEX& vx) {
         if (!path) {
             vx.SetBaseLink(key, nullptr);
             return;
@@ -44,14 +44,14 @@ short WINAPI VX_SetBaseLink(short base, uint32_t key, const tagPATHREF* path)
 
 short WINAPI VX_GetBaseLink(short base, uint32_t key, tagPATHREF* path)
 {
-    return Bracket(base, 195, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASELINK, 0, [&](CVODEX& vx) {
         return ReadLink(vx, path, [&](char* text) { return vx.GetBaseLink(key, text); });
     });
 }
 
 short WINAPI VX_GetBaseLinkNb(short base, short* count)
 {
-    return Bracket(base, 196, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASELINKNB, 0, [&](CVODEX& vx) {
         Need(count);
         *count = vx.GetBaseLinkNb();
     });
@@ -59,7 +59,7 @@ short WINAPI VX_GetBaseLinkNb(short base, short* count)
 
 short WINAPI VX_GetBaseLinkInd(short base, short rank, uint32_t* key, tagPATHREF* path)
 {
-    return Bracket(base, 197, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASELINKIND, 0, [&](CVODEX& vx) {
         return ReadLink(vx, path, [&](char* text) {
             uint32_t k = 0;
             const short r = vx.GetBaseLinkInd(rank, &k, text);

@@ -2,6 +2,7 @@
 // (which makes the back-end manager); its data closing destroys the manager.
 #include <windows.h>
 
+#include "gxcore/boundary.h"
 #include "gxcore/module.h"
 #include "vodex/intf/vxmanager.h"
 
@@ -11,11 +12,8 @@ public:
 
     void Start() override
     {
-        try {
-            VodexCore::VODEXMANAGER::Get().LoadImplementations();
-        } catch (...) {
-            // The next VX_Init loads what is missing.
-        }
+        // On failure the next VX_Init loads what is missing.
+        GXCore::Boundary([] { VodexCore::VODEXMANAGER::Get().LoadImplementations(); });
     }
 
     void CloseData() override { VodexCore::VODEXMANAGER::Destroy(); }

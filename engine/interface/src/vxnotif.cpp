@@ -8,6 +8,7 @@
 //   bytes 62..  the contexts of the open bases in base-number order
 #include <cstring>
 
+#include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 #include "gxcore/memblock.h"
 #include "vodex/core/vodexerr.h"
@@ -105,7 +106,7 @@ HGLOBAL VODEXMANAGER::SaveContext()
 void VODEXMANAGER::RestoreContext(HGLOBAL block) noexcept
 {
     if (!block) return;
-    try {
+    GXCore::Boundary([&] {
         CLOCK lock(block);
         const unsigned char* p = lock.Get();
         const int32_t total = static_cast<int32_t>(GlobalSize(block));
@@ -116,13 +117,9 @@ void VODEXMANAGER::RestoreContext(HGLOBAL block) noexcept
             // Each context describes its own layout (file and slot counts):
             // a base reopened on another file restores what both know.
             if (offsets[b] >= total) continue;
-            try {
-                m_bases[b]->RestoreCtx(p + offsets[b]);
-            } catch (...) {
-            }
+            GXCore::Boundary([&] { m_bases[b]->RestoreCtx(p + offsets[b]); });
         }
-    } catch (...) {
-    }
+    });
     GlobalFree(block);
 }
 

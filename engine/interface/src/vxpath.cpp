@@ -48,7 +48,7 @@ extern "C" {
 
 short WINAPI VX_GetBaseName(short base, char* text)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(text);
         tagPATHREF path;
         vx.GetFileName(&path);
@@ -58,7 +58,7 @@ short WINAPI VX_GetBaseName(short base, char* text)
 
 short WINAPI VX_GetBaseFullName(short base, tagPATHREF* path)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(path);
         vx.GetFileName(path);
     });
@@ -66,7 +66,7 @@ short WINAPI VX_GetBaseFullName(short base, tagPATHREF* path)
 
 short WINAPI VX_GetBaseResId(short base, HINSTANCE* instance, short* resId)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         if (instance) *instance = vx.GetInstance();
         if (resId) *resId = vx.GetResId();
     });
@@ -74,7 +74,7 @@ short WINAPI VX_GetBaseResId(short base, HINSTANCE* instance, short* resId)
 
 short WINAPI VX_GetPath(short base, const char* text, tagPATHREF* path)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(text);
         Need(path);
         char full[VX_PATHLEN] = {};
@@ -85,7 +85,7 @@ short WINAPI VX_GetPath(short base, const char* text, tagPATHREF* path)
 
 short WINAPI VX_SetPath(short base, const tagPATHREF* path, char* text)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(path);
         Need(text);
         char rel[VX_PATHLEN] = {};
@@ -96,7 +96,7 @@ short WINAPI VX_SetPath(short base, const tagPATHREF* path, char* text)
 
 short WINAPI VX_GetMultimediaPath(short base, const char* name, const tagPATHREF* source, tagPATHREF* path)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(source);
         Need(path);
         tagPATHREF own;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gxcore/boundary.h"
+#include "vodex/core/byteorder.h"
 #include "vodex/intf/vxq.h"
 #include "vxqres.h"
 
@@ -51,8 +52,7 @@ std::string BlockText(const RES& res, uint32_t block, int32_t n)
 
 uint32_t BigEndianCode(const RES& res, uint64_t ofs)
 {
-    const uint8_t* c = res.At(ofs, 4);
-    return (uint32_t(c[0]) << 24) | (uint32_t(c[1]) << 16) | (uint32_t(c[2]) << 8) | c[3];
+    return VodexCore::LoadBE32(res.At(ofs, 4));
 }
 
 // ---- Messages -------------------------------------------------------------------

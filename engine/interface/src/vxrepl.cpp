@@ -10,12 +10,12 @@ extern "C" {
 
 short WINAPI VX_BaseReplicate(short base)
 {
-    return Bracket(base, 192, 0, [&](CVODEX& vx) { vx.BaseReplicate(); });
+    return Call(base, VXOP_BASEREPLICATE, 0, [&](CVODEX& vx) { vx.BaseReplicate(); });
 }
 
 short WINAPI VX_GetBaseReplication(short base, uint32_t* number)
 {
-    return Bracket(base, 193, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETBASEREPLICATION, 0, [&](CVODEX& vx) {
         Need(number);
         *number = vx.GetBaseReplication();
     });
@@ -23,12 +23,12 @@ short WINAPI VX_GetBaseReplication(short base, uint32_t* number)
 
 short WINAPI VX_SetBaseReplication(short base, uint32_t number)
 {
-    return Bracket(base, 203, 0, [&](CVODEX& vx) { vx.SetBaseReplication(number); });
+    return Call(base, VXOP_SETBASEREPLICATION, 0, [&](CVODEX& vx) { vx.SetBaseReplication(number); });
 }
 
 short WINAPI VX_GetBaseGUID(short base, GUID* guid)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(guid);
         vx.GetGUID(guid);
     });
@@ -36,7 +36,7 @@ short WINAPI VX_GetBaseGUID(short base, GUID* guid)
 
 short WINAPI VX_SetBaseGUID(short base, const GUID* guid)
 {
-    return Bracket(base, 205, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_SETBASEGUID, 0, [&](CVODEX& vx) {
         Need(guid);
         vx.SetBaseGUID(*guid);
     });

@@ -16,7 +16,7 @@ namespace {
 
 template <class F> short FileLock(short base, short op, short file, F&& lock)
 {
-    return Bracket(base, op, file, [&](CVODEX& vx) {
+    return Call(base, op, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         if (vx.IsMulti() && !IsTmp(file)) lock(vx);
     });
@@ -24,7 +24,7 @@ template <class F> short FileLock(short base, short op, short file, F&& lock)
 
 template <class F> short VracLock(short base, short op, short vrac, F&& lock)
 {
-    return Bracket(base, op, vrac, [&](CVODEX& vx) {
+    return Call(base, op, vrac, [&](CVODEX& vx) {
         if (!vx.ValidPoub(vrac)) Fail(VXERR_BADVRACNUM, VXERR_BADVRACNUM);
         if (vx.IsMulti()) lock(vx);
     });
@@ -32,7 +32,7 @@ template <class F> short VracLock(short base, short op, short vrac, F&& lock)
 
 template <class F> short LockQuery(short base, short op, short file, F&& query)
 {
-    return Bracket(base, op, file, [&](CVODEX& vx) -> short {
+    return Call(base, op, file, [&](CVODEX& vx) -> short {
         vx.ValidRecord(file);
         if (!vx.IsMulti() || IsTmp(file)) return 0;
         return query(vx);
@@ -47,52 +47,52 @@ extern "C" {
 
 short WINAPI VX_LockFile(short base, short file, short mode)
 {
-    return FileLock(base, 134, file, [&](CVODEX& vx) { vx.LockFile(file, mode); });
+    return FileLock(base, VXOP_LOCKFILE, file, [&](CVODEX& vx) { vx.LockFile(file, mode); });
 }
 
 short WINAPI VX_UnLockFile(short base, short file, short mode)
 {
-    return FileLock(base, 135, file, [&](CVODEX& vx) { vx.UnLockFile(file, mode); });
+    return FileLock(base, VXOP_UNLOCKFILE, file, [&](CVODEX& vx) { vx.UnLockFile(file, mode); });
 }
 
 short WINAPI VX_LockRecord(short base, short file, short mode, uint32_t pos)
 {
-    return FileLock(base, 136, file, [&](CVODEX& vx) { vx.LockRecord(file, mode, pos); });
+    return FileLock(base, VXOP_LOCKRECORD, file, [&](CVODEX& vx) { vx.LockRecord(file, mode, pos); });
 }
 
 short WINAPI VX_UnLockRecord(short base, short file, short mode, uint32_t pos)
 {
-    return FileLock(base, 137, file, [&](CVODEX& vx) { vx.UnLockRecord(file, mode, pos); });
+    return FileLock(base, VXOP_UNLOCKRECORD, file, [&](CVODEX& vx) { vx.UnLockRecord(file, mode, pos); });
 }
 
 short WINAPI VX_LockVrac(short base, short vrac, short mode)
 {
-    return VracLock(base, 138, vrac, [&](CVODEX& vx) { vx.LockVrac(vrac, mode); });
+    return VracLock(base, VXOP_LOCKVRAC, vrac, [&](CVODEX& vx) { vx.LockVrac(vrac, mode); });
 }
 
 short WINAPI VX_UnLockVrac(short base, short vrac, short mode)
 {
-    return VracLock(base, 139, vrac, [&](CVODEX& vx) { vx.UnLockVrac(vrac, mode); });
+    return VracLock(base, VXOP_UNLOCKVRAC, vrac, [&](CVODEX& vx) { vx.UnLockVrac(vrac, mode); });
 }
 
 short WINAPI VX_IsFileLockDl(short base, short file)
 {
-    return LockQuery(base, 145, file, [&](CVODEX& vx) { return vx.IsFileLockDl(file); });
+    return LockQuery(base, VXOP_ISFILELOCKDL, file, [&](CVODEX& vx) { return vx.IsFileLockDl(file); });
 }
 
 short WINAPI VX_IsFileLockMo(short base, short file)
 {
-    return LockQuery(base, 146, file, [&](CVODEX& vx) { return vx.IsFileLockMo(file); });
+    return LockQuery(base, VXOP_ISFILELOCKMO, file, [&](CVODEX& vx) { return vx.IsFileLockMo(file); });
 }
 
 short WINAPI VX_IsRecLockMo(short base, short file, uint32_t pos)
 {
-    return LockQuery(base, 147, file, [&](CVODEX& vx) { return vx.IsRecLockMo(file, pos); });
+    return LockQuery(base, VXOP_ISRECLOCKMO, file, [&](CVODEX& vx) { return vx.IsRecLockMo(file, pos); });
 }
 
 short WINAPI VX_GetFileLockDesc(short base, short selector, tagFILELOCKDESC* desc)
 {
-    return Bracket(base, 189, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETFILELOCKDESC, 0, [&](CVODEX& vx) {
         Need(desc);
         vx.GetFileLockDesc(selector, desc);
     });
@@ -102,17 +102,18 @@ short WINAPI VX_GetFileLockDesc(short base, short selector, tagFILELOCKDESC* des
 
 short WINAPI VX_Notify(short base, short number, short code, short wParam, short scope, int32_t lParam)
 {
-    return Bracket(base, 140, number, [&](CVODEX& vx) { vx.Notify(number, code, wParam, scope, lParam); });
+    return Call(base, VXOP_NOTIFY, number,
+                [&](CVODEX& vx) { vx.Notify(number, code, wParam, scope, lParam); });
 }
 
 short WINAPI VX_Poll(short base)
 {
     // No bracket around the back-end's Poll: it makes its own.
-    return Guard([&]() -> short {
+    return Call([&]() -> short {
         VODEXMANAGER& m = VODEXMANAGER::Get();
         if (base != -1) {
             CVODEX* vx = m.GetBase(base);
-            vx->InitProc(141, 0);
+            vx->InitProc(VXOP_POLL, 0);
             return vx->Poll();
         }
         // Every base open when the walk begins is polled once; a base that a
@@ -128,7 +129,7 @@ short WINAPI VX_Poll(short base)
             } catch (const GXCore::FAILINFO&) {
                 continue;
             }
-            vx->InitProc(141, 0);
+            vx->InitProc(VXOP_POLL, 0);
             if (vx->Poll() == 0) r = 0;
         }
         return r;
@@ -137,7 +138,7 @@ short WINAPI VX_Poll(short base)
 
 short WINAPI VX_GetModif(short base, uint32_t* modif)
 {
-    return Bracket(base, 142, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETMODIF, 0, [&](CVODEX& vx) {
         Need(modif);
         *modif = vx.GetModif();
     });
@@ -145,7 +146,7 @@ short WINAPI VX_GetModif(short base, uint32_t* modif)
 
 short WINAPI VX_RegisterFile(short base, short file)
 {
-    return Bracket(base, 156, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_REGISTERFILE, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         if (!IsTmp(file)) vx.RegisterFile(file);
     });
@@ -153,7 +154,7 @@ short WINAPI VX_RegisterFile(short base, short file)
 
 short WINAPI VX_UnRegisterFile(short base, short file)
 {
-    return Bracket(base, 157, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_UNREGISTERFILE, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         if (!IsTmp(file)) vx.UnRegisterFile(file);
     });
@@ -163,7 +164,7 @@ short WINAPI VX_UnRegisterFile(short base, short file)
 
 short WINAPI VX_GetUser(short base, short* user)
 {
-    return Bracket(base, 113, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETUSER, 0, [&](CVODEX& vx) {
         Need(user);
         *user = vx.GetUser();
     });
@@ -171,7 +172,7 @@ short WINAPI VX_GetUser(short base, short* user)
 
 short WINAPI VX_GetUserNb(short base, short* count)
 {
-    return Bracket(base, 112, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETUSERNB, 0, [&](CVODEX& vx) {
         Need(count);
         *count = vx.GetUserNb();
     });
@@ -179,7 +180,7 @@ short WINAPI VX_GetUserNb(short base, short* count)
 
 short WINAPI VX_GetUserName(short base, char* text)
 {
-    return Bracket(base, 153, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETUSERNAME, 0, [&](CVODEX& vx) {
         Need(text);
         vx.GetUserName(text);
     });
@@ -187,7 +188,7 @@ short WINAPI VX_GetUserName(short base, char* text)
 
 short WINAPI VX_GetUserIDName(short base, short user, char* text)
 {
-    return Bracket(base, 181, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETUSERIDNAME, 0, [&](CVODEX& vx) {
         Need(text);
         if (user == vx.GetUser())
             vx.GetUserName(text);
@@ -198,7 +199,7 @@ short WINAPI VX_GetUserIDName(short base, short user, char* text)
 
 short WINAPI VX_GetUserConnected(short base, short* count, short* users)
 {
-    return Bracket(base, 182, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETUSERCONNECTED, 0, [&](CVODEX& vx) {
         Need(count);
         Need(users);
         vx.GetUserConnected(count, users);
@@ -207,7 +208,7 @@ short WINAPI VX_GetUserConnected(short base, short* count, short* users)
 
 short WINAPI VX_GetUserDesc(short base, short user, tagUSERDESC* desc)
 {
-    return Bracket(base, 182, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETUSERCONNECTED, 0, [&](CVODEX& vx) {
         Need(desc);
         if (user != vx.GetUser()) {
             vx.GetUserDesc(user, desc);
@@ -223,27 +224,27 @@ short WINAPI VX_GetUserDesc(short base, short user, tagUSERDESC* desc)
 
 short WINAPI VX_RegisterUser(short base)
 {
-    return Bracket(base, 175, 0, [&](CVODEX& vx) { vx.RegisterUser(); });
+    return Call(base, VXOP_REGISTERUSER, 0, [&](CVODEX& vx) { vx.RegisterUser(); });
 }
 
 short WINAPI VX_UnRegisterUser(short base)
 {
-    return Bracket(base, 176, 0, [&](CVODEX& vx) { vx.UnRegisterUser(); });
+    return Call(base, VXOP_UNREGISTERUSER, 0, [&](CVODEX& vx) { vx.UnRegisterUser(); });
 }
 
 short WINAPI VX_RegisterMessage(short base)
 {
-    return Bracket(base, 177, 0, [&](CVODEX& vx) { vx.RegisterMessage(); });
+    return Call(base, VXOP_REGISTERMESSAGE, 0, [&](CVODEX& vx) { vx.RegisterMessage(); });
 }
 
 short WINAPI VX_UnRegisterMessage(short base)
 {
-    return Bracket(base, 178, 0, [&](CVODEX& vx) { vx.UnRegisterMessage(); });
+    return Call(base, VXOP_UNREGISTERMESSAGE, 0, [&](CVODEX& vx) { vx.UnRegisterMessage(); });
 }
 
 short WINAPI VX_SendMessage(short base, short user, const char* text)
 {
-    return Bracket(base, 179, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_SENDMESSAGE, 0, [&](CVODEX& vx) {
         Need(text);
         vx.SendMessage(user, text);
     });
@@ -251,7 +252,7 @@ short WINAPI VX_SendMessage(short base, short user, const char* text)
 
 short WINAPI VX_ReceiveMessage(short base, short* sender, char* text)
 {
-    return Bracket(base, 180, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_RECEIVEMESSAGE, 0, [&](CVODEX& vx) {
         Need(sender);
         Need(text);
         return vx.ReceiveMessage(sender, text);
@@ -262,7 +263,7 @@ short WINAPI VX_ReceiveMessage(short base, short* sender, char* text)
 
 short WINAPI VX_GetCreatMode(short base, short* mode)
 {
-    return Bracket(base, 152, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETCREATMODE, 0, [&](CVODEX& vx) {
         Need(mode);
         *mode = vx.GetCreatMode();
     });
@@ -270,7 +271,7 @@ short WINAPI VX_GetCreatMode(short base, short* mode)
 
 short WINAPI VX_GetAcces(short base, short* acces)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(acces);
         VODEXIMPLMANAGER* impl = vx.GetImplManager();
         if (!impl) Fail(VXERR_NOIMPLEMENTATION, VXERR_NOIMPLEMENTATION);
@@ -280,7 +281,7 @@ short WINAPI VX_GetAcces(short base, short* acces)
 
 short WINAPI VX_GetServeurDesc(short base, char* text)
 {
-    return Bracket(base, 174, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETSERVEURDESC, 0, [&](CVODEX& vx) {
         Need(text);
         vx.GetServeurDesc(text);
     });
@@ -288,22 +289,22 @@ short WINAPI VX_GetServeurDesc(short base, char* text)
 
 short WINAPI VX_SetInterface(short base, short flags)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) { vx.SetInterface(flags); });
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) { vx.SetInterface(flags); });
 }
 
 short WINAPI VX_GetInterface(short base)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) { return vx.GetInterface(); });
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) { return vx.GetInterface(); });
 }
 
 short WINAPI VX_SetGrowSize(short base, uint32_t step)
 {
-    return Bracket(base, 162, 0, [&](CVODEX& vx) { vx.SetGrowSize(step); });
+    return Call(base, VXOP_SETGROWSIZE, 0, [&](CVODEX& vx) { vx.SetGrowSize(step); });
 }
 
 short WINAPI VX_GetGrowSize(short base, uint32_t* step)
 {
-    return Bracket(base, 163, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_GETGROWSIZE, 0, [&](CVODEX& vx) {
         Need(step);
         *step = vx.GetGrowSize();
     });
@@ -311,7 +312,7 @@ short WINAPI VX_GetGrowSize(short base, uint32_t* step)
 
 short WINAPI VX_WalkTree(short base, short index, uint32_t* count)
 {
-    return Bracket(base, 158, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_WALKTREE, 0, [&](CVODEX& vx) {
         Need(count);
         vx.ValidIndex(index);
         *count = vx.WalkTree(index);
@@ -320,13 +321,13 @@ short WINAPI VX_WalkTree(short base, short index, uint32_t* count)
 
 short WINAPI VX_IsValidPos(short base, short file, uint32_t pos)
 {
-    return Bracket(base, 190, 0, [&](CVODEX& vx) { return vx.IsValidPos(file, pos); });
+    return Call(base, VXOP_ISVALIDPOS, 0, [&](CVODEX& vx) { return vx.IsValidPos(file, pos); });
 }
 
 short WINAPI VX_GetNbOpenBase(short* count)
 {
     short n = 0;
-    Guard([&] {
+    Call([&] {
         if (VODEXMANAGER* m = VODEXMANAGER::Existing()) n = m->GetNbOpenBase();
     });
     if (count) *count = n;
@@ -335,7 +336,7 @@ short WINAPI VX_GetNbOpenBase(short* count)
 
 short WINAPI VX_GetIndBaseRef(short n, short* base)
 {
-    return Guard([&] {
+    return Call([&] {
         Need(base);
         *base = VODEXMANAGER::Get().GetIndOpenBase(n);
     });

@@ -13,7 +13,7 @@ extern "C" {
 
 short WINAPI VX_SqlGetConnection(short base, VodexSQL::CVXCONNECTION* connection)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(connection);
         VodexSQL::SqlGetConnection(&vx, *connection);
     });
@@ -22,7 +22,7 @@ short WINAPI VX_SqlGetConnection(short base, VodexSQL::CVXCONNECTION* connection
 short WINAPI VX_SqlNewIndex(short base, short file, short partCount, const tagDEFSSINDEX* parts,
                             VodexSQL::CVXCOMMAND* command, short* index)
 {
-    return Bracket(base, 101, file, [&](CVODEX& vx) {
+    return Call(base, VXOP_NEWINDEX, file, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         Need(parts);
         Need(command);
@@ -35,7 +35,7 @@ short WINAPI VX_SqlNewFile(short base, short fieldCount, const tagDEFSQLFIELD* f
                            const tagDEFFILEINDEX* indexes, VodexSQL::CVXCOMMAND* command, short* indexNumbers,
                            short* file)
 {
-    return Bracket(base, 154, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NEWFILE, 0, [&](CVODEX& vx) {
         if (indexCount < 1 || indexCount > 16) Fail(VXERR_BADFUNCTION, 0);
         Need(fields);
         Need(indexes);
@@ -48,7 +48,7 @@ short WINAPI VX_SqlNewFile(short base, short fieldCount, const tagDEFSQLFIELD* f
 
 short WINAPI VX_SqlGetIndexName(short base, short index, char* text)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         vx.ValidIndex(index);
         if (!IsTmp(index)) Fail(VXERR_BADFUNCTION, 0);
         Need(text);
@@ -58,7 +58,7 @@ short WINAPI VX_SqlGetIndexName(short base, short index, char* text)
 
 short WINAPI VX_SqlGetFileName(short base, short file, char* text)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         vx.ValidRecord(file);
         if (!IsTmp(file)) Fail(VXERR_BADFUNCTION, 0);
         Need(text);
@@ -68,7 +68,7 @@ short WINAPI VX_SqlGetFileName(short base, short file, char* text)
 
 short WINAPI VX_SqlGetDatabaseType(short base, short* type)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(type);
         *type = vx.GetDatabaseType();
     });
@@ -76,7 +76,7 @@ short WINAPI VX_SqlGetDatabaseType(short base, short* type)
 
 short WINAPI VX_SqlGetServeur(short base, char* text)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(text);
         vx.GetServeur(text);
     });
@@ -84,7 +84,7 @@ short WINAPI VX_SqlGetServeur(short base, char* text)
 
 short WINAPI VX_SqlGetDatabase(short base, char* text)
 {
-    return Bracket(base, 0, 0, [&](CVODEX& vx) {
+    return Call(base, VXOP_NONE, 0, [&](CVODEX& vx) {
         Need(text);
         vx.GetDataBase(text);
     });

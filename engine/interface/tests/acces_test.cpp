@@ -76,12 +76,12 @@ TEST_F(Acces, InvalidModeIsRefusedWithoutPositionChange)
 
 TEST_F(Acces, ModesWithoutOperation)
 {
-    EXPECT_EQ(VX_Acces(base, 13, 12345, nullptr), 0) << "13 reads no number";
-    EXPECT_EQ(VX_Acces(base, 14, -7, nullptr), 0);
-    EXPECT_EQ(VX_Acces(base, 16, F_FAMILLE, nullptr), 0);
-    EXPECT_EQ(VX_Acces(base, 16, 2, nullptr), -2426) << "16 checks the file";
-    EXPECT_EQ(VX_Acces(base, 5, 3, nullptr), -2374);
-    EXPECT_EQ(VX_Acces(base, 2, 5, nullptr), -2426);
+    EXPECT_EQ(VX_Acces(base, VXACC_NOP13, 12345, nullptr), 0) << "VXACC_NOP13 reads no number";
+    EXPECT_EQ(VX_Acces(base, VXACC_NOP14, -7, nullptr), 0);
+    EXPECT_EQ(VX_Acces(base, VXACC_CHECKFILE, F_FAMILLE, nullptr), 0);
+    EXPECT_EQ(VX_Acces(base, VXACC_CHECKFILE, 2, nullptr), -2426) << "VXACC_CHECKFILE checks the file";
+    EXPECT_EQ(VX_Acces(base, VXACC_FIRST, 3, nullptr), -2374);
+    EXPECT_EQ(VX_Acces(base, VXACC_INSERT, 5, nullptr), -2426);
 }
 
 TEST_F(Acces, NavigationModes)

@@ -34,9 +34,9 @@ TEST_F(BadCalls, EveryBadCallAnswersWithItsCode)
     uint32_t u = 0;
     const CALL calls[] = {
         // Base numbers outside 0..29 or of a free place.
-        {"Acces -1", [&](short) { return VX_Acces(-1, 5, 0, buf); }, VXERR_NOTOPEN},
-        {"Acces 30", [&](short) { return VX_Acces(30, 5, 0, buf); }, VXERR_NOTOPEN},
-        {"Acces free", [&](short) { return VX_Acces(5, 5, 0, buf); }, VXERR_NOTOPEN},
+        {"Acces -1", [&](short) { return VX_Acces(-1, VXACC_FIRST, 0, buf); }, VXERR_NOTOPEN},
+        {"Acces 30", [&](short) { return VX_Acces(30, VXACC_FIRST, 0, buf); }, VXERR_NOTOPEN},
+        {"Acces free", [&](short) { return VX_Acces(5, VXACC_FIRST, 0, buf); }, VXERR_NOTOPEN},
         {"Ferme", [&](short) { return VX_Ferme(29); }, VXERR_NOTOPEN},
         {"Notify", [&](short) { return VX_Notify(12, 0, 4, 0, 1, 0); }, VXERR_NOTOPEN},
         {"Poll", [&](short) { return VX_Poll(12); }, VXERR_NOTOPEN},
@@ -47,10 +47,12 @@ TEST_F(BadCalls, EveryBadCallAnswersWithItsCode)
         {"GetIndBaseRef", [&](short) { return VX_GetIndBaseRef(1, &s); }, VXERR_NOTOPEN},
         {"GetIndBaseRef -1", [&](short) { return VX_GetIndBaseRef(-1, &s); }, VXERR_NOTOPEN},
         // Numbers of files, indexes and vracs.
-        {"Acces file", [&](short b) { return VX_Acces(b, 2, 2, buf); }, VXERR_NOSUCHFILE},
-        {"Acces index", [&](short b) { return VX_Acces(b, 5, 3, buf); }, VXERR_BADINDEXNUM},
-        {"Acces tmp index", [&](short b) { return VX_Acces(b, 5, short(0xFFFF), buf); }, VXERR_BADINDEXNUM},
-        {"Acces tmp file", [&](short b) { return VX_Acces(b, 3, short(0xFFFF), buf); }, VXERR_NOSUCHFILE},
+        {"Acces file", [&](short b) { return VX_Acces(b, VXACC_INSERT, 2, buf); }, VXERR_NOSUCHFILE},
+        {"Acces index", [&](short b) { return VX_Acces(b, VXACC_FIRST, 3, buf); }, VXERR_BADINDEXNUM},
+        {"Acces tmp index", [&](short b) { return VX_Acces(b, VXACC_FIRST, short(0xFFFF), buf); },
+         VXERR_BADINDEXNUM},
+        {"Acces tmp file", [&](short b) { return VX_Acces(b, VXACC_REWRITE, short(0xFFFF), buf); },
+         VXERR_NOSUCHFILE},
         {"GetNbElem", [&](short b) { return VX_GetNbElem(b, -1, 0, &u); }, VXERR_NOSUCHFILE},
         {"LectNb", [&](short b) { return VX_LectNb(b, 9, 0, buf); }, VXERR_BADINDEXNUM},
         {"Count", [&](short b) { return VX_Count(b, 9, 0, 0, &u); }, VXERR_BADINDEXNUM},
@@ -63,8 +65,10 @@ TEST_F(BadCalls, EveryBadCallAnswersWithItsCode)
         {"WalkTree", [&](short b) { return VX_WalkTree(b, 3, &u); }, VXERR_BADINDEXNUM},
         {"GetAuxDataStruct", [&](short b) { return VX_GetAuxDataStruct(b, 4, nullptr); }, VXERR_NOSUCHFILE},
         // Missing buffers where the call needs one.
-        {"Acces insert null", [&](short b) { return VX_Acces(b, 2, 0, nullptr); }, VXERR_BADFUNCTION},
-        {"Acces key null", [&](short b) { return VX_Acces(b, 12, 0, nullptr); }, VXERR_BADFUNCTION},
+        {"Acces insert null", [&](short b) { return VX_Acces(b, VXACC_INSERT, 0, nullptr); },
+         VXERR_BADFUNCTION},
+        {"Acces key null", [&](short b) { return VX_Acces(b, VXACC_EQGREATER, 0, nullptr); },
+         VXERR_BADFUNCTION},
         {"Ouvre null out",
          [&](short) {
              tagPATHREF p = PathOf(BasePath("bad.vdb"));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "intf_test_util.h"
+#include "vodex/core/byteorder.h"
 
 using namespace intftest;
 
@@ -15,11 +16,6 @@ struct ARTICLE {
     double prix;
 };
 #pragma pack(pop)
-
-uint32_t BE32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
 
 class WalkTree : public CENGINE {};
 
@@ -52,7 +48,7 @@ TEST_F(WalkTree, GivesTheKeysWalkedAndRefusesAWrongRecordCount)
     uint8_t hdr[40];
     ASSERT_EQ(std::fread(hdr, 1, sizeof hdr, f), sizeof hdr);
     const uint8_t five[4] = {0, 0, 0, 5};
-    std::fseek(f, long(BE32(hdr + 36) + 4u * F_ARTICLE), SEEK_SET);
+    std::fseek(f, long(VodexCore::LoadBE32(hdr + 36) + 4u * F_ARTICLE), SEEK_SET);
     std::fwrite(five, 1, 4, f);
     std::fclose(f);
     ASSERT_EQ(OpenBase(path, 1, &base), 0);

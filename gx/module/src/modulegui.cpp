@@ -2,6 +2,7 @@
 // fixed order (see modulegui.h).
 #include "gxmod/modulegui.h"
 
+#include <ole2.h>
 #include <shellapi.h>
 
 #include "gxcore/boundary.h"
@@ -24,10 +25,7 @@ namespace {
 // An undo step must neither hide the first failure nor stop the others.
 template <class F> void Undo(F&& step) noexcept
 {
-    try {
-        step();
-    } catch (...) {
-    }
+    GXCore::Boundary(std::forward<F>(step));
 }
 } // namespace
 

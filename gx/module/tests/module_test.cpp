@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <ole2.h>
 
 #include "gxmod/modulegui.h"
 #include "gxtest/boxwatch.h"

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gxcore/boundary.h"
+
 namespace gxtest {
 
 struct Expectation {
@@ -51,7 +53,7 @@ std::string TextOf(HWND h)
     return std::string(buf, n);
 }
 
-BOOL CALLBACK CollectStatic(HWND child, LPARAM lp)
+static BOOL CollectStaticWork(HWND child, LPARAM lp)
 {
     auto* text = reinterpret_cast<std::string*>(lp);
     if (!lstrcmpiA(ClassOf(child).c_str(), "Static") && IsWindowVisible(child)) {
@@ -64,12 +66,17 @@ BOOL CALLBACK CollectStatic(HWND child, LPARAM lp)
     return TRUE;
 }
 
+BOOL CALLBACK CollectStatic(HWND child, LPARAM lp)
+{
+    return GXCore::Boundary(BOOL(FALSE), [&] { return CollectStaticWork(child, lp); });
+}
+
 struct Candidates {
     BoxWatcher::State* state;
     std::vector<HWND> found;
 };
 
-BOOL CALLBACK CollectTop(HWND h, LPARAM lp)
+static BOOL CollectTopWork(HWND h, LPARAM lp)
 {
     auto* c = reinterpret_cast<Candidates*>(lp);
     DWORD pid = 0;
@@ -88,12 +95,22 @@ BOOL CALLBACK CollectTop(HWND h, LPARAM lp)
     return TRUE;
 }
 
-BOOL CALLBACK FindNestedButton(HWND h, LPARAM lp)
+BOOL CALLBACK CollectTop(HWND h, LPARAM lp)
+{
+    return GXCore::Boundary(BOOL(FALSE), [&] { return CollectTopWork(h, lp); });
+}
+
+static BOOL FindNestedButtonWork(HWND h, LPARAM lp)
 {
     auto* want = reinterpret_cast<std::pair<int, HWND>*>(lp);
     if (GetDlgCtrlID(h) != want->first) return TRUE;
     want->second = h;
     return FALSE;
+}
+
+BOOL CALLBACK FindNestedButton(HWND h, LPARAM lp)
+{
+    return GXCore::Boundary(BOOL(FALSE), [&] { return FindNestedButtonWork(h, lp); });
 }
 
 void Answer(HWND box, int button)
@@ -112,7 +129,7 @@ void Answer(HWND box, int button)
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(direct));
 }
 
-DWORD WINAPI WatchThread(void* p)
+static DWORD WatchThreadWork(void* p)
 {
     auto* st = static_cast<BoxWatcher::State*>(p);
     while (!st->stop) {
@@ -158,6 +175,11 @@ DWORD WINAPI WatchThread(void* p)
     return 0;
 }
 
+DWORD WINAPI WatchThread(void* p)
+{
+    return GXCore::Boundary(DWORD(1), [&] { return WatchThreadWork(p); });
+}
+
 } // namespace
 
 namespace {
@@ -183,6 +205,10 @@ public:
 
 private:
     static DWORD WINAPI Run(void* p)
+    {
+        return GXCore::Boundary(DWORD(1), [&] { return Watch(p); });
+    }
+    static DWORD Watch(void* p)
     {
         auto* self = static_cast<Sentinel*>(p);
         std::map<HWND, DWORD> firstSeen;

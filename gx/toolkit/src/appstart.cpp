@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "gxcore/boundary.h"
 #include "gxtk/records.h"
 #include "vodex/files/vxfile.h"
 
@@ -42,7 +43,7 @@ struct FindShown {
     HWND found = nullptr;
 };
 
-BOOL CALLBACK FindShownProc(HWND w, LPARAM lp)
+static BOOL FindShownProcWork(HWND w, LPARAM lp)
 {
     auto* f = reinterpret_cast<FindShown*>(lp);
     char cls[256] = "";
@@ -52,6 +53,11 @@ BOOL CALLBACK FindShownProc(HWND w, LPARAM lp)
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CALLBACK FindShownProc(HWND w, LPARAM lp)
+{
+    return GXCore::Boundary(BOOL(FALSE), [&] { return FindShownProcWork(w, lp); });
 }
 
 bool HandOver(HWND target, const char* commandLine)

@@ -8,6 +8,7 @@
 
 #include <windowsx.h>
 
+#include "gxcore/boundary.h"
 #include "gxtk/controls.h"
 #include "gxtk/draw.h"
 #include "gxtk/records.h"
@@ -335,7 +336,7 @@ void KeyPress(HWND b)
     NotifyClick(b, BBN_CLICKED, GetKeyState(VK_MENU) < 0 ? BBF_ALT : 0);
 }
 
-LRESULT CALLBACK ButtonProc(HWND b, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT ButtonProcWork(HWND b, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: {
@@ -406,6 +407,11 @@ LRESULT CALLBACK ButtonProc(HWND b, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     return DefWindowProcA(b, msg, wp, lp);
+}
+
+LRESULT CALLBACK ButtonProc(HWND b, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return ButtonProcWork(b, msg, wp, lp); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "gxcore/boundary.h"
 #include "gxtk/dlgctrl.h"
 #include "gxtk/realnum.h"
 #include "gxtk/records.h"
@@ -58,7 +59,7 @@ void DrawLine(HWND w, HWND line, HDC dc)
     SelectObject(dc, old);
 }
 
-LRESULT CALLBACK BusyProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT BusyProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: {
@@ -97,6 +98,11 @@ LRESULT CALLBACK BusyProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     default:
         return 0;
     }
+}
+
+LRESULT CALLBACK BusyProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return BusyProcWork(w, msg, wp, lp); });
 }
 
 short Begin(HINSTANCE module, int16_t templateId, HWND owner, const char* title, int32_t total, BOOL cancel,

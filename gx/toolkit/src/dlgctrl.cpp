@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gxcore/boundary.h"
 #include "gxtk/message.h"
 #include "gxtk/numformat.h"
 #include "gxtk/restext.h"
@@ -27,7 +28,7 @@ struct FindDeep {
     WORD id;
     HWND found;
 };
-BOOL CALLBACK FindDeepProc(HWND child, LPARAM lp)
+static BOOL FindDeepProcWork(HWND child, LPARAM lp)
 {
     auto* f = reinterpret_cast<FindDeep*>(lp);
     if (HWND h = GetDlgItem(child, f->id)) {
@@ -35,6 +36,11 @@ BOOL CALLBACK FindDeepProc(HWND child, LPARAM lp)
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CALLBACK FindDeepProc(HWND child, LPARAM lp)
+{
+    return GXCore::Boundary(BOOL(FALSE), [&] { return FindDeepProcWork(child, lp); });
 }
 
 // Locked walk over the control list of a window.

@@ -8,6 +8,7 @@
 #include <commdlg.h>
 
 #include "filedlg_internal.h"
+#include "gxcore/boundary.h"
 #include "gxtk/editfmt.h"
 #include "gxtk/filedlg.h"
 #include "gxtk/restext.h"
@@ -121,12 +122,12 @@ UINT_PTR Hook(HWND tw, UINT msg, WPARAM wp, LPARAM lp, bool save)
 
 UINT_PTR CALLBACK FileDlgSaveHook(HWND tw, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return Hook(tw, msg, wp, lp, true);
+    return GXCore::Boundary(UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, true); });
 }
 
 UINT_PTR CALLBACK FileDlgOpenHook(HWND tw, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return Hook(tw, msg, wp, lp, false);
+    return GXCore::Boundary(UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, false); });
 }
 
 short DlgSetPropData(HWND window, const void* block, int size) noexcept

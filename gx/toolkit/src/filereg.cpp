@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "gxcore/boundary.h"
 #include "gxtk/hdlarray.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/winstate.h"
@@ -46,7 +47,7 @@ short Remove(HWND window, short file, short base, bool anyFile) noexcept
 
 LRESULT CALLBACK OnDestroy(int code, WPARAM wp, LPARAM lp)
 {
-    if (code == HCBT_DESTROYWND) WinUnregisterAll(reinterpret_cast<HWND>(wp));
+    if (code == HCBT_DESTROYWND) GXCore::Boundary([&] { WinUnregisterAll(reinterpret_cast<HWND>(wp)); });
     return CallNextHookEx(DestroyHook, code, wp, lp);
 }
 
@@ -71,12 +72,7 @@ public:
 private:
     bool Alloc(size_t size) noexcept
     {
-        try {
-            data.assign(size ? size : 1, 0);
-            return true;
-        } catch (...) {
-            return false;
-        }
+        return GXCore::Boundary([&] { data.assign(size ? size : 1, 0); }) == 0;
     }
     std::vector<unsigned char> data;
 };

@@ -31,7 +31,7 @@ constexpr int16_t kOutbSplitterMoved = 1349;
 // is a plain window.
 LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return DefWindowProcA(h, msg, wp, lp);
+    return GXCore::Boundary(LRESULT(0), [&] { return DefWindowProcA(h, msg, wp, lp); });
 }
 
 bool RegisterOnce(const char* name, UINT style, WNDPROC proc, int background)
@@ -186,7 +186,7 @@ void ModLayoutFrame(HWND frame, int a, int b, int c, int t, int d) noexcept
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT CALLBACK AppFrameWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT AppFrameWndProcWork(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg >= 0xC000 && msg == AppStartupMessage()) return AppOnStartupMessage(frame);
     switch (msg) {
@@ -267,4 +267,9 @@ LRESULT CALLBACK AppFrameWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     return DefWindowProcA(frame, msg, wp, lp);
+}
+
+LRESULT CALLBACK AppFrameWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return AppFrameWndProcWork(frame, msg, wp, lp); });
 }

@@ -5,6 +5,7 @@
 
 #include <windowsx.h>
 
+#include "gxcore/boundary.h"
 #include "gxtk/controls.h"
 #include "gxtk/draw.h"
 #include "gxtk/net.h"
@@ -217,7 +218,7 @@ void Track(HWND link, WPARAM keys)
     Activate(link, flags);
 }
 
-LRESULT CALLBACK LinkProc(HWND link, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT LinkProcWork(HWND link, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: {
@@ -311,7 +312,12 @@ LRESULT CALLBACK LinkProc(HWND link, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(link, msg, wp, lp);
 }
 
-LRESULT CALLBACK ImageProc(HWND label, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK LinkProc(HWND link, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return LinkProcWork(link, msg, wp, lp); });
+}
+
+static LRESULT ImageProcWork(HWND label, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: {
@@ -365,6 +371,11 @@ LRESULT CALLBACK ImageProc(HWND label, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     return DefWindowProcA(label, msg, wp, lp);
+}
+
+LRESULT CALLBACK ImageProc(HWND label, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return ImageProcWork(label, msg, wp, lp); });
 }
 
 short Register(int16_t kind, WNDPROC proc, int extra)

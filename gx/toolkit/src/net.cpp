@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include <objbase.h>
 #include <wininet.h>
 
+#include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/message.h"
 #include "gxtk/restext.h"
@@ -23,7 +25,7 @@ short TargetValue = 0;
 
 void CALLBACK StatusCallback(HINTERNET, DWORD_PTR, DWORD status, LPVOID, DWORD)
 {
-    NetOnStatus(status);
+    GXCore::Boundary([&] { NetOnStatus(status); });
 }
 
 } // namespace
@@ -68,11 +70,7 @@ short NetReportResponse() noexcept
     if (InternetGetLastResponseInfoA(&error, nullptr, &length) || GetLastError() != ERROR_INSUFFICIENT_BUFFER)
         return -1;
     std::vector<char> text;
-    try {
-        text.assign(length + 1, 0);
-    } catch (...) {
-        return -1;
-    }
+    if (GXCore::Boundary([&] { text.assign(length + 1, 0); })) return -1;
     DWORD size = length + 1;
     if (!InternetGetLastResponseInfoA(&error, text.data(), &size)) return -1;
     MsgShow(nullptr, kResponseMessage, 10, text.data());

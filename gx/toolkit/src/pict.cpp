@@ -8,6 +8,7 @@
 #include <olectl.h>
 #include <shellapi.h>
 
+#include "gxcore/boundary.h"
 #include "gxtk/controls.h"
 #include "gxtk/dlgctrl.h"
 #include "gxtk/message.h"
@@ -289,7 +290,7 @@ bool RealizePicturePalette(HWND w)
     return changed;
 }
 
-LRESULT CALLBACK PictProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT PictProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: {
@@ -428,6 +429,11 @@ LRESULT CALLBACK PictProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     return DefWindowProcA(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK PictProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return PictProcWork(w, msg, wp, lp); });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gxcore/boundary.h"
 #include "gxtk/controls.h"
 #include "gxtk/dlgctrl.h"
 #include "gxtk/draw.h"
@@ -179,7 +180,7 @@ void NotifyFocus(HWND pop, int16_t code)
     PopNotify(pop, &rec);
 }
 
-LRESULT CALLBACK PrePopProc(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT PrePopProcWork(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
@@ -265,6 +266,11 @@ LRESULT CALLBACK PrePopProc(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     return DefWindowProcA(pop, msg, wp, lp);
+}
+
+LRESULT CALLBACK PrePopProc(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return PrePopProcWork(pop, msg, wp, lp); });
 }
 
 } // namespace

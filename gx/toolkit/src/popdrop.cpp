@@ -9,6 +9,7 @@
 
 #include <windowsx.h>
 
+#include "gxcore/boundary.h"
 #include "gxtk/dlgctrl.h"
 #include "gxtk/draw.h"
 #include "gxtk/message.h"
@@ -535,13 +536,18 @@ short Drop(HWND pop, DROPSTATE& s, HWND* listOut)
 
 } // namespace
 
-LRESULT CALLBACK PopListProc(HWND list, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT PopListProcWork(HWND list, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_PAINT) {
         PaintList(list);
         return 0;
     }
     return DefWindowProcA(list, msg, wp, lp);
+}
+
+LRESULT CALLBACK PopListProc(HWND list, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return PopListProcWork(list, msg, wp, lp); });
 }
 
 void LoopWait(DWORD kinds) noexcept

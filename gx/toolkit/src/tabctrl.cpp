@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gxcore/boundary.h"
 #include "gxtk/hdlarray.h"
 #include "gxtk/records.h"
 #include "gxtk/ressearch.h"
@@ -71,7 +72,7 @@ void EraseBackground(HWND tab, HDC dc)
     RestoreDC(dc, saved);
 }
 
-LRESULT CALLBACK SubTabProc(HWND tab, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT SubTabProcWork(HWND tab, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: {
@@ -97,6 +98,11 @@ LRESULT CALLBACK SubTabProc(HWND tab, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     return CallWindowProcA(SystemTabProc, tab, msg, wp, lp);
+}
+
+LRESULT CALLBACK SubTabProc(HWND tab, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return SubTabProcWork(tab, msg, wp, lp); });
 }
 
 bool IsSubTab(HWND h)

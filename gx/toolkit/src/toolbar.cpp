@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gxcore/boundary.h"
 #include "gxtk/cmdstate.h"
 #include "gxtk/controls.h"
 #include "gxtk/hdlarray.h"
@@ -248,7 +249,7 @@ bool OnButton(HWND bar, POINT p)
     return false;
 }
 
-LRESULT CALLBACK SubToolBarProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
+static LRESULT SubToolBarProcWork(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
@@ -275,6 +276,11 @@ LRESULT CALLBACK SubToolBarProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     return CallWindowProcA(SystemProc, bar, msg, wp, lp);
+}
+
+LRESULT CALLBACK SubToolBarProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return SubToolBarProcWork(bar, msg, wp, lp); });
 }
 
 void DeleteAll(HWND bar, HWND tip)
@@ -324,7 +330,7 @@ int ToolbarLoadButtons(HWND bar) noexcept
     BARSTATE s{};
     if (!Read(bar, &s)) return 0;
     DeleteAll(bar, s.tooltip);
-    try {
+    return GXCore::Boundary(0, [&] {
         std::vector<TBBUTTON> buttons;
         long n = HdlArrayCount(s.entries);
         for (long i = 0; i < n; ++i) {
@@ -333,9 +339,7 @@ int ToolbarLoadButtons(HWND bar) noexcept
             if (e.shown) buttons.push_back(ButtonOf(s, e));
         }
         return AddButtons(bar, s, buttons) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int ToolbarAddButtons(HWND bar, int count, const uint16_t* commands) noexcept
@@ -343,7 +347,7 @@ int ToolbarAddButtons(HWND bar, int count, const uint16_t* commands) noexcept
     BARSTATE s{};
     if (!Read(bar, &s)) return 0;
     if (count <= 0) return 1;
-    try {
+    return GXCore::Boundary(0, [&] {
         std::vector<TBBUTTON> buttons;
         long n = HdlArrayCount(s.entries);
         for (int k = 0; k < count; ++k) {
@@ -359,9 +363,7 @@ int ToolbarAddButtons(HWND bar, int count, const uint16_t* commands) noexcept
             buttons.push_back(ButtonOf(s, found));
         }
         return AddButtons(bar, s, buttons) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int ToolbarFindButton(HWND bar, uint16_t command) noexcept

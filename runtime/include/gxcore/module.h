@@ -189,20 +189,12 @@ public:
 
         // Undo what completed. A failure while undoing must neither hide the
         // first one nor leave the entry point.
-        auto undo = [this](void (CMODULEDLL::*step)()) {
-            try {
-                (this->*step)();
-            } catch (...) {
-            }
-        };
+        auto undo = [this](void (CMODULEDLL::*step)()) { Boundary([&] { (this->*step)(); }); };
         if (shown) undo(&CMODULEDLL::BeforeExit);
         if (started) undo(&CMODULEDLL::CloseData);
         if (inited) {
             undo(&CMODULEDLL::End);
-            try {
-                Terminate();
-            } catch (...) {
-            }
+            Boundary([&] { Terminate(); });
         }
         SETranslatorRemove(m_instance);
         short code = fail.GetErreur();
@@ -236,10 +228,7 @@ namespace ModuleState {
 inline void DeleteCurrent() noexcept
 {
     if (CMODULE* m = current) {
-        try {
-            delete m;
-        } catch (...) {
-        }
+        Boundary([&] { delete m; });
         if (current == m) current = nullptr;
     }
 }
@@ -249,19 +238,14 @@ inline void DeleteCurrent() noexcept
 template <class T> BOOL ModuleDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept
 {
     if (reason != DLL_PROCESS_ATTACH && !CMODULE::GetModule()) return TRUE;
-    bool failed = false;
-    short code = GXERR_UNKNOWN;
-    try {
+    bool done = false;
+    FAILINFO fail;
+    Boundary(fail, [&] {
         CSINGLETON<T>::Instance()->DllEntry(instance, reason, reserved);
-    } catch (const FAILINFO& f) {
-        failed = true;
-        if (f.GetErreur() != 0) code = f.GetErreur();
-    } catch (const std::exception& e) {
-        failed = true;
-        code = FAILINFO(e).GetErreur();
-    } catch (...) {
-        failed = true;
-    }
+        done = true;
+    });
+    const bool failed = !done;
+    const short code = fail.GetErreur() != 0 ? fail.GetErreur() : GXERR_UNKNOWN;
     if (reason == DLL_PROCESS_DETACH) {
         SETranslatorRemove(instance); // even when the stop failed: the image goes
         // Unloaded by FreeLibrary: nothing can reach the module afterwards.

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 short StrIsDigits(const char* text) noexcept;
 short StrIsDigitPrefixCode(const char* text) noexcept; // three digits, then digits or capitals
 short StrIsAlnum(const char* text) noexcept;           // digits and capitals
