@@ -140,6 +140,7 @@ private:
     void HashRemove(short s);
     uint32_t Bucket(short base, uint32_t pos) const;
     void WriteSlot(SLOT& slot);
+    void WriteChanged(SLOT& slot, CPAGEFILE& file, uint32_t pos, const uint8_t* buf, uint32_t len);
     void Release(short s);
     void MarkDirty(SLOT& slot, bool dirty);
 
