@@ -309,9 +309,7 @@ void CINDEXCACHE::WriteChanged(SLOT& slot, CPAGEFILE& file, uint32_t pos, const 
     // Runs of changed bytes closer than this go in one write: a write of
     // its own costs more than the few equal bytes between.
     const uint32_t kJoin = 16;
-    struct RUN {
-        uint16_t at, end;
-    } runs[INDEXPAGE_SIZE / (kJoin + 1) + 1];
+    PAGERUN runs[INDEXPAGE_SIZE / (kJoin + 1) + 1];
     size_t n = 0;
     const uint8_t* page = slot.page;
     for (uint32_t at = 0; at < len;) {
@@ -329,8 +327,7 @@ void CINDEXCACHE::WriteChanged(SLOT& slot, CPAGEFILE& file, uint32_t pos, const 
     // written whole.
     memcpy(slot.page, buf, len);
     MarkDirty(slot, true);
-    for (size_t k = 0; k < n; ++k)
-        file.WriteAt(pos + runs[k].at, slot.page + runs[k].at, uint32_t(runs[k].end - runs[k].at));
+    file.WriteRuns(pos, slot.page, INDEXPAGE_SIZE, runs, n);
     ++m_counters.fileWrites;
     MarkDirty(slot, false);
 }
