@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "gxcore/failinfo.h"
-#include "vodex/core/indexpages.h"
+#include "indexpages.h"
+#include "localstore.h"
 #include "vodex/core/key.h"
 #include "vodex/core/local.h"
 #include "vodex/core/localimpl.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "gxcore/failinfo.h"
-#include "vodex/core/indextree.h"
+#include "indextree.h"
 #include "vodex/core/layout.h"
 #include "vodex/core/pagecache.h"
 

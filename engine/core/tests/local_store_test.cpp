@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "local_test_util.h"
-#include "vodex/core/localio.h"
+#include "localio.h"
 #include "vodex/core/pagecache.h"
 #include "vodex/files/vxrelpath.h"
 

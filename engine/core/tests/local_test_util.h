@@ -13,10 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "gxcore/failinfo.h"
+#include "localformat.h"
+#include "localio.h"
+#include "localstore.h"
 #include "vodex/core/local.h"
-#include "vodex/core/localformat.h"
 #include "vodex/core/localimpl.h"
-#include "vodex/core/localio.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
 #include "vodex/files/vxfileio.h"

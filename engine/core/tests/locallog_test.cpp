@@ -9,8 +9,8 @@
 
 #include "gxcore/errcodes.h"
 #include "local_test_util.h"
+#include "localio.h"
 #include "vodex/core/byteorder.h"
-#include "vodex/core/localio.h"
 
 using namespace localtest;
 using namespace GXCore::ErrCodes;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "indexpages.h"
+#include "indextree.h"
 #include "local_test_util.h"
-#include "vodex/core/indexpages.h"
-#include "vodex/core/indextree.h"
+#include "localrepl.h"
+#include "localtmp.h"
 #include "vodex/core/key.h"
-#include "vodex/core/localrepl.h"
-#include "vodex/core/localtmp.h"
 
 namespace localtest {
 

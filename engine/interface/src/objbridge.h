@@ -24,21 +24,16 @@ namespace VodexCore {
 
 namespace ObjBridge {
 
-[[noreturn]] inline void Raise(short code)
-{
-    GXCore::ThrowFail(code);
-}
-
 // A status of a C API function: raised when negative.
 inline short Check(short status)
 {
-    if (status < 0) Raise(status);
+    if (status < 0) GXCore::ThrowFail(status);
     return status;
 }
 
 template <class F> auto InBracket(CVODEX* vx, short code, short file, F&& work) -> decltype(work())
 {
-    if (!vx) Raise(VXERR_NOTOPEN);
+    if (!vx) GXCore::ThrowFail(VXERR_NOTOPEN);
     CVODEX::CCALL call(*vx);
     vx->InitProc(code, file);
     struct FIN {
@@ -68,7 +63,7 @@ template <class F> int FoundOrNot(F&& work)
 
 template <class F> auto CodeOnly(CVODEX* vx, short code, short file, F&& work) -> decltype(work())
 {
-    if (!vx) Raise(VXERR_NOTOPEN);
+    if (!vx) GXCore::ThrowFail(VXERR_NOTOPEN);
     CVODEX::CCALL call(*vx);
     vx->InitProc(code, file);
     return work();
@@ -106,7 +101,7 @@ class CSAVEDCONTEXT {
 public:
     CSAVEDCONTEXT() : m_block(VX_Save())
     {
-        if (!m_block) Raise(GXERR_NOMEMORY);
+        if (!m_block) GXCore::ThrowFail(GXERR_NOMEMORY);
     }
     ~CSAVEDCONTEXT() { VX_Restore(m_block); }
     CSAVEDCONTEXT(const CSAVEDCONTEXT&) = delete;

@@ -124,7 +124,7 @@ CDATABASEVODEXIMPL::~CDATABASEVODEXIMPL()
 void CDATABASEVODEXIMPL::CheckOpen() const
 {
     // A base closed through the C API is gone for this object too.
-    if (!m_bOpen || !StillOurs()) Raise(VXERR_NOTOPEN);
+    if (!m_bOpen || !StillOurs()) GXCore::ThrowFail(VXERR_NOTOPEN);
 }
 
 template <class T> T& CDATABASEVODEXIMPL::At(const std::vector<T*>& list, short n)
@@ -139,7 +139,7 @@ template <class T> T& CDATABASEVODEXIMPL::At(const std::vector<T*>& list, short 
 void CDATABASEVODEXIMPL::Open(HINSTANCE instance, short resId, const tagPATHREF* path, short mode,
                               CVXFACTORY* factory)
 {
-    if (m_bOpen) Raise(VXERR_BASEALREADYOPEN);
+    if (m_bOpen) GXCore::ThrowFail(VXERR_BASEALREADYOPEN);
     if (factory) m_factory = factory;
     try {
         short nBase = -1;
@@ -252,7 +252,7 @@ void CDATABASEVODEXIMPL::Close()
 void CDATABASEVODEXIMPL::Create(HINSTANCE instance, short resId, const tagPATHREF* path, short mode,
                                 uint32_t type, uint32_t creator, uint32_t size)
 {
-    if (m_bOpen) Raise(VXERR_BASEALREADYOPEN);
+    if (m_bOpen) GXCore::ThrowFail(VXERR_BASEALREADYOPEN);
     Check(VX_Create(instance, path, mode, type, creator, size, resId));
 }
 
@@ -301,19 +301,19 @@ short CDATABASEVODEXIMPL::GetNbIndex()
 
 CVXRECORD* CDATABASEVODEXIMPL::CreateRecord(short file)
 {
-    if (!m_factory) Raise(VXERR_NOTOPEN);
+    if (!m_factory) GXCore::ThrowFail(VXERR_NOTOPEN);
     return m_factory->CreateRecord(m_db, file);
 }
 
 CVXVRAC* CDATABASEVODEXIMPL::CreateVrac(short n)
 {
-    if (!m_factory) Raise(VXERR_NOTOPEN);
+    if (!m_factory) GXCore::ThrowFail(VXERR_NOTOPEN);
     return m_factory->CreateVrac(m_db, n);
 }
 
 CVXINDEX* CDATABASEVODEXIMPL::CreateIndex(short n)
 {
-    if (!m_factory) Raise(VXERR_NOTOPEN);
+    if (!m_factory) GXCore::ThrowFail(VXERR_NOTOPEN);
     return m_factory->CreateIndex(m_db, n);
 }
 
@@ -334,7 +334,7 @@ CVXFILE* CDATABASEVODEXIMPL::CreateFileSql(short nFields, const tagDEFSQLFIELD* 
                                            const tagDEFFILEINDEX* indexes, VodexSQL::CVXCOMMAND& command)
 {
     CheckOpen();
-    if (nIndex < 1 || nIndex > 16) Raise(VXERR_BADFUNCTION);
+    if (nIndex < 1 || nIndex > 16) GXCore::ThrowFail(VXERR_BADFUNCTION);
     short file = 0;
     short numbers[16] = {};
     InBracket(m_vx, 0, 0,
@@ -537,7 +537,7 @@ short CDATABASEVODEXIMPL::GetAcces()
 {
     CheckOpen();
     VODEXIMPLMANAGER* impl = m_vx->GetImplManager();
-    if (!impl) Raise(VXERR_NOIMPLEMENTATION);
+    if (!impl) GXCore::ThrowFail(VXERR_NOIMPLEMENTATION);
     return impl->GetAcces();
 }
 
@@ -603,7 +603,7 @@ void CDATABASEVODEXIMPL::GetMultimediaPath(const char*, const tagPATHREF*, tagPA
 {
     CheckOpen();
     // The C API's multimedia folder function is not part of this library yet.
-    Raise(VXERR_BADFUNCTION);
+    GXCore::ThrowFail(VXERR_BADFUNCTION);
 }
 
 // ---- users and messages ------------------------------------------------------------------------
@@ -844,7 +844,7 @@ bool CDATABASEVODEXIMPL::IsAuxDataCalculable(short file)
 void CDATABASEVODEXIMPL::EvaluateAuxData(short file, uint32_t pos)
 {
     std::unique_ptr<CVXRECORD> record(CreateRecord(file));
-    if (!record) Raise(GXERR_NOMEMORY);
+    if (!record) GXCore::ThrowFail(GXERR_NOMEMORY);
     CVXFILE& f = GetFile(file);
     record->SetPos(f.GetIndex(0), static_cast<long>(pos));
     record->EvaluateAuxData();

@@ -188,7 +188,7 @@ void CDATABASEVODEXIMPL::AddRmvLog(const CVXLOG& entry)
         e.nCreator = static_cast<uint32_t>(entry.GetCreator());
         const GUID site = entry.GetSite();
         const short ref = m_vx->GetSiteRef(site); // -1: the base itself
-        if (ref < -1) Raise(ref);
+        if (ref < -1) GXCore::ThrowFail(ref);
         std::memcpy(e.site, &site, sizeof e.site);
         e.nStamp = entry.GetReplication();
         entry.GetExternalIdentifiant(e.ident);

@@ -51,7 +51,7 @@ constexpr size_t MAX_FORMULA = 1024;
 
 short Found(short index)
 {
-    if (index < 0) Raise(VXERR_NOIDENTIFIER);
+    if (index < 0) GXCore::ThrowFail(VXERR_NOIDENTIFIER);
     return index;
 }
 } // namespace
@@ -92,7 +92,7 @@ CFILEVODEXIMPL::~CFILEVODEXIMPL()
 
 void CFILEVODEXIMPL::NotTemporary() const
 {
-    if (IsTmpNumber(m_nFile)) Raise(VXERR_BADFUNCTION);
+    if (IsTmpNumber(m_nFile)) GXCore::ThrowFail(VXERR_BADFUNCTION);
 }
 
 // ---- structure and records ----------------------------------------------------------------------
@@ -125,7 +125,7 @@ short CFILEVODEXIMPL::GetFileNum()
 void CFILEVODEXIMPL::GetSqlName(char* text)
 {
     InBracket(m_vx, 0, 0, [&] {
-        if (!IsTmpNumber(m_nFile)) Raise(VXERR_BADFUNCTION);
+        if (!IsTmpNumber(m_nFile)) GXCore::ThrowFail(VXERR_BADFUNCTION);
         m_vx->SqlGetFileName(m_nFile, text);
     });
 }
@@ -160,7 +160,7 @@ CVXLOCK* CFILEVODEXIMPL::CreateLock(short kind, int lockNow)
     case 3:
         return new VodexObjet::CVXLOCKFILEMO(*m_owner, lockNow);
     default:
-        Raise(VXERR_BADFUNCTION);
+        GXCore::ThrowFail(VXERR_BADFUNCTION);
     }
 }
 
@@ -354,7 +354,7 @@ tagDEFAUXFIELDDESC CFILEVODEXIMPL::FieldDesc(short i)
     return InBracket(m_vx, 183, m_nFile, [&] {
         tagDEFAUXFIELDDESC d;
         std::memset(&d, 0, sizeof d);
-        if (m_vx->GetAuxDataFStruct(m_nFile, i, &d) != 0) Raise(VXERR_BADFUNCTION);
+        if (m_vx->GetAuxDataFStruct(m_nFile, i, &d) != 0) GXCore::ThrowFail(VXERR_BADFUNCTION);
         return d;
     });
 }
@@ -412,7 +412,7 @@ void CFILEVODEXIMPL::SetAuxFieldFormule(short i, const char* text)
     NotTemporary();
     InBracket(m_vx, 202, m_nFile, [&] {
         FieldDesc(i);
-        if (text && std::strlen(text) > MAX_FORMULA) Raise(VXERR_BADFUNCTION);
+        if (text && std::strlen(text) > MAX_FORMULA) GXCore::ThrowFail(VXERR_BADFUNCTION);
         m_vx->SetAuxFieldFormule(m_nFile, i, text);
     });
 }
@@ -431,7 +431,7 @@ int CFILEVODEXIMPL::IsAuxDataCalculable()
 void CFILEVODEXIMPL::SetAuxDataEvalOption(short option)
 {
     NotTemporary();
-    if (option < 0 || option > 3) Raise(VXERR_BADFUNCTION);
+    if (option < 0 || option > 3) GXCore::ThrowFail(VXERR_BADFUNCTION);
     m_evalOption = option;
 }
 

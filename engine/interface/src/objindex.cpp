@@ -36,13 +36,13 @@ short CVXINDEX::Cmp(const CVXRECORD& a, const CVXRECORD& b) const
 
 CVXINDEXDYNITERATOR<CVXRECORD>* CVXINDEX::CreateForwardIterator()
 {
-    if (VodexCore::IsTmpNumber(GetFileNum())) Raise(VodexCore::VXERR_NOSUCHFILE);
+    if (VodexCore::IsTmpNumber(GetFileNum())) GXCore::ThrowFail(VodexCore::VXERR_NOSUCHFILE);
     return new CVXINDEXDYNITERATOR<CVXRECORD>(*this);
 }
 
 CVXLISTINDEXDYNITERATOR<CVXRECORD>* CVXINDEX::CreateListIterator()
 {
-    if (VodexCore::IsTmpNumber(GetFileNum())) Raise(VodexCore::VXERR_NOSUCHFILE);
+    if (VodexCore::IsTmpNumber(GetFileNum())) GXCore::ThrowFail(VodexCore::VXERR_NOSUCHFILE);
     return new CVXLISTINDEXDYNITERATOR<CVXRECORD>(*this);
 }
 
@@ -99,7 +99,7 @@ short CINDEXVODEXIMPL::GetIndice()
 void CINDEXVODEXIMPL::GetSqlName(char* name)
 {
     InBracket(m_vx, 0, 0, [&] {
-        if (!IsTmpNumber(m_nIndex)) Raise(VXERR_BADFUNCTION);
+        if (!IsTmpNumber(m_nIndex)) GXCore::ThrowFail(VXERR_BADFUNCTION);
         m_vx->SqlGetIndexName(m_nIndex, name);
     });
 }
@@ -236,7 +236,7 @@ unsigned long CINDEXVODEXIMPL::Count(long from, long to)
             try {
                 uint32_t n = 0;
                 if (m_vx->Count(m_nIndex, static_cast<uint32_t>(from), static_cast<uint32_t>(to), &n) != 0)
-                    Raise(VXERR_BADMARKER);
+                    GXCore::ThrowFail(VXERR_BADMARKER);
                 return n;
             } catch (...) {
                 m_vx->SetFI(m_nFile, 1);
@@ -303,7 +303,7 @@ int CINDEXVODEXIMPL::ReadAbsolute(unsigned long rank, CVXRECORD* record)
         tagTMARQUEUR marq = {};
         int32_t fi = 0;
         const short r = m_vx->LectNb(m_nIndex, static_cast<uint32_t>(rank), nullptr, &marq, &fi);
-        if (r < 0) Raise(r);
+        if (r < 0) GXCore::ThrowFail(r);
         m_vx->SetFI(m_nFile, fi);
         if (r == 0) m_vx->SetMarqueur(m_nFile, &marq);
         return static_cast<int>(r);
@@ -321,7 +321,7 @@ int CINDEXVODEXIMPL::ReadRelative(long count, CVXRECORD* record, unsigned long* 
         m_vx->GetMarqueur(m_nFile, &marq);
         int32_t fi = 0, n = 0;
         const short r = m_vx->GetRelative(m_nIndex, count, nullptr, &n, &marq, &fi);
-        if (r < 0) Raise(r);
+        if (r < 0) GXCore::ThrowFail(r);
         if (moved) *moved = static_cast<unsigned long>(n);
         m_vx->SetFI(m_nFile, fi);
         if (r == 0) m_vx->SetMarqueur(m_nFile, &marq);
@@ -337,7 +337,7 @@ void CINDEXVODEXIMPL::FileStep(short code, short (CVODEX::*read)(short, void*, t
         if (fromCurrent) m_vx->GetMarqueur(m_nFile, &marq);
         int32_t fi = 0;
         const short r = (m_vx->*read)(m_nIndex, nullptr, &marq, &fi);
-        if (r < 0) Raise(r);
+        if (r < 0) GXCore::ThrowFail(r);
         m_vx->SetMarqueur(m_nFile, &marq);
         m_vx->SetFI(m_nFile, fi);
     });

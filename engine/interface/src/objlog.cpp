@@ -31,7 +31,7 @@ CVXLOG::~CVXLOG()
 
 GUID CVXLOG::GetExternalIdentifiant() const
 {
-    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_BADFUNCTION);
+    if (GetFile().HasExternalIdentifiant()) GXCore::ThrowFail(VodexCore::VXERR_BADFUNCTION);
     unsigned char ident[16] = {};
     GetExternalIdentifiant(static_cast<void*>(ident));
     GUID g;
@@ -101,8 +101,8 @@ CLOGVODEXIMPL::CLOGVODEXIMPL(const CVXRECORD& record)
     : m_db(&record.GetDatabase()), m_file(&record.GetFile()), m_vx(EngineOf(m_db->GetRef()))
 {
     InBracket(m_vx, 210, record.GetFileNum(), [&] {
-        if (record.IsTemporary()) Raise(VXERR_BADFUNCTION);
-        if (record.GetPos() == 0) Raise(VXERR_BADMARKER);
+        if (record.IsTemporary()) GXCore::ThrowFail(VXERR_BADFUNCTION);
+        if (record.GetPos() == 0) GXCore::ThrowFail(VXERR_BADMARKER);
         m_pos = record.GetPos();
         tagVXLOGENTRY e;
         std::memset(&e, 0, sizeof e);
@@ -229,7 +229,7 @@ void CLOGITERATORVODEXIMPL::Step(bool first)
         r = m_removed ? m_vx->RmvLogFirst(&m_cursor, &e) : m_vx->LogFirst(&m_cursor, &e);
     else
         r = m_removed ? m_vx->RmvLogNext(&m_cursor, &e) : m_vx->LogNext(&m_cursor, &e);
-    if (r < 0) Raise(r);
+    if (r < 0) GXCore::ThrowFail(r);
     m_fi = r != 0 ? 1 : 0;
     CVXLOG* old = m_current;
     m_current = nullptr;
@@ -251,19 +251,19 @@ void CLOGITERATORVODEXIMPL::First()
 
 void CLOGITERATORVODEXIMPL::Next()
 {
-    if (m_fi) Raise(VXERR_BADMARKER);
+    if (m_fi) GXCore::ThrowFail(VXERR_BADMARKER);
     Step(false);
 }
 
 CVXLOG& CLOGITERATORVODEXIMPL::GetCurrent()
 {
-    if (!m_current) Raise(VXERR_BADMARKER);
+    if (!m_current) GXCore::ThrowFail(VXERR_BADMARKER);
     return *m_current;
 }
 
 const CVXLOG& CLOGITERATORVODEXIMPL::GetCurrent() const
 {
-    if (!m_current) Raise(VXERR_BADMARKER);
+    if (!m_current) GXCore::ThrowFail(VXERR_BADMARKER);
     return *m_current;
 }
 

@@ -64,7 +64,7 @@ short CVXRECORD::Cmp(const CVXINDEX& index, const CVXRECORD& other) const
 
 GUID CVXRECORD::GetExternalIdentifiant() const
 {
-    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_BADFUNCTION);
+    if (GetFile().HasExternalIdentifiant()) GXCore::ThrowFail(VodexCore::VXERR_BADFUNCTION);
     unsigned char ident[32] = {};
     GetExternalIdentifiant(ident);
     GUID g;
@@ -74,7 +74,7 @@ GUID CVXRECORD::GetExternalIdentifiant() const
 
 void CVXRECORD::SetExternalIdentifiant(const GUID& guid)
 {
-    if (GetFile().HasExternalIdentifiant()) Raise(VodexCore::VXERR_BADFUNCTION);
+    if (GetFile().HasExternalIdentifiant()) GXCore::ThrowFail(VodexCore::VXERR_BADFUNCTION);
     unsigned char ident[32] = {};
     std::memcpy(ident, &guid, sizeof guid);
     SetExternalIdentifiant(static_cast<const void*>(ident));
@@ -113,17 +113,17 @@ CRECORDVODEXIMPL::~CRECORDVODEXIMPL()
 
 void CRECORDVODEXIMPL::Attached() const
 {
-    if (!m_db) Raise(VXERR_NOTOPEN);
+    if (!m_db) GXCore::ThrowFail(VXERR_NOTOPEN);
 }
 
 void CRECORDVODEXIMPL::Positioned() const
 {
-    if (m_marq.nRec == 0) Raise(VXERR_BADMARKER);
+    if (m_marq.nRec == 0) GXCore::ThrowFail(VXERR_BADMARKER);
 }
 
 void CRECORDVODEXIMPL::NotTemporary() const
 {
-    if (IsTmpNumber(m_nFile)) Raise(VXERR_BADFUNCTION);
+    if (IsTmpNumber(m_nFile)) GXCore::ThrowFail(VXERR_BADFUNCTION);
 }
 
 void CRECORDVODEXIMPL::DropOldValue() noexcept
@@ -282,7 +282,7 @@ CVXLOCK* CRECORDVODEXIMPL::CreateLock(short kind, int lockNow)
 {
     if (kind == 3) return new VodexObjet::CVXLOCKRECORDMO(*m_owner, lockNow);
     if (kind == 4) return new VodexObjet::CVXLOCKRECORDRD(*m_owner, lockNow);
-    Raise(VXERR_BADFUNCTION);
+    GXCore::ThrowFail(VXERR_BADFUNCTION);
 }
 
 int CRECORDVODEXIMPL::IsTemporary()
@@ -359,7 +359,7 @@ void CRECORDVODEXIMPL::GetExternalIdentifiant(void* value)
         const CVXLOG& log = GetLog();
         if (log.IsDefault() && !m_vx->IsInSynchroExtraction()) {
             std::memset(&m_ident, 0, sizeof m_ident);
-            Raise(VXERR_NOIDENTIFIER);
+            GXCore::ThrowFail(VXERR_NOIDENTIFIER);
         }
     }
     std::memcpy(value, &m_ident, sizeof m_ident);
@@ -446,10 +446,10 @@ short CRECORDVODEXIMPL::KeyedRead(const CVXINDEX& index, short kind)
         tagTMARQUEUR marq = m_marq;
         int32_t fi = 0;
         const short r = m_vx->ReadSearch(idx, kind, buffer.Get(), &marq, &fi);
-        if (r < 0) Raise(r);
+        if (r < 0) GXCore::ThrowFail(r);
         // An equal search that found nothing leaves image, marker and end
         // indicator as they were.
-        if (kind == VXACC_EQUAL && (fi != 0 || r != 0)) Raise(VXERR_NOTFOUND);
+        if (kind == VXACC_EQUAL && (fi != 0 || r != 0)) GXCore::ThrowFail(VXERR_NOTFOUND);
         m_marq = marq;
         Handover(true);
         m_vx->SetFI(m_nFile, fi);
@@ -509,7 +509,7 @@ void CRECORDVODEXIMPL::Positional(const CVXINDEX& index, short code)
                                        : m_vx->ReadNext(idx, image, &marq, &fi);
             break;
         }
-        if (r < 0) Raise(r);
+        if (r < 0) GXCore::ThrowFail(r);
         m_marq = marq;
         Handover(true);
         m_vx->SetFI(m_nFile, fi);
@@ -546,7 +546,7 @@ int CRECORDVODEXIMPL::ReadAbsolute(const CVXINDEX& index, unsigned long rank)
         tagTMARQUEUR marq = m_marq;
         int32_t fi = 0;
         const short r = m_vx->LectNb(idx, static_cast<uint32_t>(rank), image, &marq, &fi);
-        if (r < 0) Raise(r);
+        if (r < 0) GXCore::ThrowFail(r);
         m_vx->SetFI(m_nFile, fi);
         if (r == 0) {
             m_marq = marq;
@@ -567,7 +567,7 @@ int CRECORDVODEXIMPL::ReadRelative(const CVXINDEX& index, long count, unsigned l
         if (m_invalid) marq.nIndex = 255;
         int32_t fi = 0, n = 0;
         const short r = m_vx->GetRelative(idx, count, image, &n, &marq, &fi);
-        if (r < 0) Raise(r);
+        if (r < 0) GXCore::ThrowFail(r);
         if (moved) *moved = static_cast<unsigned long>(n);
         m_vx->SetFI(m_nFile, fi);
         if (r == 0) {
@@ -612,7 +612,7 @@ int CRECORDVODEXIMPL::Exist(const CVXINDEX& index)
         std::memcpy(buffer.Get(), static_cast<const CVXRECORD*>(m_owner)->GetImage(), size);
         m_vx->CvtSetInterface(m_nFile, idx, buffer.Get(), false);
         const short r = m_vx->TestKey(idx, buffer.Get());
-        if (r < 0) Raise(r);
+        if (r < 0) GXCore::ThrowFail(r);
         return r == 0 ? 1 : 0;
     });
 }
@@ -620,7 +620,7 @@ int CRECORDVODEXIMPL::Exist(const CVXINDEX& index)
 void CRECORDVODEXIMPL::Add(const CVXINDEX& index)
 {
     AttachTo(index);
-    if (!index.IsTemporary()) Raise(VXERR_BADINDEXNUM);
+    if (!index.IsTemporary()) GXCore::ThrowFail(VXERR_BADINDEXNUM);
     const short idx = index.GetIndexNum();
     InBracket(m_vx, 148, m_nFile, [&] {
         const unsigned short size = m_owner->GetImageSize();
@@ -1054,7 +1054,7 @@ const CVXRECORD& CRECORDVODEXIMPL::GetOldValue()
     if (!m_old) {
         CSAVEDCONTEXT saved;
         std::unique_ptr<CVXRECORD> old(m_file->CreateRecord());
-        if (!old) Raise(GXERR_NOMEMORY);
+        if (!old) GXCore::ThrowFail(GXERR_NOMEMORY);
         old->SetPos(m_file->GetIndex(0), static_cast<long>(m_marq.nRec));
         m_old = old.release();
     }

@@ -138,7 +138,7 @@ namespace ObjBridge {
 
 void CLOCKLIST::Add(CVXLOCK* lock)
 {
-    if (!lock) Raise(VXERR_BADFUNCTION);
+    if (!lock) GXCore::ThrowFail(VXERR_BADFUNCTION);
     m_locks.reserve(m_locks.size() + 1);
     lock->AddRef();
     m_locks.push_back(lock);
@@ -177,7 +177,7 @@ CVRACVODEXIMPL::~CVRACVODEXIMPL()
 
 void CVRACVODEXIMPL::Bound() const
 {
-    if (!m_db || !m_vx) Raise(VXERR_NOTOPEN);
+    if (!m_db || !m_vx) GXCore::ThrowFail(VXERR_NOTOPEN);
 }
 
 void CVRACVODEXIMPL::DropOldValue() noexcept
@@ -214,7 +214,7 @@ void CVRACVODEXIMPL::DetachDatabase()
 
 CVXDATABASE& CVRACVODEXIMPL::GetDatabase()
 {
-    if (!m_db) Raise(VXERR_NOTOPEN);
+    if (!m_db) GXCore::ThrowFail(VXERR_NOTOPEN);
     return *m_db;
 }
 
@@ -225,7 +225,7 @@ short CVRACVODEXIMPL::GetVracNum()
 
 CVXLOCK* CVRACVODEXIMPL::CreateLock(short kind, int lockNow)
 {
-    if (kind != 3) Raise(VXERR_BADFUNCTION);
+    if (kind != 3) GXCore::ThrowFail(VXERR_BADFUNCTION);
     return new VodexObjet::CVXLOCKVRACMO(*m_owner, lockNow);
 }
 
@@ -366,7 +366,7 @@ const CVXVRAC& CVRACVODEXIMPL::GetOldValue()
     Bound();
     if (!m_old) {
         std::unique_ptr<CVXVRAC> old(m_db->CreateVrac(m_nVrac));
-        if (!old) Raise(GXERR_NOMEMORY);
+        if (!old) GXCore::ThrowFail(GXERR_NOMEMORY);
         old->Read();
         m_old = old.release();
     }

@@ -8,10 +8,10 @@ using namespace VodexCore;
 
 namespace {
 
-// A status of Init, Open or Create: raised unless 0 or 1.
-void Raise(short status)
+// A status of Init, Open or Create: thrown unless 0 or 1.
+void CheckOpen(short status)
 {
-    if (status != 0 && status != 1) Fail(status, status);
+    if (status != 0 && status != 1) GXCore::ThrowFail(status);
 }
 
 } // namespace
@@ -34,8 +34,8 @@ short WINAPI VX_Ouvre(HINSTANCE instance, const tagPATHREF* path, short mode, sh
         try {
             {
                 CVODEX::CCALL call(*vx);
-                Raise(vx->Init(instance, resId));
-                Raise(vx->Open(full.szPath, final));
+                CheckOpen(vx->Init(instance, resId));
+                CheckOpen(vx->Open(full.szPath, final));
                 vx->BaseFin();
             }
             // The base is open: the program may use it, close it included.
@@ -67,8 +67,8 @@ short WINAPI VX_Create(HINSTANCE instance, const tagPATHREF* path, short mode, u
                 vx->BaseRestore();
                 try {
                     vx->CallMessProc(1, VXMSG_WAITBEGIN, 0, VXPROC_CREATE, -1, 0, 0);
-                    Raise(vx->Init(instance, resId));
-                    Raise(vx->Create(path->szPath, final, type, creator, size));
+                    CheckOpen(vx->Init(instance, resId));
+                    CheckOpen(vx->Create(path->szPath, final, type, creator, size));
                 } catch (...) {
                     try {
                         vx->CallMessProc(1, VXMSG_WAITEND, 0, VXPROC_CREATE, -1, 0, 0);

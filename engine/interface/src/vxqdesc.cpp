@@ -126,10 +126,10 @@ short FieldBytes(HINSTANCE module, short set, long version, short id, uint16_t* 
     for (uint32_t t = 0; t < ctds.TypeNb(); ++t) {
         const tagDTYPE ty = ctds.Type(short(t));
         if (uint32_t(f) < ty.nFirstField || uint32_t(f) >= uint32_t(ty.nFirstField) + ty.nFieldNb) continue;
-        if (uint32_t(c.nOffset) + *len > ty.nSize) Throw(VXERR_BADBLOCKREAD);
+        if (uint32_t(c.nOffset) + *len > ty.nSize) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         return 0;
     }
-    Throw(VXERR_BADBLOCKREAD); // a field of no structure
+    GXCore::ThrowFail(VXERR_BADBLOCKREAD); // a field of no structure
 }
 
 } // namespace
@@ -313,7 +313,7 @@ short VXQ_ResGetFieldFlag(HINSTANCE module, short set, short field, long* value)
         *value = 0;
         const uint32_t format = cext.U32(0);
         if (!IsFormatWord(format)) return;
-        if (field < 0 || uint32_t(field) >= (cext.size - 4) / 4) Throw(VXERR_COHERINDEX);
+        if (field < 0 || uint32_t(field) >= (cext.size - 4) / 4) GXCore::ThrowFail(VXERR_COHERINDEX);
         *value = long(cext.U32(4 + 4u * uint32_t(field)));
     });
 }

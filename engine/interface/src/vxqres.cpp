@@ -9,11 +9,6 @@
 
 namespace VodexCore::Vxq {
 
-void Throw(short code)
-{
-    GXCore::ThrowFail(code);
-}
-
 bool TryFind(HINSTANCE module, short set, const char* type, RES* out)
 {
     HRSRC h = FindResourceA(module, MAKEINTRESOURCEA(static_cast<WORD>(set)), type);
@@ -29,7 +24,7 @@ bool TryFind(HINSTANCE module, short set, const char* type, RES* out)
 RES Find(HINSTANCE module, short set, const char* type)
 {
     RES r;
-    if (!TryFind(module, set, type, &r)) Throw(VXERR_NORESOURCE);
+    if (!TryFind(module, set, type, &r)) GXCore::ThrowFail(VXERR_NORESOURCE);
     return r;
 }
 
@@ -69,7 +64,7 @@ CTDSREADER::CTDSREADER(HINSTANCE module, short set, uint32_t version)
         for (unsigned i = 0; i < 6; i++) m_ofs[i] = m_res.U32(4 * i);
         break;
     default:
-        if (!IsFormatWord(m_res.U32(0))) Throw(VXERR_BADVERSION);
+        if (!IsFormatWord(m_res.U32(0))) GXCore::ThrowFail(VXERR_BADVERSION);
         hdrLen = 28;
         for (unsigned i = 0; i < 6; i++) m_ofs[i] = m_res.U32(4 + 4 * i);
         break;
@@ -77,9 +72,10 @@ CTDSREADER::CTDSREADER(HINSTANCE module, short set, uint32_t version)
     m_hasIndexNames = nOfs == 6;
     if (!m_hasIndexNames) m_ofs[5] = m_res.size;
     // The sections follow each other in this order; each table ends where the next begins.
-    if (m_ofs[0] < hdrLen || uint64_t(m_ofs[0]) + sizeof(tagDBASE) > m_ofs[1]) Throw(VXERR_BADBLOCKREAD);
+    if (m_ofs[0] < hdrLen || uint64_t(m_ofs[0]) + sizeof(tagDBASE) > m_ofs[1])
+        GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     for (unsigned i = 1; i < 6; i++)
-        if (m_ofs[i] < m_ofs[i - 1] || m_ofs[i] > m_res.size) Throw(VXERR_BADBLOCKREAD);
+        if (m_ofs[i] < m_ofs[i - 1] || m_ofs[i] > m_res.size) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     std::memcpy(&m_base, m_res.At(m_ofs[0], sizeof m_base), sizeof m_base);
     m_fieldNb = (m_ofs[2] - m_ofs[1]) / sizeof(tagDCHAMP);
     m_fileNb = (m_ofs[3] - m_ofs[2]) / 2;
@@ -96,7 +92,7 @@ uint32_t CTDSREADER::BaseCode() const
 
 tagDCHAMP CTDSREADER::Field(short field) const
 {
-    if (field < 0 || uint32_t(field) >= m_fieldNb) Throw(VXERR_COHERINDEX);
+    if (field < 0 || uint32_t(field) >= m_fieldNb) GXCore::ThrowFail(VXERR_COHERINDEX);
     tagDCHAMP c;
     std::memcpy(&c, m_res.At(m_ofs[1] + uint64_t(sizeof c) * field, sizeof c), sizeof c);
     return c;
@@ -104,7 +100,7 @@ tagDCHAMP CTDSREADER::Field(short field) const
 
 tagDTYPE CTDSREADER::Type(short type) const
 {
-    if (type < 0 || uint32_t(type) >= m_typeNb) Throw(VXERR_COHERINDEX);
+    if (type < 0 || uint32_t(type) >= m_typeNb) GXCore::ThrowFail(VXERR_COHERINDEX);
     tagDTYPE t;
     std::memcpy(&t, m_res.At(m_ofs[4] + uint64_t(sizeof t) * type, sizeof t), sizeof t);
     return t;
@@ -112,21 +108,22 @@ tagDTYPE CTDSREADER::Type(short type) const
 
 uint16_t CTDSREADER::FileType(short file) const
 {
-    if (file < 0 || file >= m_base.nFileNb) Throw(VXERR_NOSUCHFILE);
-    if (uint32_t(file) >= m_fileNb) Throw(VXERR_BADBLOCKREAD); // the count promises more than the table holds
+    if (file < 0 || file >= m_base.nFileNb) GXCore::ThrowFail(VXERR_NOSUCHFILE);
+    if (uint32_t(file) >= m_fileNb)
+        GXCore::ThrowFail(VXERR_BADBLOCKREAD); // the count promises more than the table holds
     return m_res.U16(m_ofs[2] + 2u * file);
 }
 
 uint16_t CTDSREADER::VracType(short vrac) const
 {
-    if (vrac < 0 || vrac >= m_base.nVracNb) Throw(VXERR_BADVRACNUM);
-    if (uint32_t(vrac) >= m_vracNb) Throw(VXERR_BADBLOCKREAD);
+    if (vrac < 0 || vrac >= m_base.nVracNb) GXCore::ThrowFail(VXERR_BADVRACNUM);
+    if (uint32_t(vrac) >= m_vracNb) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     return m_res.U16(m_ofs[3] + 2u * vrac);
 }
 
 short CTDSREADER::IndexNameString(short index) const
 {
-    if (index < 0 || uint32_t(index) >= m_indexNameNb) Throw(VXERR_BADINDEXNUM);
+    if (index < 0 || uint32_t(index) >= m_indexNameNb) GXCore::ThrowFail(VXERR_BADINDEXNUM);
     return short(m_res.U16(m_ofs[5] + 2u * index));
 }
 
@@ -139,7 +136,7 @@ bool FindIdentifier(HINSTANCE module, short set, uint32_t version, uint16_t kind
     uint32_t count;
     if (Group(version) == GROUP_LATER) {
         const uint32_t format = res.U32(0);
-        if (!IsFormatWord(format)) Throw(VXERR_BADVERSION);
+        if (!IsFormatWord(format)) GXCore::ThrowFail(VXERR_BADVERSION);
         if (format == 0x10001) {
             count = res.U16(4);
             first = 6;
@@ -165,17 +162,17 @@ std::string GetRawString(HINSTANCE module, short set, bool byOffset, short numbe
 {
     if (number == -1) return std::string();
     RES res = Find(module, set, "CSTR");
-    if (number < 0) Throw(VXERR_BADBLOCKREAD);
+    if (number < 0) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     uint64_t ofs = 0;
     if (byOffset) {
         ofs = uint16_t(number);
-        if (ofs >= res.size) Throw(VXERR_BADBLOCKREAD);
+        if (ofs >= res.size) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     } else {
         for (short i = 0; i < number; i++) {
             const void* nul = std::memchr(res.data + ofs, 0, res.size - ofs);
-            if (!nul) Throw(VXERR_BADBLOCKREAD);
+            if (!nul) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
             ofs = static_cast<const uint8_t*>(nul) - res.data + 1;
-            if (ofs >= res.size) Throw(VXERR_BADBLOCKREAD);
+            if (ofs >= res.size) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         }
     }
     return res.Str(ofs);
@@ -201,7 +198,7 @@ void CopyText(const std::string& text, char* out)
 {
     if (text.size() >= size_t(VXQ_SQLTEXTLEN)) {
         out[0] = 0;
-        Throw(VXERR_STRINGTOOLONG);
+        GXCore::ThrowFail(VXERR_STRINGTOOLONG);
     }
     std::memcpy(out, text.c_str(), text.size() + 1);
 }
@@ -235,10 +232,10 @@ VDXBREADER::VDXBREADER(HINSTANCE module, short set)
         m_headerLen = 78;
         break;
     default:
-        Throw(VXERR_BADVERSION);
+        GXCore::ThrowFail(VXERR_BADVERSION);
     }
     // The only application interface version VX_Init accepts: the engine interface must be started.
-    if (ApplIntfVersion() != VDX_APPL_INTF_VERSION) Throw(VXERR_BADVERSION);
+    if (ApplIntfVersion() != VDX_APPL_INTF_VERSION) GXCore::ThrowFail(VXERR_BADVERSION);
     m_res.At(0, m_headerLen);
     m_recordSize = m_version <= 0x30001 ? 56 : 72;
     m_indexSize = m_version <= 0x30000 ? 34 : (m_version <= 0x30003 ? 36 : 68);
@@ -251,7 +248,7 @@ VDXBREADER::VDXBREADER(HINSTANCE module, short set)
 
 tagDEFRECORD VDXBREADER::Record(short file) const
 {
-    if (file < 0 || file >= m_fileNb) Throw(VXERR_NOSUCHFILE);
+    if (file < 0 || file >= m_fileNb) GXCore::ThrowFail(VXERR_NOSUCHFILE);
     tagDEFRECORD r{};
     const uint8_t* p = m_res.At(m_headerLen + uint64_t(m_recordSize) * file, m_recordSize);
     if (m_recordSize == sizeof(tagDEFRECORD)) {
@@ -267,7 +264,7 @@ tagDEFRECORD VDXBREADER::Record(short file) const
 
 tagINDEXDESC VDXBREADER::Index(short index) const
 {
-    if (index < 0 || index >= m_indexNb) Throw(VXERR_BADINDEXNUM);
+    if (index < 0 || index >= m_indexNb) GXCore::ThrowFail(VXERR_BADINDEXNUM);
     const uint8_t* p = m_res.At(
         m_headerLen + uint64_t(m_recordSize) * m_fileNb + uint64_t(m_indexSize) * index, m_indexSize);
     tagINDEXDESC d{};

@@ -16,12 +16,11 @@
 
 #include <windows.h>
 
+#include "gxcore/failinfo.h"
 #include "vodex/core/description.h"
 #include "vodex/intf/vxq.h"
 
 namespace VodexCore::Vxq {
-
-[[noreturn]] void Throw(short code);
 
 // One resource held in place.
 struct RES {
@@ -31,7 +30,7 @@ struct RES {
     // n bytes at ofs, -2017 when they are not all inside.
     const uint8_t* At(uint64_t ofs, uint64_t n) const
     {
-        if (ofs > size || n > size - ofs) Throw(VXERR_BADBLOCKREAD);
+        if (ofs > size || n > size - ofs) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         return data + ofs;
     }
     uint16_t U16(uint64_t ofs) const

@@ -28,7 +28,7 @@ TEXTRES OpenTexts(HINSTANCE module, short set, const char* type)
     t.res = Find(module, set, type);
     if (Group(version) == GROUP_LATER) {
         const uint32_t format = t.res.U32(0);
-        if (!IsFormatWord(format)) Throw(VXERR_BADVERSION);
+        if (!IsFormatWord(format)) GXCore::ThrowFail(VXERR_BADVERSION);
         t.isLong = format == 0x10001;
     }
     return t;
@@ -37,15 +37,15 @@ TEXTRES OpenTexts(HINSTANCE module, short set, const char* type)
 // The n-th NUL-ended string of the text block that starts at `block`.
 std::string BlockText(const RES& res, uint32_t block, int32_t n)
 {
-    if (n < 0) Throw(VXERR_BADBLOCKREAD);
+    if (n < 0) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     uint64_t ofs = block;
     res.At(ofs, 0);
     for (int32_t i = 0; i < n; i++) {
         const void* nul = std::memchr(res.data + ofs, 0, res.size - ofs);
-        if (!nul) Throw(VXERR_BADBLOCKREAD);
+        if (!nul) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         ofs = static_cast<const uint8_t*>(nul) - res.data + 1;
     }
-    if (ofs >= res.size) Throw(VXERR_BADBLOCKREAD);
+    if (ofs >= res.size) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
     return res.Str(ofs);
 }
 
@@ -110,10 +110,10 @@ short SqlTrigger(HINSTANCE module, short set, int event, short file, char* text)
         const TEXTRES t = OpenTexts(module, set, "CSTG");
         const uint32_t first = t.isLong ? 12 : 8;
         const uint32_t block = t.res.U32(t.isLong ? 8 : 4);
-        if (block < first) Throw(VXERR_BADBLOCKREAD);
+        if (block < first) GXCore::ThrowFail(VXERR_BADBLOCKREAD);
         // One entry per file; the entries end where the text block begins.
         const uint32_t entries = (block - first) / 12;
-        if (file < 0 || uint32_t(file) >= entries) Throw(VXERR_NOSUCHFILE);
+        if (file < 0 || uint32_t(file) >= entries) GXCore::ThrowFail(VXERR_NOSUCHFILE);
         const int32_t n = int32_t(t.res.U32(first + 12ull * uint32_t(file) + 4u * event));
         if (n == -1) {
             text[0] = 0;

@@ -44,7 +44,7 @@ short VXQ_ResGetIndexIndice(HINSTANCE module, short set, short index, short* ind
         VDXBREADER vdxb(module, set);
         if (index < 0 || index >= vdxb.IndexNb()) return NOTFOUND;
         const short file = vdxb.Index(index).nFile;
-        if (file >= vdxb.FileNb()) Throw(VXERR_BADBLOCKREAD); // an index of no file
+        if (file >= vdxb.FileNb()) GXCore::ThrowFail(VXERR_BADBLOCKREAD); // an index of no file
         *indice = short(index - vdxb.Record(file).index[0]);
         return 0;
     });
@@ -55,7 +55,7 @@ short VXQ_ResGetIndiceIndex(HINSTANCE module, short set, short file, short indic
     return GXCore::Boundary([&] {
         VDXBREADER vdxb(module, set);
         const tagDEFRECORD rec = vdxb.Record(file);
-        if (indice < 0 || indice >= rec.nIndexNb || indice >= 16) Throw(VXERR_BADINDEXNUM);
+        if (indice < 0 || indice >= rec.nIndexNb || indice >= 16) GXCore::ThrowFail(VXERR_BADINDEXNUM);
         *index = short(rec.index[indice]);
     });
 }

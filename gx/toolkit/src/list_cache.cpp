@@ -16,8 +16,13 @@ RECT RowPaneRect(HWND list, const LISTDESC* d, int pane) noexcept
 {
     RECT c{};
     GetClientRect(list, &c);
-    if (pane == 0) return RECT{-1, -1, -1, -1}; // shown only while split
-    return RECT{c.left, d->headerHeight, c.right, c.bottom};
+    if (!d->rowSplit) {
+        if (pane == 0) return RECT{-1, -1, -1, -1}; // shown only while split
+        return RECT{c.left, d->headerHeight, c.right, c.bottom};
+    }
+    RECT band = SplitterBand(list, d, 1);
+    if (pane == 0) return RECT{c.left, d->headerHeight, c.right, band.top};
+    return RECT{c.left, band.bottom, c.right, c.bottom};
 }
 
 int PaneRowsFit(HWND list, const LISTDESC* d, int pane) noexcept
@@ -42,13 +47,19 @@ static void SetRowPos(LISTDESC* d, int pane, int j, uint32_t pos) noexcept
 
 void StoreRow(HWND list, LISTDESC* d, uint32_t pos, int j, int pane) noexcept
 {
+    // A tree row's record is its entry's, whatever the caller read.
+    long row = d->topRow[pane] + j;
+    if (IsTree(d)) {
+        pos = TreeRowPos(d, row);
+        row = TreeRowEntry(d, row);
+    }
     SetRowPos(d, pane, j, pos);
     if (d->rowDataSize > 0 && d->rowData[pane]) {
         if (void* data = HdlArrayLock(d->rowData[pane], j)) {
             memset(data, 0, static_cast<size_t>(d->rowDataSize));
             LRESULT rc = 0;
             if (IsMemory(d) || pos) {
-                LISTREQ_ROWDATA req{LREQ_ROWDATA, d->topRow[pane] + j, pos, data, d};
+                LISTREQ_ROWDATA req{LREQ_ROWDATA, static_cast<int32_t>(row), pos, data, d};
                 rc = Request(list, &req);
             }
             HdlArrayUnlock(d->rowData[pane]);
@@ -168,12 +179,12 @@ static HWND VBar(HWND list, const LISTDESC* d, int pane) noexcept
     return d->vScrollId[pane] ? GetDlgItem(GetParent(list), d->vScrollId[pane]) : nullptr;
 }
 
-static int ActivePane(const LISTDESC* d) noexcept
+int ActivePane(const LISTDESC* d) noexcept
 {
     return d->rowSplit ? 0 : 1;
 }
 
-static void SetVScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept
+void SetVScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept
 {
     HWND bar = VBar(list, d, pane);
     if (!bar) return;
@@ -332,7 +343,9 @@ void OnVScroll(HWND list, WPARAM wp, LPARAM lp) noexcept
         break;
     default: {
         HWND bar = reinterpret_cast<HWND>(lp);
-        SCROLLINFO si{sizeof si, SIF_ALL};
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
         if (!bar || !GetScrollInfo(bar, SB_CTL, &si) || si.nTrackPos == si.nPos) break;
         JumpTo(list, d.get(), pane, si.nTrackPos);
     }
@@ -345,7 +358,7 @@ void OnMouseWheel(HWND list, WPARAM wp, LPARAM lp) noexcept
     if (!d || RowCount(d.get()) <= 1) return;
     POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     ScreenToClient(list, &pt);
-    int pane = 1; // the upper pane only while split
+    int pane = RowPaneAt(list, d.get(), pt.y);
     HWND bar = VBar(list, d.get(), pane);
     int c = bar ? GetScrollPos(bar, SB_CTL) : d->topRow[pane];
     int lines = static_cast<int>(GetWheelScrollLines());
@@ -364,7 +377,11 @@ void OnSize(HWND list, int height) noexcept
     int r = (std::max(0, height - d->headerHeight) + d->rowHeight - 1) / d->rowHeight;
     ResizeCache(d.get(), r);
     if (RowCount(d.get()) != 0) FitPane(list, d.get(), 1);
+    FillLastColumn(list, d.get());
+    if (d->colSplit) UpdateHScroll(list, d.get(), 0);
     UpdateVScroll(list, d.get(), 1);
+    UpdateHScroll(list, d.get(), 1);
+    SaveLayout(list, d.get());
 }
 
 } // namespace listwnd

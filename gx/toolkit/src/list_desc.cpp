@@ -1,6 +1,8 @@
 // Configuring a list from its description and reading it back.
+#include <algorithm>
 #include <cstring>
 
+#include "gxtk/split.h"
 #include "list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -35,13 +37,32 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
             if (d->columns) HdlArrayFree(d->columns);
             d->columns = cols;
         }
+        listwnd::ApplySavedLayout(list, d, in->columnsId);
     }
+    // A new row set empties the entries: an engine source, or another row
+    // array than the list had.
+    bool newRows = in->base != -1 || !d->rowArray || d->rowArray != in->rowArray;
     // The description part: base to the corner box, and the grid lines.
     memcpy(d, in, offsetof(LISTDESC, rowArray));
     d->rowArray = in->rowArray;
-    d->treeColumnId = in->treeColumnId;
+    if (newRows && d->entryKeys) HdlArraySetCount(&d->entryKeys, 0);
+    if (GetWindowLongA(list, GWL_STYLE) & LS_TREE) {
+        if (newRows && d->entryNodes) HdlArraySetCount(&d->entryNodes, 0);
+        if (!d->entryNodes) d->entryNodes = HdlArrayNew(4, 0);
+        if (!d->tree) d->tree = ListTreeNew(list);
+        if (!d->entryNodes || !d->tree) return -100;
+        d->treeColumnId = in->treeColumnId;
+    } else {
+        if (d->entryNodes) HdlArrayFree(d->entryNodes);
+        d->entryNodes = nullptr;
+        ListTreeFree(d->tree);
+        d->tree = nullptr;
+        d->treeColumnId = 0;
+    }
     d->font = in->font ? in->font : reinterpret_cast<HFONT>(SendMessageA(frame, WM_GETFONT, 0, 0));
     d->rowHeight = in->rowHeight ? in->rowHeight : static_cast<int16_t>(FontRowHeight(list, d->font));
+    // Tree rows leave room for their boxes.
+    if (d->treeColumnId) d->rowHeight = std::max<int16_t>(d->rowHeight, HIWORD(GetDialogBaseUnits()));
 
     d->colSplit = d->rowSplit = 0;
     d->topRow[0] = d->topRow[1] = 0;
@@ -77,9 +98,14 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
             }
         }
     }
+    if (d->tree && newRows) listwnd::TreeRebuild(list, d);
     listwnd::LoadPane(list, d, first, 1);
     listwnd::UpdateVScroll(list, d, 1);
-    if (d->rowCount > 0 && d->topRow[1] == 0) {
+    // A last column of width 0 takes the room left before the bars get their range.
+    listwnd::FillLastColumn(list, d);
+    listwnd::BindControls(list, d);
+    listwnd::LayoutColumns(list, d, TRUE);
+    if (listwnd::RowCount(d) > 0 && d->topRow[1] == 0) {
         d->focusRow = 0;
         d->focusPos = listwnd::RowPosAt(d, 1, 0);
         if (GetWindowLongA(list, GWL_STYLE) & LS_SINGLESEL) {
@@ -95,6 +121,9 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
 short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
 {
     if (!list || !GetWindowLongPtrA(list, 0)) return -100;
+    // Both splits are closed before the new description.
+    SendMessageA(list, SPLIT_MOVED, 0, 0);
+    SendMessageA(list, SPLIT_MOVED, SPS_HORIZONTAL, 0);
     short rc;
     {
         Desc d(list);
@@ -102,7 +131,9 @@ short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
         rc = Configure(list, d.get(), desc);
         if (rc) FreeCaches(d.get());
     }
+    if (!rc) ListAddMoveSelectionItem(list);
     if (redraw) InvalidateRect(list, nullptr, FALSE);
+    ListNotifyMain(list);
     return rc;
 }
 
@@ -117,7 +148,7 @@ short ListGetDesc(HWND list, LISTDESC* desc) noexcept
 long ListGetRowCount(HWND list) noexcept
 {
     Desc d(list);
-    return d ? d->rowCount : -1;
+    return d ? listwnd::RowCount(d.get()) : -1;
 }
 
 long ListGetCurrentRow(HWND list) noexcept

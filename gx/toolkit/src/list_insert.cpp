@@ -1,6 +1,6 @@
 // A record added to the source of an engine list: its row is inserted
 // where the index ranks it, the selection and the focus row move with the
-// rows after it.
+// rows after it. Tree lists hand the record to the entry insertion.
 #include "list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -51,6 +51,12 @@ short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept
     {
         listwnd::Desc d(list);
         if (!d) return -120;
+        if (listwnd::IsTree(d.get())) {
+            // Tree lists place the record under each of its parents.
+            LISTENTRYCHANGE change{list, d->rowCount, pos, 0, d.get()};
+            ListInsertEntry(&change);
+            return 0;
+        }
         HGLOBAL saved = VX_Save();
         long after = listwnd::CountAfter(list, d.get(), pos);
         if (saved) VX_Restore(saved);

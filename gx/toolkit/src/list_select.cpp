@@ -12,8 +12,6 @@ namespace listwnd {
 
 namespace {
 
-constexpr int kPane = 1; // the active row pane while the list is not split
-
 LISTSELRANGE RangeAt(HDLARRAY a, long i) noexcept
 {
     LISTSELRANGE r{};
@@ -26,14 +24,17 @@ bool HasFocus(HWND list) noexcept
     return GetFocus() == list;
 }
 
-// Repaints a row where it is loaded, with its selection state.
+// Repaints a row in every shown pane where it is loaded, with its
+// selection state.
 void RepaintRow(HWND list, LISTDESC* d, long row, bool focus) noexcept
 {
-    int j = static_cast<int>(row - d->topRow[kPane]);
-    if (row < 0 || j < 0 || j >= d->loaded[kPane]) return;
-    HDC dc = GetDC(list);
-    PaintRow(list, dc, d, j, RowInSelection(d, row), focus, kPane);
-    ReleaseDC(list, dc);
+    for (int pane = 0; pane < 2; ++pane) {
+        int j = static_cast<int>(row - d->topRow[pane]);
+        if (!RowPaneShown(d, pane) || row < 0 || j < 0 || j >= d->loaded[pane]) continue;
+        HDC dc = GetDC(list);
+        PaintRow(list, dc, d, j, RowInSelection(d, row), focus, pane);
+        ReleaseDC(list, dc);
+    }
 }
 
 int Gesture(HWND list) noexcept
@@ -55,48 +56,49 @@ long CountSelected(const LISTDESC* d) noexcept
 
 void SelClear(HWND list, LISTDESC* d, bool repaint) noexcept
 {
-    if (repaint) {
-        for (int j = 0; j < d->loaded[kPane]; ++j) {
-            long row = d->topRow[kPane] + j;
+    for (int pane = 0; repaint && pane < 2; ++pane) {
+        if (!RowPaneShown(d, pane)) continue;
+        for (int j = 0; j < d->loaded[pane]; ++j) {
+            long row = d->topRow[pane] + j;
             if (!RowInSelection(d, row)) continue;
             HDC dc = GetDC(list);
-            PaintRow(list, dc, d, j, false, HasFocus(list) && row == d->focusRow, kPane);
+            PaintRow(list, dc, d, j, false, HasFocus(list) && row == d->focusRow, pane);
             ReleaseDC(list, dc);
         }
     }
     HdlArraySetCount(&d->selection, 0);
 }
 
-void PickRow(HWND list, LISTDESC* d, int j, bool repaint) noexcept
+void PickRow(HWND list, LISTDESC* d, int j, bool repaint, int pane) noexcept
 {
     if (RowCount(d) <= 0) return;
     SelClear(list, d, repaint);
     if (repaint && HasFocus(list)) RepaintRow(list, d, d->focusRow, false);
-    d->focusRow = d->topRow[kPane] + j;
-    d->focusPos = RowPosAt(d, kPane, j);
+    d->focusRow = d->topRow[pane] + j;
+    d->focusPos = RowPosAt(d, pane, j);
     SelAddRange(&d->selection, d->focusRow, d->focusPos, d->focusRow, d->focusPos);
     if (repaint) RepaintRow(list, d, d->focusRow, HasFocus(list));
 }
 
-bool ToggleRow(HWND list, LISTDESC* d, int j) noexcept
+bool ToggleRow(HWND list, LISTDESC* d, int j, int pane) noexcept
 {
     if (HasFocus(list)) RepaintRow(list, d, d->focusRow, false);
-    int32_t r = d->topRow[kPane] + j;
+    int32_t r = d->topRow[pane] + j;
     short rc = 0;
     if (RowInSelection(d, r)) {
-        uint32_t pos = RowPosAt(d, kPane, j);
+        uint32_t pos = RowPosAt(d, pane, j);
         rc = SelRemoveRange(&d->selection, r, SourceNeighbour(list, d, VXACC_PREVIOUS, pos), r,
                             SourceNeighbour(list, d, VXACC_NEXT, pos));
     } else {
         d->focusRow = r;
-        d->focusPos = RowPosAt(d, kPane, j);
+        d->focusPos = RowPosAt(d, pane, j);
         rc = SelAddRange(&d->selection, r, d->focusPos, r, d->focusPos);
     }
     RepaintRow(list, d, r, HasFocus(list) && r == d->focusRow);
     return rc == 0;
 }
 
-void ExtendSelection(HWND list, LISTDESC* d, int j) noexcept
+void ExtendSelection(HWND list, LISTDESC* d, int j, int pane) noexcept
 {
     if (HasFocus(list)) RepaintRow(list, d, d->focusRow, false);
     int32_t anchor = d->focusRow;
@@ -112,86 +114,90 @@ void ExtendSelection(HWND list, LISTDESC* d, int j) noexcept
         }
     }
     if (anchor < 0) {
-        anchor = d->topRow[kPane] + j;
-        anchorPos = RowPosAt(d, kPane, j);
+        anchor = d->topRow[pane] + j;
+        anchorPos = RowPosAt(d, pane, j);
     }
-    int32_t n = d->topRow[kPane] + j;
+    int32_t n = d->topRow[pane] + j;
     int32_t lo = std::min(n, anchor), hi = std::max(n, anchor);
-    for (int k = 0; k < d->loaded[kPane]; ++k) {
-        long row = d->topRow[kPane] + k;
-        bool now = row >= lo && row <= hi;
-        if (now == RowInSelection(d, row)) continue;
-        HDC dc = GetDC(list);
-        PaintRow(list, dc, d, k, now, false, kPane);
-        ReleaseDC(list, dc);
+    for (int p = 0; p < 2; ++p) {
+        if (!RowPaneShown(d, p)) continue;
+        for (int k = 0; k < d->loaded[p]; ++k) {
+            long row = d->topRow[p] + k;
+            bool now = row >= lo && row <= hi;
+            if (now == RowInSelection(d, row)) continue;
+            HDC dc = GetDC(list);
+            PaintRow(list, dc, d, k, now, false, p);
+            ReleaseDC(list, dc);
+        }
     }
     d->focusRow = n;
-    d->focusPos = RowPosAt(d, kPane, j);
+    d->focusPos = RowPosAt(d, pane, j);
     HdlArraySetCount(&d->selection, 0);
     SelAddRange(&d->selection, n, d->focusPos, anchor, anchorPos);
     if (HasFocus(list)) RepaintRow(list, d, n, true);
 }
 
-void ClickRow(HWND list, LISTDESC* d, int j) noexcept
+void ClickRow(HWND list, LISTDESC* d, int j, int pane) noexcept
 {
-    int32_t r = d->topRow[kPane] + j;
+    int32_t r = d->topRow[pane] + j;
     switch (d->gesture) {
     case 1:
         if (r == d->focusRow) return;
         if (HasFocus(list)) RepaintRow(list, d, d->focusRow, false);
         d->focusRow = r;
-        d->focusPos = RowPosAt(d, kPane, j);
+        d->focusPos = RowPosAt(d, pane, j);
         if (HasFocus(list)) RepaintRow(list, d, r, true);
         return;
     case 2:
         if (r == d->focusRow && RowInSelection(d, r)) return;
-        ExtendSelection(list, d, j);
+        ExtendSelection(list, d, j, pane);
         return;
     default:
         if (r == d->focusRow && RowInSelection(d, r) && CountSelected(d) == 1) return;
-        PickRow(list, d, j, true);
+        PickRow(list, d, j, true, pane);
     }
 }
 
-void StepRow(HWND list, LISTDESC* d, bool up) noexcept
+void StepRow(HWND list, LISTDESC* d, bool up, int pane) noexcept
 {
-    int edge = up ? 0 : d->loaded[kPane] - 1;
+    int edge = up ? 0 : d->loaded[pane] - 1;
     if (edge < 0) return;
-    ClickRow(list, d, edge);
-    if (up ? ScrollRowUp(list, d, kPane) : ScrollRowDown(list, d, kPane)) ClickRow(list, d, edge);
+    ClickRow(list, d, edge, pane);
+    if (up ? ScrollRowUp(list, d, pane) : ScrollRowDown(list, d, pane)) ClickRow(list, d, edge, pane);
 }
 
-void RedrawPane(HWND list, LISTDESC* d) noexcept
+void RedrawPane(HWND list, LISTDESC* d, int pane) noexcept
 {
-    RECT r = RowPaneRect(list, d, kPane);
+    RECT r = RowPaneRect(list, d, pane);
     InvalidateRect(list, &r, FALSE);
     UpdateWindow(list);
 }
 
-int RowAtPoint(HWND list, const LISTDESC* d, POINT pt) noexcept
+int RowAtPoint(HWND list, const LISTDESC* d, POINT pt, int pane) noexcept
 {
-    RECT r = RowPaneRect(list, d, kPane);
-    if (d->rowHeight <= 0 || !PtInRect(&r, pt)) return -1;
+    RECT r = RowPaneRect(list, d, pane);
+    RECT band = SplitterBand(list, d, 0);
+    if (d->rowHeight <= 0 || !PtInRect(&r, pt) || PtInRect(&band, pt)) return -1;
     int j = (pt.y - r.top) / d->rowHeight;
-    return j < d->loaded[kPane] ? j : -1;
+    return j < d->loaded[pane] ? j : -1;
 }
 
-void TrackSelection(HWND list, LISTDESC* d) noexcept
+void TrackSelection(HWND list, LISTDESC* d, int pane) noexcept
 {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
     while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     }
-    RECT a = RowPaneRect(list, d, kPane);
+    RECT a = RowPaneRect(list, d, pane);
     bool up = false;
     for (;;) {
         POINT pt;
         GetCursorPos(&pt);
         ScreenToClient(list, &pt);
-        if (pt.y < a.top || pt.y >= a.bottom) StepRow(list, d, pt.y <= a.top);
+        if (pt.y < a.top || pt.y >= a.bottom) StepRow(list, d, pt.y <= a.top, pane);
         int k = d->rowHeight > 0 ? std::max(0L, (pt.y - a.top) / d->rowHeight) : 0;
-        k = std::min(k, d->loaded[kPane] - 1);
-        if (k >= 0) ClickRow(list, d, k);
+        k = std::min(k, d->loaded[pane] - 1);
+        if (k >= 0) ClickRow(list, d, k, pane);
         while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
         }
         while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
@@ -206,101 +212,111 @@ void TrackSelection(HWND list, LISTDESC* d) noexcept
 
 void ActivateRow(HWND list, int32_t row) noexcept
 {
+    {
+        Desc d(list);
+        if (d && IsTree(d.get())) row = static_cast<int32_t>(TreeRowEntry(d.get(), row));
+    }
     LISTREQ_ROW req{LREQ_ACTIVATE, row};
     Request(list, &req);
 }
 
 void KeyPageUp(HWND list, LISTDESC* d) noexcept
 {
-    if (d->topRow[kPane] == 0 && d->focusRow == 0) return;
-    int k = PaneRowsFit(list, d, kPane) - 1;
+    const int pane = ActivePane(d);
+    if (d->topRow[pane] == 0 && d->focusRow == 0) return;
+    int k = PaneRowsFit(list, d, pane) - 1;
     uint32_t p = d->focusPos;
     if (SourceSetPos(d, p)) p = 0;
     int i = 0;
     for (; i < k && d->focusRow - i > 0; ++i)
         if (p && SourceRead(list, d, VXACC_PREVIOUS)) p = 0;
     if (p) p = CurrentPos(d);
-    d->topRow[kPane] = d->focusRow - i;
-    LoadPane(list, d, p, kPane);
-    SetVScrollPos(list, d, d->topRow[kPane], TRUE, kPane);
-    RedrawPane(list, d);
-    ClickRow(list, d, 0);
+    d->topRow[pane] = d->focusRow - i;
+    LoadPane(list, d, p, pane);
+    SetVScrollPos(list, d, d->topRow[pane], TRUE, pane);
+    RedrawPane(list, d, pane);
+    ClickRow(list, d, 0, pane);
 }
 
 void KeyPageDown(HWND list, LISTDESC* d) noexcept
 {
-    if (d->topRow[kPane] + d->loaded[kPane] == RowCount(d) &&
-        d->focusRow == d->topRow[kPane] + d->loaded[kPane] - 1)
+    const int pane = ActivePane(d);
+    if (d->topRow[pane] + d->loaded[pane] == RowCount(d) &&
+        d->focusRow == d->topRow[pane] + d->loaded[pane] - 1)
         return;
-    d->topRow[kPane] = d->focusRow;
-    LoadPane(list, d, d->focusPos, kPane);
-    PullRowsDown(list, d, kPane);
-    SetVScrollPos(list, d, d->topRow[kPane], TRUE, kPane);
-    RedrawPane(list, d);
-    ClickRow(list, d, d->loaded[kPane] - 1);
+    d->topRow[pane] = d->focusRow;
+    LoadPane(list, d, d->focusPos, pane);
+    PullRowsDown(list, d, pane);
+    SetVScrollPos(list, d, d->topRow[pane], TRUE, pane);
+    RedrawPane(list, d, pane);
+    ClickRow(list, d, d->loaded[pane] - 1, pane);
 }
 
 void KeyHome(HWND list, LISTDESC* d) noexcept
 {
-    if (d->topRow[kPane] == 0 && d->focusRow == 0) return;
+    const int pane = ActivePane(d);
+    if (d->topRow[pane] == 0 && d->focusRow == 0) return;
     uint32_t p = SourceRead(list, d, VXACC_FIRST) ? 0 : CurrentPos(d);
-    d->topRow[kPane] = 0;
-    LoadPane(list, d, p, kPane);
-    SetVScrollPos(list, d, 0, TRUE, kPane);
-    RedrawPane(list, d);
-    ClickRow(list, d, 0);
+    d->topRow[pane] = 0;
+    LoadPane(list, d, p, pane);
+    SetVScrollPos(list, d, 0, TRUE, pane);
+    RedrawPane(list, d, pane);
+    ClickRow(list, d, 0, pane);
 }
 
 void KeyEnd(HWND list, LISTDESC* d) noexcept
 {
+    const int pane = ActivePane(d);
     long n = RowCount(d);
-    if (d->topRow[kPane] + d->loaded[kPane] == n && d->focusRow == n - 1) return;
+    if (d->topRow[pane] + d->loaded[pane] == n && d->focusRow == n - 1) return;
     uint32_t p = SourceRead(list, d, VXACC_LAST) ? 0 : CurrentPos(d);
-    d->topRow[kPane] = static_cast<int32_t>(n - 1);
-    d->loaded[kPane] = 1;
-    StoreRow(list, d, p, 0, kPane);
-    PullRowsDown(list, d, kPane);
-    SetVScrollPos(list, d, d->topRow[kPane], TRUE, kPane);
-    RedrawPane(list, d);
-    ClickRow(list, d, d->loaded[kPane] - 1);
+    d->topRow[pane] = static_cast<int32_t>(n - 1);
+    d->loaded[pane] = 1;
+    StoreRow(list, d, p, 0, pane);
+    PullRowsDown(list, d, pane);
+    SetVScrollPos(list, d, d->topRow[pane], TRUE, pane);
+    RedrawPane(list, d, pane);
+    ClickRow(list, d, d->loaded[pane] - 1, pane);
 }
 
 void ShowFocusRow(HWND list, LISTDESC* d) noexcept
 {
+    const int pane = ActivePane(d);
     uint32_t p = d->focusPos;
     if (SourceSetPos(d, p)) p = 0;
-    if (d->topRow[kPane] < d->focusRow) {
-        int k = std::min(PaneRowsFit(list, d, kPane) - 1, static_cast<int>(d->focusRow));
+    if (d->topRow[pane] < d->focusRow) {
+        int k = std::min(PaneRowsFit(list, d, pane) - 1, static_cast<int>(d->focusRow));
         int i = 0;
         for (; i < k; ++i)
             if (p && SourceRead(list, d, VXACC_PREVIOUS)) p = 0;
         if (p) p = CurrentPos(d);
-        d->topRow[kPane] = d->focusRow - k;
+        d->topRow[pane] = d->focusRow - k;
     } else {
-        d->topRow[kPane] = d->focusRow;
+        d->topRow[pane] = d->focusRow;
     }
-    LoadPane(list, d, p, kPane);
-    SetVScrollPos(list, d, d->topRow[kPane], TRUE, kPane);
-    RedrawPane(list, d);
+    LoadPane(list, d, p, pane);
+    SetVScrollPos(list, d, d->topRow[pane], TRUE, pane);
+    RedrawPane(list, d, pane);
 }
 
 void KeyUpDown(HWND list, LISTDESC* d, bool up) noexcept
 {
-    int i = d->focusRow - d->topRow[kPane];
-    if (i < 0 || i >= d->loaded[kPane]) {
+    const int pane = ActivePane(d);
+    int i = d->focusRow - d->topRow[pane];
+    if (i < 0 || i >= d->loaded[pane]) {
         ShowFocusRow(list, d);
-        i = d->focusRow - d->topRow[kPane];
+        i = d->focusRow - d->topRow[pane];
     }
     if (up) {
-        if (i <= 0 || i > d->loaded[kPane] - 1)
-            StepRow(list, d, true);
+        if (i <= 0 || i > d->loaded[pane] - 1)
+            StepRow(list, d, true, pane);
         else
-            ClickRow(list, d, i - 1);
+            ClickRow(list, d, i - 1, pane);
     } else {
-        if (i < 0 || i >= d->loaded[kPane] - 1)
-            StepRow(list, d, false);
+        if (i < 0 || i >= d->loaded[pane] - 1)
+            StepRow(list, d, false, pane);
         else
-            ClickRow(list, d, i + 1);
+            ClickRow(list, d, i + 1, pane);
     }
 }
 
@@ -409,24 +425,38 @@ void OnLButtonDown(HWND list, LPARAM lp) noexcept
     UpdateWindow(GetParent(list));
     SetFocus(list);
     SetCapture(list);
+    if (DragOnClick(list, lp)) {
+        ReleaseCapture();
+        return;
+    }
+    bool header = false;
     {
         Desc d(list);
         if (d) {
             d->gesture = static_cast<int16_t>(Gesture(list));
             POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            int j = pt.y >= d->headerHeight && RowCount(d.get()) > 0 ? RowAtPoint(list, d.get(), pt) : -1;
+            int zone = HeaderHitTest(list, d.get(), pt.x, pt.y);
+            header = zone != 0;
+            if (zone == 1) HeaderPress(list, d.get(), pt.x);
+            if (zone == 2) ResizeColumn(list, d.get(), pt.x);
+            int pane = RowPaneAt(list, d.get(), pt.y);
+            int j = !header && pt.y >= d->headerHeight && RowCount(d.get()) > 0
+                        ? RowAtPoint(list, d.get(), pt, pane)
+                        : -1;
+            // A click on a tree box only opens or closes the node.
+            if (j >= 0 && TreeClick(list, d.get(), pt.x, pt.y)) j = -1;
             if (j >= 0) {
                 bool go = true;
                 if (d->gesture == 1)
-                    go = ToggleRow(list, d.get(), j);
+                    go = ToggleRow(list, d.get(), j, pane);
                 else
-                    ClickRow(list, d.get(), j);
-                if (go) TrackSelection(list, d.get());
+                    ClickRow(list, d.get(), j, pane);
+                if (go) TrackSelection(list, d.get(), pane);
             }
         }
     }
     ReleaseCapture();
-    NotifyKeyUp(list, 0);
+    if (!header) NotifyKeyUp(list, 0);
 }
 
 void OnDblClk(HWND list, LPARAM lp) noexcept
@@ -435,7 +465,10 @@ void OnDblClk(HWND list, LPARAM lp) noexcept
     {
         Desc d(list);
         POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (!d || RowAtPoint(list, d.get(), pt) < 0 || !RowInSelection(d.get(), d->focusRow)) return;
+        if (!d || TreeClick(list, d.get(), pt.x, pt.y)) return;
+        if (RowAtPoint(list, d.get(), pt, RowPaneAt(list, d.get(), pt.y)) < 0 ||
+            !RowInSelection(d.get(), d->focusRow))
+            return;
         row = d->focusRow;
     }
     ActivateRow(list, row);
@@ -460,8 +493,9 @@ void OnKeyDown(HWND list, WPARAM key) noexcept
         break;
     case VK_SPACE:
         if (n > 0 && d->gesture == 1) {
-            int j = d->focusRow - d->topRow[kPane];
-            if (j >= 0 && j < d->loaded[kPane]) ToggleRow(list, d.get(), j);
+            int pane = ActivePane(d.get());
+            int j = d->focusRow - d->topRow[pane];
+            if (j >= 0 && j < d->loaded[pane]) ToggleRow(list, d.get(), j, pane);
         }
         break;
     case VK_PRIOR:
@@ -481,10 +515,10 @@ void OnKeyDown(HWND list, WPARAM key) noexcept
         if (n > 1) KeyUpDown(list, d.get(), key == VK_UP);
         break;
     case VK_LEFT:
-        HScroll(list, d.get(), SB_LINELEFT);
+        if (!TreeKey(list, d.get(), false)) HScroll(list, d.get(), SB_LINELEFT);
         break;
     case VK_RIGHT:
-        HScroll(list, d.get(), SB_LINERIGHT);
+        if (!TreeKey(list, d.get(), true)) HScroll(list, d.get(), SB_LINERIGHT);
         break;
     default:
         break;

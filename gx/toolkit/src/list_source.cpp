@@ -1,5 +1,6 @@
 // The record source of a list: reads through requests to the owner, and
 // the default answers of an engine source.
+#include "gxtk/toolkit.h"
 #include "list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -18,7 +19,7 @@ bool IsMemory(const LISTDESC* d) noexcept
 
 long RowCount(const LISTDESC* d) noexcept
 {
-    return d->rowCount;
+    return d->tree ? ListTreeRowCount(d->tree) : d->rowCount;
 }
 
 short SourceRead(HWND list, LISTDESC* d, int16_t mode) noexcept
@@ -63,13 +64,14 @@ long CountAfter(HWND list, LISTDESC* d, uint32_t pos) noexcept
 uint32_t PosOfRow(HWND list, LISTDESC* d, int32_t row) noexcept
 {
     if (IsMemory(d)) return 0;
+    if (IsTree(d)) return TreeRowPos(d, row);
     if (SourceRead(list, d, VXACC_FIRST) || SourceGoTo(list, d, row)) return 0;
     return CurrentPos(d);
 }
 
 } // namespace listwnd
 
-short ListDefSourceProc(HWND, short, void* request) noexcept
+short ListDefSourceProc(HWND owner, short listId, void* request) noexcept
 {
     auto* code = static_cast<const int16_t*>(request);
     if (!code) return 0;
@@ -95,6 +97,12 @@ short ListDefSourceProc(HWND, short, void* request) noexcept
     case 1356:
     case 1357:
         return 1; // the owner answers child requests itself
+    case LREQ_NODEEXPANDED:
+    case LREQ_NODECOLLAPSED:
+    case LREQ_ROWCHANGED:
+    case LREQ_ROWINSERTED:
+    case LREQ_ROWREMOVED:
+        return listwnd::TreeDefault(GetDlgItem(owner ? owner : ModGetMainWindow(), listId), request);
     default:
         return 0;
     }

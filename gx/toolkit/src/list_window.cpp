@@ -5,6 +5,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxtk/restext.h"
+#include "gxtk/split.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/windesk.h"
 #include "list_internal.h"
@@ -35,6 +36,8 @@ void FreeBlock(HWND list, HGLOBAL block) noexcept
         HDLARRAY* arrays[] = {&d->entryNodes, &d->entryKeys, &d->selection,  &d->columns,   &d->header,
                               &d->rowPos[0],  &d->rowPos[1], &d->rowData[0], &d->rowData[1]};
         for (HDLARRAY* a : arrays) FreeArray(*a);
+        ListTreeFree(d->tree);
+        d->tree = nullptr;
         GlobalUnlock(block);
     }
     GlobalFree(block);
@@ -79,6 +82,12 @@ bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
     d->entryKeys = NewArray(4);
     d->focusRow = -1;
     bool ok = d->selection && d->columns && d->entryKeys;
+    if (ok && (cs->style & LS_TREE)) {
+        d->entryNodes = NewArray(4);
+        d->tree = ListTreeNew(list);
+        ok = d->entryNodes && d->tree;
+    }
+    if (ok) listwnd::HeadAttach(list, d);
     GlobalUnlock(block);
     if (!ok) {
         if (HWND f = d->frameWnd) DestroyWindow(f);
@@ -181,6 +190,8 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_KEYDOWN:
         listwnd::OnKeyDown(list, wp);
         return 1;
+    case WM_SYSCOMMAND:
+        return ListOnSysCommand(list, wp);
     case WM_LBUTTONDOWN:
         listwnd::OnLButtonDown(list, lp);
         return 1;
@@ -196,8 +207,22 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_VSCROLL:
         listwnd::OnVScroll(list, wp, lp);
         return 1;
+    case WM_HSCROLL:
+        listwnd::OnHScroll(list, wp, lp);
+        return 1;
+    case WM_SETCURSOR: {
+        POINT pt;
+        GetCursorPos(&pt);
+        ScreenToClient(list, &pt);
+        listwnd::Desc d(list);
+        if (d) listwnd::HeaderHitTest(list, d.get(), pt.x, pt.y);
+        return 1;
+    }
     case WM_MOUSEWHEEL:
         listwnd::OnMouseWheel(list, wp, lp);
+        return 1;
+    case SPLIT_MOVED:
+        ListOnSplitterMsg(list, wp, lp);
         return 1;
     default:
         return 0;
@@ -256,7 +281,7 @@ short ListRegisterClasses() noexcept
     ResGetString(211, name);
     HINSTANCE instance = GxGetInstance();
     WNDCLASSA wc{};
-    if (GetClassInfoA(instance, name, &wc)) return 0;
+    if (GetClassInfoA(instance, name, &wc)) return SplitRegisterClass();
     wc = WNDCLASSA{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ListWndProc;
@@ -265,5 +290,6 @@ short ListRegisterClasses() noexcept
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = name;
-    return RegisterClassA(&wc) ? 0 : -100;
+    if (!RegisterClassA(&wc)) return -100;
+    return SplitRegisterClass();
 }

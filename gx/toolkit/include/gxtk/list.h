@@ -209,3 +209,260 @@ void ListInsertRow(HWND list, LISTDESC* d, int32_t row) noexcept;
 // Selection: the number of selected rows; range i of the sorted ranges.
 long ListCountSelected(HWND list) noexcept;
 short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
+
+// Split panes and the placement of the list and its companion controls.
+struct LISTREQ_SPLIT { // 1329
+    int16_t code;
+    int16_t splitter; // 0 column splitter, 1 row splitter
+};
+// Sizes the list to width x height and places its frame, scroll bars,
+// splitter boxes and corner box around it; a and b: where the main
+// horizontal and vertical bars start when there is no splitter.
+void ListPlace(HWND list, int a, int b, int width, int height) noexcept;
+// Message 1324 from a splitter box: wParam 0 column, else row splitter.
+void ListOnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept;
+// kind 0: the column box's new left, 1: the row box's new top, relative to
+// the list; ends with request 1329 unless the move is under 3 pixels.
+void ListMoveSplitter(HWND list, int kind, int position) noexcept;
+short ListFitHeightToRows(HWND list, int a, int b) noexcept;
+short ListFitToParent(HWND list, int a, int b) noexcept;
+void ListRelayout(HWND list) noexcept;
+void ListInvalidate(HWND list) noexcept;
+// The first row shown in the upper pane while split, else the main pane;
+// -1 when none.
+long ListGetTopRow(HWND list, uint32_t* pos) noexcept;
+// Row -1: the row of the record pos.
+void ListShowRow(HWND list, long row, uint32_t pos) noexcept;
+void ListSetCurrentRow(HWND list, long row, uint32_t pos, BOOL redraw) noexcept;
+// Lays the header controls out over the columns.
+void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
+// Row drag and drop, selection and simple operations, column customisation.
+enum : int16_t {
+    LREQ_COLCONSTRAINT = 1345,
+    LREQ_COLNAME = 1346,
+};
+struct LISTREQ_DROPPED { // 1325: rows of `source` were dropped here
+    int16_t code;
+    HWND source;
+};
+struct LISTREQ_CANDROP { // 1337: nonzero takes the rows of that list
+    int16_t code;
+    int16_t columnsId;
+    int16_t base;
+    int16_t file;
+};
+struct LISTREQ_COLCONSTRAINT { // 1345: the owner sets the flags
+    int16_t code;
+    int16_t column;
+    int16_t* staysHidden;
+    int16_t* staysShown;
+};
+struct LISTREQ_COLNAME { // 1346: the owner may write the name (256 bytes)
+    int16_t code;
+    int16_t listId;
+    int16_t column;
+    char* name;
+};
+
+// The drag loop from a point in screen coordinates (the caller holds the
+// mouse capture); system command 201 starts it from the first selected
+// row shown (1, else 0: default processing).
+void ListDragRows(HWND list, POINT start) noexcept;
+LRESULT ListOnSysCommand(HWND list, WPARAM command) noexcept;
+// Outlines of the selected rows shown, and the frame of a drop target,
+// drawn by inversion: twice restores the screen.
+void ListDragFrames(HWND list, int dx, int dy) noexcept;
+void ListDropHighlight(HWND window) noexcept;
+// Nonzero when the owner of the window takes rows of such a list.
+short ListDropQuery(HWND window, short columnsId, short base, short file) noexcept;
+void ListAddMoveSelectionItem(HWND list) noexcept;
+
+void ListClearSelection(HWND list, BOOL redraw) noexcept;
+// The first row of the first range, -1 when nothing is selected.
+long ListGetFirstSelected(HWND list, uint32_t* pos) noexcept;
+BOOL ListIsRowSelected(HWND list, long row) noexcept;
+// -1 on single-selection lists, -100 on an empty list.
+short ListSelectAll(HWND list, BOOL redraw) noexcept;
+// Row -1: the row of the record.
+short ListSelectOnlyRow(HWND list, long row, uint32_t pos) noexcept;
+short ListSelectRow(HWND list, long row, uint32_t pos, BOOL select, BOOL redraw) noexcept;
+
+short ListGetBase(HWND list) noexcept;
+short ListGetFile(HWND list) noexcept;
+short ListGetIndex(HWND list) noexcept;
+// 0, or -1 on tree lists and when the current record has no rank.
+short ListSetIndex(HWND list, short index) noexcept;
+short ListGetColumnsId(HWND list) noexcept;
+HWND ListGetNotifyWindow(HWND list) noexcept;
+long ListGetRowCountRaw(HWND list) noexcept;
+// 1344 to the main window while the list has the focus.
+void ListNotifyMain(HWND list) noexcept;
+
+// Dialog 300: which columns of the list are shown. 0 (OK or Cancel), -1
+// when the dialog could not start.
+int ListCustomizeColumns(HWND list, short columnsId, const char* titleSuffix) noexcept;
+
+// Columns, header controls and horizontal scrolling.
+struct LISTREQ_COLUMN { // 1327 (resized), 1347 (header cell clicked)
+    int16_t code;
+    int16_t column;
+};
+struct LISTREQ_COLMOVED { // 1328
+    int16_t code;
+    int16_t column; // the moved column
+    int16_t target; // the column that was at its new place
+};
+long ListGetColumnCount(HWND list) noexcept;
+// 0, or -121 when the index is out of range.
+short ListGetColumn(HWND list, long index, LISTCOLENTRY* entry) noexcept;
+// -1 when the index is out of range.
+int16_t ListGetColumnId(HWND list, long index) noexcept;
+// The visible flag of the column; 0 when the id is absent.
+int16_t ListFindColumn(HWND list, int16_t id) noexcept;
+// The list's own array (display order, widths in pixels).
+HDLARRAY ListGetColumnArray(HWND list) noexcept;
+// -100 when the id is absent; the caller lays the list out again.
+short ListSetColumnVisible(HWND list, int16_t id, BOOL visible) noexcept;
+// Id -1: every column. -100 when the id is absent.
+short ListRemoveColumn(HWND list, int16_t id) noexcept;
+// The entry's width in characters of the frame's font.
+short ListInsertColumn(HWND list, long index, const LISTCOLENTRY* entry) noexcept;
+short ListLoadColumns(HWND list, int16_t columnsId) noexcept;
+short ListLoadHeader(HWND list, int16_t headerId) noexcept;
+// Scrolls each column pane so that the column of that header control is
+// wholly in view.
+void ListShowColumn(HWND list, int16_t control) noexcept;
+// The column's left edge from the main pane's horizontal position (low
+// word) and from the left pane's while split (high word); 0 on error.
+long ListGetColumnScroll(HWND list, long index) noexcept;
+// Column id -1: every column; row -1: every row shown.
+void ListInvalidateColumn(HWND list, int16_t id, long row) noexcept;
+// Lays the header controls out over the columns.
+void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
+// The frame font's height plus three border widths.
+short ListCalcHeaderHeight(HWND list) noexcept;
+// Ranges and pages of the scroll bars, the splitters' partner.
+void ListBindControls(HWND list) noexcept;
+// Header controls by column: the control of the column at a position
+// (-1: the container's id), the column id of a control, -1 when none.
+int16_t ListHeadGetControl(HWND list, long position) noexcept;
+int16_t ListHeadFindColumn(HWND list, int16_t control) noexcept;
+// Binds a column to another control; 0, or -1 when the header has none.
+short ListHeadSetControl(HWND list, int16_t column, int16_t control) noexcept;
+// The program's table of saved column layouts (the settings store keeps
+// it): a copy of the array under the id, 0 or -100; the array kept, or null.
+short ListLayoutStore(int16_t columnsId, HDLARRAY columns) noexcept;
+HDLARRAY ListLayoutFind(int16_t columnsId) noexcept;
+
+// Tree rows (style 0x400), entry insertion, removal and refresh, row queries.
+enum : int16_t {
+    LREQ_HASCHILDREN = 1352,
+    LREQ_EXPANDED = 1353,
+    LREQ_COLLAPSED = 1354,
+    LREQ_PARENT = 1355,
+    LREQ_FIRSTCHILD = 1356,
+    LREQ_NEXTCHILD = 1357,
+    LREQ_MOREPARENTS = 1358,
+    LREQ_NODEEXPANDED = 1359,
+    LREQ_NODECOLLAPSED = 1360,
+    LREQ_ROWCHANGED = 1361,
+    LREQ_ROWINSERTED = 1362,
+    LREQ_ROWREMOVED = 1363,
+};
+
+#pragma pack(push, 1)
+// One node of a tree list: its number, the has-children and expanded flags,
+// its parent's number (0 for a root) and its entry's key.
+struct LISTTREENODE {
+    int32_t number;
+    int32_t hasChildren;
+    int32_t parent;
+    uint32_t data;
+    int32_t expanded;
+};
+struct LISTREQ_TREE { // 1352, 1353, 1354, 1355, 1358 to 1363: up to three words
+    int16_t code;
+    int32_t a;
+    int32_t b;
+    int32_t c;
+};
+struct LISTREQ_CHILD { // 1356, 1357
+    int16_t code;
+    LISTDESC* desc;
+    uint32_t parent;
+    int16_t zero;
+};
+struct LISTENTRYCHANGE {
+    HWND list;
+    int32_t entry;
+    uint32_t record;
+    uint32_t key;
+    LISTDESC* desc;
+};
+#pragma pack(pop)
+static_assert(sizeof(LISTTREENODE) == 20 && sizeof(LISTREQ_TREE) == 14);
+
+// The tree store: the visible sequence (one node number per row) and the
+// node array, owned by a list window.
+HANDLE ListTreeNew(HWND list) noexcept;
+void ListTreeFree(HANDLE tree) noexcept;
+int32_t ListTreeNewNumber(HANDLE tree) noexcept;
+long ListTreeFindNode(HDLARRAY nodes, int32_t number) noexcept;
+short ListTreeGetData(HANDLE tree, int32_t node, uint32_t* data) noexcept;
+int32_t ListTreeGetParent(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeHasChildren(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeIsExpanded(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeFirstChild(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeNthChild(HANDLE tree, int32_t node, long n) noexcept;
+int32_t ListTreeNextSibling(HANDLE tree, int32_t node) noexcept;
+long ListTreeChildCount(HANDLE tree, int32_t node) noexcept;
+int ListTreeDepth(HANDLE tree, int32_t node) noexcept;
+int ListTreeIndent(HANDLE tree, int32_t node) noexcept;
+long ListTreeFindRow(HANDLE tree, int32_t node) noexcept;
+int32_t ListTreeNodeAtRow(HANDLE tree, long row) noexcept;
+long ListTreeRowCount(HANDLE tree) noexcept;
+short ListTreeAddNode(HANDLE tree, int32_t parent, int32_t hasChildren, uint32_t data,
+                      int32_t number) noexcept;
+short ListTreeInsertNode(HANDLE tree, int32_t before, int32_t hasChildren, uint32_t data,
+                         int32_t number) noexcept;
+void ListTreeSetNode(HANDLE tree, int32_t node, int32_t hasChildren, uint32_t data) noexcept;
+void ListTreeRemoveNode(HANDLE tree, int32_t node) noexcept;
+void ListTreeExpand(HANDLE tree, int32_t node) noexcept;
+void ListTreeCollapse(HANDLE tree, int32_t node) noexcept;
+void ListTreeDrawButton(HANDLE tree, int32_t node, HDC dc, const RECT* cell) noexcept;
+int ListTreeHitButton(HANDLE tree, int32_t node, int x, int y, int cellLeft) noexcept;
+
+// The tree of a list window, by entry (an item of entryKeys/entryNodes).
+int32_t ListGetEntryNode(HWND list, long entry) noexcept;
+long ListFindNodeEntry(HWND list, int32_t node) noexcept;
+int32_t ListGetEntryParent(HWND list, long entry) noexcept;
+int32_t ListEntryHasChildren(HWND list, long entry) noexcept;
+long ListTreeRowToEntry(HWND list, long row) noexcept;
+long ListTreeEntryToRow(HWND list, long entry) noexcept;
+void ListTreeExpandAll(HWND list, int32_t node, int depth) noexcept;
+int ListTreeClickButton(HWND list, int x, int y) noexcept;
+
+// Entries inserted, removed and refreshed one at a time.
+void ListInsertEntry(LISTENTRYCHANGE* change) noexcept;
+void ListDeleteEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept;
+void ListRefreshEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept;
+
+// Public row operations. Rows that callers name are entries on tree lists.
+short ListTreeExpandLevels(HWND list, int levels) noexcept;
+long ListTreeIndexToRow(HWND list, long displayRow) noexcept;
+long ListRowToTreeIndex(HWND list, long row) noexcept;
+int32_t ListGetItemParent(HWND list, int32_t item) noexcept;
+long ListFindTreeRecord(HWND list, uint32_t pos) noexcept;
+long ListFindRowItem(HWND list, int32_t item) noexcept;
+int32_t ListGetRowItem(HWND list, long row) noexcept;
+int32_t ListGetCurrentItem(HWND list) noexcept;
+void ListInsertRowAt(HWND list, HDLARRAY rowArray, long row, BOOL redraw) noexcept;
+void ListRemoveRowAt(HWND list, HDLARRAY rowArray, long row, BOOL redraw) noexcept;
+void ListRemoveRow(HWND list, long row, BOOL redraw) noexcept;
+void ListUpdateRecord(HWND list, uint32_t pos, BOOL move, BOOL redraw) noexcept;
+void ListRedrawRow(HWND list, long row) noexcept;
+long ListFindRecordRow(HWND list, uint32_t pos) noexcept;
+uint32_t ListGetRowRecord(HWND list, long row) noexcept;
+HDLARRAY ListGetRowArray(HWND list) noexcept;
+short ListGetVisibleRowData(HWND list, long row, void* buffer) noexcept;
+int16_t ListGetTreeColumn(HWND list) noexcept;

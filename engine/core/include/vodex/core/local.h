@@ -14,7 +14,6 @@
 
 #include <windows.h>
 
-#include "vodex/core/localstore.h"
 #include "vodex/core/vodex.h"
 
 namespace VodexCore::VodexFile {
@@ -23,6 +22,7 @@ class CINDEXCACHE;
 class CLOCALPAGES;
 class CLOCALINDEXPAGES;
 class CLOCALOPS;
+class CLOCALSTORE;
 
 // The process's local implementation manager and its index-page cache; the
 // manager registers itself when it is made. Without a cache registered a

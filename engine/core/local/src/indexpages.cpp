@@ -1,0 +1,174 @@
+// CLOCALINDEXPAGES: index pages of an open base file (indexpages.h).
+#include "indexpages.h"
+
+#include <cstring>
+
+#include "gxcore/failinfo.h"
+#include "localio.h"
+#include "localstore.h"
+#include "vodex/core/vodexerr.h"
+
+namespace VodexCore::VodexFile {
+
+using namespace LocalFormat;
+
+CLOCALINDEXPAGES::CLOCALINDEXPAGES(CLOCALSTORE& store, std::function<void(uint32_t pos)> forget)
+    : m_store(store), m_forget(std::move(forget))
+{
+}
+
+INDEXTREEDEF CLOCALINDEXPAGES::TreeDef(short index) const
+{
+    VodexCore::CDESCRIPTION& desc = m_store.Desc();
+    INDEXTREEDEF def;
+    def.index = index;
+    def.keyLen = uint8_t(desc.GetKeyLen(index));
+    def.flags = m_store.Version().pageFlags;
+    def.bigEndian = true;
+    def.checked = true;
+    def.root = uint32_t(desc.GetIndexNb() - index) * PAGE;
+    def.base = m_store.Path();
+    if (m_chains.size() != size_t(desc.GetIndexNb()))
+        m_chains.assign(size_t(desc.GetIndexNb()), INDEXCHAIN());
+    def.chain = &m_chains.at(size_t(index));
+    return def;
+}
+
+void CLOCALINDEXPAGES::ReadPage(short index, uint32_t addr, void* buf, uint32_t len)
+{
+    m_store.ReadPage(index, addr, buf, len);
+}
+
+void CLOCALINDEXPAGES::WritePage(short index, uint32_t addr, const void* buf, uint32_t len)
+{
+    m_store.WritePage(index, addr, buf, len);
+}
+
+bool CLOCALINDEXPAGES::IsPageAddress(uint32_t addr)
+{
+    const LOCALDYN& dyn = m_store.Dyn();
+    return addr >= PAGE && addr % PAGE == 0 && addr <= dyn.indexUsed &&
+           m_store.BaseLen() - addr >= dyn.dataTop;
+}
+
+uint32_t CLOCALINDEXPAGES::AllocatePage(short index)
+{
+    const uint32_t head = m_store.Dyn().freePage;
+    if (head) {
+        if (!IsPageAddress(head))
+            m_store.Damage(VodexCore::VXERR_BADBLOCKREAD,
+                           "page %u: head of the free page chain outside the index area", unsigned(head));
+        uint8_t h[PG_COUNT];
+        m_store.File().ReadAt(m_store.BaseLen() - head, h, sizeof h);
+        const uint32_t next = GetBE32(h + PG_NEXT);
+        if (h[PG_KIND] != PGKIND_FREE || (next && !IsPageAddress(next)))
+            m_store.Damage(short(VXERR_INDEX - index),
+                           "index %d, page %u: on the free page chain but not free", int(index),
+                           unsigned(head));
+        m_store.SetFreePage(next);
+        return head;
+    }
+    if (m_store.FreeSpace() < RESERVE_BLOCK) return 0;
+    const uint32_t d = m_store.Dyn().indexUsed + PAGE;
+    m_store.SetIndexUsed(d);
+    return d;
+}
+
+void CLOCALINDEXPAGES::FreePage(short, uint32_t addr)
+{
+    const uint32_t pos = m_store.BaseLen() - addr;
+    if (m_forget) m_forget(pos);
+    uint8_t page[PAGE];
+    memset(page, 0, PAGE);
+    page[PG_KIND] = PGKIND_FREE;
+    PutBE32(page + PG_NEXT, m_store.Dyn().freePage);
+    m_store.File().WriteAt(pos, page, PAGE);
+    m_store.SetFreePage(addr);
+}
+
+// Pages on the free chain, counted up to upTo (the chain is walked no further).
+uint32_t CLOCALINDEXPAGES::FreeChainPages(uint32_t upTo)
+{
+    uint32_t n = 0;
+    uint8_t h[PG_COUNT];
+    for (uint32_t d = m_store.Dyn().freePage; d && n < upTo; ++n) {
+        if (!IsPageAddress(d)) break; // AllocatePage reports the damage when it gets there
+        m_store.File().ReadAt(m_store.BaseLen() - d, h, sizeof h);
+        if (h[PG_KIND] != PGKIND_FREE) break;
+        d = GetBE32(h + PG_NEXT);
+    }
+    return n;
+}
+
+bool CLOCALINDEXPAGES::HasRoomFor(const INDEXNEED* needs, size_t n)
+{
+    uint32_t total = 0;
+    for (size_t i = 0; i < n; ++i) total += needs[i].pages;
+    uint32_t chain = FreeChainPages(total);
+    uint32_t free = m_store.FreeSpace();
+    for (size_t i = 0; i < n; ++i) {
+        if (free < (uint32_t(needs[i].depth) + 2) * PAGE) return false;
+        for (uint32_t k = 0; k < needs[i].pages; ++k) {
+            if (chain) {
+                --chain;
+            } else {
+                if (free < RESERVE_BLOCK) return false;
+                free -= PAGE;
+            }
+        }
+    }
+    return true;
+}
+
+// Rank of index among its file's indexes: the slot the records keep for it.
+short CLOCALINDEXPAGES::SlotOf(short index, short* file) const
+{
+    VodexCore::CDESCRIPTION& desc = m_store.Desc();
+    *file = desc.GetRec(index);
+    const short n = desc.GetFileNbInd(*file);
+    if (n > 16) GXCore::ThrowFail(VodexCore::VXERR_BADBLOCKREAD);
+    for (short r = 0; r < n; ++r)
+        if (desc.GetFileIndex(*file, r) == index) return r;
+    GXCore::ThrowFail(VodexCore::VXERR_BADBLOCKREAD);
+}
+
+void CLOCALINDEXPAGES::SetRecordLeaf(short index, uint32_t record, uint32_t leaf)
+{
+    short file;
+    const short slot = SlotOf(index, &file);
+    LOCALRECHEADER hdr;
+    uint32_t slots[16];
+    m_store.ReadRecord(record, file, hdr, slots, nullptr, true);
+    slots[slot] = leaf;
+    m_store.WriteRecordHeader(record, file, hdr, slots);
+}
+
+const char* CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,
+                                              bool* built)
+{
+    *built = false;
+    short file;
+    const short slot = SlotOf(index, &file);
+    LOCALRECHEADER hdr;
+    uint32_t slots[16];
+    std::vector<uint8_t> image;
+    if (m_buildKey) image.assign(size_t(m_store.Desc().GetRecLen(file)) + 2u, 0);
+    try {
+        m_store.ReadRecord(record, file, hdr, slots, m_buildKey ? image.data() : nullptr, true);
+    } catch (const GXCore::FAILINFO&) {
+        return "not a readable record of the index's file";
+    }
+    if (slots[slot] != leaf) return "the record's slot names another leaf";
+    if (m_buildKey) {
+        m_buildKey(index, image.data(), key);
+        *built = true;
+    }
+    return nullptr;
+}
+
+uint32_t CLOCALINDEXPAGES::PageLimit()
+{
+    return m_store.Dyn().indexUsed;
+}
+
+} // namespace VodexCore::VodexFile

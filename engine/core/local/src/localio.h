@@ -1,0 +1,249 @@
+// Positioned I/O on a base file or a scratch file, through the file layer.
+//
+// All file access of the local back-end goes through this one class, so that
+// the file layer's failure injection and flush counting see every call.
+// Every failure is thrown as a GXCore::FAILINFO with the file layer's code:
+// -110 for a read that ends early, -111 for a write that ends early, -3000 - e
+// for a system error e.
+//
+// The write path of a base opened with Open(), in the order a change
+// passes its states:
+//
+//   collected   WriteAt() / WriteZeros() / SetLength() put the bytes into the
+//               pending extents (m_pending); reads see them. With the undo
+//               journal on, the first write of a range records its
+//               before-image first (see below).
+//   logged      Commit() appends the pending extents to the redo log as one
+//               record and flushes the log (LogAppend); they join the
+//               committed extents (m_committed). From here the change
+//               survives a stop: the next Open() replays it (LogReplay).
+//   in the base LogCheckpoint(), once the log or the committed bytes pass a
+//               threshold, and Close() write the committed extents to the
+//               base, each page once, the identity's bytes last, and flush
+//               the base (LogDrain -> Drain).
+//   log emptied only after that flush: a new salt in the log's header makes
+//               every record in it stale (LogWriteHeader); a clean Close()
+//               then removes the log.
+//
+// The undo journal runs beside it and never reaches the disk: it is the
+// in-memory list of before-images of the operation under way (JournalStart
+// to JournalStop, driven by CLOCALSTORE's undo scope). A failed operation
+// writes them back, the last first, as ordinary collected writes, and the
+// commit that follows logs the base as it was before the operation. So a
+// change is either undone before it is logged, or logged whole.
+//
+// The rules the path keeps:
+//
+// 1. Nothing reaches the base before the log record holding it is flushed,
+//    so a process or system stopped at any point leaves the base as it was
+//    after some whole number of commits, once the log is replayed. Logged
+//    writes reach the base in batches (a checkpoint), each page once.
+// 2. A record is replayed only if it is whole (length, salt, sequence and
+//    checksum agree); replaying writes after-images, so doing it twice is
+//    harmless.
+// 3. The log is emptied (its salt changed) only after the base was flushed
+//    with every logged write, and it is removed only by a close that did so.
+// 4. Reads see the logged and the pending writes: the in-memory state never
+//    lags the file.
+// 5. A log belongs to one base: its header names the base by the checksum
+//    of the base's first bytes; a log that names another base, or whose
+//    records do not fit a base, is refused before anything is written
+//    (locallog.cpp tells how).
+//
+// When the log cannot be created the writes still wait for Commit(), which
+// then writes and flushes the base itself (durable per change, not atomic
+// across a system stop). Files made by Create() or OpenScratch() are written
+// straight through; Create() removes a log left beside the base it replaces.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace VodexCore::VodexFile {
+
+class CBLOCKCACHE;
+class CEXTENTS;
+struct PAGERUN;
+
+// Owns a handle of the file layer: the handle it holds when it goes, or when
+// another replaces it, is closed with the result ignored. A close whose result
+// counts takes the handle with Release() first.
+class CFILEHANDLE {
+public:
+    CFILEHANDLE() = default;
+    ~CFILEHANDLE() { Reset(); }
+    CFILEHANDLE(const CFILEHANDLE&) = delete;
+    CFILEHANDLE& operator=(const CFILEHANDLE&) = delete;
+    void Reset(HANDLE h = nullptr) noexcept;
+    HANDLE Release()
+    {
+        HANDLE h = m_h;
+        m_h = nullptr;
+        return h;
+    }
+    operator HANDLE() const { return m_h; }
+
+private:
+    HANDLE m_h = nullptr;
+};
+
+class CLOCALFILE {
+public:
+    CLOCALFILE();
+    ~CLOCALFILE(); // closes, ignoring the result
+    CLOCALFILE(const CLOCALFILE&) = delete;
+    CLOCALFILE& operator=(const CLOCALFILE&) = delete;
+
+    // Opens an existing base exclusively for read and write, replaying the
+    // log a stopped process left beside it. A log of another base fails with
+    // -2019, one that says index pages were held back with -2020; both files
+    // are then left as they were.
+    void Open(const char* path);
+    // Creates (replacing) and opens exclusively, written straight through.
+    void Create(const char* path, uint32_t type, uint32_t creator);
+    // A scratch file in the temporary folder that the system deletes on close.
+    void OpenScratch();
+    // Closes; a base commits what is pending and, once its writes are
+    // flushed, removes its log. Returns the file layer's code (0 when nothing
+    // was open).
+    short Close();
+    bool IsOpen() const { return HANDLE(m_handle) != nullptr; }
+    HANDLE Handle() const { return m_handle; }
+    const char* ScratchPath() const { return m_path; }
+
+    // Small reads go through a cache of file blocks; uncached is for callers
+    // that keep their own copy (the index page cache).
+    void ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached = true);
+    void WriteAt(uint32_t addr, const void* buf, uint32_t len);
+    // A write the undo journal does not see: the page cache's, whose pages
+    // the store records itself from the cached copy.
+    void WriteUnjournaled(uint32_t addr, const void* buf, uint32_t len);
+    // The same for a cached index page that differs from the file's bytes
+    // only in the runs: the log receives the runs, the base the whole page
+    // (so that a checkpoint writes pages whole, without reading around
+    // their changed bytes).
+    void WriteRuns(uint32_t addr, const uint8_t* page, uint32_t len, const PAGERUN* runs, size_t n);
+    void WriteZeros(uint32_t addr, uint32_t len);
+    void SetLength(uint32_t len);
+    uint32_t GetLength();
+    // Makes the writes so far durable (one flush).
+    void Commit();
+    // True while the base is protected by its redo log.
+    bool Logged() const { return HANDLE(m_log) != nullptr; }
+    // Whether, at the next commit, index pages of the base are held back in
+    // the page cache (cache mode 2): the log records it with the commit, so
+    // that a base stopped in that state is not opened as if it were whole.
+    void SetIndexBehind(bool behind) { m_behind = behind; }
+
+    // The base's identity as the log records it: the CRC-32 of its first
+    // bytes, up to its data start (the header, the descriptions, the tables
+    // and the dynamic block). `head` holds the first bytes of the base (at
+    // least 24 when the file has them), `length` its length.
+    struct IDENTITY {
+        uint32_t len = 0, crc = 0;
+        bool operator==(const IDENTITY& o) const { return len == o.len && crc == o.crc; }
+        bool operator!=(const IDENTITY& o) const { return !(*this == o); }
+    };
+    static uint32_t IdentityLength(const uint8_t* head, uint32_t headLen, uint32_t length);
+    static IDENTITY IdentityOf(const uint8_t* bytes, uint32_t len);
+    // The name of the log of the base at path.
+    static std::string LogPathOf(const char* path);
+
+    // The undo journal of the operation under way: while it is on, the first
+    // write of each range below the limit records the range's before-image,
+    // so that a failed operation can put the file back. The buffers are kept
+    // between operations.
+    void JournalStart();
+    void JournalStop();
+    bool Journaling() const { return m_journal; }
+    size_t JournalMark() const { return m_undo.size(); }
+    // Ranges at or above the limit are not recorded (growth: the length is
+    // put back instead).
+    void JournalLimit(uint32_t limit) { m_limit = limit; }
+    // True when the range is recorded whole (nothing to do for it).
+    bool JournalHas(uint32_t addr, uint32_t len) const;
+    // Records a before-image the caller has at hand.
+    void JournalAdd(uint32_t addr, const void* before, uint32_t len);
+    // Calls fn(pos, len) for each recorded range.
+    template <class FN> void JournalRanges(FN fn) const
+    {
+        for (const UNDO& u : m_undo) fn(u.pos, u.len);
+    }
+    // Forgets the entries after mark (they stay as written).
+    void JournalDrop(size_t mark);
+    // Writes the before-images after mark back, the last first, and drops
+    // them; false when a write failed (the file is then damaged).
+    bool JournalUndo(size_t mark) noexcept;
+
+private:
+    void OpenHandle(const char* path);
+    void Note(uint32_t addr, uint32_t len);
+    // Into the pending writes of a base, straight to the file otherwise.
+    void Put(uint32_t addr, const void* buf, uint32_t len);
+    void RawRead(uint32_t addr, void* buf, uint32_t len);
+    // From the file (through the block cache when cached).
+    void ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached);
+    void RawWrite(uint32_t addr, const void* buf, uint32_t len);
+    void Flush();
+    // Bytes of the base as the file and the logged writes make them (the
+    // pending ones left out): zeros past the file's end.
+    void ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len);
+
+    // Writes the extents to the base, neighbours in one call; those written
+    // leave the set.
+    void Drain(CEXTENTS& extents);
+
+    // The redo log (locallog.cpp).
+    void LogOpen(const char* path);
+    // False when the file is no log at all (it is then started afresh).
+    bool LogReplay();
+    void LogAppend();
+    void LogCheckpoint();
+    // The logged writes into the base, its identity's bytes last (see
+    // locallog.cpp); with restart, the log is emptied under a new salt.
+    void LogDrain(bool restart);
+    void LogWriteHeader(uint64_t salt, const IDENTITY& id, uint32_t flags);
+    // The identity of the base as its file holds it (and, given bytes, the
+    // bytes it covers).
+    IDENTITY DiskIdentity(std::vector<uint8_t>* bytes = nullptr);
+    short LogClose();
+
+    struct UNDO {
+        uint32_t pos, len;
+        size_t at; // offset of the before-image in m_images
+    };
+    bool m_journal = false;
+    uint32_t m_limit = 0xFFFFFFFFu;
+    std::vector<UNDO> m_undo;
+    std::vector<uint8_t> m_images;
+
+    bool m_deferred = false;               // writes wait for Commit()
+    std::unique_ptr<CEXTENTS> m_pending;   // written since the last commit
+    std::unique_ptr<CEXTENTS> m_logged;    // what the next log record holds of them
+    std::unique_ptr<CEXTENTS> m_committed; // in the log, not yet in the base
+    uint32_t m_length = 0;                 // the base's length, growth included
+    uint32_t m_fileLen = 0;                // its file's length
+    std::unique_ptr<CBLOCKCACHE> m_cache;
+
+    CFILEHANDLE m_log;
+    std::string m_logPath;
+    uint64_t m_salt = 0;
+    uint32_t m_logPos = 0; // where the next record goes
+    uint32_t m_seq = 0;    // sequence number of the next record
+    std::vector<uint8_t> m_record;
+    bool m_behind = false;       // index pages held back, as the store says
+    bool m_loggedBehind = false; // as the log last recorded it
+
+    CFILEHANDLE m_handle;
+    bool m_scratch = false;
+    char m_path[260] = {};
+};
+
+// Throws the failure of a file layer code (nothing for 0).
+void LocalCheck(short code);
+
+} // namespace VodexCore::VodexFile
