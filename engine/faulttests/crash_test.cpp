@@ -51,6 +51,60 @@ void Apply(const CRASHLOG& log, EXPECT& expect)
     }
 }
 
+// Runs the child on the base until it ends or is killed (after delay ms
+// when delay is not 0) and applies its journal to expect; its exit code.
+DWORD RunChild(const std::string& path, const std::string& tag, uint32_t seed, uint32_t& nextId,
+               const std::string& killAt, DWORD delay, EXPECT& expect)
+{
+    const std::string child = ExeFolder() + "\\vodexcrash_child.exe";
+    const std::string mapName = "vxcrash_" + std::to_string(GetCurrentProcessId()) + "_" + tag;
+    HANDLE map = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CRASHLOG),
+                                    mapName.c_str());
+    EXPECT_NE(map, nullptr);
+    if (!map) return DWORD(-1);
+    auto* log = static_cast<CRASHLOG*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CRASHLOG)));
+    EXPECT_NE(log, nullptr);
+    if (!log) {
+        CloseHandle(map);
+        return DWORD(-1);
+    }
+    std::string cmd = "\"" + child + "\" \"" + path + "\" " + mapName + " " + std::to_string(seed) + " " +
+                      std::to_string(nextId) + " " + killAt;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    DWORD exitCode = DWORD(-1);
+    if (CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        if (delay) {
+            // The clock starts once the child has the base open.
+            for (int i = 0; i < 3000 && !log->ready; ++i) {
+                if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
+                Sleep(5);
+            }
+            Sleep(delay);
+            TerminateProcess(pi.hProcess, 9);
+        }
+        DWORD waited = WaitForSingleObject(pi.hProcess, 120000);
+        if (waited != WAIT_OBJECT_0)
+            TerminateProcess(pi.hProcess, 9), WaitForSingleObject(pi.hProcess, 10000);
+        GetExitCodeProcess(pi.hProcess, &exitCode);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        EXPECT_EQ(waited, WAIT_OBJECT_0) << "the child did not end";
+        EXPECT_TRUE(log->ready) << "the child did not open the base (exit " << exitCode << ")";
+    } else {
+        ADD_FAILURE() << "CreateProcess " << GetLastError();
+    }
+    Apply(*log, expect);
+    for (LONG n = 0; n < log->count && n < CRASHLOG_MAX; ++n)
+        if (log->entries[n].kind == 'I' && log->entries[n].id >= nextId) nextId = log->entries[n].id + 1;
+    std::printf("[ crash    ] %s: %ld operations journalled, exit %lu\n", tag.c_str(), long(log->count),
+                (unsigned long)exitCode);
+    UnmapViewOfFile(log);
+    CloseHandle(map);
+    return exitCode;
+}
+
 class CRASH : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(VX_Init(nullptr, 100, "Pannes brutales", VX_INTF_VERSION), 0); }
@@ -74,53 +128,15 @@ TEST_F(CRASH, KilledWriterLeavesEveryReturnedChange)
 
     std::mt19937 rng(20240611);
     const int runs = RunsWanted();
-    std::string child = ExeFolder() + "\\vodexcrash_child.exe";
     for (int run = 0; run < runs; ++run) {
         bool selfKill = run % 2 == 1;
         DWORD delay = 20 + rng() % 400, killAt = 1 + rng() % 4000;
         SCOPED_TRACE("run " + std::to_string(run) +
                      (selfKill ? " killed at write " + std::to_string(killAt)
                                : " killed after " + std::to_string(delay) + " ms"));
-        std::string mapName = "vxcrash_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(run);
-        HANDLE map = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CRASHLOG),
-                                        mapName.c_str());
-        ASSERT_NE(map, nullptr);
-        auto* log = static_cast<CRASHLOG*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CRASHLOG)));
-        ASSERT_NE(log, nullptr);
-
-        std::string cmd = "\"" + child + "\" \"" + path + "\" " + mapName + " " + std::to_string(rng()) +
-                          " " + std::to_string(nextId) + " " + std::to_string(selfKill ? killAt : 0);
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi = {};
-        ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            << GetLastError();
-        if (!selfKill) {
-            // The clock starts once the child has the base open.
-            for (int i = 0; i < 3000 && !log->ready; ++i) {
-                if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
-                Sleep(5);
-            }
-            Sleep(delay);
-            TerminateProcess(pi.hProcess, 9);
-        }
-        DWORD waited = WaitForSingleObject(pi.hProcess, 120000);
-        if (waited != WAIT_OBJECT_0)
-            TerminateProcess(pi.hProcess, 9), WaitForSingleObject(pi.hProcess, 10000);
-        DWORD exitCode = 0;
-        GetExitCodeProcess(pi.hProcess, &exitCode);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        EXPECT_EQ(waited, WAIT_OBJECT_0) << "the child did not end";
-        EXPECT_TRUE(log->ready) << "the child did not open the base (exit " << exitCode << ")";
-
-        Apply(*log, expect);
-        for (LONG n = 0; n < log->count && n < CRASHLOG_MAX; ++n)
-            if (log->entries[n].kind == 'I' && log->entries[n].id >= nextId) nextId = log->entries[n].id + 1;
-        std::printf("[ crash    ] run %d: %ld operations journalled, exit %lu\n", run, long(log->count),
-                    (unsigned long)exitCode);
-        UnmapViewOfFile(log);
-        CloseHandle(map);
+        const uint32_t seed = rng();
+        RunChild(path, "run" + std::to_string(run), seed, nextId, std::to_string(selfKill ? killAt : 0),
+                 selfKill ? 0 : delay, expect);
 
         // The open replays the log the kill left; the checker then sees the
         // base as the engine closed it.
@@ -141,6 +157,35 @@ TEST_F(CRASH, KilledWriterLeavesEveryReturnedChange)
         } else {
             expect = settled;
         }
+    }
+}
+
+// Checkpoints are spread over commits: a kill between two of their slices
+// leaves a base holding some logged writes and not the identity's bytes,
+// which are written last. The base is written only by checkpoints, so a kill
+// at its second write or later falls inside one (or just before the
+// identity's bytes); the next open must replay the log over it.
+TEST_F(CRASH, KilledInTheMiddleOfASpreadCheckpoint)
+{
+    std::string path = Folder("fault-work") + "crash_checkpoint.vdx";
+    ASSERT_EQ(CreateBase(path, 60000), 0);
+    EXPECT expect;
+    uint32_t nextId = 0;
+    for (int killAt : {2, 3, 6, 11}) {
+        const std::string tag = "checkpoint" + std::to_string(killAt);
+        SCOPED_TRACE(tag);
+        EXPECT_EQ(
+            RunChild(path, tag, uint32_t(7000 + killAt), nextId, std::to_string(killAt) + "b", 0, expect), 9u)
+            << "the child ended before that write to its base";
+        EXPECT settled;
+        VERDICT v = Verify(path, 2, expect, &settled);
+        KeepForChecker(path, "crash_" + tag + ".vdx", true, v);
+        Tally("crashes").Add(true, v);
+        std::printf("[ crash    ] %s: %s\n", tag.c_str(), v.Text().c_str());
+        EXPECT_EQ(v.wrong, 0u) << "records read back with data no one wrote";
+        EXPECT_EQ(v.lost, 0u) << "records whose write returned before the kill are missing";
+        ASSERT_FALSE(v.Damaged()) << "the log must leave the base whole";
+        expect = settled;
     }
 }
 

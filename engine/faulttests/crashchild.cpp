@@ -2,10 +2,13 @@
 //
 // Opens BASE (mode 2: a base left open by the previous child) and inserts
 // and rewrites records until it is killed: by its parent at a random time,
-// or by itself just before its KILLATWRITE-th file write (0: never). Each
-// operation is journalled in the shared mapping before and after it runs.
-// The index pages go through the cache in CACHEMODE (1 when not given).
+// or by itself just before its KILLATWRITE-th file write (0: never); with a
+// "b" after the number, only the writes to the base file count, not those
+// to its redo log (the base is written only by checkpoints). Each operation
+// is journalled in the shared mapping before and after it runs. The index
+// pages go through the cache in CACHEMODE (1 when not given).
 #include <cstdlib>
+#include <cwchar>
 #include <random>
 
 #include "crashlog.h"
@@ -19,10 +22,35 @@ namespace {
 
 LONG g_killAt = 0;
 LONG g_writes = 0;
+bool g_baseOnly = false;
 
-short CALLBACK KillHook(int kind, HANDLE, DWORD*, void*)
+// True for a handle on a redo log (its name ends in ".vxlog").
+bool IsLog(HANDLE h)
 {
-    if (kind == VXFILEIO_WRITE && ++g_writes == g_killAt) TerminateProcess(GetCurrentProcess(), 9);
+    static HANDLE known[8];
+    static bool log[8];
+    for (int k = 0; k < 8; ++k)
+        if (known[k] == h) return log[k];
+    union {
+        FILE_NAME_INFO info;
+        char bytes[sizeof(FILE_NAME_INFO) + MAX_PATH * sizeof(WCHAR)];
+    } name = {};
+    bool isLog = false;
+    if (GetFileInformationByHandleEx(h, FileNameInfo, &name, sizeof name)) {
+        const size_t n = name.info.FileNameLength / sizeof(WCHAR);
+        isLog = n >= 6 && std::wmemcmp(name.info.FileName + n - 6, L".vxlog", 6) == 0;
+    }
+    static int next = 0;
+    known[next] = h;
+    log[next] = isLog;
+    next = (next + 1) % 8;
+    return isLog;
+}
+
+short CALLBACK KillHook(int kind, HANDLE h, DWORD*, void*)
+{
+    if (kind != VXFILEIO_WRITE || (g_baseOnly && IsLog(h))) return 0;
+    if (++g_writes == g_killAt) TerminateProcess(GetCurrentProcess(), 9);
     return 0;
 }
 
@@ -38,7 +66,9 @@ int main(int argc, char** argv)
     if (!log) return 3;
     std::mt19937 rng(uint32_t(std::strtoul(argv[3], nullptr, 10)));
     uint32_t nextId = uint32_t(std::strtoul(argv[4], nullptr, 10));
-    g_killAt = LONG(std::strtol(argv[5], nullptr, 10));
+    char* unit = nullptr;
+    g_killAt = LONG(std::strtol(argv[5], &unit, 10));
+    g_baseOnly = unit && *unit == 'b';
 
     if (VX_Init(nullptr, 100, "Panne brutale", VX_INTF_VERSION)) return 4;
     short base = -1;

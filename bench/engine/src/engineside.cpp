@@ -1,6 +1,7 @@
 // The engine's side: the local back-end through the C API, each change
 // committed by the engine before the call returns, index pages cached with
 // every page write passed through (cache mode 1: durable per change).
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,8 +24,8 @@ constexpr short GROW_MSG = 104; // wParam of the wait messages around an automat
 
 // Automatic growth shows as a wait (messages 1 and 3 with wParam 104).
 struct GROWTHS {
-    double started = 0, longest = 0;
-    uint32_t count = 0;
+    double started = 0, longest = 0, phaseLongest = 0;
+    uint32_t count = 0, phaseCount = 0;
 } g_growth;
 
 short CALLBACK MessProc(short, short message, short, short wParam, int32_t, short, uint32_t)
@@ -32,8 +33,10 @@ short CALLBACK MessProc(short, short message, short, short wParam, int32_t, shor
     if (wParam == GROW_MSG && message == VXMSG_WAITBEGIN) g_growth.started = Now();
     if (wParam == GROW_MSG && message == VXMSG_WAITEND && g_growth.started) {
         double d = Now() - g_growth.started;
-        if (d > g_growth.longest) g_growth.longest = d;
+        g_growth.longest = std::max(g_growth.longest, d);
+        g_growth.phaseLongest = std::max(g_growth.phaseLongest, d);
         ++g_growth.count;
+        ++g_growth.phaseCount;
         g_growth.started = 0;
     }
     return 0;
@@ -144,6 +147,14 @@ public:
     {
         *count = g_growth.count;
         return g_growth.longest;
+    }
+    double TakeGrowth(uint32_t* count) override
+    {
+        *count = g_growth.phaseCount;
+        const double d = g_growth.phaseLongest;
+        g_growth.phaseCount = 0;
+        g_growth.phaseLongest = 0;
+        return d;
     }
 
 private:

@@ -89,14 +89,31 @@ std::vector<uint32_t> Sample(uint32_t n, uint32_t range, uint32_t seed, bool dis
     return v;
 }
 
+double Rate(const PHASE& p)
+{
+    return p.seconds > 0 ? double(p.ops) / p.seconds : 0;
+}
+
+bool WritePhase(int id)
+{
+    return id == P_INSERT || id == P_REWRITE || id == P_REWRITE_KEYS || id == P_DELETE;
+}
+
 class RUNNER {
 public:
-    RUNNER(SIDE& side, std::vector<PHASE>& out) : m_side(side), m_out(out) {}
+    RUNNER(SIDE& side, std::vector<PHASE>& out, const std::string& dir, int raw)
+        : m_side(side), m_out(out), m_dir(dir), m_raw(raw)
+    {
+    }
 
     // Runs ops calls of op(k), timing each, then check(k) outside the
-    // timing; the phase gets the figures.
+    // timing; the phase gets the figures. A phase of changes first measures
+    // the disk's limit, which the disk varies from one minute to the next.
     template <class OP, class CHECK> void Phase(int id, uint64_t ops, OP op, CHECK check)
     {
+        if (WritePhase(id)) m_out[id].diskLimit = Rate(RawFlushLimit(m_dir, std::max(m_raw / 4, 10)));
+        uint32_t ignored = 0;
+        m_side.TakeGrowth(&ignored);
         IOSTATS io0 = m_side.Io();
         TIMER t;
         t.Reserve(size_t(ops));
@@ -151,11 +168,13 @@ private:
             p.reads = double(io.reads - io0.reads) / double(p.ops);
         }
         p.fileBytes = m_side.FileBytes();
-        if (id == P_INSERT || id == P_REWRITE || id == P_REWRITE_KEYS || id == P_DELETE)
-            longest = std::max(longest, p.max);
+        p.growthMax = m_side.TakeGrowth(&p.growths);
+        if (WritePhase(id)) longest = std::max(longest, p.max);
     }
     SIDE& m_side;
     std::vector<PHASE>& m_out;
+    std::string m_dir;
+    int m_raw;
 };
 
 // An untimed full read by an index, checked like the timed ones.
@@ -169,9 +188,10 @@ void VerifyScan(SIDE& side, int index, CHECKER& check)
 
 // Runs every phase on a side. Reads are checked against the records that
 // must exist (and, through the checker, against the engine's reads).
-void RunSide(SIDE& side, const OPTIONS& o, std::vector<PHASE>& out, std::string& notes, CHECKER& check)
+void RunSide(SIDE& side, const OPTIONS& o, const std::string& dir, std::vector<PHASE>& out,
+             std::string& notes, CHECKER& check)
 {
-    RUNNER run(side, out);
+    RUNNER run(side, out, dir, o.raw);
     const std::vector<std::string> names = PhaseNames(o);
     const uint32_t n = o.n, lookups = o.lookups ? o.lookups : n;
     auto none = [](uint64_t) {};
@@ -288,9 +308,27 @@ void RunSide(SIDE& side, const OPTIONS& o, std::vector<PHASE>& out, std::string&
     uint32_t growths = 0;
     double growth = side.LongestGrowth(&growths);
     char line[256];
-    std::snprintf(line, sizeof line, "  %-24s longest change %.1f ms", side.Name().c_str(),
+    std::snprintf(line, sizeof line, "  %-24s longest change %.1f ms (", side.Name().c_str(),
                   run.longest / 1000);
     notes += line;
+    // Per phase of changes: the longest change, and the longest growth.
+    const char* sep = "";
+    for (int id : {P_INSERT, P_REWRITE, P_REWRITE_KEYS, P_DELETE}) {
+        const PHASE& p = out[id];
+        std::snprintf(line, sizeof line, "%s%s %.1f", sep,
+                      id == P_INSERT         ? "inserts"
+                      : id == P_REWRITE      ? "rewrites"
+                      : id == P_REWRITE_KEYS ? "key rewrites"
+                                             : "deletes",
+                      p.max / 1000);
+        notes += line;
+        if (p.growths) {
+            std::snprintf(line, sizeof line, ", growth %.1f", p.growthMax / 1000);
+            notes += line;
+        }
+        sep = "; ";
+    }
+    notes += ")";
     if (growths) {
         std::snprintf(line, sizeof line, "; %u automatic growths, longest %.1f ms", growths, growth / 1000);
         notes += line;
@@ -300,11 +338,6 @@ void RunSide(SIDE& side, const OPTIONS& o, std::vector<PHASE>& out, std::string&
         notes += line;
     }
     notes += "\n";
-}
-
-double Rate(const PHASE& p)
-{
-    return p.seconds > 0 ? double(p.ops) / p.seconds : 0;
 }
 
 OPTIONS Parse(int argc, char** argv)
@@ -365,8 +398,10 @@ int main(int argc, char** argv)
     std::printf("vxbench: %u records of 302 bytes (long text 150-240 characters), 4 indexes\n", o.n);
     std::printf("folder %s; cache budget %d KB for every side\n", dir.c_str(), CACHE_BYTES / 1024);
     PHASE raw = RawFlushLimit(dir, o.raw);
-    std::printf("disk limit: %.0f writes+flushes/s (p50 %.1f us, p99 %.1f us)\n", Rate(raw), raw.p50,
-                raw.p99);
+    std::printf(
+        "disk limit: %.0f writes+flushes/s (p50 %.1f us, p99 %.1f us); measured again before each\n"
+        "phase of changes (disk/s), disk%% = ops/s x flush/op over it: near 100 the disk bounds the phase\n",
+        Rate(raw), raw.p50, raw.p99);
 
     // The engine always runs first: it is the reference of the last column.
     std::vector<std::string> names;
@@ -391,7 +426,7 @@ int main(int argc, char** argv)
         results.emplace_back(P_COUNT);
         if (!wanted) continue;
         CHECKER check(side->Name(), o.n, engineTraces.empty() ? nullptr : &engineTraces);
-        RunSide(*side, o, results.back(), notes, check);
+        RunSide(*side, o, dir, results.back(), notes, check);
         errors += check.Errors();
         if (s == "engine") engineTraces = check.Traces();
     }
@@ -408,8 +443,8 @@ int main(int argc, char** argv)
         std::printf("\ngoals\n");
         std::printf("  durable inserts vs SQLite WAL full: %.2f (goal 1.5)\n",
                     Rate(eng[P_INSERT]) / Rate(w[P_INSERT]));
-        std::printf("  durable inserts vs disk limit:      %.0f%% of %.0f/s\n",
-                    100 * Rate(eng[P_INSERT]) / Rate(raw), Rate(raw));
+        std::printf("  durable inserts vs disk limit:      %.0f%% of %.0f/s (measured before the inserts)\n",
+                    100 * Rate(eng[P_INSERT]) / eng[P_INSERT].diskLimit, eng[P_INSERT].diskLimit);
         std::printf("  lookups vs SQLite WAL:              warm %.2f, after reopen %.2f (goal 1.0)\n",
                     Rate(eng[P_LOOKUP]) / Rate(w[P_LOOKUP]),
                     Rate(eng[P_LOOKUP_REOPEN]) / Rate(w[P_LOOKUP_REOPEN]));

@@ -52,6 +52,12 @@ public:
         *count = 0;
         return 0;
     }
+    // The same since the last call (for one phase).
+    virtual double TakeGrowth(uint32_t* count)
+    {
+        *count = 0;
+        return 0;
+    }
 };
 
 std::unique_ptr<SIDE> MakeEngineSide(const std::string& folder, uint32_t initialSize);

@@ -27,8 +27,9 @@ void PrintTable(const std::vector<std::string>& sides, const std::vector<std::st
     auto rate = [](const PHASE& p) { return p.seconds > 0 ? double(p.ops) / p.seconds : 0.0; };
     for (size_t ph = 0; ph < phases.size(); ++ph) {
         std::printf("\n%s\n", phases[ph].c_str());
-        std::printf("  %-22s %9s %10s %9s %9s %10s %8s %8s %8s %9s %9s\n", "side", "ops", "ops/s", "p50 us",
-                    "p99 us", "max us", "flush/op", "write/op", "read/op", "file KB", "eng/side");
+        std::printf("  %-22s %9s %10s %9s %9s %10s %8s %8s %8s %9s %9s %8s %6s %11s\n", "side", "ops",
+                    "ops/s", "p50 us", "p99 us", "max us", "flush/op", "write/op", "read/op", "file KB",
+                    "eng/side", "disk/s", "disk%", "growth max");
         const PHASE& eng = results[0][ph];
         for (size_t s = 0; s < sides.size(); ++s) {
             const PHASE& p = results[s][ph];
@@ -36,9 +37,19 @@ void PrintTable(const std::vector<std::string>& sides, const std::vector<std::st
             char ratio[32] = "";
             if (s > 0 && eng.ran && rate(p) > 0 && rate(eng) > 0)
                 std::snprintf(ratio, sizeof ratio, "%.2f", rate(eng) / rate(p));
-            std::printf("  %-22s %9llu %10.0f %9.1f %9.1f %10.1f %8.2f %8.1f %8.1f %9llu %9s\n",
+            // The disk bounds a phase at its write+flush rate over the flushes
+            // each operation needs: disk% is how much of that bound it reached.
+            char disk[32] = "-", share[32] = "-", growth[32] = "-";
+            if (p.diskLimit > 0) {
+                std::snprintf(disk, sizeof disk, "%.0f", p.diskLimit);
+                if (p.flushes > 0)
+                    std::snprintf(share, sizeof share, "%.0f", 100 * rate(p) * p.flushes / p.diskLimit);
+            }
+            if (p.growths) std::snprintf(growth, sizeof growth, "%u: %.1f ms", p.growths, p.growthMax / 1000);
+            std::printf("  %-22s %9llu %10.0f %9.1f %9.1f %10.1f %8.2f %8.1f %8.1f %9llu %9s %8s %6s %11s\n",
                         sides[s].c_str(), (unsigned long long)p.ops, rate(p), p.p50, p.p99, p.max, p.flushes,
-                        p.writes, p.reads, (unsigned long long)(p.fileBytes / 1024), ratio);
+                        p.writes, p.reads, (unsigned long long)(p.fileBytes / 1024), ratio, disk, share,
+                        growth);
         }
     }
 }

@@ -28,6 +28,12 @@ struct PHASE {
     double p50 = 0, p99 = 0, max = 0;          // microseconds per operation
     double flushes = 0, writes = 0, reads = 0; // file calls per operation
     uint64_t fileBytes = 0;
+    // The disk's write+flush rate measured in the same folder just before
+    // the phase (0 when not measured: phases that flush nothing).
+    double diskLimit = 0;
+    // Automatic growths of the base during the phase, the longest in microseconds.
+    uint32_t growths = 0;
+    double growthMax = 0;
     bool ran = false;
 };
 

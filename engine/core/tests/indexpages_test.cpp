@@ -62,7 +62,7 @@ TEST(IndexPagesOnFile, InsertDeleteAndVerify)
     base.Leave();
 
     CLOCALSTORE& store = base.Store();
-    CLOCALINDEXPAGES pages(store, nullptr);
+    CLOCALINDEXPAGES pages(store);
     VodexCore::CDESCRIPTION& desc = store.Desc();
     const short nIdx = short(desc.GetFileNbInd(0));
     ASSERT_EQ(nIdx, 2);

@@ -482,6 +482,58 @@ TEST_F(LocalLog, AFailingCheckpointIsReportedAndLeavesTheLogWhole)
     }
 }
 
+TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
+{
+    // 600 pages of 4 KB, 24 KB apart (too far for one write): 2.4 MB waiting
+    // once logged, past the checkpoint's threshold.
+    const uint32_t pages = 600, step = 24 * 1024, size = 4096;
+    WriteAll(path, BaseLike(pages * step + 8192));
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    const std::string page(size, 'p');
+    for (uint32_t k = 0; k < pages; ++k) f.WriteAt(8192 + k * step, page.data(), size);
+    struct COMMIT {
+        DWORD writes, flushes;
+    };
+    std::vector<COMMIT> commits;
+    for (int k = 0; k < 30; ++k) {
+        FileIoReset();
+        f.Commit();
+        commits.push_back({FileIoGetCount(VXFILEIO_WRITE), FileIoGetCount(VXFILEIO_FLUSH)});
+        // A small change each time, as the commits that carry the checkpoint.
+        f.WriteAt(200 + uint32_t(k), "c", 1);
+        f.WriteAt(8192 + uint32_t(k) * step + size, "d", 1);
+    }
+    FileIoReset();
+    // Each commit while it runs: its log record, a slice of the base and the
+    // base's flush; the last one also the base's first bytes and the log's
+    // new header; then one write and one flush again.
+    DWORD baseWrites = 0;
+    size_t last = 0;
+    for (size_t k = 0; k < commits.size(); ++k) {
+        SCOPED_TRACE("commit " + std::to_string(k));
+        if (last) {
+            EXPECT_EQ(commits[k].writes, 1u);
+            EXPECT_EQ(commits[k].flushes, 1u);
+            continue;
+        }
+        EXPECT_LE(commits[k].writes, 1u + 260u) << "at most about 1 MB of 4 KB pages per commit";
+        baseWrites += commits[k].writes - 1;
+        if (commits[k].flushes == 3)
+            last = k;
+        else
+            EXPECT_EQ(commits[k].flushes, 2u);
+    }
+    EXPECT_GE(last, 2u) << "the checkpoint takes several commits";
+    EXPECT_GE(baseWrites, pages) << "every page reached the base once";
+    EXPECT_EQ(Text(f, 8192 + 5 * step + size, 1), "d");
+    EXPECT_EQ(f.Close(), 0);
+    const std::vector<uint8_t> all = ReadAll(path);
+    for (uint32_t k = 0; k < pages; k += 99) EXPECT_EQ(all[8192 + k * step + size - 1], 'p') << k;
+    EXPECT_EQ(all[200 + 29], 'c');
+    EXPECT_EQ(all[8192 + 29 * step + size], 'd');
+}
+
 TEST_F(LocalLog, ABaseCreatedAtAPathDoesNotInheritTheLogThere)
 {
     StartManager();

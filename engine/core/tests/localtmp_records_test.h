@@ -63,7 +63,7 @@ inline uint32_t PutRecord(CVXLOCAL& base, short file, const std::vector<uint8_t>
     h.stamp = st.Dyn().stamp;
     h.creator = CREATOR;
     const uint32_t adr = st.InsertRecord(file, h, image.data());
-    CLOCALINDEXPAGES pages(st, nullptr);
+    CLOCALINDEXPAGES pages(st);
     VodexCore::VXKEYCMP how;
     how.accMode = base.GetAccMode();
     how.realTolerance = VodexCore::VxRealToleranceOf(base.GetVersion());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -37,7 +38,11 @@ public:
     // each run at most maxRun bytes (unless one extent is longer); extents
     // at most maxGap bytes apart share a run, the bytes between them taken
     // by read(addr, bytes, len). Each run leaves the set once written.
-    template <class WRITE, class READ> void Drain(uint32_t maxRun, uint32_t maxGap, WRITE write, READ read);
+    // Only the extents that start at or past from, lowest first, stopping
+    // once budget bytes were written (a run is never cut); true when none is
+    // left there.
+    template <class WRITE, class READ>
+    bool DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t maxGap, WRITE write, READ read);
 
 private:
     MAP m_map;
@@ -46,10 +51,13 @@ private:
 };
 
 template <class WRITE, class READ>
-void CEXTENTS::Drain(uint32_t maxRun, uint32_t maxGap, WRITE write, READ read)
+bool CEXTENTS::DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t maxGap, WRITE write,
+                         READ read)
 {
-    auto it = m_map.begin();
+    size_t written = 0;
+    auto it = m_map.lower_bound(from);
     while (it != m_map.end()) {
+        if (written >= budget) return false;
         const uint32_t start = it->first;
         auto next = std::next(it);
         uint64_t end = uint64_t(start) + it->second.size();
@@ -70,8 +78,10 @@ void CEXTENTS::Drain(uint32_t maxRun, uint32_t maxGap, WRITE write, READ read)
             write(start, m_run.data(), uint32_t(end - start));
         }
         for (auto k = it; k != next; ++k) m_bytes -= k->second.size();
+        written += size_t(end - start);
         it = m_map.erase(it, next);
     }
+    return true;
 }
 
 } // namespace VodexCore::VodexFile

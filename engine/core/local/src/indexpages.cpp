@@ -12,10 +12,7 @@ namespace VodexCore::VodexFile {
 
 using namespace LocalFormat;
 
-CLOCALINDEXPAGES::CLOCALINDEXPAGES(CLOCALSTORE& store, std::function<void(uint32_t pos)> forget)
-    : m_store(store), m_forget(std::move(forget))
-{
-}
+CLOCALINDEXPAGES::CLOCALINDEXPAGES(CLOCALSTORE& store) : m_store(store) {}
 
 INDEXTREEDEF CLOCALINDEXPAGES::TreeDef(short index) const
 {
@@ -59,7 +56,7 @@ uint32_t CLOCALINDEXPAGES::AllocatePage(short index)
             m_store.Damage(VodexCore::VXERR_BADBLOCKREAD,
                            "page %u: head of the free page chain outside the index area", unsigned(head));
         uint8_t h[PG_COUNT];
-        m_store.File().ReadAt(m_store.BaseLen() - head, h, sizeof h);
+        m_store.ReadFreePage(head, h, sizeof h);
         const uint32_t next = GetBE32(h + PG_NEXT);
         if (h[PG_KIND] != PGKIND_FREE || (next && !IsPageAddress(next)))
             m_store.Damage(short(VXERR_INDEX - index),
@@ -76,13 +73,11 @@ uint32_t CLOCALINDEXPAGES::AllocatePage(short index)
 
 void CLOCALINDEXPAGES::FreePage(short, uint32_t addr)
 {
-    const uint32_t pos = m_store.BaseLen() - addr;
-    if (m_forget) m_forget(pos);
     uint8_t page[PAGE];
     memset(page, 0, PAGE);
     page[PG_KIND] = PGKIND_FREE;
     PutBE32(page + PG_NEXT, m_store.Dyn().freePage);
-    m_store.File().WriteAt(pos, page, PAGE);
+    m_store.WriteFreePage(addr, page);
     m_store.SetFreePage(addr);
 }
 
@@ -93,7 +88,7 @@ uint32_t CLOCALINDEXPAGES::FreeChainPages(uint32_t upTo)
     uint8_t h[PG_COUNT];
     for (uint32_t d = m_store.Dyn().freePage; d && n < upTo; ++n) {
         if (!IsPageAddress(d)) break; // AllocatePage reports the damage when it gets there
-        m_store.File().ReadAt(m_store.BaseLen() - d, h, sizeof h);
+        m_store.ReadFreePage(d, h, sizeof h);
         if (h[PG_KIND] != PGKIND_FREE) break;
         d = GetBE32(h + PG_NEXT);
     }

@@ -26,9 +26,7 @@ class CLOCALSTORE;
 
 class CLOCALINDEXPAGES : public IINDEXPAGES {
 public:
-    // forget(pos) drops every cached copy of the page at file position pos
-    // (empty while the base does not use the cache).
-    CLOCALINDEXPAGES(CLOCALSTORE& store, std::function<void(uint32_t pos)> forget);
+    explicit CLOCALINDEXPAGES(CLOCALSTORE& store);
 
     // The tree of the base's index i (its root, key length and page flags).
     INDEXTREEDEF TreeDef(short index) const;
@@ -54,7 +52,6 @@ private:
     uint32_t FreeChainPages(uint32_t upTo);
 
     CLOCALSTORE& m_store;
-    std::function<void(uint32_t)> m_forget;
     KEYBUILDER m_buildKey;
     // The leaf crossings of the reads of each index (indextree.h).
     mutable std::vector<INDEXCHAIN> m_chains;

@@ -160,10 +160,7 @@ short CVXLOCAL::Open(const char* path, short mode)
         DescriptionLoaded();
         memcpy(&m_guid, dyn.guid, sizeof m_guid);
         m_pages.reset(new CLOCALPAGES(m_nBase, m_store->File()));
-        // A freed index page leaves the cache at once: pages on the free
-        // chain are never cached, so a page changing hands meets no stale copy.
-        m_indexPages.reset(new CLOCALINDEXPAGES(
-            *m_store, [this](uint32_t pos) { LocalPageCache().ForgetPage(m_nBase, *m_pages, pos); }));
+        m_indexPages.reset(new CLOCALINDEXPAGES(*m_store));
         // The tree walk compares each entry's key with the key of its record.
         m_indexPages->SetKeyBuilder([this](short index, const uint8_t* image, uint8_t* key) {
             memset(key, 0, VDX_MAXKEYLEN);

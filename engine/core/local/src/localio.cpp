@@ -100,6 +100,7 @@ short CLOCALFILE::Close()
         if (r == 0) r = l;
     }
     m_deferred = false;
+    m_draining = false;
     m_pending->Clear();
     m_logged->Clear();
     m_committed->Clear();
@@ -291,7 +292,7 @@ void CLOCALFILE::Commit()
     // The changes are durable once the log has them. A failing checkpoint
     // is still reported (the disk is failing); what did not reach the base
     // stays logged for the next checkpoint or the next open's replay.
-    LogAppend();
+    const size_t logged = LogAppend();
     m_logged->Clear();
     if (m_committed->Empty()) {
         m_committed.swap(m_pending); // right after a checkpoint: nothing to merge
@@ -299,10 +300,10 @@ void CLOCALFILE::Commit()
         m_committed->AddAll(*m_pending);
         m_pending->Clear();
     }
-    LogCheckpoint();
+    LogCheckpoint(logged);
 }
 
-void CLOCALFILE::Drain(CEXTENTS& extents)
+bool CLOCALFILE::Drain(CEXTENTS& extents, uint32_t from, size_t budget)
 {
     // Extents a little apart go in one write with the file's bytes between
     // them: one read and one write instead of a write each (index pages
@@ -313,12 +314,13 @@ void CLOCALFILE::Drain(CEXTENTS& extents)
         if (below) RawRead(addr, bytes, below);
         memset(bytes + below, 0, len - below);
     };
-    extents.Drain(kApplyRun, kApplyGap, write, read);
-    if (m_length > m_fileLen) {
+    if (!extents.DrainFrom(from, budget, kApplyRun, kApplyGap, write, read)) return false;
+    if (from == 0 && m_length > m_fileLen) {
         LocalCheck(FileSetEOF(m_handle, m_length));
         m_fileLen = m_length;
         if (m_cache) m_cache->Clear();
     }
+    return true;
 }
 
 // ---- undo journal ------------------------------------------------------------

@@ -17,10 +17,13 @@
 //               record and flushes the log (LogAppend); they join the
 //               committed extents (m_committed). From here the change
 //               survives a stop: the next Open() replays it (LogReplay).
-//   in the base LogCheckpoint(), once the log or the committed bytes pass a
-//               threshold, and Close() write the committed extents to the
-//               base, each page once, the identity's bytes last, and flush
-//               the base (LogDrain -> Drain).
+//   in the base once the log or the committed bytes pass a threshold, a
+//               checkpoint runs spread over the commits that follow: each
+//               writes a bounded slice of the committed extents to the base
+//               (lowest first, each page once) and flushes it
+//               (LogCheckpoint -> DrainSlice); the last writes what is left,
+//               the identity's bytes last, and flushes the base
+//               (LogDrain -> Drain). Close() drains all at once.
 //   log emptied only after that flush: a new salt in the log's header makes
 //               every record in it stale (LogWriteHeader); a clean Close()
 //               then removes the log.
@@ -37,7 +40,8 @@
 // 1. Nothing reaches the base before the log record holding it is flushed,
 //    so a process or system stopped at any point leaves the base as it was
 //    after some whole number of commits, once the log is replayed. Logged
-//    writes reach the base in batches (a checkpoint), each page once.
+//    writes reach the base in batches (a checkpoint), each page once, a
+//    bounded share per commit so that no commit pays for a whole one.
 // 2. A record is replayed only if it is whole (length, salt, sequence and
 //    checksum agree); replaying writes after-images, so doing it twice is
 //    harmless.
@@ -194,15 +198,24 @@ private:
     void ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len);
 
     // Writes the extents to the base, neighbours in one call; those written
-    // leave the set.
-    void Drain(CEXTENTS& extents);
+    // leave the set. With from and budget, only those at or past from,
+    // lowest first, about budget bytes: true when none is left there.
+    bool Drain(CEXTENTS& extents, uint32_t from = 0, size_t budget = SIZE_MAX);
+    // The length of the identity's bytes of the base the logged writes give.
+    uint32_t CommittedIdentityLength();
 
     // The redo log (locallog.cpp).
     void LogOpen(const char* path);
     // False when the file is no log at all (it is then started afresh).
     bool LogReplay();
-    void LogAppend();
-    void LogCheckpoint();
+    // Appends the pending extents as one record; the bytes it logged.
+    size_t LogAppend();
+    // After a commit that logged `logged` bytes: starts a checkpoint past
+    // the thresholds, or goes on with the one under way by a slice.
+    void LogCheckpoint(size_t logged);
+    // Writes the committed extents past the identity's bytes to the base,
+    // lowest first, about budget bytes; true when none is left there.
+    bool DrainSlice(size_t budget);
     // The logged writes into the base, its identity's bytes last (see
     // locallog.cpp); with restart, the log is emptied under a new salt.
     void LogDrain(bool restart);
@@ -237,6 +250,7 @@ private:
     std::vector<uint8_t> m_record;
     bool m_behind = false;       // index pages held back, as the store says
     bool m_loggedBehind = false; // as the log last recorded it
+    bool m_draining = false;     // a checkpoint is under way, spread over the commits
 
     CFILEHANDLE m_handle;
     bool m_scratch = false;

@@ -22,15 +22,20 @@
 //     another moment, a backup put back, or a new base made at the same
 //     path does not have the same.
 //  2. The base file changes only by a drain of the logged writes (checkpoint,
-//     close, replay); between two drains it holds what the last one left. A
-//     drain writes every logged write beyond the identity's bytes, then those
-//     bytes in one write, then flushes the base; only then does a new salt
-//     empty the log, its header taking the identity the drain left. The
-//     records are flushed before any drain, so whatever stops the process,
-//     the base has the header's identity or the identity that the header's
-//     plus the first k whole records give (k records drained, a later drain
-//     having failed). Replayed over either, the records, after-images, give
-//     the same base.
+//     close, replay). A drain writes logged writes beyond the identity's
+//     bytes, then, once the base has every one of them, those bytes in one
+//     write, then flushes the base; only then does a new salt empty the log,
+//     its header taking the identity the drain left. A checkpoint is a drain
+//     spread over commits: each writes a slice of what lies beyond the
+//     identity's bytes (and flushes the base), the last one the rest, the
+//     identity's bytes and the new salt. The records are flushed before any
+//     byte of theirs reaches the base, so whatever stops the process, the
+//     base has the header's identity, its other bytes each as the header's
+//     moment left them or as some record of the log wrote them, or the
+//     identity that the header's plus the first k whole records give (k
+//     records drained, a later step having failed). Replayed over either,
+//     the records, after-images applied in order, give the same base: a
+//     byte no record wrote was never changed.
 //  3. A log is replayed only when (i) its header is whole (magic, version,
 //     CRC); (ii) the base has one of the identities of invariant 2; (iii)
 //     each whole record of its salt fits a base: a base length that is a
@@ -97,6 +102,14 @@ const uint32_t kIdentityMax = 4 * 1024 * 1024;
 // written once.
 const uint32_t kCheckpointAt = 4 * 1024 * 1024;
 const size_t kCheckpointBytes = 2 * 1024 * 1024;
+// What each commit writes to the base while a checkpoint is under way: one
+// slice and one flush of the base stay within a few milliseconds. Twice what
+// the commit itself logged, within those bounds, so that the waiting writes
+// shrink at every commit and the checkpoint ends; a log past kLogCap (changes
+// that log more than a slice each) ends it at once.
+const size_t kSliceBytes = 256 * 1024;
+const size_t kSliceMax = 1024 * 1024;
+const uint32_t kLogCap = 64 * 1024 * 1024;
 
 uint64_t NewSalt(uint64_t old)
 {
@@ -344,7 +357,7 @@ bool CLOCALFILE::LogReplay()
     return true;
 }
 
-void CLOCALFILE::LogAppend()
+size_t CLOCALFILE::LogAppend()
 {
     const uint32_t baseLen = GetLength();
     size_t len = kRecordHeader;
@@ -375,17 +388,29 @@ void CLOCALFILE::LogAppend()
     m_logPos += uint32_t(len);
     ++m_seq;
     m_loggedBehind = m_behind;
+    return len;
+}
+
+uint32_t CLOCALFILE::CommittedIdentityLength()
+{
+    const uint32_t length = std::max(m_length, m_committed->End());
+    uint8_t head[HDR_DATAADR + 4] = {};
+    const uint32_t n = std::min<uint32_t>(sizeof head, length);
+    ReadCommitted(0, head, n);
+    return IdentityLength(head, n, length);
+}
+
+bool CLOCALFILE::DrainSlice(size_t budget)
+{
+    // The identity's bytes wait for the last step (invariant 2).
+    return Drain(*m_committed, CommittedIdentityLength(), budget);
 }
 
 void CLOCALFILE::LogDrain(bool restart)
 {
     if (m_committed->Empty() && !restart) return;
     // The identity's bytes as the drain leaves them (invariant 2).
-    const uint32_t length = std::max(m_length, m_committed->End());
-    uint8_t head[HDR_DATAADR + 4] = {};
-    const uint32_t n = std::min<uint32_t>(sizeof head, length);
-    ReadCommitted(0, head, n);
-    const uint32_t idLen = IdentityLength(head, n, length);
+    const uint32_t idLen = CommittedIdentityLength();
     std::vector<uint8_t> region(idLen);
     ReadCommitted(0, region.data(), idLen);
     const bool regionWrite = m_committed->AnyBelow(idLen);
@@ -412,12 +437,22 @@ void CLOCALFILE::LogDrain(bool restart)
     LocalCheck(FileFlush(m_log));
 }
 
-void CLOCALFILE::LogCheckpoint()
+void CLOCALFILE::LogCheckpoint(size_t logged)
 {
-    if (m_logPos < kCheckpointAt && m_committed->Bytes() < kCheckpointBytes) return;
+    if (!m_draining) {
+        if (m_logPos < kCheckpointAt && m_committed->Bytes() < kCheckpointBytes) return;
+        m_draining = true;
+    }
     // A failure leaves the log as it was: it keeps growing, and the next
-    // commit tries again.
+    // commit goes on where this one stopped.
+    const size_t budget =
+        m_logPos > kLogCap ? SIZE_MAX : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
+    if (!DrainSlice(budget)) {
+        Flush();
+        return;
+    }
     LogDrain(true);
+    m_draining = false;
 }
 
 short CLOCALFILE::LogClose()

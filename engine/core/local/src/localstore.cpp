@@ -506,4 +506,16 @@ void CLOCALSTORE::WritePage(short index, uint32_t distance, const void* buf, uin
         m_file->WriteAt(pos, buf, len);
 }
 
+void CLOCALSTORE::WriteFreePage(uint32_t distance, const void* page)
+{
+    const uint32_t pos = PageOffset(distance, PAGE);
+    if (m_cache) m_cache->ForgetPageAt(pos);
+    m_file->WriteAt(pos, page, PAGE);
+}
+
+void CLOCALSTORE::ReadFreePage(uint32_t distance, void* buf, uint32_t len)
+{
+    m_file->ReadAt(PageOffset(distance, len), buf, len);
+}
+
 } // namespace VodexCore::VodexFile

@@ -262,6 +262,12 @@ public:
     // Pages of index `index` by distance; -2017 outside the index area.
     void ReadPage(short index, uint32_t distance, void* buf, uint32_t len = LocalFormat::PAGE);
     void WritePage(short index, uint32_t distance, const void* buf, uint32_t len = LocalFormat::PAGE);
+    // The free page chain, on the same path: a freed page leaves the cache
+    // under every index and goes to the file, so pages on the chain are
+    // never cached and a page changing hands meets no stale copy; the head
+    // of a free page is read from the file.
+    void WriteFreePage(uint32_t distance, const void* page);
+    void ReadFreePage(uint32_t distance, void* buf, uint32_t len);
     // The cache used while the base's cache mode is not 0 (null: none).
     void SetPageCache(ILOCALPAGECACHE* cache) { m_cache = cache; }
 

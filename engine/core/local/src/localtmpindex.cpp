@@ -149,7 +149,7 @@ public:
             m_tmp.reset(new CTMPINDEXACCESS(base, index));
             m_tree = &m_tmp->Tree();
         } else {
-            m_pages.reset(new CLOCALINDEXPAGES(base.Store(), nullptr));
+            m_pages.reset(new CLOCALINDEXPAGES(base.Store()));
             m_how = KeyCmpOf(base);
             m_order.reset(new CDESCKEYORDER(*base.IndGetDesc(index), m_how));
             m_own.reset(new CVXINDEXTREE(m_pages->TreeDef(index), *m_pages, *m_order));
