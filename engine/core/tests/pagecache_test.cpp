@@ -33,6 +33,7 @@ public:
     {
         ++writes;
         if (failWrites) Fail(-3112, -3112);
+        written += len;
         if (pos + len > bytes.size()) bytes.resize(pos + len);
         memcpy(&bytes[pos], buf, len);
     }
@@ -41,6 +42,7 @@ public:
     std::vector<unsigned char> bytes;
     int reads = 0;
     int writes = 0;
+    uint32_t written = 0; // bytes
     bool failReads = false;
     bool failWrites = false;
 };
@@ -228,6 +230,43 @@ TEST_F(PageCache, WriteThroughOfDirtyPageWritesItWhole)
     bool dirty = true;
     EXPECT_TRUE(cache.IsCached(1, 0, Pos(4), &dirty));
     EXPECT_FALSE(dirty);
+}
+
+TEST_F(PageCache, WriteThroughOfCachedPageWritesChangedBytesOnly)
+{
+    auto page = Filled(0x10);
+    cache.WritePage(true, 1, 0, file, Pos(6), page.data(), INDEXPAGE_SIZE);
+    ASSERT_EQ(file.written, INDEXPAGE_SIZE) << "a page not cached goes whole";
+
+    // Changes far apart, near each other, at both ends, and none at all.
+    struct {
+        std::vector<uint32_t> changed;
+        uint32_t writes, bytes;
+    } cases[] = {
+        {{18, 19, 20, 21}, 1, 4},    {{4, 5, 18}, 1, 15},        {{4, 100, 511}, 3, 3},
+        {{0, 300, 301, 316}, 2, 18}, {{0, 300, 301, 320}, 3, 4}, {{}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t at : c.changed) page[at] = uint8_t(page[at] + 1);
+        file.writes = 0;
+        file.written = 0;
+        cache.WritePage(true, 1, 0, file, Pos(6), page.data(), INDEXPAGE_SIZE);
+        EXPECT_EQ(uint32_t(file.writes), c.writes) << c.changed.size();
+        EXPECT_EQ(file.written, c.bytes) << c.changed.size();
+        EXPECT_EQ(0, memcmp(&file.bytes[Pos(6)], page.data(), INDEXPAGE_SIZE)) << c.changed.size();
+    }
+
+    // A failed write of a run: the page stays dirty and goes whole later.
+    page[40] = 1;
+    page[400] = 2;
+    file.failWrites = true;
+    EXPECT_EQ(Code([&] { cache.WritePage(true, 1, 0, file, Pos(6), page.data(), INDEXPAGE_SIZE); }), -3112);
+    bool dirty = false;
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(6), &dirty));
+    EXPECT_TRUE(dirty);
+    file.failWrites = false;
+    cache.FlushBase(1, 0, true);
+    EXPECT_EQ(0, memcmp(&file.bytes[Pos(6)], page.data(), INDEXPAGE_SIZE));
 }
 
 TEST_F(PageCache, ChangingModes)

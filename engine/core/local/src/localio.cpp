@@ -10,6 +10,7 @@
 #include "blockcache.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
+#include "vodex/core/pagecache.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
 #include "vodex/files/vxfileio.h"
@@ -32,7 +33,7 @@ void CFILEHANDLE::Reset(HANDLE h) noexcept
     m_h = h;
 }
 
-CLOCALFILE::CLOCALFILE() : m_pending(new CEXTENTS), m_committed(new CEXTENTS) {}
+CLOCALFILE::CLOCALFILE() : m_pending(new CEXTENTS), m_logged(new CEXTENTS), m_committed(new CEXTENTS) {}
 
 CLOCALFILE::~CLOCALFILE()
 {
@@ -59,6 +60,7 @@ void CLOCALFILE::Open(const char* path)
         // A refused or failed replay leaves both files as they were.
         m_deferred = false;
         m_pending->Clear();
+        m_logged->Clear();
         m_committed->Clear();
         m_log.Reset();
         m_cache.reset();
@@ -100,6 +102,7 @@ short CLOCALFILE::Close()
     m_deferred = false;
     m_draining = false;
     m_pending->Clear();
+    m_logged->Clear();
     m_committed->Clear();
     m_cache.reset();
     HANDLE h = m_handle.Release();
@@ -195,10 +198,28 @@ void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
 
 void CLOCALFILE::Put(uint32_t addr, const void* buf, uint32_t len)
 {
-    if (m_deferred)
+    if (m_deferred) {
         m_pending->Add(addr, static_cast<const uint8_t*>(buf), len);
-    else
+        if (m_log) m_logged->Add(addr, static_cast<const uint8_t*>(buf), len);
+    } else {
         RawWrite(addr, buf, len);
+    }
+}
+
+void CLOCALFILE::WriteRuns(uint32_t addr, const uint8_t* page, uint32_t len, const PAGERUN* runs, size_t n)
+{
+    if (!m_deferred || !m_log) {
+        for (size_t k = 0; k < n; ++k)
+            if (runs[k].at < runs[k].end && runs[k].end <= len)
+                Put(addr + runs[k].at, page + runs[k].at, uint32_t(runs[k].end - runs[k].at));
+        return;
+    }
+    // The bytes outside the runs are the file's already: in the base they
+    // cost nothing, in the log they would.
+    m_pending->Add(addr, page, len);
+    for (size_t k = 0; k < n; ++k)
+        if (runs[k].at < runs[k].end && runs[k].end <= len)
+            m_logged->Add(addr + runs[k].at, page + runs[k].at, uint32_t(runs[k].end - runs[k].at));
 }
 
 void CLOCALFILE::WriteAt(uint32_t addr, const void* buf, uint32_t len)
@@ -227,6 +248,7 @@ void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
 void CLOCALFILE::SetLength(uint32_t len)
 {
     m_pending->Trim(len);
+    m_logged->Trim(len);
     m_committed->Trim(len);
     // A base grows with the writes that fill the new space: a stop before
     // they are logged leaves its file as it was.
@@ -262,6 +284,7 @@ void CLOCALFILE::Commit()
     // index pages are held back.
     if (m_pending->Empty() && (!m_log || m_behind == m_loggedBehind)) return;
     if (!m_log) {
+        m_logged->Clear();
         Drain(*m_pending);
         Flush();
         return;
@@ -270,6 +293,7 @@ void CLOCALFILE::Commit()
     // is still reported (the disk is failing); what did not reach the base
     // stays logged for the next checkpoint or the next open's replay.
     const size_t logged = LogAppend();
+    m_logged->Clear();
     if (m_committed->Empty()) {
         m_committed.swap(m_pending); // right after a checkpoint: nothing to merge
     } else {

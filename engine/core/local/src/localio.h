@@ -71,6 +71,7 @@ namespace VodexCore::VodexFile {
 
 class CBLOCKCACHE;
 class CEXTENTS;
+struct PAGERUN;
 
 // Owns a handle of the file layer: the handle it holds when it goes, or when
 // another replaces it, is closed with the result ignored. A close whose result
@@ -125,6 +126,11 @@ public:
     // A write the undo journal does not see: the page cache's, whose pages
     // the store records itself from the cached copy.
     void WriteUnjournaled(uint32_t addr, const void* buf, uint32_t len);
+    // The same for a cached index page that differs from the file's bytes
+    // only in the runs: the log receives the runs, the base the whole page
+    // (so that a checkpoint writes pages whole, without reading around
+    // their changed bytes).
+    void WriteRuns(uint32_t addr, const uint8_t* page, uint32_t len, const PAGERUN* runs, size_t n);
     void WriteZeros(uint32_t addr, uint32_t len);
     void SetLength(uint32_t len);
     uint32_t GetLength();
@@ -230,6 +236,7 @@ private:
 
     bool m_deferred = false;               // writes wait for Commit()
     std::unique_ptr<CEXTENTS> m_pending;   // written since the last commit
+    std::unique_ptr<CEXTENTS> m_logged;    // what the next log record holds of them
     std::unique_ptr<CEXTENTS> m_committed; // in the log, not yet in the base
     uint32_t m_length = 0;                 // the base's length, growth included
     uint32_t m_fileLen = 0;                // its file's length

@@ -361,7 +361,7 @@ size_t CLOCALFILE::LogAppend()
 {
     const uint32_t baseLen = GetLength();
     size_t len = kRecordHeader;
-    const CEXTENTS::MAP& pending = m_pending->Map();
+    const CEXTENTS::MAP& pending = m_logged->Map();
     for (const auto& e : pending) len += 8 + e.second.size();
     if (len > 0x7FFFFFFFu) GXCore::ThrowFail(VodexCore::GXERR_NOMEMORY); // beyond any base
     m_record.resize(len);

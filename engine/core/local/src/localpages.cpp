@@ -17,6 +17,11 @@ void CLOCALPAGES::WriteAt(uint32_t pos, const void* buf, uint32_t len)
     m_file.WriteUnjournaled(pos, buf, len);
 }
 
+void CLOCALPAGES::WriteRuns(uint32_t pos, const uint8_t* page, uint32_t len, const PAGERUN* runs, size_t n)
+{
+    m_file.WriteRuns(pos, page, len, runs, n);
+}
+
 void CLOCALPAGES::ReadPage(short index, uint32_t pos, void* buf, uint32_t len)
 {
     LocalPageCache().ReadIndexPage(mode, m_base, index, *this, pos, buf, len);

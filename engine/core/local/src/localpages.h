@@ -23,6 +23,7 @@ public:
     // cached copies: what the cache writes (write-through or eviction) is
     // not recorded again.
     void WriteAt(uint32_t pos, const void* buf, uint32_t len) override;
+    void WriteRuns(uint32_t pos, const uint8_t* page, uint32_t len, const PAGERUN* runs, size_t n) override;
 
     // ILOCALPAGECACHE
     void ReadPage(short index, uint32_t pos, void* buf, uint32_t len) override;

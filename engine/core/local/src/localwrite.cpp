@@ -195,12 +195,18 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
 
     LOCALRECHEADER hdr;
     uint32_t slots[VDX_MAXINDEXPERFILE] = {};
-    ops.ReadRec(file, adr, hdr, slots, nullptr);
+    // A record of a base file is read whole: its old keys come from it, so
+    // that only the leaves of the keys that change are read (each of those
+    // entries is checked against its key when it is removed).
+    std::vector<uint8_t> before;
+    if (!tmp) before.assign(GetRecLen(file) + 2u, 0);
+    ops.ReadRec(file, adr, hdr, slots, tmp ? nullptr : before.data());
     hdr.date = LocalToday();
     hdr.stamp = m_store->Dyn().stamp;
     hdr.creator = creator ? creator : GetApplCreator();
 
-    // The changed-key mask, from each record's entry in its leaf.
+    // The changed-key mask: a temporary file's old keys from each record's
+    // entry in its leaf.
     INDEXES ix;
     const short n = OpenIndexes(*this, file, ix);
     uint8_t oldKeys[VDX_MAXINDEXPERFILE][VDX_MAXKEYLEN];
@@ -209,12 +215,16 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     for (short r = 0; r < n; ++r) {
         CVXINDEXTREE& t = ix[r]->Tree();
         INDEXCURSOR c;
-        t.Load(slots[r], c);
-        const int e = t.EntryOf(c, adr);
-        if (e < 0) t.Corrupt(slots[r], "no entry for the record its slot names");
-        c.offset = uint32_t(e);
-        memset(oldKeys[r], 0, VDX_MAXKEYLEN);
-        memcpy(oldKeys[r], t.KeyAt(c), ix[r]->KeyLen());
+        if (tmp) {
+            t.Load(slots[r], c);
+            const int e = t.EntryOf(c, adr);
+            if (e < 0) t.Corrupt(slots[r], "no entry for the record its slot names");
+            c.offset = uint32_t(e);
+            memset(oldKeys[r], 0, VDX_MAXKEYLEN);
+            memcpy(oldKeys[r], t.KeyAt(c), ix[r]->KeyLen());
+        } else {
+            ops.BuildKey(ix[r]->Index(), before.data(), oldKeys[r]);
+        }
         ops.BuildKey(ix[r]->Index(), rec, newKeys[r]);
         if (memcmp(oldKeys[r], newKeys[r], ix[r]->KeyLen()) == 0) continue;
         const uint16_t flags = IndGetDesc(ix[r]->Index())->nFlags;
@@ -260,7 +270,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     if (k && !IndexPages().HasRoomFor(needs, k)) Fail(VXERR_FILEFULL2, 0);
     for (short r = 0; r < n; ++r) {
         if (!(mask & (1u << r))) continue;
-        (*ix[r])->Delete(slots[r], adr);
+        (*ix[r])->Delete(slots[r], adr, oldKeys[r]);
         slots[r] = (*ix[r])->Insert(adr, newKeys[r]);
     }
     // The replaced texts are freed before the commit, so that a failing

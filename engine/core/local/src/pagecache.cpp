@@ -253,8 +253,9 @@ void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFIL
 {
     CheckLength(len);
     short s = Find(base, index, pos);
+    const bool found = s >= 0;
     bool wasDirty = false;
-    if (s >= 0) {
+    if (found) {
         ++m_counters.writeHits;
         MoveToFront(s);
         wasDirty = m_slots[s].dirty != 0;
@@ -281,6 +282,14 @@ void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFIL
         HashInsert(s);
     }
     SLOT& slot = m_slots[s];
+    if (writeThrough && found && !wasDirty) {
+        // The file holds the cached image: only the bytes that differ go to
+        // it. An insertion changes a leaf from its entry on and its
+        // ancestors' counts only; the log then carries those bytes, not
+        // whole pages.
+        WriteChanged(slot, file, pos, static_cast<const uint8_t*>(buf), len);
+        return;
+    }
     memcpy(slot.page, buf, len);
     MarkDirty(slot, !writeThrough);
     if (!writeThrough) return;
@@ -291,6 +300,34 @@ void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFIL
         file.WriteAt(pos, slot.page, INDEXPAGE_SIZE);
     else
         file.WriteAt(pos, buf, len);
+    ++m_counters.fileWrites;
+    MarkDirty(slot, false);
+}
+
+void CINDEXCACHE::WriteChanged(SLOT& slot, CPAGEFILE& file, uint32_t pos, const uint8_t* buf, uint32_t len)
+{
+    // Runs of changed bytes closer than this go in one write: a write of
+    // its own costs more than the few equal bytes between.
+    const uint32_t kJoin = 16;
+    PAGERUN runs[INDEXPAGE_SIZE / (kJoin + 1) + 1];
+    size_t n = 0;
+    const uint8_t* page = slot.page;
+    for (uint32_t at = 0; at < len;) {
+        while (at < len && page[at] == buf[at]) ++at;
+        if (at == len) break;
+        uint32_t end = at + 1;
+        for (uint32_t k = end; k < len && k - end < kJoin; ++k)
+            if (page[k] != buf[k]) end = k + 1;
+        runs[n++] = {uint16_t(at), uint16_t(end)};
+        at = end;
+    }
+    if (n == 0) return;
+    // The new image is cached first and the page counts as dirty until the
+    // file has every run (invariant 3): a failed write leaves it to be
+    // written whole.
+    memcpy(slot.page, buf, len);
+    MarkDirty(slot, true);
+    file.WriteRuns(pos, slot.page, INDEXPAGE_SIZE, runs, n);
     ++m_counters.fileWrites;
     MarkDirty(slot, false);
 }

@@ -41,6 +41,7 @@
 // The cache serves the engine's one calling thread and takes no lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -58,10 +59,23 @@ constexpr short INDEXCACHE_MAX = 1950;
 // layer; tests implement it in memory. Both calls move exactly len bytes at
 // the absolute offset pos or throw a GXCore::FAILINFO with the file layer's
 // code (-110 for a read that ends early, -3000 - e for a system error e).
+// A run of changed bytes of a page: [at, end) from the page's start.
+struct PAGERUN {
+    uint16_t at, end;
+};
+
 class CPAGEFILE {
 public:
     virtual void ReadAt(uint32_t pos, void* buf, uint32_t len) = 0;
     virtual void WriteAt(uint32_t pos, const void* buf, uint32_t len) = 0;
+    // The page at pos (len bytes of it) whose file copy differs from it only
+    // in the runs: by default each run is written. A file that logs its
+    // writes logs the runs alone.
+    virtual void WriteRuns(uint32_t pos, const uint8_t* page, uint32_t len, const PAGERUN* runs, size_t n)
+    {
+        for (size_t k = 0; k < n; ++k)
+            WriteAt(pos + runs[k].at, page + runs[k].at, uint32_t(runs[k].end - runs[k].at));
+    }
 
 protected:
     ~CPAGEFILE() = default;
@@ -140,6 +154,7 @@ private:
     void HashRemove(short s);
     uint32_t Bucket(short base, uint32_t pos) const;
     void WriteSlot(SLOT& slot);
+    void WriteChanged(SLOT& slot, CPAGEFILE& file, uint32_t pos, const uint8_t* buf, uint32_t len);
     void Release(short s);
     void MarkDirty(SLOT& slot, bool dirty);
 
