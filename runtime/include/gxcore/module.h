@@ -249,19 +249,14 @@ inline void DeleteCurrent() noexcept
 template <class T> BOOL ModuleDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept
 {
     if (reason != DLL_PROCESS_ATTACH && !CMODULE::GetModule()) return TRUE;
-    bool failed = false;
-    short code = GXERR_UNKNOWN;
-    try {
+    bool done = false;
+    short code = Boundary([&] {
         CSINGLETON<T>::Instance()->DllEntry(instance, reason, reserved);
-    } catch (const FAILINFO& f) {
-        failed = true;
-        if (f.GetErreur() != 0) code = f.GetErreur();
-    } catch (const std::exception& e) {
-        failed = true;
-        code = FAILINFO(e).GetErreur();
-    } catch (...) {
-        failed = true;
-    }
+        done = true;
+    });
+    // A failure thrown without a code still refuses the DLL.
+    bool failed = !done;
+    if (failed && code == 0) code = GXERR_UNKNOWN;
     if (reason == DLL_PROCESS_DETACH) {
         SETranslatorRemove(instance); // even when the stop failed: the image goes
         // Unloaded by FreeLibrary: nothing can reach the module afterwards.
