@@ -14,7 +14,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-CORE = os.path.join(ROOT, "engine", "core", "src")
+CORE = os.path.join(ROOT, "engine", "core")
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "tools", "vdxdesc"))
 
@@ -37,8 +37,8 @@ def rows(path, table):
 
 def cpp_versions():
     """version -> the C++ figures under the checker's names, plus the formats."""
-    desc = {r[0]: r for r in rows(os.path.join(CORE, "description_types.cpp"), "kVersions")}
-    local = {r[0]: r for r in rows(os.path.join(CORE, "localformat.cpp"), "kLocal")}
+    desc = {r[0]: r for r in rows(os.path.join(CORE, "model", "src", "description_types.cpp"), "kVersions")}
+    local = {r[0]: r for r in rows(os.path.join(CORE, "local", "src", "localformat.cpp"), "kLocal")}
     out = {}
     for v, d in desc.items():
         out[v] = dict(
