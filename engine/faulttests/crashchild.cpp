@@ -74,8 +74,7 @@ int main(int argc, char** argv)
     short base = -1;
     if (OpenBase(argv[1], 2, &base)) return 5;
     if (VX_ICache(base, cache)) return 5;
-    vxio::IOLAYER io = vxio::EngineIo();
-    if (g_killAt && io.Valid()) io.SetHook(&KillHook, nullptr);
+    if (g_killAt) FileIoSetHook(&KillHook, nullptr);
     InterlockedExchange(&log->ready, 1);
 
     for (LONG n = 0; n < CRASHLOG_MAX; ++n) {

@@ -57,17 +57,13 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(VX_Init(nullptr, 100, "Pannes E/S", VX_INTF_VERSION), 0);
-        m_io = vxio::EngineIo();
-        ASSERT_TRUE(m_io.Valid()) << "no file layer hooks exported by vodexlocal.dll or vodexintf.dll";
         m_dir = Folder("fault-work");
-        if (std::getenv("VX_FAULT_TRACE")) m_io.SetHook(&TraceHook, nullptr);
+        if (std::getenv("VX_FAULT_TRACE")) FileIoSetHook(&TraceHook, nullptr);
     }
     void TearDown() override
     {
-        if (m_io.Valid()) {
-            m_io.SetHook(nullptr, nullptr);
-            m_io.Reset();
-        }
+        FileIoSetHook(nullptr, nullptr);
+        FileIoReset();
         VX_End();
     }
 
@@ -78,7 +74,7 @@ protected:
         ASSERT_EQ(CreateBase(path, fillToGrowth ? 120000 : 200000), 0);
         short base = -1;
         ASSERT_EQ(OpenBase(path, 0, &base), 0);
-        vxio::IOCOUNTS before = vxio::IOCOUNTS::Take(m_io);
+        vxio::IOCOUNTS before = vxio::IOCOUNTS::Take();
         ASSERT_EQ(VX_SetGrowSize(base, fillToGrowth ? 0 : 102400), 0);
         uint32_t id = 0;
         for (;; ++id) {
@@ -88,8 +84,8 @@ protected:
             ASSERT_EQ(Insert(base, id, 0), 0) << "template insert " << id;
             expect.Done(id, 0);
         }
-        ASSERT_GT(vxio::IOCOUNTS::Take(m_io).Since(before, VXFILEIO_WRITE), 0u)
-            << "the chosen file layer copy does not see the engine's writes";
+        ASSERT_GT(vxio::IOCOUNTS::Take().Since(before, VXFILEIO_WRITE), 0u)
+            << "the file layer does not count the engine's writes";
         ASSERT_EQ(VX_Ferme(base), 0);
     }
 
@@ -134,15 +130,15 @@ protected:
             ASSERT_EQ(OpenBase(work, 0, &base), 0);
             ASSERT_EQ(VX_ICache(base, cache), 0);
             EXPECT expect = start;
-            DWORD at = m_io.Count(kind);
-            m_io.FailAt(kind, n, code);
+            DWORD at = FileIoGetCount(kind);
+            FileIoFailAt(kind, n, code);
             std::vector<short> results;
             for (const OP& op : ops) {
                 if (std::getenv("VX_FAULT_TRACE")) std::printf("  op %c %u\n", op.kind, op.id);
                 results.push_back(Apply(base, op, expect));
             }
-            bool injected = m_io.Count(kind) - at >= n;
-            m_io.FailAt(kind, 0, 0);
+            bool injected = FileIoGetCount(kind) - at >= n;
+            FileIoFailAt(kind, 0, 0);
             if (std::getenv("VX_FAULT_TRACE"))
                 for (size_t i = 0; i < results.size(); ++i) std::printf("  result %zu: %d\n", i, results[i]);
             short closed = VX_Ferme(base);
@@ -168,7 +164,6 @@ protected:
         ADD_FAILURE() << "the workload never ran clear of the fault";
     }
 
-    vxio::IOLAYER m_io;
     std::string m_dir;
 };
 
@@ -213,6 +208,20 @@ INSTANTIATE_TEST_SUITE_P(Workloads, IOFAULTCASES, ::testing::ValuesIn(kCases),
                              return std::string(i.param.name) + "_" + KindName(i.param.kind);
                          });
 
+// vodexintf.dll's File... exports lead to vodexlocal.dll's functions: a
+// second copy would count and fail apart from the engine's.
+TEST(FILELAYER, OneCopyInTheProcess)
+{
+    HMODULE intf = GetModuleHandleA("vodexintf.dll"), local = GetModuleHandleA("vodexlocal.dll");
+    ASSERT_TRUE(intf && local);
+    for (const char* name : {"FileIoGetCount", "FileIoReset", "FileIoFailAt", "FileIoSetHook", "FileOpen",
+                             "FileWriteAt", "FileExist"}) {
+        FARPROC viaIntf = GetProcAddress(intf, name), inLocal = GetProcAddress(local, name);
+        EXPECT_TRUE(inLocal) << name;
+        EXPECT_EQ(viaIntf, inLocal) << name;
+    }
+}
+
 // Creation meeting an error at every N: a failed creation leaves no file,
 // a successful one an empty sound base.
 TEST_F(IOFAULT, CreationFailsCleanlyAtEveryN)
@@ -221,11 +230,11 @@ TEST_F(IOFAULT, CreationFailsCleanlyAtEveryN)
     for (int kind : {VXFILEIO_WRITE, VXFILEIO_FLUSH, VXFILEIO_OPEN, VXFILEIO_SETEOF}) {
         for (DWORD n = 1; n < 5000; ++n) {
             SCOPED_TRACE(std::string("create ") + KindName(kind) + " N=" + std::to_string(n));
-            DWORD at = m_io.Count(kind);
-            m_io.FailAt(kind, n, kind == VXFILEIO_WRITE ? kDiskFull : kNotReady);
+            DWORD at = FileIoGetCount(kind);
+            FileIoFailAt(kind, n, kind == VXFILEIO_WRITE ? kDiskFull : kNotReady);
             short r = CreateBase(path, 60000);
-            bool injected = m_io.Count(kind) - at >= n;
-            m_io.FailAt(kind, 0, 0);
+            bool injected = FileIoGetCount(kind) - at >= n;
+            FileIoFailAt(kind, 0, 0);
             VERDICT v;
             if (injected) {
                 EXPECT_NE(r, 0) << "a failed " << KindName(kind) << " was reported as success";

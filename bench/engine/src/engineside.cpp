@@ -49,8 +49,7 @@ public:
     {
         short r = VX_Init(&MessProc, CACHE_PAGES, "vxbench", VX_INTF_VERSION);
         if (r) Die(Name(), "VX_Init", r);
-        m_io = vxio::EngineIo();
-        m_io0 = vxio::IOCOUNTS::Take(m_io);
+        m_io0 = vxio::IOCOUNTS::Take();
     }
     ~CENGINESIDE() override
     {
@@ -139,7 +138,7 @@ public:
     }
     IOSTATS Io() const override
     {
-        vxio::IOCOUNTS c = vxio::IOCOUNTS::Take(m_io);
+        vxio::IOCOUNTS c = vxio::IOCOUNTS::Take();
         return {c.Since(m_io0, VXFILEIO_FLUSH), c.Since(m_io0, VXFILEIO_WRITE),
                 c.Since(m_io0, VXFILEIO_READ)};
     }
@@ -189,7 +188,6 @@ private:
     short m_base = -1;
     short m_cursor = 0;
     uint8_t m_img[RECLEN];
-    vxio::IOLAYER m_io;
     vxio::IOCOUNTS m_io0;
 };
 

@@ -2,12 +2,11 @@
 // bounded path texts.
 #pragma once
 
-#include <exception>
-#include <new>
 #include <string>
 
 #include <windows.h>
 
+#include <gxcore/boundary.h>
 #include <gxcore/failinfo.h>
 
 #include "vodex/files/vxfile.h"
@@ -40,31 +39,21 @@ inline void CheckWin(BOOL ok)
     if (!ok) ThrowLastError();
 }
 
-// Runs the work of an exported function and turns every failure into its code.
+// Runs the work of an exported function at the boundary: every failure
+// becomes its code (a failed allocation VXFILE_ERR_MEMORY).
 template <class F> short Guard(F&& work) noexcept
 {
-    GXCore::FAILINFO fail;
-    try {
-        work();
-    } catch (const GXCore::FAILINFO& e) {
-        fail = e;
-    } catch (const std::bad_alloc&) {
-        return VXFILE_ERR_MEMORY;
-    } catch (const std::exception& e) {
-        fail = GXCore::FAILINFO(e);
-    }
-    return fail.GetErreur();
+    static_assert(GXCore::ErrCodes::GXERR_NOMEMORY == VXFILE_ERR_MEMORY,
+                  "the boundary's allocation failure is the layer's");
+    return GXCore::Boundary([&] { work(); });
 }
 
 // The same for functions that answer a question: any failure answers 0.
 template <class F> short GuardBool(F&& work) noexcept
 {
-    try {
-        return work() ? 1 : 0;
-    } catch (const GXCore::FAILINFO&) {
-    } catch (const std::exception&) {
-    }
-    return 0;
+    bool yes = false;
+    short code = GXCore::Boundary([&] { yes = static_cast<bool>(work()); });
+    return code == 0 && yes ? 1 : 0;
 }
 
 // Codes for input that does not fit its holder or is not acceptable.
