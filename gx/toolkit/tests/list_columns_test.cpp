@@ -14,6 +14,7 @@
 #include "gxtk/list.h"
 #include "gxtk/pop.h"
 #include "gxtk/settings.h"
+#include "listbase.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -105,12 +106,7 @@ protected:
     {
         ToolkitTest::SetUpTestSuite();
         ListRegisterClasses();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = OwnerProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "GxColumnsOwner";
-        RegisterClassA(&wc);
+        listbase::RegisterOwner(OwnerProc, "GxColumnsOwner");
     }
     void SetUp() override
     {

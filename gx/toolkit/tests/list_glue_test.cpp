@@ -6,6 +6,7 @@
 
 #include "gxtest/shot.h"
 #include "gxtk/list.h"
+#include "listbase.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -55,12 +56,7 @@ protected:
     {
         ToolkitTest::SetUpTestSuite();
         ListRegisterClasses();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = OwnerProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "GxSplitHeaderOwner";
-        RegisterClassA(&wc);
+        listbase::RegisterOwner(OwnerProc, "GxSplitHeaderOwner");
     }
     void SetUp() override
     {

@@ -8,6 +8,7 @@
 
 #include "gxtest/shot.h"
 #include "gxtk/list.h"
+#include "listbase.h"
 #include "toolkit_fixture.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -122,12 +123,7 @@ protected:
     {
         ToolkitTest::SetUpTestSuite();
         ListRegisterClasses();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = OwnerProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "GxLongListOwner";
-        RegisterClassA(&wc);
+        listbase::RegisterOwner(OwnerProc, "GxLongListOwner");
         Db = new LongBase;
         DbError = Db->Open();
     }

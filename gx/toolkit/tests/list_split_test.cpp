@@ -146,13 +146,10 @@ protected:
     static void SetUpTestSuite()
     {
         ToolkitTest::SetUpTestSuite();
+        listbase::RegisterOwner(OwnerProc, "GxSplitOwner");
         WNDCLASSA wc{};
-        wc.lpfnWndProc = OwnerProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "GxSplitOwner";
-        RegisterClassA(&wc);
         wc.lpfnWndProc = PartnerProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = "GxSplitPartner";
         RegisterClassA(&wc);

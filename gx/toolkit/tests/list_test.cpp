@@ -87,12 +87,7 @@ protected:
     {
         ToolkitTest::SetUpTestSuite();
         ListRegisterClasses();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = OwnerProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "GxListOwner";
-        RegisterClassA(&wc);
+        listbase::RegisterOwner(OwnerProc, "GxListOwner");
         Db = new listbase::Base;
         DbError = Db->Open("lists.vdb", kItems);
     }

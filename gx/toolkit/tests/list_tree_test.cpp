@@ -185,12 +185,7 @@ protected:
     {
         ToolkitTest::SetUpTestSuite();
         ListRegisterClasses();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = OwnerProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "GxTreeOwner";
-        RegisterClassA(&wc);
+        listbase::RegisterOwner(OwnerProc, "GxTreeOwner");
     }
     void SetUp() override
     {

@@ -89,4 +89,15 @@ public:
     std::string path;
 };
 
+// The class of a test's owner window: a plain frame on the button face.
+inline void RegisterOwner(WNDPROC proc, const char* name)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+}
+
 } // namespace listbase
