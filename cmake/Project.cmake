@@ -26,10 +26,21 @@ endforeach()
 
 # vx_add_test(name SOURCES ... LIBS ... [WINDOWS])
 # One test executable per library; ctest runs it once under Wine.
+# The headers nearly every C++ unit of a target includes, compiled once per
+# target: windows.h and the standard containers are most of a unit's time.
+function(vx_precompile target)
+    set(headers)
+    foreach(h <windows.h> <cstdint> <cstring> <string> <vector> <algorithm> ${ARGN})
+        list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${h}>")
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 function(vx_add_test name)
     cmake_parse_arguments(T "WINDOWS" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+    vx_precompile(${name} <gtest/gtest.h>)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     if(T_WINDOWS)

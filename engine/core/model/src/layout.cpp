@@ -155,7 +155,7 @@ void CvtField(short type, unsigned char* p, unsigned short size, const VXLAYOUT&
         else
             Text(p, size - 1, appP, storedP, SetCharFn(lay));
     };
-    auto pascal = [&] { text(!IsSql(lay), AppPascal(lay)); };
+    auto pascalText = [&] { text(!IsSql(lay), AppPascal(lay)); };
     switch (type) {
     case VXTYPE_SHORT:
     case VXTYPE_USHORT:
@@ -177,17 +177,17 @@ void CvtField(short type, unsigned char* p, unsigned short size, const VXLAYOUT&
     case VXTYPE_PSTR:
     case VXTYPE_PSTRLEN:
     case VXTYPE_PSTR2:
-        pascal();
+        pascalText();
         break;
     case VXTYPE_LONGTEXT:
         if (size <= 256)
-            pascal();
+            pascalText();
         else
             CvtLongText(p, size, lay, get);
         break;
     case VXTYPE_SCRAMBLED:
         if (get) VxScramble(p, size, lay.accMode);
-        pascal();
+        pascalText();
         if (!get) VxScramble(p, size, lay.accMode);
         break;
     case VXTYPE_CSTR:
