@@ -78,6 +78,10 @@ void NotifyKeyUp(HWND list, int key) noexcept;
 
 // Split panes and placement.
 namespace listwnd {
+// A companion control's rectangle in its parent, and its move (a null
+// window is skipped; negative sizes count as 0).
+RECT RectInParent(HWND w) noexcept;
+void MoveCompanion(HWND w, int x, int y, int cx, int cy, bool redraw) noexcept;
 RECT SplitterBand(HWND list, const LISTDESC* d, int kind) noexcept;
 RECT ColPaneRect(HWND list, const LISTDESC* d, int pane) noexcept;
 int RowPaneAt(HWND list, const LISTDESC* d, int y) noexcept;

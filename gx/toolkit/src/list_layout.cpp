@@ -27,17 +27,13 @@ Metrics GetMetrics() noexcept
 
 RECT InParent(HWND w) noexcept
 {
-    RECT r{};
-    WinGetRectInParent(w, &r);
-    return r;
+    return listwnd::RectInParent(w);
 }
 
 // Moved without repainting; the caller invalidates the frame afterwards.
 void Move(HWND w, int x, int y, int cx, int cy) noexcept
 {
-    if (w)
-        SetWindowPos(w, nullptr, x, y, std::max(cx, 0), std::max(cy, 0),
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    listwnd::MoveCompanion(w, x, y, cx, cy, false);
 }
 
 // The row of a record: in the main pane's cache, else ranked by the source.
@@ -69,6 +65,20 @@ bool ResolveRow(HWND list, LISTDESC* d, long& row, uint32_t& pos) noexcept
 } // namespace
 
 namespace listwnd {
+
+RECT RectInParent(HWND w) noexcept
+{
+    RECT r{};
+    WinGetRectInParent(w, &r);
+    return r;
+}
+
+void MoveCompanion(HWND w, int x, int y, int cx, int cy, bool redraw) noexcept
+{
+    if (!w) return;
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (redraw ? 0 : SWP_NOREDRAW);
+    SetWindowPos(w, nullptr, x, y, std::max(cx, 0), std::max(cy, 0), flags);
+}
 
 HWND Companion(HWND list, int16_t id) noexcept
 {

@@ -14,14 +14,12 @@ using listwnd::Desc;
 
 RECT InParent(HWND w) noexcept
 {
-    RECT r{};
-    WinGetRectInParent(w, &r);
-    return r;
+    return listwnd::RectInParent(w);
 }
 
 void Move(HWND w, int x, int y, int cx, int cy) noexcept
 {
-    if (w) SetWindowPos(w, nullptr, x, y, std::max(cx, 0), std::max(cy, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+    listwnd::MoveCompanion(w, x, y, cx, cy, true);
 }
 
 void InvalidateFrom(HWND list, int x, int y) noexcept
