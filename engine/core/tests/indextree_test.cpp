@@ -120,9 +120,10 @@ public:
         lastNeed = total;
         return total <= freeList.size() + (maxPages - top / PAGE);
     }
-    void SetRecordLeaf(short, uint32_t record, uint32_t leaf) override
+    void SetRecordLeaf(short, uint32_t record, uint32_t from, uint32_t leaf) override
     {
         EXPECT_TRUE(slots.count(record)) << record;
+        EXPECT_EQ(slots[record], from) << record;
         slots[record] = leaf;
     }
     const char* CheckRecordLeaf(short, uint32_t record, uint32_t leaf, uint8_t*, bool* built) override

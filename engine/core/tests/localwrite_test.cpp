@@ -267,3 +267,36 @@ TEST(LocalWrite, FailingRewriteLeavesEverythingAsItWas)
         EXPECT_TRUE(completed);
     }
 }
+
+// Inserts whose log write fails, each before the same insert succeeds: every
+// leaf split the growing base makes is first made and undone. A split moves
+// records to the new leaf by writing their slots without reading them, so
+// the undo must put back the leaf each slot named, byte for byte.
+TEST(LocalWrite, FailedInsertsUndoTheSlotsTheirSplitsMoved)
+{
+    CBASE b(SET_60000, "failsplit");
+    int failed = 0;
+    for (int i = 0; i < 160; ++i) {
+        SCOPED_TRACE(testing::Message() << "insert " << i);
+        // Keys in a scattered order, so that splits happen in the middle of
+        // the reference index as well as at the counter's end.
+        const std::string ref = "S" + std::to_string((i * 37) % 160 + 1000);
+        const std::vector<uint8_t> before = b.Snapshot();
+        std::vector<uint8_t> img = Article(b, ref, 0, "texte");
+        FileIoReset();
+        FileIoFailAt(VXFILEIO_WRITE, 1, -3112);
+        short code = 0;
+        b.Insert(0, img, &code);
+        FileIoReset();
+        if (code != 0) {
+            ++failed;
+            EXPECT_EQ(code, -3112);
+            ASSERT_EQ(b.Snapshot(), before) << "a failed insert left the base changed";
+        }
+        img = Article(b, ref, 0, "texte");
+        ASSERT_NE(b.Insert(0, img), 0u);
+    }
+    EXPECT_GT(failed, 150);
+    EXPECT_EQ(b.Verify(0), 0);
+    EXPECT_EQ(b.Verify(1), 0);
+}

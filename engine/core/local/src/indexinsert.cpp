@@ -114,7 +114,7 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
                 if (rec == record)
                     result = r;
                 else
-                    m_pages.SetRecordLeaf(m_def.index, rec, r);
+                    m_pages.SetRecordLeaf(m_def.index, rec, d, r);
             }
         }
 
@@ -157,7 +157,7 @@ void CVXINDEXTREE::SplitRoot(uint32_t root, uint8_t* p, uint32_t r, uint8_t* rp,
             if (rec == record)
                 *result = x;
             else
-                m_pages.SetRecordLeaf(m_def.index, rec, x);
+                m_pages.SetRecordLeaf(m_def.index, rec, root, x);
         }
     }
     uint8_t top[PAGE];

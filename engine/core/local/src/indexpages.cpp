@@ -127,15 +127,11 @@ short CLOCALINDEXPAGES::SlotOf(short index, short* file) const
     GXCore::ThrowFail(VodexCore::VXERR_BADBLOCKREAD);
 }
 
-void CLOCALINDEXPAGES::SetRecordLeaf(short index, uint32_t record, uint32_t leaf)
+void CLOCALINDEXPAGES::SetRecordLeaf(short index, uint32_t record, uint32_t from, uint32_t leaf)
 {
     short file;
     const short slot = SlotOf(index, &file);
-    LOCALRECHEADER hdr;
-    uint32_t slots[16];
-    m_store.ReadRecord(record, file, hdr, slots, nullptr, true);
-    slots[slot] = leaf;
-    m_store.WriteRecordHeader(record, file, hdr, slots);
+    m_store.WriteRecordSlot(record, file, slot, from, leaf);
 }
 
 const char* CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,

@@ -37,7 +37,7 @@ public:
     uint32_t AllocatePage(short index) override;
     void FreePage(short index, uint32_t addr) override;
     bool HasRoomFor(const INDEXNEED* needs, size_t n) override;
-    void SetRecordLeaf(short index, uint32_t record, uint32_t leaf) override;
+    void SetRecordLeaf(short index, uint32_t record, uint32_t from, uint32_t leaf) override;
     const char* CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,
                                 bool* built) override;
     uint32_t PageLimit() override;

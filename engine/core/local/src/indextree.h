@@ -69,9 +69,10 @@ public:
     // True when the n insertions can all be made, in order: each one's depth
     // rule and the pages of all of them.
     virtual bool HasRoomFor(const INDEXNEED* needs, size_t n) = 0;
-    // The record's slot for index now names leaf (nothing for an index
-    // without slots).
-    virtual void SetRecordLeaf(short index, uint32_t record, uint32_t leaf) = 0;
+    // The record's slot for index now names leaf instead of from, the leaf
+    // its entry leaves (nothing for an index without slots). The slot is
+    // written without reading the record: from is what it holds.
+    virtual void SetRecordLeaf(short index, uint32_t record, uint32_t from, uint32_t leaf) = 0;
     // Verification: null when the record at the address is a record of the
     // index's file whose slot for index holds leaf, else what is wrong. When
     // the source can build the record's key for the index it writes it to key

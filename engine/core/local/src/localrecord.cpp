@@ -268,6 +268,21 @@ void CLOCALSTORE::WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEAD
     m_file->WriteAt(adr, b.data(), uint32_t(b.size()));
 }
 
+void CLOCALSTORE::WriteRecordSlot(uint32_t adr, short file, short slot, uint32_t was, uint32_t value)
+{
+    const uint32_t at = adr + m_ver->recHeaderLen + 4u * uint32_t(slot);
+    if (slot < 0 || slot >= RecDesc(file).nIndexNb || adr < DataStart() || uint64_t(at) + 4 > m_dyn.dataTop)
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: slot %d outside the data area", int(file),
+               unsigned(adr), int(slot));
+    uint8_t b[4];
+    if (m_file->Journaling() && !m_file->JournalHas(at, 4)) {
+        PutBE32(b, was);
+        m_file->JournalAdd(at, b, 4);
+    }
+    PutBE32(b, value);
+    m_file->WriteUnjournaled(at, b, 4);
+}
+
 void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image, REWRITE& rw)
 {
     const auto& r = RecDesc(file);

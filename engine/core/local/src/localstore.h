@@ -234,6 +234,11 @@ public:
                     bool check);
     // Writes the header and slots of an existing record.
     void WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEADER& hdr, const uint32_t* slots);
+    // Slot `slot` of the record at adr now holds `value` instead of `was`,
+    // written without reading the record (a leaf split moves dozens of
+    // records, each in a block of the base the block cache seldom holds):
+    // only the address is checked, and the undo journal records `was`.
+    void WriteRecordSlot(uint32_t adr, short file, short slot, uint32_t was, uint32_t value);
     // Rewrites the record in place, its slots kept (both steps below).
     void RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, const uint8_t* image);
     // Releases the long texts, the free-field chain and the block of a record.

@@ -88,7 +88,7 @@ void CTMPINDEXPAGES::FreePage(short, uint32_t addr)
     m_scratch->WriteAt(addr, page, PAGE);
 }
 
-void CTMPINDEXPAGES::SetRecordLeaf(short, uint32_t record, uint32_t leaf)
+void CTMPINDEXPAGES::SetRecordLeaf(short, uint32_t record, uint32_t, uint32_t leaf)
 {
     if (m_slotFile) m_slotFile->SetSlot(record, m_rank, leaf);
 }
