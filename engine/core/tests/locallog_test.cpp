@@ -467,8 +467,12 @@ TEST_F(LocalLog, AFailingCheckpointIsReportedAndLeavesTheLogWhole)
         f.Open(path.c_str());
         f.WriteAt(4096, after.data(), big);
         FileIoReset();
-        FileIoFailAt(kind, 2, -3112); // the first is the log's
+        // The log's record goes out first: its 3 MB in four pieces and its
+        // checksum, then one flush.
+        FileIoFailAt(kind, kind == VXFILEIO_WRITE ? 6 : 2, -3112);
         EXPECT_THROW(f.Commit(), GXCore::FAILINFO);
+        EXPECT_GE(FileIoGetCount(VXFILEIO_FLUSH), 1u)
+            << "the failure is the checkpoint's, past the log's flush";
         FileIoReset();
         EXPECT_EQ(Text(f, 4096, 2), "aa") << "logged: it stands until undone";
         // The failed operation is undone the usual way: its before-image.
@@ -480,6 +484,47 @@ TEST_F(LocalLog, AFailingCheckpointIsReportedAndLeavesTheLogWhole)
         EXPECT_EQ(all[4096], '.');
         EXPECT_EQ(all[4096 + big - 1], '.');
     }
+}
+
+// A record longer than the buffer it is written through (a growth's moved
+// index area) is on the disk byte for byte as one built whole would be, and
+// a later open replays it.
+TEST_F(LocalLog, ARecordWrittenInPiecesIsWholeAndReplayed)
+{
+    const uint32_t big = 1536 * 1024 + 77; // over one piece, under a checkpoint
+    WriteAll(path, BaseLike(2 * 1024 * 1024));
+    std::string bytes(big, '\0');
+    for (uint32_t i = 0; i < big; ++i) bytes[i] = char('a' + i % 23);
+    {
+        CLOCALFILE f;
+        f.Open(path.c_str());
+        f.WriteAt(4096, bytes.data(), big);
+        f.WriteAt(100, "near", 4);
+        f.Commit();
+        // The base's first write fails: the log stays for the next open.
+        FileIoReset();
+        FileIoFailAt(VXFILEIO_WRITE, 1, -3112);
+        EXPECT_NE(f.Close(), 0);
+        FileIoReset();
+    }
+    const std::vector<uint8_t> log = ReadAll(Log());
+    ASSERT_GE(log.size(), 64u);
+    RECORD r{1, {{100, "near"}, {4096, bytes}}, 2 * 1024 * 1024};
+    std::vector<uint8_t> want = Record(r, 0);
+    StoreBE64(&want[8], 0);
+    std::vector<uint8_t> got(log.begin() + 64, log.end());
+    ASSERT_EQ(got.size(), want.size());
+    // The salt is the log's own: compare it apart, then the rest with it.
+    memcpy(&want[8], &got[8], 8);
+    StoreBE32(&want[32], 0);
+    StoreBE32(&want[32], Crc(want.data(), want.size()));
+    EXPECT_TRUE(got == want) << "the record differs from one built whole";
+
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    EXPECT_EQ(Text(f, 100, 4), "near");
+    EXPECT_EQ(Text(f, 4096, big), bytes);
+    EXPECT_EQ(f.Close(), 0);
 }
 
 TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)

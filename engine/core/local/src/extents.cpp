@@ -47,9 +47,22 @@ void CEXTENTS::Add(uint32_t addr, const uint8_t* buf, uint32_t len)
     m_map.emplace(lo, std::move(merged));
 }
 
-void CEXTENTS::AddAll(const CEXTENTS& other)
+void CEXTENTS::TakeAll(CEXTENTS& other)
 {
-    for (const auto& e : other.m_map) Add(e.first, e.second.data(), uint32_t(e.second.size()));
+    for (auto& e : other.m_map) {
+        const uint64_t end = uint64_t(e.first) + e.second.size();
+        auto next = m_map.lower_bound(e.first);
+        const bool clear = (next == m_map.end() || next->first >= end) &&
+                           (next == m_map.begin() ||
+                            uint64_t(std::prev(next)->first) + std::prev(next)->second.size() <= e.first);
+        if (!clear || e.second.empty()) {
+            Add(e.first, e.second.data(), uint32_t(e.second.size()));
+            continue;
+        }
+        m_bytes += e.second.size();
+        m_map.emplace_hint(next, e.first, std::move(e.second));
+    }
+    other.Clear();
 }
 
 void CEXTENTS::Patch(uint32_t addr, uint8_t* buf, uint32_t len) const
@@ -101,6 +114,26 @@ void CEXTENTS::Clear()
 {
     m_map.clear();
     m_bytes = 0;
+}
+
+void CRANGES::Add(uint32_t addr, uint32_t len)
+{
+    if (len == 0) return;
+    uint64_t lo = addr, hi = uint64_t(addr) + len;
+    auto it = m_map.upper_bound(addr);
+    if (it != m_map.begin() && std::prev(it)->second >= lo) --it;
+    while (it != m_map.end() && it->first <= hi) {
+        lo = std::min<uint64_t>(lo, it->first);
+        hi = std::max<uint64_t>(hi, it->second);
+        it = m_map.erase(it);
+    }
+    m_map.emplace_hint(it, uint32_t(lo), uint32_t(hi));
+}
+
+void CRANGES::Trim(uint32_t len)
+{
+    m_map.erase(m_map.lower_bound(len), m_map.end());
+    if (!m_map.empty() && m_map.rbegin()->second > len) m_map.rbegin()->second = len;
 }
 
 } // namespace VodexCore::VodexFile

@@ -23,8 +23,10 @@ public:
     const MAP& Map() const { return m_map; }
 
     void Add(uint32_t addr, const uint8_t* buf, uint32_t len);
-    // Every extent of other, over those here.
-    void AddAll(const CEXTENTS& other);
+    // Every extent of other, over those here; other is left empty. An
+    // extent that touches none here moves over without a copy: fresh memory
+    // is dear (a growth hands over the whole index area).
+    void TakeAll(CEXTENTS& other);
     // Copies the held bytes of [addr, addr + len) over buf.
     void Patch(uint32_t addr, uint8_t* buf, uint32_t len) const;
     // Drops what lies at or past len.
@@ -83,5 +85,22 @@ bool CEXTENTS::DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t
     }
     return true;
 }
+
+// Byte ranges without their bytes: disjoint, apart (touching ranges are
+// joined), kept by start address.
+class CRANGES {
+public:
+    using MAP = std::map<uint32_t, uint32_t>; // start -> end
+
+    bool Empty() const { return m_map.empty(); }
+    const MAP& Map() const { return m_map; }
+    void Add(uint32_t addr, uint32_t len);
+    // Drops what lies at or past len.
+    void Trim(uint32_t len);
+    void Clear() { m_map.clear(); }
+
+private:
+    MAP m_map;
+};
 
 } // namespace VodexCore::VodexFile

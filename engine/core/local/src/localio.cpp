@@ -33,7 +33,7 @@ void CFILEHANDLE::Reset(HANDLE h) noexcept
     m_h = h;
 }
 
-CLOCALFILE::CLOCALFILE() : m_pending(new CEXTENTS), m_logged(new CEXTENTS), m_committed(new CEXTENTS) {}
+CLOCALFILE::CLOCALFILE() : m_pending(new CEXTENTS), m_logged(new CRANGES), m_committed(new CEXTENTS) {}
 
 CLOCALFILE::~CLOCALFILE()
 {
@@ -200,7 +200,7 @@ void CLOCALFILE::Put(uint32_t addr, const void* buf, uint32_t len)
 {
     if (m_deferred) {
         m_pending->Add(addr, static_cast<const uint8_t*>(buf), len);
-        if (m_log) m_logged->Add(addr, static_cast<const uint8_t*>(buf), len);
+        if (m_log) m_logged->Add(addr, len);
     } else {
         RawWrite(addr, buf, len);
     }
@@ -219,7 +219,7 @@ void CLOCALFILE::WriteRuns(uint32_t addr, const uint8_t* page, uint32_t len, con
     m_pending->Add(addr, page, len);
     for (size_t k = 0; k < n; ++k)
         if (runs[k].at < runs[k].end && runs[k].end <= len)
-            m_logged->Add(addr + runs[k].at, page + runs[k].at, uint32_t(runs[k].end - runs[k].at));
+            m_logged->Add(addr + runs[k].at, uint32_t(runs[k].end - runs[k].at));
 }
 
 void CLOCALFILE::WriteAt(uint32_t addr, const void* buf, uint32_t len)
@@ -297,8 +297,7 @@ void CLOCALFILE::Commit()
     if (m_committed->Empty()) {
         m_committed.swap(m_pending); // right after a checkpoint: nothing to merge
     } else {
-        m_committed->AddAll(*m_pending);
-        m_pending->Clear();
+        m_committed->TakeAll(*m_pending);
     }
     LogCheckpoint(logged);
 }

@@ -71,6 +71,7 @@ namespace VodexCore::VodexFile {
 
 class CBLOCKCACHE;
 class CEXTENTS;
+class CRANGES;
 struct PAGERUN;
 
 // Owns a handle of the file layer: the handle it holds when it goes, or when
@@ -236,7 +237,7 @@ private:
 
     bool m_deferred = false;               // writes wait for Commit()
     std::unique_ptr<CEXTENTS> m_pending;   // written since the last commit
-    std::unique_ptr<CEXTENTS> m_logged;    // what the next log record holds of them
+    std::unique_ptr<CRANGES> m_logged;     // the ranges of them the next log record holds
     std::unique_ptr<CEXTENTS> m_committed; // in the log, not yet in the base
     uint32_t m_length = 0;                 // the base's length, growth included
     uint32_t m_fileLen = 0;                // its file's length

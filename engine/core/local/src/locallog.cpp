@@ -110,6 +110,8 @@ const size_t kCheckpointBytes = 2 * 1024 * 1024;
 const size_t kSliceBytes = 256 * 1024;
 const size_t kSliceMax = 1024 * 1024;
 const uint32_t kLogCap = 64 * 1024 * 1024;
+// Largest piece of a log record built in memory and written at once.
+const size_t kLogChunk = 1024 * 1024;
 
 uint64_t NewSalt(uint64_t old)
 {
@@ -360,30 +362,63 @@ bool CLOCALFILE::LogReplay()
 size_t CLOCALFILE::LogAppend()
 {
     const uint32_t baseLen = GetLength();
+    // The ranges to log, their bytes as the pending writes hold them.
+    const CRANGES::MAP& ranges = m_logged->Map();
     size_t len = kRecordHeader;
-    const CEXTENTS::MAP& pending = m_logged->Map();
-    for (const auto& e : pending) len += 8 + e.second.size();
+    for (const auto& e : ranges) len += 8 + (e.second - e.first);
     if (len > 0x7FFFFFFFu) GXCore::ThrowFail(VodexCore::GXERR_NOMEMORY); // beyond any base
-    m_record.resize(len);
-    uint8_t* r = m_record.data();
-    memset(r, 0, kRecordHeader);
-    memcpy(r, kRecordMagic, 4);
-    StoreBE32(r + R_LEN, uint32_t(len));
-    StoreBE64(r + R_SALT, m_salt);
-    StoreBE32(r + R_SEQ, m_seq);
-    StoreBE32(r + R_BASELEN, baseLen);
-    StoreBE32(r + R_COUNT, uint32_t(pending.size()));
-    StoreBE32(r + R_FLAGS, m_behind ? kFlagBehind : 0);
-    size_t at = kRecordHeader;
-    for (const auto& e : pending) {
-        StoreBE32(r + at, e.first);
-        StoreBE32(r + at + 4, uint32_t(e.second.size()));
-        memcpy(r + at + 8, e.second.data(), e.second.size());
-        at += 8 + e.second.size();
+    // The record goes out through a buffer of bounded size, so that one as
+    // large as a growth's moved index area is never built whole (allocating
+    // and filling it cost more than writing it). A record longer than the
+    // buffer gets its checksum last, in its header's place; the flush covers
+    // it all, and a record cut short anywhere fails its checksum.
+    m_record.resize(std::min(len, kLogChunk));
+    uint8_t* const buf = m_record.data();
+    memset(buf, 0, kRecordHeader);
+    memcpy(buf, kRecordMagic, 4);
+    StoreBE32(buf + R_LEN, uint32_t(len));
+    StoreBE64(buf + R_SALT, m_salt);
+    StoreBE32(buf + R_SEQ, m_seq);
+    StoreBE32(buf + R_BASELEN, baseLen);
+    StoreBE32(buf + R_COUNT, uint32_t(ranges.size()));
+    StoreBE32(buf + R_FLAGS, m_behind ? kFlagBehind : 0);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size_t at = kRecordHeader; // filled part of the buffer
+    uint32_t out = m_logPos;   // where the buffer goes
+    DWORD n = 0;
+    auto room = [&]() {
+        if (at < m_record.size()) return;
+        crc = crc32(crc, buf, uInt(at));
+        LocalCheck(FileWriteAt(m_log, out, buf, uint32_t(at), &n));
+        out += uint32_t(at);
+        at = 0;
+    };
+    for (const auto& e : ranges) {
+        uint8_t head[8];
+        StoreBE32(head, e.first);
+        StoreBE32(head + 4, e.second - e.first);
+        for (uint32_t k = 0; k < 8; ++k) {
+            room();
+            buf[at++] = head[k];
+        }
+        for (uint32_t a = e.first; a < e.second;) {
+            room();
+            const uint32_t k = uint32_t(std::min<size_t>(e.second - a, m_record.size() - at));
+            m_pending->Patch(a, buf + at, k);
+            at += k;
+            a += k;
+        }
     }
-    StoreBE32(r + R_CRC, RecordCrc(r, uint32_t(len)));
-    DWORD put = 0;
-    LocalCheck(FileWriteAt(m_log, m_logPos, r, uint32_t(len), &put));
+    if (len <= kLogChunk) {
+        StoreBE32(buf + R_CRC, RecordCrc(buf, uint32_t(len)));
+        LocalCheck(FileWriteAt(m_log, m_logPos, buf, uint32_t(len), &n));
+    } else {
+        crc = crc32(crc, buf, uInt(at));
+        LocalCheck(FileWriteAt(m_log, out, buf, uint32_t(at), &n));
+        uint8_t sum[4];
+        StoreBE32(sum, uint32_t(crc));
+        LocalCheck(FileWriteAt(m_log, m_logPos + R_CRC, sum, 4, &n));
+    }
     LocalCheck(FileFlush(m_log));
     m_logPos += uint32_t(len);
     ++m_seq;
