@@ -1,0 +1,64 @@
+// The sets of waiting writes: extents with their bytes, and the byte ranges
+// a log record takes from them.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "extents.h"
+
+using VodexCore::VodexFile::CEXTENTS;
+using VodexCore::VodexFile::CRANGES;
+
+namespace {
+
+std::string Bytes(const CEXTENTS& e, uint32_t addr, uint32_t len)
+{
+    std::string s(len, '.');
+    e.Patch(addr, reinterpret_cast<uint8_t*>(&s[0]), len);
+    return s;
+}
+
+void Put(CEXTENTS& e, uint32_t addr, const std::string& s)
+{
+    e.Add(addr, reinterpret_cast<const uint8_t*>(s.data()), uint32_t(s.size()));
+}
+
+} // namespace
+
+// Extents taken over those held: apart or touching they move as they are,
+// overlapping they replace the bytes they cover; the count of bytes follows.
+TEST(Extents, TakeAllPutsTheNewerBytesOverTheHeldOnes)
+{
+    CEXTENTS held, newer;
+    Put(held, 10, "aaaa");
+    Put(held, 20, "bbbb");
+    Put(held, 40, "cccc");
+    Put(newer, 14, "XX");   // touches the first
+    Put(newer, 22, "YYYY"); // overlaps the second's end
+    Put(newer, 30, "ZZ");   // apart
+    Put(newer, 38, "WWWW"); // overlaps the third's start
+    held.TakeAll(newer);
+    EXPECT_TRUE(newer.Empty());
+    EXPECT_EQ(Bytes(held, 8, 40), "..aaaaXX....bbYYYY....ZZ......WWWWcc....");
+    EXPECT_EQ(held.Bytes(), 4u + 2u + 6u + 2u + 6u);
+    EXPECT_EQ(held.Count(), 5u);
+}
+
+TEST(Extents, RangesJoinWhatTouchesOrOverlapsAndTrim)
+{
+    CRANGES r;
+    r.Add(100, 10);
+    r.Add(120, 5);
+    r.Add(110, 10); // fills the gap exactly: one range
+    r.Add(200, 4);
+    r.Add(90, 12); // overlaps the first's start
+    r.Add(300, 0); // nothing
+    const CRANGES::MAP want{{90, 125}, {200, 204}};
+    EXPECT_EQ(r.Map(), want);
+    r.Trim(202);
+    const CRANGES::MAP trimmed{{90, 125}, {200, 202}};
+    EXPECT_EQ(r.Map(), trimmed);
+    r.Trim(100);
+    const CRANGES::MAP cut{{90, 100}};
+    EXPECT_EQ(r.Map(), cut);
+}
