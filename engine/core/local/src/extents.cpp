@@ -13,54 +13,74 @@ uint32_t CEXTENTS::End() const
     return last.first + uint32_t(last.second.size());
 }
 
-void CEXTENTS::Add(uint32_t addr, const uint8_t* buf, uint32_t len)
+CEXTENTS::MAP::iterator CEXTENTS::Holder(uint32_t addr)
 {
-    if (len == 0) return;
-    const uint64_t end = uint64_t(addr) + len;
     auto it = m_map.upper_bound(addr);
     if (it != m_map.begin()) {
         auto prev = std::prev(it);
         if (uint64_t(prev->first) + prev->second.size() > addr) it = prev;
     }
+    return it;
+}
+
+bool CEXTENTS::Inside(MAP::iterator it, uint32_t addr, const uint8_t* buf, uint32_t len)
+{
+    if (it == m_map.end() || it->first > addr ||
+        uint64_t(it->first) + it->second.size() < uint64_t(addr) + len)
+        return false;
+    memcpy(&it->second[addr - it->first], buf, len);
+    return true;
+}
+
+void CEXTENTS::Place(MAP::iterator it, uint32_t addr, std::vector<uint8_t>&& bytes)
+{
+    // The write becomes an extent of its own and the extents it overlaps
+    // give up the bytes it covers. They are cut, not joined to it: joining
+    // made each of a long row of overlapping writes (a growth's moved area
+    // over the pages written since the last checkpoint) copy everything
+    // joined before it.
+    const uint64_t end = uint64_t(addr) + bytes.size();
+    std::vector<uint8_t> tail;
+    uint32_t tailAt = 0;
+    while (it != m_map.end() && it->first < end) {
+        std::vector<uint8_t>& v = it->second;
+        const uint64_t from = it->first, to = from + v.size();
+        if (to > end) {
+            tail.assign(v.begin() + (end - from), v.end());
+            tailAt = uint32_t(end);
+        }
+        if (from < addr) {
+            m_bytes -= v.size() - (addr - from);
+            v.resize(size_t(addr - from));
+            ++it;
+        } else {
+            m_bytes -= v.size();
+            it = m_map.erase(it);
+        }
+    }
+    m_bytes += bytes.size();
+    it = m_map.emplace_hint(it, addr, std::move(bytes));
+    if (!tail.empty()) {
+        m_bytes += tail.size();
+        m_map.emplace_hint(std::next(it), tailAt, std::move(tail));
+    }
+}
+
+void CEXTENTS::Add(uint32_t addr, const uint8_t* buf, uint32_t len)
+{
+    if (len == 0) return;
+    auto it = Holder(addr);
     // The usual case: a range written again inside one extent.
-    if (it != m_map.end() && it->first <= addr && uint64_t(it->first) + it->second.size() >= end) {
-        memcpy(&it->second[addr - it->first], buf, len);
-        return;
-    }
-    // Otherwise one extent replaces the write and those it overlaps.
-    uint32_t lo = addr;
-    uint64_t hi = end;
-    auto last = it;
-    while (last != m_map.end() && last->first < end) {
-        lo = std::min(lo, last->first);
-        hi = std::max<uint64_t>(hi, uint64_t(last->first) + last->second.size());
-        ++last;
-    }
-    std::vector<uint8_t> merged(size_t(hi - lo));
-    for (auto k = it; k != last; ++k) {
-        memcpy(&merged[k->first - lo], k->second.data(), k->second.size());
-        m_bytes -= k->second.size();
-    }
-    memcpy(&merged[addr - lo], buf, len);
-    m_map.erase(it, last);
-    m_bytes += merged.size();
-    m_map.emplace(lo, std::move(merged));
+    if (!Inside(it, addr, buf, len)) Place(it, addr, std::vector<uint8_t>(buf, buf + len));
 }
 
 void CEXTENTS::TakeAll(CEXTENTS& other)
 {
     for (auto& e : other.m_map) {
-        const uint64_t end = uint64_t(e.first) + e.second.size();
-        auto next = m_map.lower_bound(e.first);
-        const bool clear = (next == m_map.end() || next->first >= end) &&
-                           (next == m_map.begin() ||
-                            uint64_t(std::prev(next)->first) + std::prev(next)->second.size() <= e.first);
-        if (!clear || e.second.empty()) {
-            Add(e.first, e.second.data(), uint32_t(e.second.size()));
-            continue;
-        }
-        m_bytes += e.second.size();
-        m_map.emplace_hint(next, e.first, std::move(e.second));
+        if (e.second.empty()) continue;
+        auto it = Holder(e.first);
+        if (!Inside(it, e.first, e.second.data(), uint32_t(e.second.size())))
+            Place(it, e.first, std::move(e.second));
     }
     other.Clear();
 }

@@ -23,9 +23,9 @@ public:
     const MAP& Map() const { return m_map; }
 
     void Add(uint32_t addr, const uint8_t* buf, uint32_t len);
-    // Every extent of other, over those here; other is left empty. An
-    // extent that touches none here moves over without a copy: fresh memory
-    // is dear (a growth hands over the whole index area).
+    // Every extent of other, over those here; other is left empty. Its
+    // extents move over without a copy unless one falls inside an extent
+    // here: fresh memory is dear (a growth hands over the whole index area).
     void TakeAll(CEXTENTS& other);
     // Copies the held bytes of [addr, addr + len) over buf.
     void Patch(uint32_t addr, uint8_t* buf, uint32_t len) const;
@@ -47,6 +47,13 @@ public:
     bool DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t maxGap, WRITE write, READ read);
 
 private:
+    // The extent holding addr, or the first past it.
+    MAP::iterator Holder(uint32_t addr);
+    // Copies the bytes into the extent it when it holds them all.
+    bool Inside(MAP::iterator it, uint32_t addr, const uint8_t* buf, uint32_t len);
+    // The bytes as an extent at addr (it from Holder), over those held.
+    void Place(MAP::iterator it, uint32_t addr, std::vector<uint8_t>&& bytes);
+
     MAP m_map;
     size_t m_bytes = 0;
     std::vector<uint8_t> m_run;
