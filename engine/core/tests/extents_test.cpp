@@ -8,6 +8,7 @@
 
 using VodexCore::VodexFile::CEXTENTS;
 using VodexCore::VodexFile::CRANGES;
+using VodexCore::VodexFile::CSPARES;
 
 namespace {
 
@@ -63,4 +64,22 @@ TEST(Extents, RangesJoinWhatTouchesOrOverlapsAndTrim)
     r.Trim(100);
     const CRANGES::MAP cut{{90, 100}};
     EXPECT_EQ(r.Map(), cut);
+}
+
+// A large extent's buffer, once its extent is gone, carries the next large
+// one: nothing of its old bytes shows through, and the kept bytes are bounded.
+TEST(Extents, SpareBuffersCarryOnlyTheirNewBytes)
+{
+    CSPARES spares;
+    CEXTENTS e;
+    e.UseSpares(&spares);
+    Put(e, 0, std::string(40000, 'o'));
+    e.Clear();
+    EXPECT_EQ(spares.Bytes(), 40000u);
+    Put(e, 1000, std::string(20000, 'n'));
+    EXPECT_EQ(spares.Bytes(), 0u) << "the kept buffer was taken";
+    EXPECT_EQ(Bytes(e, 999, 20002), "." + std::string(20000, 'n') + ".");
+    EXPECT_EQ(e.Bytes(), 20000u);
+    for (int i = 0; i < 3000; ++i) spares.Give(std::vector<uint8_t>(CSPARES::kMin));
+    EXPECT_LE(spares.Bytes(), CSPARES::kMax);
 }

@@ -13,6 +13,35 @@ uint32_t CEXTENTS::End() const
     return last.first + uint32_t(last.second.size());
 }
 
+std::vector<uint8_t> CSPARES::Take(const uint8_t* p, size_t n)
+{
+    // Most large extents have one size (a growth's pieces): the last few
+    // kept are enough to look at.
+    for (size_t k = m_free.size(), seen = 0; k-- > 0 && seen < 8; ++seen) {
+        if (m_free[k].capacity() < n) continue;
+        std::vector<uint8_t> v = std::move(m_free[k]);
+        m_free.erase(m_free.begin() + std::ptrdiff_t(k));
+        m_bytes -= v.capacity();
+        v.assign(p, p + n);
+        return v;
+    }
+    return std::vector<uint8_t>(p, p + n);
+}
+
+void CSPARES::Give(std::vector<uint8_t>&& v)
+{
+    if (v.capacity() < kMin || m_bytes + v.capacity() > kMax) return;
+    m_bytes += v.capacity();
+    m_free.push_back(std::move(v));
+}
+
+CEXTENTS::MAP::iterator CEXTENTS::Drop(MAP::iterator it)
+{
+    m_bytes -= it->second.size();
+    if (m_spares) m_spares->Give(std::move(it->second));
+    return m_map.erase(it);
+}
+
 CEXTENTS::MAP::iterator CEXTENTS::Holder(uint32_t addr)
 {
     auto it = m_map.upper_bound(addr);
@@ -54,8 +83,7 @@ void CEXTENTS::Place(MAP::iterator it, uint32_t addr, std::vector<uint8_t>&& byt
             v.resize(size_t(addr - from));
             ++it;
         } else {
-            m_bytes -= v.size();
-            it = m_map.erase(it);
+            it = Drop(it);
         }
     }
     m_bytes += bytes.size();
@@ -71,7 +99,9 @@ void CEXTENTS::Add(uint32_t addr, const uint8_t* buf, uint32_t len)
     if (len == 0) return;
     auto it = Holder(addr);
     // The usual case: a range written again inside one extent.
-    if (!Inside(it, addr, buf, len)) Place(it, addr, std::vector<uint8_t>(buf, buf + len));
+    if (Inside(it, addr, buf, len)) return;
+    Place(it, addr,
+          len >= CSPARES::kMin && m_spares ? m_spares->Take(buf, len) : std::vector<uint8_t>(buf, buf + len));
 }
 
 void CEXTENTS::TakeAll(CEXTENTS& other)
@@ -100,10 +130,7 @@ void CEXTENTS::Patch(uint32_t addr, uint8_t* buf, uint32_t len) const
 
 void CEXTENTS::Trim(uint32_t len)
 {
-    for (auto it = m_map.lower_bound(len); it != m_map.end();) {
-        m_bytes -= it->second.size();
-        it = m_map.erase(it);
-    }
+    for (auto it = m_map.lower_bound(len); it != m_map.end();) it = Drop(it);
     if (m_map.empty()) return;
     auto& last = *m_map.rbegin();
     if (uint64_t(last.first) + last.second.size() > len) {
@@ -125,13 +152,14 @@ void CEXTENTS::DropBelow(uint32_t end)
             m_map.emplace(end, std::move(rest));
             return;
         }
-        m_bytes -= it->second.size();
-        it = m_map.erase(it);
+        it = Drop(it);
     }
 }
 
 void CEXTENTS::Clear()
 {
+    if (m_spares)
+        for (auto& e : m_map) m_spares->Give(std::move(e.second));
     m_map.clear();
     m_bytes = 0;
 }

@@ -11,8 +11,29 @@
 
 namespace VodexCore::VodexFile {
 
+// Buffers of extents that left their set, kept for the next large ones:
+// under Wine, memory freed in bulk goes back to the system and costs about
+// 3 ms a megabyte to touch again, which a growth pays for its whole moved
+// area. Only buffers of kMin bytes or more are kept, kMax bytes in all.
+class CSPARES {
+public:
+    static constexpr size_t kMin = 16 * 1024;
+    static constexpr size_t kMax = 32 * 1024 * 1024;
+    // A buffer holding the n bytes at p.
+    std::vector<uint8_t> Take(const uint8_t* p, size_t n);
+    void Give(std::vector<uint8_t>&& v);
+    size_t Bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::vector<uint8_t>> m_free;
+    size_t m_bytes = 0;
+};
+
 class CEXTENTS {
 public:
+    // Where the buffers of large extents come from and go (none: the heap).
+    void UseSpares(CSPARES* spares) { m_spares = spares; }
+
     using MAP = std::map<uint32_t, std::vector<uint8_t>>;
 
     bool Empty() const { return m_map.empty(); }
@@ -54,9 +75,13 @@ private:
     // The bytes as an extent at addr (it from Holder), over those held.
     void Place(MAP::iterator it, uint32_t addr, std::vector<uint8_t>&& bytes);
 
+    // Drops the extent at it, its buffer to the spares.
+    MAP::iterator Drop(MAP::iterator it);
+
     MAP m_map;
     size_t m_bytes = 0;
     std::vector<uint8_t> m_run;
+    CSPARES* m_spares = nullptr;
 };
 
 template <class WRITE, class READ>
@@ -86,9 +111,8 @@ bool CEXTENTS::DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t
                 std::copy(k->second.begin(), k->second.end(), &m_run[k->first - start]);
             write(start, m_run.data(), uint32_t(end - start));
         }
-        for (auto k = it; k != next; ++k) m_bytes -= k->second.size();
         written += size_t(end - start);
-        it = m_map.erase(it, next);
+        while (it != next) it = Drop(it);
     }
     return true;
 }

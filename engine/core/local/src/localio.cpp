@@ -33,7 +33,12 @@ void CFILEHANDLE::Reset(HANDLE h) noexcept
     m_h = h;
 }
 
-CLOCALFILE::CLOCALFILE() : m_pending(new CEXTENTS), m_logged(new CRANGES), m_committed(new CEXTENTS) {}
+CLOCALFILE::CLOCALFILE()
+    : m_spares(new CSPARES), m_pending(new CEXTENTS), m_logged(new CRANGES), m_committed(new CEXTENTS)
+{
+    m_pending->UseSpares(m_spares.get());
+    m_committed->UseSpares(m_spares.get());
+}
 
 CLOCALFILE::~CLOCALFILE()
 {
@@ -104,6 +109,7 @@ short CLOCALFILE::Close()
     m_pending->Clear();
     m_logged->Clear();
     m_committed->Clear();
+    *m_spares = CSPARES();
     m_cache.reset();
     HANDLE h = m_handle.Release();
     short c = m_scratch ? FileCloseTmp(m_path, h) : FileClose(h);
@@ -236,7 +242,7 @@ void CLOCALFILE::WriteUnjournaled(uint32_t addr, const void* buf, uint32_t len)
 
 void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
 {
-    static const uint8_t zeros[4096] = {};
+    static const uint8_t zeros[64 * 1024] = {}; // pieces large enough for the spare buffers
     while (len) {
         uint32_t n = len < sizeof zeros ? len : uint32_t(sizeof zeros);
         WriteAt(addr, zeros, n);

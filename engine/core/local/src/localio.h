@@ -72,6 +72,7 @@ namespace VodexCore::VodexFile {
 class CBLOCKCACHE;
 class CEXTENTS;
 class CRANGES;
+class CSPARES;
 struct PAGERUN;
 
 // Owns a handle of the file layer: the handle it holds when it goes, or when
@@ -236,6 +237,7 @@ private:
     std::vector<uint8_t> m_images;
 
     bool m_deferred = false;               // writes wait for Commit()
+    std::unique_ptr<CSPARES> m_spares;     // buffers of large extents, for the next ones
     std::unique_ptr<CEXTENTS> m_pending;   // written since the last commit
     std::unique_ptr<CRANGES> m_logged;     // the ranges of them the next log record holds
     std::unique_ptr<CEXTENTS> m_committed; // in the log, not yet in the base
