@@ -579,6 +579,58 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
     EXPECT_EQ(all[8192 + 29 * step + size], 'd');
 }
 
+// A checkpoint whose one slice drains every waiting write, none of them in
+// the base's first bytes, flushes the base before it empties the log: else
+// a system stop could lose what the log no longer holds.
+TEST_F(LocalLog, TheLastSliceReachesTheDiskBeforeTheLogLetsGo)
+{
+    const uint32_t big = 3 * 1024 * 1024; // past the checkpoint's threshold, in one run
+    WriteAll(path, BaseLike(big + 8192));
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    const std::string bytes(big, 'z');
+    f.WriteAt(4096, bytes.data(), big);
+    FileIoReset();
+    f.Commit();
+    EXPECT_EQ(FileIoGetCount(VXFILEIO_FLUSH), 3u) << "the log's record, the base, the log's new header";
+    FileIoReset();
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(ReadAll(path)[4096 + big - 1], 'z');
+}
+
+// A change that alone logs more than the log's cap (a growth of a large
+// base logs its whole index area) is drained a slice per commit like any
+// other: no commit after it writes the whole checkpoint.
+TEST_F(LocalLog, AChangeLargerThanTheLogCapIsStillSpread)
+{
+    const uint32_t big = 70 * 1024 * 1024;
+    WriteAll(path, BaseLike(big + 8192));
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    const std::string piece(64 * 1024, 'g'); // written as a growth moves the index area
+    for (uint32_t at = 0; at < big; at += uint32_t(piece.size()))
+        f.WriteAt(4096 + at, piece.data(), uint32_t(piece.size()));
+    int commits = 0, finished = -1;
+    for (; commits < 200 && finished < 0; ++commits) {
+        FileIoReset();
+        f.Commit();
+        const DWORD writes = FileIoGetCount(VXFILEIO_WRITE), flushes = FileIoGetCount(VXFILEIO_FLUSH);
+        if (commits > 0) {
+            SCOPED_TRACE("commit " + std::to_string(commits));
+            EXPECT_LE(writes, 1u + 4u) << "its log record, about 1 MB of the base and the last bytes";
+        }
+        if (flushes == 3) finished = commits;
+        f.WriteAt(100, "s", 1);
+    }
+    EXPECT_GT(finished, 50) << "a slice of about 1 MB per commit";
+    EXPECT_EQ(Text(f, 4096 + big - 1, 1), "g");
+    EXPECT_EQ(f.Close(), 0);
+    const std::vector<uint8_t> all = ReadAll(path);
+    EXPECT_EQ(all[4096], 'g');
+    EXPECT_EQ(all[4096 + big / 2], 'g');
+    EXPECT_EQ(all[100], 's');
+}
+
 TEST_F(LocalLog, ABaseCreatedAtAPathDoesNotInheritTheLogThere)
 {
     StartManager();

@@ -185,6 +185,7 @@ void CLOCALFILE::ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached
 void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
 {
     DWORD put = 0;
+    m_unflushed = true;
     short code = FileWriteAt(m_handle, addr, buf, len, &put);
     // Whatever reached the file, the cache must not keep the old bytes.
     if (m_cache) {
@@ -278,6 +279,7 @@ uint32_t CLOCALFILE::GetLength()
 void CLOCALFILE::Flush()
 {
     LocalCheck(FileFlush(m_handle));
+    m_unflushed = false;
 }
 
 void CLOCALFILE::Commit()

@@ -254,6 +254,7 @@ private:
     bool m_behind = false;       // index pages held back, as the store says
     bool m_loggedBehind = false; // as the log last recorded it
     bool m_draining = false;     // a checkpoint is under way, spread over the commits
+    bool m_unflushed = false;    // the base was written since its last flush
 
     CFILEHANDLE m_handle;
     bool m_scratch = false;

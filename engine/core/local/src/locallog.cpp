@@ -105,11 +105,17 @@ const size_t kCheckpointBytes = 2 * 1024 * 1024;
 // What each commit writes to the base while a checkpoint is under way: one
 // slice and one flush of the base stay within a few milliseconds. Twice what
 // the commit itself logged, within those bounds, so that the waiting writes
-// shrink at every commit and the checkpoint ends; a log past kLogCap (changes
-// that log more than a slice each) ends it at once.
+// shrink at every commit and the checkpoint ends. Once the log was past
+// kLogCap before a commit (changes that log more than a slice each, or the
+// tail of a growth's record, which holds the whole index area), each commit
+// writes at least kSliceMax and twice what it logged, however much that is:
+// the log then stops growing faster than the base catches up, and no single
+// commit pays for the whole checkpoint.
 const size_t kSliceBytes = 256 * 1024;
 const size_t kSliceMax = 1024 * 1024;
 const uint32_t kLogCap = 64 * 1024 * 1024;
+// A log past this ends the checkpoint at once, whatever it costs the commit.
+const uint32_t kLogLimit = 1024 * 1024 * 1024;
 // Largest piece of a log record built in memory and written at once.
 const size_t kLogChunk = 1024 * 1024;
 
@@ -443,7 +449,7 @@ bool CLOCALFILE::DrainSlice(size_t budget)
 
 void CLOCALFILE::LogDrain(bool restart)
 {
-    if (m_committed->Empty() && !restart) return;
+    if (m_committed->Empty() && !restart && !m_unflushed) return;
     // The identity's bytes as the drain leaves them (invariant 2).
     const uint32_t idLen = CommittedIdentityLength();
     std::vector<uint8_t> region(idLen);
@@ -460,6 +466,10 @@ void CLOCALFILE::LogDrain(bool restart)
             if (regionWrite) m_committed->Add(0, region.data(), idLen);
             throw;
         }
+    } else if (m_unflushed) {
+        // The last slice of a spread checkpoint drained everything: its
+        // writes too reach the disk before the log lets go of them.
+        Flush();
     }
     if (!restart) return;
     // Should the flush fail, the next record's flush carries the header;
@@ -480,8 +490,10 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
     }
     // A failure leaves the log as it was: it keeps growing, and the next
     // commit goes on where this one stopped.
-    const size_t budget =
-        m_logPos > kLogCap ? SIZE_MAX : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
+    const bool pastCap = m_logPos - std::min<size_t>(m_logPos, logged) > kLogCap;
+    const size_t budget = m_logPos > kLogLimit ? SIZE_MAX
+                          : pastCap            ? std::max(kSliceMax, 2 * logged)
+                                               : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
     if (!DrainSlice(budget)) {
         Flush();
         return;
