@@ -509,15 +509,11 @@ TEST_F(LocalLog, ARecordWrittenInPiecesIsWholeAndReplayed)
     }
     const std::vector<uint8_t> log = ReadAll(Log());
     ASSERT_GE(log.size(), 64u);
-    RECORD r{1, {{100, "near"}, {4096, bytes}}, 2 * 1024 * 1024};
-    std::vector<uint8_t> want = Record(r, 0);
-    StoreBE64(&want[8], 0);
-    std::vector<uint8_t> got(log.begin() + 64, log.end());
+    // Built whole under the log's own salt, from its header.
+    const std::vector<uint8_t> want =
+        Record(RECORD{1, {{100, "near"}, {4096, bytes}}, 2 * 1024 * 1024}, VodexCore::LoadBE64(&log[8]));
+    const std::vector<uint8_t> got(log.begin() + 64, log.end());
     ASSERT_EQ(got.size(), want.size());
-    // The salt is the log's own: compare it apart, then the rest with it.
-    memcpy(&want[8], &got[8], 8);
-    StoreBE32(&want[32], 0);
-    StoreBE32(&want[32], Crc(want.data(), want.size()));
     EXPECT_TRUE(got == want) << "the record differs from one built whole";
 
     CLOCALFILE f;

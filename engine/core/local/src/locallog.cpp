@@ -415,11 +415,12 @@ size_t CLOCALFILE::LogAppend()
             a += k;
         }
     }
-    if (len <= kLogChunk) {
-        StoreBE32(buf + R_CRC, RecordCrc(buf, uint32_t(len)));
-        LocalCheck(FileWriteAt(m_log, m_logPos, buf, uint32_t(len), &n));
+    // The checksum field was zero while it was summed, as RecordCrc has it.
+    crc = crc32(crc, buf, uInt(at));
+    if (out == m_logPos) { // the whole record in the buffer: one write
+        StoreBE32(buf + R_CRC, uint32_t(crc));
+        LocalCheck(FileWriteAt(m_log, out, buf, uint32_t(at), &n));
     } else {
-        crc = crc32(crc, buf, uInt(at));
         LocalCheck(FileWriteAt(m_log, out, buf, uint32_t(at), &n));
         uint8_t sum[4];
         StoreBE32(sum, uint32_t(crc));
@@ -490,7 +491,7 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
     }
     // A failure leaves the log as it was: it keeps growing, and the next
     // commit goes on where this one stopped.
-    const bool pastCap = m_logPos - std::min<size_t>(m_logPos, logged) > kLogCap;
+    const bool pastCap = m_logPos - logged > kLogCap; // the log before this commit's record
     const size_t budget = m_logPos > kLogLimit ? SIZE_MAX
                           : pastCap            ? std::max(kSliceMax, 2 * logged)
                                                : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
