@@ -11,7 +11,7 @@
 
 #include "gxmod/modulegui.h"
 #include "gxtest/boxwatch.h"
-#include "gxtk/ressearch.h"
+#include "gxtk/base/ressearch.h"
 #include "gxtk/toolkit.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "gxtk/dlgctrl.h"
 #include "gxtk/records.h"
+#include "gxtk/window/dlgctrl.h"
 
 namespace gxtest {
 

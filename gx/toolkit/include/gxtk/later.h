@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
-#include "gxtk/appfilter.h"
-#include "gxtk/appstart.h"
-#include "gxtk/busy.h"
-#include "gxtk/cmdstate.h"
-#include "gxtk/editfmt.h"
-#include "gxtk/hdlarray.h"
-#include "gxtk/menu.h"
+#include "gxtk/base/hdlarray.h"
+#include "gxtk/commands/cmdstate.h"
+#include "gxtk/commands/menu.h"
+#include "gxtk/controls/editfmt.h"
+#include "gxtk/window/appfilter.h"
+#include "gxtk/window/appstart.h"
+#include "gxtk/window/busy.h"
 
 // Menus, personalised menus and the window list.
 short MenuPersoInit() noexcept;

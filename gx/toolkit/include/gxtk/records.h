@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-#include "gxtk/hdlarray.h"
+#include "gxtk/base/hdlarray.h"
 
 // Private messages of toolkit windows (WM_USER = 1024).
 enum : UINT {

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "gxtk/hdlarray.h"
+#include "gxtk/base/hdlarray.h"
 
 // 0, or the code of the first failing step (the toolkit is stopped again).
 short GxToolkitInit(HINSTANCE instance) noexcept;

@@ -1,0 +1,640 @@
+// "PrePop": the closed pop, its item list and record source (see pop.h).
+#include "gxtk/controls/pop.h"
+
+#include <cstring>
+
+#include "controls/pop/pop_internal.h"
+#include "gxcore/boundary.h"
+#include "gxtk/base/ressearch.h"
+#include "gxtk/controls/controls.h"
+#include "gxtk/controls/tooltip.h"
+#include "gxtk/draw/draw.h"
+#include "gxtk/records.h"
+#include "gxtk/toolkit.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/windesk.h"
+#include "gxtk/window/winstate.h"
+#include "vodex/intf/vodexintf.h"
+
+namespace {
+
+constexpr char kPopupType[] = "POPUP";
+constexpr WORD kTextCursor = 450;
+
+HGLOBAL BlockOf(HWND pop)
+{
+    return reinterpret_cast<HGLOBAL>(GetWindowLongPtrA(pop, 0));
+}
+
+void CopyText(char* dst, const char* src)
+{
+    size_t n = src ? strnlen(src, kPopTextSize - 1) : 0;
+    if (n) memcpy(dst, src, n);
+    dst[n] = 0;
+}
+
+bool IsItemList(const POPBLOCK& b)
+{
+    return b.base == -1;
+}
+
+void TextRect(HWND pop, RECT* r)
+{
+    GetClientRect(pop, r);
+    r->right -= GetSystemMetrics(SM_CXVSCROLL);
+    InflateRect(r, -GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER));
+}
+
+void Paint(HWND pop)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(pop, &ps);
+    POPBLOCK b{};
+    bool haveBlock = PopReadBlock(pop, &b);
+    bool enabled = IsWindowEnabled(pop);
+    RECT button;
+    PopButtonRect(pop, &button);
+    UINT state = DFCS_SCROLLCOMBOBOX | (enabled ? 0 : DFCS_INACTIVE);
+    DrawFrameControl(dc, &button, DFC_SCROLL, state);
+    if (haveBlock && !(GetWindowLongA(pop, GWL_STYLE) & POPS_ATTACHED)) {
+        RECT text;
+        TextRect(pop, &text);
+        bool focused = GetFocus() == pop;
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, text.left, text.top, text.right, text.bottom);
+        FillRect(dc, &text,
+                 GetSysColorBrush(focused   ? COLOR_HIGHLIGHT
+                                  : enabled ? COLOR_WINDOW
+                                            : COLOR_BTNFACE));
+        POPROW row{};
+        if (IsItemList(b)) {
+            POPITEM item{};
+            if (b.items && HdlArrayGet(b.items, b.current, &item) == 0) {
+                row.image = item.image;
+                memcpy(row.text, item.text, kPopTextSize);
+            }
+        } else {
+            row = b.currentRow;
+        }
+        if (b.font) SelectObject(dc, b.font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(!enabled  ? COLOR_GRAYTEXT
+                                     : focused ? COLOR_HIGHLIGHTTEXT
+                                               : COLOR_WINDOWTEXT));
+        RECT r = text;
+        r.left += GetSystemMetrics(SM_CXBORDER);
+        if (enabled)
+            DrawBitmapText(nullptr, dc, &r, row.image, 0, row.text, 0);
+        else
+            DrawBitmapTextDisabled(nullptr, dc, &r, row.image, 0, row.text, 0);
+        RestoreDC(dc, saved);
+        if (focused) DrawFocusRect(dc, &text);
+    }
+    EndPaint(pop, &ps);
+}
+
+// Moves the attached edit onto the pop less its button.
+void PlaceEdit(HWND pop)
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b) || !b.edit) return;
+    HWND frame = GetParent(pop);
+    RECT r;
+    GetWindowRect(pop, &r);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    r.right -= GetSystemMetrics(SM_CXVSCROLL);
+    if (GetWindowLongA(pop, GWL_STYLE) & WS_BORDER)
+        InflateRect(&r, -GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER));
+    SetWindowPos(b.edit, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND FindAttachedEdit(HWND pop)
+{
+    for (HWND w = GetWindow(pop, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (WinCompareClass(w, CTRLKIND_SUBEDIT) == 0) return w;
+    return nullptr;
+}
+
+LRESULT OnCreate(HWND pop)
+{
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(POPBLOCK));
+    if (!h) return -1;
+    SetWindowLongPtrA(pop, 0, reinterpret_cast<LONG_PTR>(h));
+    POPBLOCK b{};
+    b.base = -1;
+    if (GetWindowLongA(pop, GWL_STYLE) & POPS_ATTACHED) b.edit = FindAttachedEdit(pop);
+    b.tooltip = TipCreate(pop, 0);
+    b.items = HdlArrayNew(sizeof(POPITEM), 0);
+    if (!b.items) {
+        TipDestroy(b.tooltip);
+        GlobalFree(h);
+        SetWindowLongPtrA(pop, 0, 0);
+        return -1;
+    }
+    PopWriteBlock(pop, &b);
+    PopLoadItems(pop, static_cast<uint16_t>(GetDlgCtrlID(pop)));
+    return 0;
+}
+
+void OnDestroy(HWND pop)
+{
+    POPBLOCK b{};
+    if (PopReadBlock(pop, &b)) {
+        TipDestroy(b.tooltip);
+        if (b.items) HdlArrayFree(b.items);
+    }
+    if (HGLOBAL h = BlockOf(pop)) GlobalFree(h);
+    SetWindowLongPtrA(pop, 0, 0);
+}
+
+void OnKey(HWND pop, WPARAM key)
+{
+    HWND frame = WinGetFrame(pop);
+    switch (key) {
+    case VK_TAB:
+        PostMessageA(frame, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
+        break;
+    case VK_RETURN: {
+        LRESULT def = SendMessageA(frame, DM_GETDEFID, 0, 0);
+        WORD id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+        PostMessageA(frame, WM_COMMAND, id, MAKELPARAM(LOWORD(reinterpret_cast<UINT_PTR>(pop)), id));
+        break;
+    }
+    case VK_ESCAPE:
+        PostMessageA(frame, WM_COMMAND, IDCANCEL, MAKELPARAM(LOWORD(reinterpret_cast<UINT_PTR>(pop)), 2));
+        break;
+    case VK_SPACE:
+    case VK_F4:
+        PopDrop(pop);
+        break;
+    default:
+        break;
+    }
+}
+
+void NotifyFocus(HWND pop, int16_t code)
+{
+    if (!IsWindowVisible(pop)) return;
+    CMDRECORD rec{code, 0};
+    PopNotify(pop, &rec);
+}
+
+static LRESULT PrePopProcWork(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_CREATE:
+        return OnCreate(pop);
+    case WM_DESTROY:
+        OnDestroy(pop);
+        return 0;
+    case WM_PAINT:
+        Paint(pop);
+        return 0;
+    case WM_ERASEBKGND: {
+        if (GetWindowLongA(pop, GWL_STYLE) & POPS_ATTACHED) return 1;
+        RECT r;
+        GetClientRect(pop, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r,
+                 GetSysColorBrush(IsWindowEnabled(pop) ? COLOR_WINDOW : COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        OnKey(pop, wp);
+        return 0;
+    case WM_LBUTTONDOWN:
+        PopDrop(pop);
+        return 0;
+    case WM_SETFOCUS:
+        PopRepaintText(pop);
+        NotifyFocus(pop, POPN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        PopRepaintText(pop);
+        NotifyFocus(pop, POPN_KILLFOCUS);
+        return 0;
+    case WM_SETFONT: {
+        POPBLOCK b{};
+        if (PopReadBlock(pop, &b)) {
+            b.font = reinterpret_cast<HFONT>(wp);
+            PopWriteBlock(pop, &b);
+        }
+        if (LOWORD(lp)) PopRepaintText(pop);
+        return 0;
+    }
+    case WM_GETFONT: {
+        POPBLOCK b{};
+        return PopReadBlock(pop, &b) ? reinterpret_cast<LRESULT>(b.font) : 0;
+    }
+    case WM_ENABLE:
+        InvalidateRect(pop, nullptr, TRUE);
+        return 0;
+    case WM_MOVE:
+    case WM_SIZE:
+        if (GetWindowLongA(pop, GWL_STYLE) & POPS_ATTACHED) PlaceEdit(pop);
+        break;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+        POPBLOCK b{};
+        if (!(pos->flags & SWP_NOZORDER) && PopReadBlock(pop, &b) && b.edit) {
+            HWND before = GetWindow(pop, GW_HWNDPREV);
+            SetWindowPos(b.edit, before ? before : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        break;
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lp) == HTCLIENT && !(GetWindowLongA(pop, GWL_STYLE) & POPS_ATTACHED)) {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(pop, &p);
+            RECT text;
+            TextRect(pop, &text);
+            HCURSOR cursor = nullptr;
+            if (PtInRect(&text, p))
+                if (HINSTANCE m = ResFindModule(MAKEINTRESOURCEA(12), kTextCursor))
+                    cursor = LoadCursorA(m, MAKEINTRESOURCEA(kTextCursor));
+            SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW));
+            return TRUE;
+        }
+        break;
+    case WM_NOTIFY:
+        return TipNotify(pop, lp);
+    default:
+        break;
+    }
+    return DefWindowProcA(pop, msg, wp, lp);
+}
+
+LRESULT CALLBACK PrePopProc(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GXCore::Boundary(LRESULT(0), [&] { return PrePopProcWork(pop, msg, wp, lp); });
+}
+
+} // namespace
+
+// The list window's procedure lives with the drop.
+LRESULT CALLBACK PopListProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
+bool PopReadBlock(HWND pop, POPBLOCK* block) noexcept
+{
+    HGLOBAL h = pop ? BlockOf(pop) : nullptr;
+    void* p = h ? GlobalLock(h) : nullptr;
+    if (!p) return false;
+    memcpy(block, p, sizeof *block);
+    GlobalUnlock(h);
+    return true;
+}
+
+bool PopWriteBlock(HWND pop, const POPBLOCK* block) noexcept
+{
+    HGLOBAL h = pop ? BlockOf(pop) : nullptr;
+    void* p = h ? GlobalLock(h) : nullptr;
+    if (!p) return false;
+    memcpy(p, block, sizeof *block);
+    GlobalUnlock(h);
+    return true;
+}
+
+void PopButtonRect(HWND pop, RECT* rect) noexcept
+{
+    GetClientRect(pop, rect);
+    rect->left = rect->right - GetSystemMetrics(SM_CXVSCROLL);
+}
+
+void PopDrawButton(HWND pop, bool pushed) noexcept
+{
+    HDC dc = GetDC(pop);
+    if (!dc) return;
+    RECT r;
+    PopButtonRect(pop, &r);
+    UINT state = DFCS_SCROLLCOMBOBOX | (pushed ? DFCS_PUSHED | DFCS_FLAT : 0) |
+                 (IsWindowEnabled(pop) ? 0 : DFCS_INACTIVE);
+    DrawFrameControl(dc, &r, DFC_SCROLL, state);
+    ReleaseDC(pop, dc);
+}
+
+void PopRepaintText(HWND pop) noexcept
+{
+    RECT r;
+    GetClientRect(pop, &r);
+    r.right -= GetSystemMetrics(SM_CXVSCROLL);
+    if (GetWindowLongA(pop, GWL_STYLE) & POPS_ATTACHED) {
+        HWND frame = GetParent(pop);
+        MapWindowPoints(pop, frame, reinterpret_cast<POINT*>(&r), 2);
+        InvalidateRect(frame, &r, TRUE);
+    } else {
+        InvalidateRect(pop, &r, TRUE);
+    }
+}
+
+LRESULT PopNotify(HWND pop, void* record) noexcept
+{
+    HWND frame = WinGetFrame(pop);
+    if (!frame) frame = GetParent(pop);
+    return SendMessageA(frame, GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(pop)),
+                        reinterpret_cast<LPARAM>(record));
+}
+
+short PopAccess(HWND pop, const POPBLOCK& b, int16_t mode) noexcept
+{
+    if (b.base == -1) return 0;
+    if (mode == VXACC_FIRST || mode == VXACC_LAST) {
+        POPREQPOSITION req{POPN_POSITION, b.base, b.file, b.index, mode};
+        return static_cast<short>(PopNotify(pop, &req));
+    }
+    return VX_Acces(b.base, mode, b.index, nullptr);
+}
+
+short PopRequestRow(HWND pop, const POPBLOCK& b, int32_t row, POPROW* io) noexcept
+{
+    if (b.base == -1) return 0;
+    POPREQROW req{};
+    req.code = POPN_ROWTEXT;
+    req.base = b.base;
+    req.file = b.file;
+    req.index = b.index;
+    req.row = row;
+    req.position = io->position;
+    short answer = static_cast<short>(PopNotify(pop, &req));
+    io->image = req.image;
+    req.text[kPopTextSize - 1] = 0;
+    CopyText(io->text, req.text);
+    return answer;
+}
+
+short PopRegisterClasses() noexcept
+{
+    char name[64], listName[64];
+    if (!WinKindClassName(CTRLKIND_PREPOP, name, sizeof name) ||
+        !WinKindClassName(CTRLKIND_POP, listName, sizeof listName))
+        return -100;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PrePopProc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = GxGetInstance();
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = name;
+    if (GxRegisterClass(wc)) return -100;
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = PopListProc;
+    wc.lpszClassName = listName;
+    return GxRegisterClass(wc);
+}
+
+void PopUnregisterClasses() noexcept
+{
+    GxUnregisterKindClass(CTRLKIND_PREPOP);
+    GxUnregisterKindClass(CTRLKIND_POP);
+}
+
+short MenuLoadPopup(HINSTANCE module, uint16_t popupId, int entry, uint16_t* image, char* text,
+                    int16_t* code) noexcept
+{
+    DWORD size = 0;
+    HGLOBAL res = module ? ResLoadEx(module, kPopupType, popupId, &size)
+                         : ResLoadSearchedEx(kPopupType, popupId, &size);
+    const auto* p = res ? static_cast<const BYTE*>(LockResource(res)) : nullptr;
+    if (!p) return -121;
+    const BYTE* end = p + size;
+    for (int n = 0;; ++n) {
+        if (p + 4 > end) return -121;
+        int16_t c;
+        uint16_t img;
+        memcpy(&c, p, 2);
+        memcpy(&img, p + 2, 2);
+        p += 4;
+        const BYTE* t = p;
+        while (p < end && *p) ++p;
+        size_t len = static_cast<size_t>(p - t);
+        if (p < end) ++p;
+        if (c == 0 && img == 0 && len == 0) return -121;
+        if (n == entry) {
+            if (code) *code = c;
+            if (image) *image = img;
+            if (text) {
+                size_t k = len < kPopTextSize - 1 ? len : kPopTextSize - 1;
+                memcpy(text, t, k);
+                text[k] = 0;
+            }
+            return 0;
+        }
+    }
+}
+
+int PopLoadItems(HWND pop, uint16_t popupId) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return 0;
+    if (popupId == b.loadedPopup) return 1;
+    HDLARRAY items = HdlArrayNew(sizeof(POPITEM), 0);
+    if (!items) return 0;
+    for (int n = 0;; ++n) {
+        POPITEM item{};
+        if (MenuLoadPopup(nullptr, popupId, n, &item.image, item.text, &item.code) != 0) break;
+        if (HdlArrayAppend(&items, &item) != 0) {
+            HdlArrayFree(items);
+            return 0;
+        }
+    }
+    if (b.items) HdlArrayFree(b.items);
+    b.items = items;
+    b.current = 0;
+    b.loadedPopup = popupId;
+    PopWriteBlock(pop, &b);
+    PopRepaintText(pop);
+    return 1;
+}
+
+short PopInsertItem(HWND pop, long index, uint16_t image, const char* text, int16_t code) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return -120;
+    POPITEM item{code, image, {}};
+    CopyText(item.text, text);
+    short r = HdlArrayInsert(&b.items, index, &item);
+    PopWriteBlock(pop, &b); // the array may have moved
+    return r;
+}
+
+short PopSetItem(HWND pop, long index, uint16_t image, const char* text, int16_t code) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return -120;
+    POPITEM item{code, image, {}};
+    CopyText(item.text, text);
+    return HdlArraySet(b.items, index, &item);
+}
+
+short PopGetItem(HWND pop, long index, uint16_t* image, char* text, int16_t* code) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return -120;
+    POPITEM item{};
+    short r = HdlArrayGet(b.items, index, &item);
+    if (r) return r;
+    if (image) *image = item.image;
+    if (text) CopyText(text, item.text);
+    if (code) *code = item.code;
+    return 0;
+}
+
+short PopDeleteItem(HWND pop, long index) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return -120;
+    short r = HdlArrayDelete(&b.items, index);
+    PopWriteBlock(pop, &b);
+    return r;
+}
+
+long PopGetCount(HWND pop) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b) || !b.items) return -1;
+    return HdlArrayCount(b.items);
+}
+
+short PopResetItems(HWND pop) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return -120;
+    HDLARRAY items = HdlArrayNew(sizeof(POPITEM), 0);
+    if (!items) return -100;
+    if (b.items) HdlArrayFree(b.items);
+    b.items = items;
+    PopWriteBlock(pop, &b);
+    return 0;
+}
+
+int PopGetItemCode(HWND pop, long index) noexcept
+{
+    int16_t code = 0;
+    return PopGetItem(pop, index, nullptr, nullptr, &code) == 0 ? code : -1;
+}
+
+long PopFindItemCode(HWND pop, int16_t code) noexcept
+{
+    long n = PopGetCount(pop);
+    for (long i = 0; i < n; ++i)
+        if (PopGetItemCode(pop, i) == code) return i;
+    return -1;
+}
+
+long PopGetCur(HWND pop) noexcept
+{
+    POPBLOCK b{};
+    return PopReadBlock(pop, &b) ? b.current : -1;
+}
+
+void PopSetCur(HWND pop, long index) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return;
+    b.current = index;
+    PopWriteBlock(pop, &b);
+    PopRepaintText(pop);
+}
+
+int PopGetCurCode(HWND pop) noexcept
+{
+    return PopGetItemCode(pop, PopGetCur(pop));
+}
+
+long PopSetCurCode(HWND pop, int16_t code) noexcept
+{
+    long i = PopFindItemCode(pop, code);
+    if (i >= 0) PopSetCur(pop, i);
+    return i;
+}
+
+void PopSetListWidth(HWND pop, int16_t width) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return;
+    b.listWidth = width;
+    PopWriteBlock(pop, &b);
+}
+
+short PopSetRecordSource(HWND pop, const POPSOURCE* source) noexcept
+{
+    POPBLOCK b{};
+    if (!source || !PopReadBlock(pop, &b)) return -120;
+    b.base = source->base;
+    b.file = source->file;
+    b.index = source->index;
+    b.leadingRows = source->leadingRows;
+    b.currentRow = POPROW{};
+    b.current = 0;
+    if (b.items) HdlArrayFree(b.items);
+    b.items = nullptr;
+    b.loadedPopup = 0;
+    PopWriteBlock(pop, &b);
+    PopRepaintText(pop);
+    return 0;
+}
+
+uint32_t PopGetRecordPos(HWND pop) noexcept
+{
+    POPBLOCK b{};
+    return PopReadBlock(pop, &b) && !IsItemList(b) ? b.currentRow.position : 0;
+}
+
+short PopSetCurRecord(HWND pop, int32_t row, uint32_t position) noexcept
+{
+    POPBLOCK b{};
+    if (!PopReadBlock(pop, &b)) return -120;
+    if (IsItemList(b)) return 1;
+    short code = VX_LockFile(b.base, b.file, VXLOCK_SH);
+    if (!VxOk(code)) return code;
+    code = 0;
+    POPROW r{};
+    int32_t number = 0;
+    if (row == -1 && position == 0) {
+        // clears the current row
+    } else {
+        if (row == -1) {
+            code = PopAccess(pop, b, VXACC_FIRST);
+            uint32_t first = 0, count = 0;
+            if (VxOk(code)) code = VX_GetRecordPos(b.base, b.file, &first);
+            if (VxOk(code)) code = VX_Count(b.base, b.index, first, position, &count);
+            row = static_cast<int32_t>(count) + b.leadingRows;
+            r.position = position;
+        } else if (row < b.leadingRows) {
+            r.position = 0;
+        } else if (position) {
+            r.position = position;
+        } else {
+            code = PopAccess(pop, b, VXACC_FIRST);
+            int32_t moved = 0;
+            if (VxOk(code)) code = VX_GetRelative(b.base, b.index, row - b.leadingRows, nullptr, &moved);
+            if (VxOk(code)) code = VX_GetRecordPos(b.base, b.file, &r.position);
+        }
+        if (VxOk(code)) code = PopRequestRow(pop, b, row, &r);
+        number = row;
+    }
+    VX_UnLockFile(b.base, b.file, VXLOCK_SH);
+    if (!VxOk(code)) return code;
+    if (!PopReadBlock(pop, &b)) return 1;
+    b.currentRow = r;
+    b.current = number;
+    PopWriteBlock(pop, &b);
+    PopRepaintText(pop);
+    return 0;
+}
+
+LRESULT PopDefCallback(HWND, WPARAM, LPARAM request) noexcept
+{
+    const auto* req = reinterpret_cast<const POPREQPOSITION*>(request);
+    if (req && req->code == POPN_POSITION) return VX_Acces(req->base, req->mode, req->index, nullptr);
+    return 0;
+}
+
+HWND PopGetEdit(HWND pop) noexcept
+{
+    POPBLOCK b{};
+    return PopReadBlock(pop, &b) ? b.edit : nullptr;
+}

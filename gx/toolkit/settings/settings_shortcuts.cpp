@@ -1,0 +1,64 @@
+// The user's keyboard shortcuts, kept through the command-state table.
+#include <cstring>
+#include <vector>
+
+#include "gxtk/commands/cmdstate.h"
+#include "gxtk/settings/settings.h"
+#include "gxtk/toolkit.h"
+#include "settings/settings_internal.h"
+
+using settings::RegKey;
+
+short ShortcutsLoad(const char* key) noexcept
+{
+    RegKey k;
+    if (!k.Open(key, settings::kKeyShortcuts, false)) return -100;
+    char name[16];
+    if (!settings::EnumName(k.h, 0, name)) return -100;
+    DWORD size = 0;
+    if (RegQueryValueExA(k.h, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS || size == 0)
+        return -100;
+    std::vector<SHORTCUTENTRY> entries(size / sizeof(SHORTCUTENTRY) + 1);
+    if (RegQueryValueExA(k.h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(entries.data()), &size) !=
+        ERROR_SUCCESS)
+        return -100;
+    size_t n = size / sizeof(SHORTCUTENTRY);
+    if (n == 0) return -100;
+
+    HDLARRAY custom = CmdListCustomShortcut();
+    if (!custom) return -100;
+    for (long i = 0, c = HdlArrayCount(custom); i < c; ++i) {
+        WORD id = 0;
+        HdlArrayGet(custom, i, &id);
+        CmdSetShortcut(id, -1, 0);
+    }
+    HdlArrayFree(custom);
+    for (size_t i = 0; i < n; ++i) {
+        const SHORTCUTENTRY& e = entries[i];
+        WORD id = static_cast<WORD>(e.command);
+        if (CmdIsKnown(id)) CmdSetShortcut(id, e.key, e.modifiers);
+    }
+    MenuShowShortcuts();
+    if (HACCEL table = CmdBuildAccelerators()) AccelInstall(table);
+    return 0;
+}
+
+short ShortcutsSave(const char* key) noexcept
+{
+    RegKey k;
+    if (!k.Open(key, settings::kKeyShortcuts, true)) return -100;
+    HDLARRAY custom = CmdListCustomShortcut();
+    if (!custom) return -100;
+    std::vector<SHORTCUTENTRY> entries;
+    for (long i = 0, c = HdlArrayCount(custom); i < c; ++i) {
+        WORD id = 0;
+        short keyCode = -1, modifiers = 0;
+        HdlArrayGet(custom, i, &id);
+        if (CmdGetShortcut(id, &keyCode, &modifiers) || keyCode == -1) continue;
+        entries.push_back(SHORTCUTENTRY{static_cast<int16_t>(id), keyCode, modifiers});
+    }
+    HdlArrayFree(custom);
+    LONG rc = RegSetValueExA(k.h, "0", 0, REG_BINARY, reinterpret_cast<const BYTE*>(entries.data()),
+                             static_cast<DWORD>(entries.size() * sizeof(SHORTCUTENTRY)));
+    return rc == ERROR_SUCCESS ? 0 : -100;
+}

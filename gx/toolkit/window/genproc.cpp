@@ -1,0 +1,316 @@
+// The generic procedure of toolkit windows ("GxDialog" and "Palette"):
+// the window's own procedure first, then the toolkit's default processing.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "base/toolkitstate.h"
+#include "gxcore/boundary.h"
+#include "gxtk/base/message.h"
+#include "gxtk/base/restext.h"
+#include "gxtk/controls/tabctrl.h"
+#include "gxtk/later.h"
+#include "gxtk/text/numformat.h"
+#include "gxtk/toolkit.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
+#include "gxtk/window/windesk.h"
+#include "gxtk/window/winplace.h"
+#include "gxtk/window/winstate.h"
+#include "window/wincreate_internal.h"
+
+LRESULT WinOnCreate(HWND w, const CREATESTRUCTA* cs);
+
+namespace {
+
+constexpr UINT kCloseListCommand = 200, kMoveToListCommand = 201;
+
+bool IsPushButton(HWND h)
+{
+    if (WinCompareClass(h, CTRLKIND_BUTTON) != 0) return false;
+    LONG type = GetWindowLongA(h, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+void SetButtonLook(HWND h, bool def)
+{
+    SendMessageA(h, BM_SETSTYLE, def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+// 1276: the focused push button looks default, else the window's own.
+void UpdateDefaultLook(HWND w, HWND focused)
+{
+    WINSTATE st{};
+    WinReadState(w, &st);
+    HWND def = focused && IsPushButton(focused) ? focused : st.defButton;
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (c == def || !IsPushButton(c)) continue;
+        if ((GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) SetButtonLook(c, false);
+    }
+    if (def && IsPushButton(def)) SetButtonLook(def, true);
+}
+
+void DestroyState(HWND w)
+{
+    HGLOBAL block = WinGetStateBlock(w);
+    if (!block) return;
+    WINSTATE st;
+    if (WinReadState(w, &st)) {
+        if (st.controls) HdlArrayFree(st.controls);
+        if (st.font) DeleteObject(st.font);
+    }
+    GlobalFree(block);
+    SetWindowLongPtrA(w, 0, 0);
+    WinListRemove(w);
+}
+
+void SavePlacement(HWND w)
+{
+    if (!IsWindowVisible(w) || IsIconic(w) || IsZoomed(w) || SendMessageA(w, GXM_SELFPLACED, 0, 0)) return;
+    RECT r;
+    if (WinIsPopup(w))
+        GetWindowRect(w, &r);
+    else
+        WinGetRectInFrame(w, &r);
+    PlacementSet(WinGetId(w), &r);
+}
+
+void OnMinMax(HWND w, MINMAXINFO* mm)
+{
+    WINSTATE st{};
+    WinReadState(w, &st);
+    int minW =
+        st.minTrackW > GetSystemMetrics(SM_CXMINTRACK) ? st.minTrackW : GetSystemMetrics(SM_CXMINTRACK);
+    int minH =
+        st.minTrackH > GetSystemMetrics(SM_CYMINTRACK) ? st.minTrackH : GetSystemMetrics(SM_CYMINTRACK);
+    int maxW = st.maxTrackW, maxH = st.maxTrackH;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (Toolkit.desk) {
+        GetClientRect(Toolkit.desk, &area);
+        area.right += 2 * GetSystemMetrics(SM_CXDLGFRAME);
+        area.bottom += 2 * GetSystemMetrics(SM_CYDLGFRAME);
+    }
+    if (!maxW) maxW = area.right;
+    if (!maxH) maxH = area.bottom;
+    if (maxW < minW) maxW = minW;
+    if (maxH < minH) maxH = minH;
+    mm->ptMinTrackSize = POINT{minW, minH};
+    mm->ptMaxTrackSize = POINT{maxW, maxH};
+    mm->ptMaxSize = POINT{maxW, maxH};
+}
+
+void OnNextDlgCtl(HWND w, WPARAM wp, LPARAM lp)
+{
+    HWND target;
+    if (LOWORD(lp)) {
+        target = reinterpret_cast<HWND>(wp);
+    } else {
+        HWND f = GetFocus();
+        target = GetNextDlgTabItem(w, f && IsChild(w, f) ? f : nullptr, wp != 0);
+    }
+    if (!target) return;
+    WinFocusControl(w, target);
+    if (WinCompareClass(target, CTRLKIND_SUBEDIT) == 0) {
+        SendMessageA(target, EM_SCROLLCARET, 0, 0);
+        SendMessageA(target, EM_SETSEL, 0, -1);
+    }
+    SendMessageA(w, GXM_FOCUSCHANGED, reinterpret_cast<WPARAM>(target), 0);
+}
+
+LRESULT OnSysCommand(HWND w, WPARAM wp, LPARAM lp)
+{
+    if (w != WinGetActive()) return 0;
+    UINT cmd = static_cast<UINT>(wp & 0xFFF0);
+    if (wp == kCloseListCommand) {
+        if (!WinQueryCloseActive()) return 0;
+        int16_t id = WinGetId(w);
+        LRESULT group = SendMessageA(w, GXM_GETGROUP, 0, 0);
+        if (Toolkit.desk) {
+            HWND next;
+            for (HWND d = GetWindow(Toolkit.desk, GW_CHILD); d; d = next) {
+                next = GetWindow(d, GW_HWNDNEXT);
+                int16_t did = WinGetId(d);
+                LRESULT dgroup = SendMessageA(d, GXM_GETGROUP, 0, 0);
+                if (did == id || did == group || dgroup == id || (dgroup && dgroup == group)) {
+                    SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                    if (IsWindow(d)) break; // it stays open: the walk stops
+                }
+            }
+        }
+        return 0;
+    }
+    if (wp == kMoveToListCommand) {
+        HWND f = GetFocus();
+        if (f && WinCompareClass(f, CTRLKIND_LIST) == 0) PostMessageA(f, WM_SYSCOMMAND, wp, lp);
+        return 0;
+    }
+    bool wasIconic = IsIconic(w);
+    LRESULT r = DefWindowProcA(w, WM_SYSCOMMAND, wp, lp);
+    if (cmd == SC_MINIMIZE) WinActivateTop();
+    if ((cmd == SC_MAXIMIZE || cmd == SC_RESTORE) && wasIconic && IsWindow(w)) {
+        WINSTATE st{};
+        if (WinReadState(w, &st) && st.focus) WinFocusControl(w, st.focus);
+    }
+    return r;
+}
+
+void OnActivate(HWND w, bool active)
+{
+    WINSTATE st{};
+    if (!active) {
+        HWND f = GetFocus();
+        if (f && IsChild(w, f)) SendMessageA(w, GXM_SETFOCUSCTRL, reinterpret_cast<WPARAM>(f), 0);
+        return;
+    }
+    if (Toolkit.mainWindow) SendMessageA(Toolkit.mainWindow, GXM_ACTIVATED, 0, reinterpret_cast<LPARAM>(w));
+    if (WinReadState(w, &st) && st.focus && IsChild(w, st.focus)) WinFocusControl(w, st.focus);
+    // Record lists report their position here once they are built.
+    WinListSetCurrent(w);
+}
+
+LRESULT DefaultProcessing(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_MOVE:
+    case WM_SIZE:
+        SavePlacement(w);
+        break;
+    case WM_ACTIVATE:
+        OnActivate(w, LOWORD(wp) != WA_INACTIVE);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcA(w, msg, wp, lp);
+        WinListSetTitle(w);
+        return r;
+    }
+    case WM_CLOSE: {
+        HWND cancel = GetDlgItem(w, IDCANCEL);
+        if (!cancel || IsWindowEnabled(cancel))
+            SendMessageA(w, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(cancel));
+        else
+            MessageBeep(0);
+        return 0;
+    }
+    case WM_GETMINMAXINFO:
+        OnMinMax(w, reinterpret_cast<MINMAXINFO*>(lp));
+        return 0;
+    case WM_NEXTDLGCTL:
+        OnNextDlgCtl(w, wp, lp);
+        return 0;
+    case WM_DRAWITEM: {
+        CMDRECORD rec{GXM_COMMAND, lp};
+        return SendMessageA(w, GXM_COMMAND, wp, reinterpret_cast<LPARAM>(&rec));
+    }
+    case WM_GETFONT: {
+        WINSTATE st{};
+        WinReadState(w, &st);
+        return reinterpret_cast<LRESULT>(st.font);
+    }
+    case WM_NOTIFY: {
+        const auto* nm = reinterpret_cast<const NMHDR*>(lp);
+        if (nm) TabOnNotify(w, static_cast<int16_t>(nm->idFrom), nm);
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        if (DlgPersoContextMenu(w, lp)) return 0;
+        break;
+    case WM_NCDESTROY:
+        DestroyState(w);
+        break;
+    case WM_NCACTIVATE:
+        if (!wp && lp && WinCompareClass(reinterpret_cast<HWND>(lp), CTRLKIND_MONTHCAL) == 0) return 1;
+        break;
+    case WM_KEYDOWN:
+        if (wp == VK_ESCAPE) {
+            PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        }
+        break;
+    case WM_COMMAND: {
+        CMDRECORD rec{static_cast<int16_t>(HIWORD(wp)), lp};
+        return SendMessageA(w, GXM_COMMAND, LOWORD(wp), reinterpret_cast<LPARAM>(&rec));
+    }
+    case WM_SYSCOMMAND:
+        return OnSysCommand(w, wp, lp);
+    case WM_INITMENUPOPUP:
+        if (HIWORD(lp)) {
+            HWND f = GetFocus();
+            bool list = f && WinCompareClass(f, CTRLKIND_LIST) == 0;
+            EnableMenuItem(reinterpret_cast<HMENU>(wp), kMoveToListCommand,
+                           MF_BYCOMMAND | (list ? MF_ENABLED : MF_GRAYED));
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
+        SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case GXM_GETDEFID: {
+        WINSTATE st{};
+        WinReadState(w, &st);
+        return st.defButton ? MAKELONG(GetDlgCtrlID(st.defButton), DC_HASDEFID) : 0;
+    }
+    case GXM_SETDEFID: {
+        WINSTATE st{};
+        if (WinReadState(w, &st)) {
+            st.defButton = GetDlgItem(w, static_cast<int>(wp));
+            WinWriteState(w, st);
+        }
+        SendMessageA(w, GXM_FOCUSCHANGED, reinterpret_cast<WPARAM>(GetFocus()), 0);
+        return 0;
+    }
+    case GXM_SETFOCUSCTRL: {
+        HWND c = reinterpret_cast<HWND>(wp);
+        WINSTATE st{};
+        if (c && IsChild(w, c) && WinReadState(w, &st)) {
+            st.focus = c;
+            WinWriteState(w, st);
+        }
+        return 0;
+    }
+    case GXM_GETFOCUSCTRL: {
+        WINSTATE st{};
+        WinReadState(w, &st);
+        return reinterpret_cast<LRESULT>(st.focus);
+    }
+    case GXM_FOCUSCHANGED:
+        UpdateDefaultLook(w, reinterpret_cast<HWND>(wp));
+        return 0;
+    case GXM_COMMAND:
+        DlgDefaultCommand(w, static_cast<int16_t>(wp), reinterpret_cast<const CMDRECORD*>(lp));
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+} // namespace
+
+LRESULT CALLBACK WinGenericProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    LRESULT result = 0;
+    // No failure crosses the system's frame.
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, [&] {
+        if (msg == WM_CREATE) {
+            result = WinOnCreate(w, reinterpret_cast<const CREATESTRUCTA*>(lp));
+            return;
+        }
+        WINSTATE st{};
+        if (!WinReadState(w, &st)) {
+            result = msg == WM_GETFONT ? reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT))
+                                       : DefWindowProcA(w, msg, wp, lp);
+            return;
+        }
+        if (msg == WM_CONTEXTMENU) MenuSetContextWindow(w);
+        if (st.proc) {
+            result = st.proc(w, msg, wp, lp);
+            if (result) return;
+            if (!IsWindow(w)) return;
+        }
+        result = DefaultProcessing(w, msg, wp, lp);
+    });
+    return result;
+}
