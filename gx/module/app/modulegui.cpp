@@ -10,10 +10,14 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/commands/cmdstate.h"
+#include "gxtk/commands/menu.h"
 #include "gxtk/later.h"
 #include "gxtk/records.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"
+#include "gxtk/window/appfilter.h"
+#include "gxtk/window/appstart.h"
 
 int ModExitCode = 0;
 

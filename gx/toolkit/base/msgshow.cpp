@@ -10,6 +10,7 @@
 #include "gxtk/base/message.h"
 #include "gxtk/later.h"
 #include "gxtk/toolkit.h"
+#include "gxtk/window/busy.h"
 #include "gxtk/window/windesk.h"
 #include "vodex/intf/vodexintf.h"
 

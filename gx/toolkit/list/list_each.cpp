@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gxtk/later.h"
+#include "gxtk/window/busy.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 

@@ -2,6 +2,8 @@
 #include "gxtk/window/windesk.h"
 
 #include "base/toolkitstate.h"
+#include "gxtk/commands/cmdstate.h"
+#include "gxtk/controls/editfmt.h"
 #include "gxtk/later.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"

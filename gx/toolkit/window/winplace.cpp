@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gxtk/later.h"
+#include "gxtk/settings/settings.h"
 #include "gxtk/window/winstate.h"
 
 void WinGetRectInParent(HWND window, RECT* rect) noexcept

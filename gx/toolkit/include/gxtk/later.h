@@ -6,12 +6,6 @@
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
-#include "gxtk/commands/cmdstate.h"
-#include "gxtk/commands/menu.h"
-#include "gxtk/controls/editfmt.h"
-#include "gxtk/window/appfilter.h"
-#include "gxtk/window/appstart.h"
-#include "gxtk/window/busy.h"
 
 // Menus, personalised menus and the window list.
 short MenuPersoInit() noexcept;
@@ -24,20 +18,16 @@ void WinListRemove(HWND window) noexcept;
 void WinListSetCurrent(HWND window) noexcept;
 void WinListSetTitle(HWND window) noexcept;
 
-// The command-state table and the menus are built (cmdstate.h, menu.h).
+// The pops of the tool-bar palettes.
 void BarPopSetItems(UINT pop, HMENU popup) noexcept;
 
-// Single instance, loop filter, help, ActiveX host.
+// Help and the ActiveX host.
 BOOL HelpPreTranslate(MSG* msg) noexcept;
 void HelpDone() noexcept;
 void OleHostInit(HACCEL table) noexcept;
 void OleHostDone() noexcept;
 
-// Settings store: saved placements (false: none saved).
-bool PlacementGet(short windowId, RECT* rect) noexcept;
-void PlacementSet(short windowId, const RECT* rect) noexcept;
-
-// Dialog personalisation, context menus, formatted edits, busy cursor.
+// Dialog personalisation, dock bars and the outlook bar.
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
 BOOL DlgPersoContextMenu(HWND window, LPARAM point) noexcept;
 void DockBarShow(HWND palette, BOOL show) noexcept;
