@@ -1,4 +1,15 @@
-// "PrePop": the closed pop, its item list and record source (see pop.h).
+// "PrePop": the closed pop, its window and block (see pop.h); its item list
+// is in popitems.cpp, its record source in popsource.cpp, its opened list
+// in popdrop.cpp.
+//
+// Invariants:
+//  1. The block is made on WM_CREATE and freed on WM_DESTROY; window long 0
+//     is null outside that span and after a failed create.
+//  2. A new pop is an item list, filled from the "POPUP" resource of its
+//     control id when there is one.
+//  3. An attached pop (POPS_ATTACHED) paints its button only: the edit
+//     before it covers the rest and follows its moves and place in the
+//     z-order.
 #include "gxtk/controls/pop.h"
 
 #include <cstring>
@@ -14,28 +25,14 @@
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
-#include "vodex/intf/vodexintf.h"
 
 namespace {
 
-constexpr char kPopupType[] = "POPUP";
 constexpr WORD kTextCursor = 450;
 
 HGLOBAL BlockOf(HWND pop)
 {
     return reinterpret_cast<HGLOBAL>(GetWindowLongPtrA(pop, 0));
-}
-
-void CopyText(char* dst, const char* src)
-{
-    size_t n = src ? strnlen(src, kPopTextSize - 1) : 0;
-    if (n) memcpy(dst, src, n);
-    dst[n] = 0;
-}
-
-bool IsItemList(const POPBLOCK& b)
-{
-    return b.base == -1;
 }
 
 void TextRect(HWND pop, RECT* r)
@@ -67,7 +64,7 @@ void Paint(HWND pop)
                                   : enabled ? COLOR_WINDOW
                                             : COLOR_BTNFACE));
         POPROW row{};
-        if (IsItemList(b)) {
+        if (PopIsItemList(b)) {
             POPITEM item{};
             if (b.items && HdlArrayGet(b.items, b.current, &item) == 0) {
                 row.image = item.image;
@@ -338,33 +335,6 @@ LRESULT PopNotify(HWND pop, void* record) noexcept
                         reinterpret_cast<LPARAM>(record));
 }
 
-short PopAccess(HWND pop, const POPBLOCK& b, int16_t mode) noexcept
-{
-    if (b.base == -1) return 0;
-    if (mode == VXACC_FIRST || mode == VXACC_LAST) {
-        POPREQPOSITION req{POPN_POSITION, b.base, b.file, b.index, mode};
-        return static_cast<short>(PopNotify(pop, &req));
-    }
-    return VX_Acces(b.base, mode, b.index, nullptr);
-}
-
-short PopRequestRow(HWND pop, const POPBLOCK& b, int32_t row, POPROW* io) noexcept
-{
-    if (b.base == -1) return 0;
-    POPREQROW req{};
-    req.code = POPN_ROWTEXT;
-    req.base = b.base;
-    req.file = b.file;
-    req.index = b.index;
-    req.row = row;
-    req.position = io->position;
-    short answer = static_cast<short>(PopNotify(pop, &req));
-    io->image = req.image;
-    req.text[kPopTextSize - 1] = 0;
-    CopyText(io->text, req.text);
-    return answer;
-}
-
 short PopRegisterClasses() noexcept
 {
     char name[64], listName[64];
@@ -391,246 +361,12 @@ void PopUnregisterClasses() noexcept
     GxUnregisterKindClass(CTRLKIND_POP);
 }
 
-short MenuLoadPopup(HINSTANCE module, uint16_t popupId, int entry, uint16_t* image, char* text,
-                    int16_t* code) noexcept
-{
-    DWORD size = 0;
-    HGLOBAL res = module ? ResLoadEx(module, kPopupType, popupId, &size)
-                         : ResLoadSearchedEx(kPopupType, popupId, &size);
-    const auto* p = res ? static_cast<const BYTE*>(LockResource(res)) : nullptr;
-    if (!p) return -121;
-    const BYTE* end = p + size;
-    for (int n = 0;; ++n) {
-        if (p + 4 > end) return -121;
-        int16_t c;
-        uint16_t img;
-        memcpy(&c, p, 2);
-        memcpy(&img, p + 2, 2);
-        p += 4;
-        const BYTE* t = p;
-        while (p < end && *p) ++p;
-        size_t len = static_cast<size_t>(p - t);
-        if (p < end) ++p;
-        if (c == 0 && img == 0 && len == 0) return -121;
-        if (n == entry) {
-            if (code) *code = c;
-            if (image) *image = img;
-            if (text) {
-                size_t k = len < kPopTextSize - 1 ? len : kPopTextSize - 1;
-                memcpy(text, t, k);
-                text[k] = 0;
-            }
-            return 0;
-        }
-    }
-}
-
-int PopLoadItems(HWND pop, uint16_t popupId) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return 0;
-    if (popupId == b.loadedPopup) return 1;
-    HDLARRAY items = HdlArrayNew(sizeof(POPITEM), 0);
-    if (!items) return 0;
-    for (int n = 0;; ++n) {
-        POPITEM item{};
-        if (MenuLoadPopup(nullptr, popupId, n, &item.image, item.text, &item.code) != 0) break;
-        if (HdlArrayAppend(&items, &item) != 0) {
-            HdlArrayFree(items);
-            return 0;
-        }
-    }
-    if (b.items) HdlArrayFree(b.items);
-    b.items = items;
-    b.current = 0;
-    b.loadedPopup = popupId;
-    PopWriteBlock(pop, &b);
-    PopRepaintText(pop);
-    return 1;
-}
-
-short PopInsertItem(HWND pop, long index, uint16_t image, const char* text, int16_t code) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
-    POPITEM item{code, image, {}};
-    CopyText(item.text, text);
-    short r = HdlArrayInsert(&b.items, index, &item);
-    PopWriteBlock(pop, &b); // the array may have moved
-    return r;
-}
-
-short PopSetItem(HWND pop, long index, uint16_t image, const char* text, int16_t code) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
-    POPITEM item{code, image, {}};
-    CopyText(item.text, text);
-    return HdlArraySet(b.items, index, &item);
-}
-
-short PopGetItem(HWND pop, long index, uint16_t* image, char* text, int16_t* code) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
-    POPITEM item{};
-    short r = HdlArrayGet(b.items, index, &item);
-    if (r) return r;
-    if (image) *image = item.image;
-    if (text) CopyText(text, item.text);
-    if (code) *code = item.code;
-    return 0;
-}
-
-short PopDeleteItem(HWND pop, long index) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
-    short r = HdlArrayDelete(&b.items, index);
-    PopWriteBlock(pop, &b);
-    return r;
-}
-
-long PopGetCount(HWND pop) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b) || !b.items) return -1;
-    return HdlArrayCount(b.items);
-}
-
-short PopResetItems(HWND pop) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
-    HDLARRAY items = HdlArrayNew(sizeof(POPITEM), 0);
-    if (!items) return -100;
-    if (b.items) HdlArrayFree(b.items);
-    b.items = items;
-    PopWriteBlock(pop, &b);
-    return 0;
-}
-
-int PopGetItemCode(HWND pop, long index) noexcept
-{
-    int16_t code = 0;
-    return PopGetItem(pop, index, nullptr, nullptr, &code) == 0 ? code : -1;
-}
-
-long PopFindItemCode(HWND pop, int16_t code) noexcept
-{
-    long n = PopGetCount(pop);
-    for (long i = 0; i < n; ++i)
-        if (PopGetItemCode(pop, i) == code) return i;
-    return -1;
-}
-
-long PopGetCur(HWND pop) noexcept
-{
-    POPBLOCK b{};
-    return PopReadBlock(pop, &b) ? b.current : -1;
-}
-
-void PopSetCur(HWND pop, long index) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return;
-    b.current = index;
-    PopWriteBlock(pop, &b);
-    PopRepaintText(pop);
-}
-
-int PopGetCurCode(HWND pop) noexcept
-{
-    return PopGetItemCode(pop, PopGetCur(pop));
-}
-
-long PopSetCurCode(HWND pop, int16_t code) noexcept
-{
-    long i = PopFindItemCode(pop, code);
-    if (i >= 0) PopSetCur(pop, i);
-    return i;
-}
-
 void PopSetListWidth(HWND pop, int16_t width) noexcept
 {
     POPBLOCK b{};
     if (!PopReadBlock(pop, &b)) return;
     b.listWidth = width;
     PopWriteBlock(pop, &b);
-}
-
-short PopSetRecordSource(HWND pop, const POPSOURCE* source) noexcept
-{
-    POPBLOCK b{};
-    if (!source || !PopReadBlock(pop, &b)) return -120;
-    b.base = source->base;
-    b.file = source->file;
-    b.index = source->index;
-    b.leadingRows = source->leadingRows;
-    b.currentRow = POPROW{};
-    b.current = 0;
-    if (b.items) HdlArrayFree(b.items);
-    b.items = nullptr;
-    b.loadedPopup = 0;
-    PopWriteBlock(pop, &b);
-    PopRepaintText(pop);
-    return 0;
-}
-
-uint32_t PopGetRecordPos(HWND pop) noexcept
-{
-    POPBLOCK b{};
-    return PopReadBlock(pop, &b) && !IsItemList(b) ? b.currentRow.position : 0;
-}
-
-short PopSetCurRecord(HWND pop, int32_t row, uint32_t position) noexcept
-{
-    POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
-    if (IsItemList(b)) return 1;
-    short code = VX_LockFile(b.base, b.file, VXLOCK_SH);
-    if (!VxOk(code)) return code;
-    code = 0;
-    POPROW r{};
-    int32_t number = 0;
-    if (row == -1 && position == 0) {
-        // clears the current row
-    } else {
-        if (row == -1) {
-            code = PopAccess(pop, b, VXACC_FIRST);
-            uint32_t first = 0, count = 0;
-            if (VxOk(code)) code = VX_GetRecordPos(b.base, b.file, &first);
-            if (VxOk(code)) code = VX_Count(b.base, b.index, first, position, &count);
-            row = static_cast<int32_t>(count) + b.leadingRows;
-            r.position = position;
-        } else if (row < b.leadingRows) {
-            r.position = 0;
-        } else if (position) {
-            r.position = position;
-        } else {
-            code = PopAccess(pop, b, VXACC_FIRST);
-            int32_t moved = 0;
-            if (VxOk(code)) code = VX_GetRelative(b.base, b.index, row - b.leadingRows, nullptr, &moved);
-            if (VxOk(code)) code = VX_GetRecordPos(b.base, b.file, &r.position);
-        }
-        if (VxOk(code)) code = PopRequestRow(pop, b, row, &r);
-        number = row;
-    }
-    VX_UnLockFile(b.base, b.file, VXLOCK_SH);
-    if (!VxOk(code)) return code;
-    if (!PopReadBlock(pop, &b)) return 1;
-    b.currentRow = r;
-    b.current = number;
-    PopWriteBlock(pop, &b);
-    PopRepaintText(pop);
-    return 0;
-}
-
-LRESULT PopDefCallback(HWND, WPARAM, LPARAM request) noexcept
-{
-    const auto* req = reinterpret_cast<const POPREQPOSITION*>(request);
-    if (req && req->code == POPN_POSITION) return VX_Acces(req->base, req->mode, req->index, nullptr);
-    return 0;
 }
 
 HWND PopGetEdit(HWND pop) noexcept

@@ -1,5 +1,8 @@
-// The pop block and the helpers shared by the pop, its list and calendar.
+// The pop block and the helpers shared by the pop's files: the closed pop,
+// its items, its record source, its opened list and calendar.
 #pragma once
+
+#include <cstring>
 
 #include <windows.h>
 
@@ -20,6 +23,18 @@ struct POPBLOCK {
     HWND tooltip;
 };
 
+inline bool PopIsItemList(const POPBLOCK& block)
+{
+    return block.base == -1;
+}
+// Copies a text cut to kPopTextSize - 1 characters and ended; null copies
+// as empty.
+inline void PopCopyText(char* dst, const char* src)
+{
+    size_t n = src ? strnlen(src, kPopTextSize - 1) : 0;
+    if (n) memcpy(dst, src, n);
+    dst[n] = 0;
+}
 // Copies the block out (false when the pop has none).
 bool PopReadBlock(HWND pop, POPBLOCK* block) noexcept;
 // Copies the block back.
