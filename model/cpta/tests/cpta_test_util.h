@@ -1,19 +1,14 @@
-// Shared by the accounting record layer tests: a started engine, the
-// application resource module that holds set 5000, bases created from it,
-// and the code and field of a raised failure.
+// The accounting record-layer tests' helpers: set 5000 in the application
+// resource module, an engine started for a test, bases created from it in
+// cpta_work/, and the code and field of a raised failure.
 #pragma once
 
-#include <cstring>
+#include <cstdint>
 #include <string>
-
-#include <windows.h>
-
-#include <gtest/gtest.h>
 
 #include "cpta/database.h"
 #include "cpta/factory.h"
-#include "gxcore/failinfo.h"
-#include "vodex/intf/vodexintf.h"
+#include "recordtest.h"
 
 namespace cptatest {
 
@@ -22,75 +17,28 @@ constexpr uint32_t TYPE = 0x43505441;    // "CPTA"
 constexpr uint32_t CREATOR = 0x51554F52; // "QUOR"
 constexpr uint32_t BASESIZE = 400 * 1024;
 
-// What a statement raised: the code and the field of the failure, 0 and 0
-// when it raised nothing.
-struct RAISED {
-    short code;
-    unsigned short field;
-    RAISED(short c = 0, unsigned short f = 0) : code(c), field(f) {}
-    bool operator==(const RAISED& o) const { return code == o.code && field == o.field; }
-};
-inline std::ostream& operator<<(std::ostream& os, const RAISED& r)
-{
-    return os << r.code << " field 0x" << std::hex << r.field << std::dec;
-}
-#define CPTA_RAISED(stmt)                                                                                    \
-    [&]() -> cptatest::RAISED {                                                                              \
-        try {                                                                                                \
-            stmt;                                                                                            \
-        } catch (const GXCore::FAILINFO& f_) {                                                               \
-            return cptatest::RAISED(f_.GetErreur(), f_.GetField());                                          \
-        }                                                                                                    \
-        return cptatest::RAISED();                                                                           \
-    }()
+using RAISED = vxmodeltest::RAISED;
+#define CPTA_RAISED(stmt) vxmodeltest::RaisedBy([&] { stmt; })
 
-inline short CALLBACK QuietProc(short, short, short, short, int32_t, short, uint32_t)
-{
-    return 0;
-}
+using vxmodeltest::PathOf;
 
-inline std::string ExeFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    *std::strrchr(path, '\\') = 0;
-    return path;
-}
-
-// The application resource module, beside the test program.
 inline HINSTANCE Resources()
 {
-    static HMODULE module = LoadLibraryA((ExeFolder() + "\\traderes.dll").c_str());
-    return module;
-}
-
-inline tagPATHREF PathOf(const std::string& p)
-{
-    tagPATHREF r = {};
-    std::strncpy(r.szPath, p.c_str(), sizeof r.szPath - 1);
-    return r;
+    return vxmodeltest::ResourceModule();
 }
 
 // Bases are made in the working folder; the ones kept for the base checker
 // (run after the tests) in its checked/ folder.
 inline std::string WorkPath(const std::string& name)
 {
-    CreateDirectoryA("cpta_work", nullptr);
+    std::string path = vxmodeltest::WorkPath("cpta_work", name);
     CreateDirectoryA("cpta_work\\checked", nullptr);
-    return std::string("cpta_work\\") + name;
+    return path;
 }
 
-class CENGINE : public ::testing::Test {
+class CENGINE : public vxmodeltest::EngineTest {
 protected:
-    void SetUp() override
-    {
-        for (int i = 0; i < 16; ++i) VX_End();
-        ASSERT_EQ(VX_Init(&QuietProc, 100, "Tests cptarec", VX_INTF_VERSION), 0);
-    }
-    void TearDown() override
-    {
-        for (int i = 0; i < 16; ++i) VX_End();
-    }
+    CENGINE() : EngineTest("Tests cptarec") {}
 };
 
 // A new accounting base, opened by a CCPTADATABASE on the set's factory.

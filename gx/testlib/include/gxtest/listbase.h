@@ -1,5 +1,6 @@
 // The tests' base (set 3400 of gx/testlib/sets/list_60000.vdx): a started
-// engine, a new base in the test program's folder, records added in order.
+// engine, a new base in the test program's folder, records added in order;
+// the fixture of the list tests over it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gxtest/toolkit_fixture.h"
+#include "gxtk/list/list.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace listbase {
@@ -46,10 +49,11 @@ inline ITEM Item(int n)
     return it;
 }
 
-// A started engine and an open base of `count` items numbered 1 to count.
+// A started engine and an open base of the set (set 3400 unless named), with
+// `count` items numbered 1 to count in F_ITEM.
 class Base {
 public:
-    short Open(const char* name, int count)
+    short Open(const char* name, int count, short setId = kSetId)
     {
         if (short rc = VX_Init(&QuietProc, 100, "Tests toolkit", VX_INTF_VERSION)) return rc;
         started = true;
@@ -61,9 +65,9 @@ public:
         tagPATHREF p{};
         strncpy(p.szPath, path.c_str(), sizeof p.szPath - 1);
         if (short rc =
-                VX_Create(GetModuleHandleA(nullptr), &p, 0, 0x544C5354, 0x51554F52, 4 * 1024 * 1024, kSetId))
+                VX_Create(GetModuleHandleA(nullptr), &p, 0, 0x544C5354, 0x51554F52, 4 * 1024 * 1024, setId))
             return rc;
-        if (short rc = VX_Ouvre(GetModuleHandleA(nullptr), &p, 0, kSetId, &base)) return rc;
+        if (short rc = VX_Ouvre(GetModuleHandleA(nullptr), &p, 0, setId, &base)) return rc;
         for (int i = 1; i <= count; ++i) {
             ITEM it = Item(i);
             if (short rc = VX_Acces(base, VXACC_INSERT, F_ITEM, &it)) return rc;
@@ -89,15 +93,42 @@ public:
     std::string path;
 };
 
-// The class of a test's owner window: a plain frame on the button face.
-inline void RegisterOwner(WNDPROC proc, const char* name)
-{
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    RegisterClassA(&wc);
-}
-
 } // namespace listbase
+
+namespace gxtest {
+
+// A list test: the toolkit with its frame and desk, the list classes
+// registered. A suite over a base opens it in its SetUpTestSuite
+// (OpenBase); its tests run only when it opened, and it closes with the
+// suite.
+class ListTest : public ToolkitTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ToolkitTest::SetUpTestSuite();
+        ListRegisterClasses();
+    }
+    static void TearDownTestSuite()
+    {
+        delete Db;
+        Db = nullptr;
+        ToolkitTest::TearDownTestSuite();
+    }
+    static void OpenBase(const char* name, int count, short setId = listbase::kSetId)
+    {
+        Db = new listbase::Base;
+        DbError = Db->Open(name, count, setId);
+    }
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        if (Db) {
+            ASSERT_EQ(0, DbError);
+        }
+    }
+
+    static inline listbase::Base* Db = nullptr;
+    static inline short DbError = 0;
+};
+
+} // namespace gxtest

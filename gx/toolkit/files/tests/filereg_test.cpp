@@ -1,11 +1,13 @@
 // Windows registered for database files: delivery order, a stopping
 // answer, a window closing during a delivery, and destroyed windows.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "gxtest/listbase.h"
+#include "gxtest/listowner.h"
 #include "gxtk/files/filereg.h"
 #include "gxtk/window/winstate.h"
 
@@ -21,30 +23,18 @@ struct Got {
 std::vector<Got> Received;
 std::function<LRESULT(HWND)> OnMessage;
 
-LRESULT CALLBACK RecordingProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg >= WM_GX_RECINSERTED && msg <= WM_GX_PARAMCHANGED) {
-        Received.push_back(Got{h, msg, wp, *reinterpret_cast<FILENOTIFY*>(lp)});
-        return OnMessage ? OnMessage(h) : 0;
-    }
-    return DefWindowProcA(h, msg, wp, lp);
-}
-
 class FileReg : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = RecordingProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "GxFileRegTest";
-        RegisterClassA(&wc);
-    }
     void SetUp() override
     {
         ASSERT_TRUE(WinFileRegInit());
         Received.clear();
         OnMessage = nullptr;
+        recording.messages = [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+            if (msg < WM_GX_RECINSERTED || msg > WM_GX_PARAMCHANGED) return std::nullopt;
+            Received.push_back(Got{h, msg, wp, *reinterpret_cast<FILENOTIFY*>(lp)});
+            return OnMessage ? OnMessage(h) : 0;
+        };
     }
     void TearDown() override
     {
@@ -55,11 +45,11 @@ protected:
     }
     HWND NewWindow()
     {
-        HWND w = CreateWindowExA(0, "GxFileRegTest", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+        HWND w = recording.Create(HWND_MESSAGE, 0, 0, 0, 10, 10);
         windows.push_back(w);
         return w;
     }
+    gxtest::ListOwner recording; // the windows' answers
     std::vector<HWND> windows;
 };
 

@@ -1,223 +1,19 @@
 // The columns of the record list: header controls laid over the columns,
 // horizontal scrolling that keeps controls, header cells and cells together,
 // column resizing and moving by scripted mouse, header push buttons, the
-// column operations and the layouts saved in the settings store.
-#include <algorithm>
-#include <cstring>
+// column operations.
 #include <map>
 #include <string>
 #include <vector>
 
-#include <shlwapi.h>
-
-#include "gxtest/listbase.h"
+#include "gxtest/dragmouse.h"
 #include "gxtest/shot.h"
-#include "gxtest/toolkit_fixture.h"
 #include "gxtk/controls/pop.h"
-#include "gxtk/list/list.h"
-#include "gxtk/settings/settings.h"
+#include "list_columns.h"
 
 namespace {
 
-constexpr int kListId = 9430, kContainerId = 9431, kFirstEditId = 9432, kHBarId = 9443, kVBarId = 9444;
-constexpr int kSmallListId = 9440, kBareHeadId = 9441, kSpareEditId = 9442;
-constexpr int kPopHeadId = 9445, kPopEditId = 9446, kPopId = 9447, kColBoxId = 9448, kLeftBarId = 9449;
-constexpr int kRows = 40, kHeaderHeight = 20, kListTop = 40, kListWidth = 240;
-
-struct Seen {
-    std::vector<std::vector<int16_t>> requests; // 1327, 1328, 1347 records
-    std::map<int16_t, RECT> cells, heads;       // by column id, from the last paint
-};
-Seen* Log = nullptr;
-HFONT OwnerFont = nullptr;
-
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == 1224 && lp) {
-        auto* code = reinterpret_cast<int16_t*>(lp);
-        switch (*code) {
-        case LREQ_COLRESIZED:
-        case LREQ_HEADCLICK:
-            if (Log) Log->requests.push_back({code[0], code[1]});
-            return 0;
-        case LREQ_COLMOVED:
-            if (Log) Log->requests.push_back({code[0], code[1], code[2]});
-            return 0;
-        case LREQ_DRAWHEAD: {
-            auto* r = reinterpret_cast<LISTREQ_DRAWHEAD*>(lp);
-            if (Log) Log->heads[r->column] = r->rect;
-            char text[16];
-            wsprintfA(text, " Col %d", r->column);
-            // Left-aligned: centring a cell cut at the left rounds differently.
-            DrawTextA(r->dc, text, -1, &r->rect, DT_SINGLELINE | DT_VCENTER);
-            return 0;
-        }
-        case LREQ_DRAWCELL: {
-            auto* r = reinterpret_cast<LISTREQ_DRAWCELL*>(lp);
-            if (Log && r->row == 0) Log->cells[r->column] = r->rect;
-            char text[24];
-            wsprintfA(text, "L%ld.%d", static_cast<long>(r->row), r->column);
-            DrawTextA(r->dc, text, -1, &r->rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-            return 0;
-        }
-        default:
-            return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
-        }
-    }
-    if (msg == WM_SETFONT) OwnerFont = reinterpret_cast<HFONT>(wp);
-    if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(OwnerFont);
-    if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && lp) {
-        if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
-    }
-    return DefWindowProcA(h, msg, wp, lp);
-}
-
-// Real mouse input in one batch: the button goes down at `from`, the
-// pointer passes the points of the path, the button goes up at the last.
-void Drag(HWND list, POINT from, std::vector<POINT> path)
-{
-    SetForegroundWindow(GetAncestor(list, GA_ROOT));
-    gxtest::Pump(20);
-    int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
-    auto move = [&](POINT p) {
-        ClientToScreen(list, &p);
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = MulDiv(p.x, 65535, cx);
-        in.mi.dy = MulDiv(p.y, 65535, cy);
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        return in;
-    };
-    std::vector<INPUT> seq{move(from)};
-    INPUT button{};
-    button.type = INPUT_MOUSE;
-    button.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    seq.push_back(button);
-    for (POINT p : path) seq.push_back(move(p));
-    button.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    seq.push_back(button);
-    SendInput(static_cast<UINT>(seq.size()), seq.data(), sizeof(INPUT));
-    gxtest::Pump(150);
-}
-
-class ListColumns : public ToolkitTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        ToolkitTest::SetUpTestSuite();
-        ListRegisterClasses();
-        listbase::RegisterOwner(OwnerProc, "GxColumnsOwner");
-    }
-    void SetUp() override
-    {
-        ToolkitTest::SetUp();
-        key = std::string("Software\\GxToolkitTests\\") +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
-        SHDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
-        ColumnsLoad(key.c_str());
-        Log = &seen;
-        owner = CreateWindowExA(0, "GxColumnsOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 420, 330, desk,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(owner, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-        Child("STATIC", SS_ETCHEDHORZ, kContainerId, 0, 0, 10, 10);
-        for (int i = 0; i < 7; ++i) Child("EDIT", WS_BORDER | ES_AUTOHSCROLL, kFirstEditId + i, 0, 0, 40, 20);
-        Child("EDIT", WS_BORDER | ES_AUTOHSCROLL, kSpareEditId, 300, 300, 40, 20);
-        Child("SCROLLBAR", SBS_HORZ, kHBarId, 10, kListTop + 250, kListWidth, 16);
-        Child("SCROLLBAR", SBS_VERT, kVBarId, 10 + kListWidth, kListTop, 16, 250);
-        list = MakeList(0);
-    }
-    void TearDown() override
-    {
-        Log = nullptr;
-        if (owner) DestroyWindow(owner);
-        ColumnsSave(key.c_str());
-        SHDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
-        ToolkitTest::TearDown();
-    }
-    HWND Child(const char* cls, DWORD style, int id, int x, int y, int w, int h)
-    {
-        HWND c = CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, owner,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                 nullptr);
-        SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-        return c;
-    }
-    // The list is made a vertical bar wider: it narrows itself by one.
-    HWND MakeList(DWORD style)
-    {
-        return CreateWindowExA(0, "List", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, kListTop,
-                               kListWidth + GetSystemMetrics(SM_CXVSCROLL), 250, owner,
-                               reinterpret_cast<HMENU>(kListId), GetModuleHandleA(nullptr), nullptr);
-    }
-    void Describe(int16_t columnsId = kListId)
-    {
-        LISTDESC d{};
-        ListGetDesc(list, &d);
-        d.base = -1;
-        d.headerHeight = kHeaderHeight;
-        d.columnsId = columnsId;
-        d.vScrollId[1] = kVBarId;
-        d.hScrollId[1] = kHBarId;
-        d.gridLines = 1;
-        d.rowHeight = 16;
-        d.rowCount = kRows;
-        ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
-        Repaint();
-    }
-    void Repaint()
-    {
-        seen.cells.clear();
-        seen.heads.clear();
-        InvalidateRect(list, nullptr, FALSE);
-        UpdateWindow(list);
-        UpdateWindow(owner);
-        gxtest::Pump(20);
-    }
-    // A header control in the list's client coordinates.
-    RECT ControlRect(int columnId)
-    {
-        RECT r{};
-        GetWindowRect(gxtest::Item(owner, kFirstEditId + columnId - 1), &r);
-        MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
-    bool ControlShown(int columnId)
-    {
-        return IsWindowVisible(gxtest::Item(owner, kFirstEditId + columnId - 1)) != FALSE;
-    }
-    std::vector<int16_t> Order()
-    {
-        std::vector<int16_t> ids;
-        for (long k = 0, n = ListGetColumnCount(list); k < n; ++k) ids.push_back(ListGetColumnId(list, k));
-        return ids;
-    }
-    LISTCOLENTRY Column(int16_t id)
-    {
-        LISTCOLENTRY c{};
-        for (long k = 0, n = ListGetColumnCount(list); k < n; ++k)
-            if (ListGetColumn(list, k, &c) == 0 && c.id == id) return c;
-        return LISTCOLENTRY{};
-    }
-    // The right boundary of a column, in the list's client coordinates.
-    int RightEdge(int16_t id)
-    {
-        int x = -HScroll();
-        for (long k = 0, n = ListGetColumnCount(list); k < n; ++k) {
-            LISTCOLENTRY c{};
-            ListGetColumn(list, k, &c);
-            if (c.visible) x += c.width;
-            if (c.id == id) return x;
-        }
-        return x;
-    }
-    int HScroll() { return GetScrollPos(gxtest::Item(owner, kHBarId), SB_CTL); }
-    int BaseUnit() { return LOWORD(GetDialogBaseUnits()); }
-    using Requests = std::vector<std::vector<int16_t>>;
-
-    Seen seen;
-    std::string key;
-    HWND owner = nullptr, list = nullptr;
-};
+using namespace listcolumns;
 
 TEST_F(ListColumns, HiddenColumnMovesTheNextHeaderControlsLeft)
 {
@@ -271,8 +67,8 @@ TEST_F(ListColumns, LastColumnTakesTheRoomLeftAndKeepsIt)
     EXPECT_FALSE(IsWindowEnabled(gxtest::Item(owner, kHBarId))) << "columns that fit do not scroll";
 
     // The last column narrowed by its end boundary fills the room again.
-    Drag(list, {c.right - 1, kHeaderHeight / 2},
-         {{c.right - 20, kHeaderHeight / 2}, {c.right - 40, kHeaderHeight / 2}});
+    gxtest::DragMouse(list, {c.right - 1, kHeaderHeight / 2},
+                      {{c.right - 20, kHeaderHeight / 2}, {c.right - 40, kHeaderHeight / 2}});
     EXPECT_EQ(c.right - others, Column(7).width);
     EXPECT_EQ((Requests{{LREQ_COLRESIZED, 7}}), seen.requests);
 
@@ -296,13 +92,14 @@ TEST_F(ListColumns, ResizingStopsAtThreeBaseUnitsAndTellsTheOwner)
     int w1 = Column(1).width;
 
     // Widening by 15 pixels.
-    Drag(list, {RightEdge(1), header}, {{RightEdge(1) + 8, header}, {RightEdge(1) + 15, header}});
+    gxtest::DragMouse(list, {RightEdge(1), header},
+                      {{RightEdge(1) + 8, header}, {RightEdge(1) + 15, header}});
     EXPECT_EQ(w1 + 15, Column(1).width);
     EXPECT_EQ((Requests{{LREQ_COLRESIZED, 1}}), seen.requests);
 
     // Far to the left: the column stops at 3 base units.
     seen.requests.clear();
-    Drag(list, {RightEdge(1), header}, {{3, header}});
+    gxtest::DragMouse(list, {RightEdge(1), header}, {{3, header}});
     EXPECT_EQ(3 * BaseUnit(), Column(1).width);
     EXPECT_EQ((Requests{{LREQ_COLRESIZED, 1}}), seen.requests);
 
@@ -319,7 +116,7 @@ TEST_F(ListColumns, ResizingStopsAtThreeBaseUnitsAndTellsTheOwner)
     for (auto& s : still) {
         seen.requests.clear();
         int w = Column(s.column).width, x = RightEdge(s.column);
-        Drag(list, {x, header}, {{x + s.dx / 2, header}, {x + s.dx, header}});
+        gxtest::DragMouse(list, {x, header}, {{x + s.dx / 2, header}, {x + s.dx, header}});
         EXPECT_EQ(w, Column(s.column).width) << s.what;
         EXPECT_TRUE(seen.requests.empty()) << s.what;
     }
@@ -362,23 +159,23 @@ TEST_F(ListColumns, MovedColumnStopsNextToAFixedColumn)
     // owner hears of the column that was at its new place.
     int from = RightEdge(5) - 10;
     int left5 = RightEdge(5) - Column(5).width;
-    Drag(list, {from, y}, {{from - 60, y}, {from - left5 + 3, y}});
+    gxtest::DragMouse(list, {from, y}, {{from - 60, y}, {from - left5 + 3, y}});
     EXPECT_EQ((Ids{1, 2, 3, 5, 4, 6, 7}), Order());
     EXPECT_EQ((Requests{{LREQ_COLMOVED, 5, 4}}), seen.requests);
 
     // Column 1 dragged past column 3 stops left of it.
     seen.requests.clear();
     from = RightEdge(1) - 5;
-    Drag(list, {from, y}, {{RightEdge(3) + 20, y}});
+    gxtest::DragMouse(list, {from, y}, {{RightEdge(3) + 20, y}});
     EXPECT_EQ((Ids{2, 1, 3, 5, 4, 6, 7}), Order());
     EXPECT_EQ((Requests{{LREQ_COLMOVED, 1, 2}}), seen.requests);
 
     // The fixed column's cell ignores the drag; a short drag moves nothing.
     seen.requests.clear();
     from = RightEdge(3) - 10;
-    Drag(list, {from, y}, {{from - 150, y}});
+    gxtest::DragMouse(list, {from, y}, {{from - 150, y}});
     from = RightEdge(5) - 10;
-    Drag(list, {from, y}, {{from + 10, y}});
+    gxtest::DragMouse(list, {from, y}, {{from + 10, y}});
     EXPECT_EQ((Ids{2, 1, 3, 5, 4, 6, 7}), Order());
     EXPECT_TRUE(seen.requests.empty());
     // Header controls follow the new order.
@@ -396,22 +193,22 @@ TEST_F(ListColumns, HeaderButtonsClickOrMove)
     int mid = RightEdge(2) - Column(2).width / 2;
     using Ids = std::vector<int16_t>;
 
-    Drag(list, {mid, y}, {});
+    gxtest::DragMouse(list, {mid, y}, {});
     EXPECT_EQ((Requests{{LREQ_HEADCLICK, 2}}), seen.requests) << "press and release";
 
     seen.requests.clear();
-    Drag(list, {mid, y}, {{mid + 2, y}, {mid + 2, y + 40}, {mid + 1, y + 60}});
+    gxtest::DragMouse(list, {mid, y}, {{mid + 2, y}, {mid + 2, y + 40}, {mid + 1, y + 60}});
     EXPECT_TRUE(seen.requests.empty()) << "released off the cell";
 
     seen.requests.clear();
     mid = RightEdge(3) - Column(3).width / 2;
-    Drag(list, {mid, y}, {{mid + 1, y}, {mid + 2, y}});
+    gxtest::DragMouse(list, {mid, y}, {{mid + 1, y}, {mid + 2, y}});
     EXPECT_EQ((Requests{{LREQ_HEADCLICK, 3}}), seen.requests) << "two pixels are still a click";
 
     // Over two pixels on a movable column the press becomes a move.
     seen.requests.clear();
     mid = RightEdge(1) - Column(1).width / 2;
-    Drag(list, {mid, y}, {{mid + 3, y}, {mid + Column(1).width + 4, y}});
+    gxtest::DragMouse(list, {mid, y}, {{mid + 3, y}, {mid + Column(1).width + 4, y}});
     EXPECT_EQ((Ids{2, 1, 3, 4, 5, 6, 7}), Order());
     EXPECT_EQ((Requests{{LREQ_COLMOVED, 1, 2}}), seen.requests);
 }
@@ -691,100 +488,6 @@ TEST_F(ListColumns, InvalidateColumnCoversItsCells)
     GetClientRect(list, &client);
     EXPECT_EQ(kHeaderHeight, u.top);
     EXPECT_EQ(client.bottom, u.bottom);
-}
-
-} // namespace
-
-namespace {
-
-class SavedLayouts : public ListColumns {
-protected:
-    void Recreate(DWORD style)
-    {
-        DestroyWindow(list);
-        list = MakeList(style);
-        ASSERT_TRUE(list);
-    }
-};
-
-TEST_F(SavedLayouts, MovedAndResizedColumnsReturnInANewList)
-{
-    Recreate(LS_SAVELAYOUT);
-    Describe();
-    int y = kHeaderHeight / 2;
-    // Column 1 goes right of column 2, column 2 is widened by 12 pixels.
-    int from = RightEdge(1) - 5;
-    Drag(list, {from, y}, {{from + Column(1).width + 3, y}});
-    Drag(list, {RightEdge(2), y}, {{RightEdge(2) + 12, y}});
-    ListSetColumnVisible(list, 5, FALSE);
-    RECT c;
-    GetClientRect(list, &c);
-    SendMessageA(list, WM_SIZE, 0, MAKELPARAM(c.right, c.bottom)); // stores the layout
-    std::vector<LISTCOLENTRY> kept;
-    for (long k = 0; k < ListGetColumnCount(list); ++k) {
-        LISTCOLENTRY e{};
-        ListGetColumn(list, k, &e);
-        kept.push_back(e);
-    }
-    ASSERT_EQ(2, kept[0].id);
-    ASSERT_EQ(0, ColumnsSave(key.c_str()));
-    ASSERT_EQ(0, ColumnsLoad(key.c_str()));
-
-    for (DWORD style : {DWORD(LS_SAVELAYOUT), DWORD(0)}) {
-        Recreate(style);
-        Describe();
-        std::vector<int16_t> ids;
-        for (auto& e : kept) ids.push_back(e.id);
-        if (!style) {
-            EXPECT_EQ((std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7}), Order()) << "without style 0x100";
-            continue;
-        }
-        ASSERT_EQ(ids, Order());
-        for (auto& e : kept) {
-            LISTCOLENTRY now = Column(e.id);
-            EXPECT_EQ(e.width, now.width) << e.id;
-            EXPECT_EQ(e.visible, now.visible) << e.id;
-            // Which columns may be resized or moved comes from the resource.
-            EXPECT_EQ(e.id == 4 ? 0 : 1, now.resizable) << e.id;
-            EXPECT_EQ(e.id == 3 ? 0 : 1, now.movable) << e.id;
-        }
-        EXPECT_FALSE(ControlShown(5));
-    }
-}
-
-TEST_F(SavedLayouts, LayoutNotMatchingTheColumnsIsIgnored)
-{
-    Recreate(LS_SAVELAYOUT);
-    struct {
-        const char* what;
-        std::vector<int16_t> ids;
-    } cases[] = {{"fewer columns", {9, 7}}, {"another id", {7, 8, 10}}, {"more columns", {9, 8, 7, 6}}};
-    for (auto& s : cases) {
-        HDLARRAY a = HdlArrayNew(sizeof(LISTCOLENTRY), 0);
-        for (int16_t id : s.ids) {
-            LISTCOLENTRY e{id, 33, 1, 0, 0};
-            HdlArrayAppend(&a, &e);
-        }
-        ASSERT_EQ(0, ListLayoutStore(kSmallListId, a));
-        HdlArrayFree(a);
-        Recreate(LS_SAVELAYOUT);
-        Describe(kSmallListId);
-        EXPECT_EQ((std::vector<int16_t>{7, 8, 9}), Order()) << s.what;
-        EXPECT_EQ(0, ListFindColumn(list, 8)) << s.what;
-    }
-    // The same ids in another order are taken.
-    HDLARRAY a = HdlArrayNew(sizeof(LISTCOLENTRY), 0);
-    for (int16_t id : {9, 8, 7}) {
-        LISTCOLENTRY e{id, 33, 1, 0, 0};
-        HdlArrayAppend(&a, &e);
-    }
-    ASSERT_EQ(0, ListLayoutStore(kSmallListId, a));
-    HdlArrayFree(a);
-    Recreate(LS_SAVELAYOUT);
-    Describe(kSmallListId);
-    EXPECT_EQ((std::vector<int16_t>{9, 8, 7}), Order());
-    EXPECT_EQ(1, ListFindColumn(list, 8));
-    EXPECT_EQ(1, Column(7).movable);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gxtest/dragmouse.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
@@ -181,19 +182,13 @@ void AltDrag(HWND dlg, int fromList, long row, int toList)
     POINT a{20, d.headerHeight + static_cast<int>(row) * d.rowHeight + d.rowHeight / 2}, b{20, 10};
     ClientToScreen(from, &a);
     ClientToScreen(to, &b);
-    SetCursorPos(a.x, a.y);
-    INPUT press[4]{gxtest::KeyInput(VK_MENU, false),
-                   gxtest::KeyInput(VK_SHIFT, false),
-                   gxtest::KeyInput(VK_SHIFT, true),
-                   {}};
-    press[3].type = INPUT_MOUSE;
-    press[3].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(4, press, sizeof(INPUT));
-    SetCursorPos(b.x, b.y);
-    INPUT release[2]{{}, gxtest::KeyInput(VK_MENU, true)};
-    release[0].type = INPUT_MOUSE;
-    release[0].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, release, sizeof(INPUT));
+    // The dialog's own loop reads the input once this step is over.
+    gxtest::DragPace pace;
+    pace.moves = gxtest::DragPace::Cursor;
+    pace.alt = true;
+    pace.beforePressMs = 0;
+    pace.afterMs = 0;
+    gxtest::DragMouse(nullptr, a, {b}, pace);
 }
 
 TEST_F(ColumnCustomisation, ListsFollowTheTargetAndOkShowsTheShownList)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gxtest/dragmouse.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
@@ -64,14 +65,6 @@ LRESULT CALLBACK DragProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
     default:
         return 0;
     }
-}
-
-INPUT Button(bool up)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
-    return in;
 }
 
 // The pixels of a screen rectangle, once what was drawn reached the screen.
@@ -149,21 +142,14 @@ protected:
         ClientToScreen(target, &pt);
         return pt;
     }
-    // Alt + press on a source point, release on another. Shift goes down
-    // and up while Alt is held, so releasing Alt opens no menu. The cursor
-    // is placed by SetCursorPos: injected moves do not reach GetCursorPos
-    // before their messages are read.
+    // Alt + press on a source point, release on another.
     void AltDrag(POINT from, POINT to)
     {
-        SetCursorPos(from.x, from.y);
-        gxtest::Pump(20);
-        INPUT press[] = {gxtest::KeyInput(VK_MENU, false), gxtest::KeyInput(VK_SHIFT, false),
-                         gxtest::KeyInput(VK_SHIFT, true), Button(false)};
-        SendInput(ARRAYSIZE(press), press, sizeof(INPUT));
-        SetCursorPos(to.x, to.y);
-        INPUT release[] = {Button(true), gxtest::KeyInput(VK_MENU, true)};
-        SendInput(ARRAYSIZE(release), release, sizeof(INPUT));
-        gxtest::Pump(200);
+        gxtest::DragPace pace;
+        pace.moves = gxtest::DragPace::Cursor;
+        pace.alt = true;
+        pace.afterMs = 200;
+        gxtest::DragMouse(nullptr, from, {to}, pace);
     }
 
     DragOwner owner;

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "gxtest/dragmouse.h"
 #include "gxtest/listbase.h"
+#include "gxtest/listowner.h"
 #include "gxtest/shot.h"
-#include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
 
 namespace {
@@ -15,55 +16,15 @@ constexpr int kListId = 9480, kContainerId = 9481, kFirstEditId = 9482, kColumns
 constexpr int kLeftBarId = 9490, kMainBarId = 9491, kVBarId = 9492, kColBoxId = 9493;
 constexpr int kListTop = 50, kListWidth = 300, kListHeight = 200;
 
-HFONT OwnerFont = nullptr;
-
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == 1224 && lp) return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
-    if (msg == WM_SETFONT) OwnerFont = reinterpret_cast<HFONT>(wp);
-    if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(OwnerFont);
-    if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && lp)
-        if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
-    return DefWindowProcA(h, msg, wp, lp);
-}
-
-// Real mouse input in one batch: the button goes down at `from`, the
-// pointer moves to `to` in two steps, the button goes up there.
-void Drag(HWND list, POINT from, POINT to)
-{
-    SetForegroundWindow(GetAncestor(list, GA_ROOT));
-    gxtest::Pump(20);
-    int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
-    auto at = [&](POINT p, DWORD flags) {
-        ClientToScreen(list, &p);
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = MulDiv(p.x, 65535, cx);
-        in.mi.dy = MulDiv(p.y, 65535, cy);
-        in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        return in;
-    };
-    POINT half{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    INPUT seq[] = {at(from, 0), at(from, MOUSEEVENTF_LEFTDOWN), at(half, 0), at(to, 0),
-                   at(to, MOUSEEVENTF_LEFTUP)};
-    SendInput(5, seq, sizeof(INPUT));
-    gxtest::Pump(150);
-}
-
-class SplitHeader : public ToolkitTest {
+class SplitHeader : public gxtest::ListTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ToolkitTest::SetUpTestSuite();
-        ListRegisterClasses();
-        listbase::RegisterOwner(OwnerProc, "GxSplitHeaderOwner");
-    }
     void SetUp() override
     {
-        ToolkitTest::SetUp();
-        owner = CreateWindowExA(0, "GxSplitHeaderOwner", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
-                                420, 330, desk, nullptr, GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(owner, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+        ListTest::SetUp();
+        answers.keepsFont = true;
+        answers.scrollsTo = kListId;
+        owner = answers.Create(desk, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 420, 330,
+                               gxtest::GuiFont());
         Child("STATIC", SS_ETCHEDHORZ, kContainerId, 0, 0, 10, 10);
         for (int i = 0; i < kColumns; ++i)
             Child("EDIT", WS_BORDER | ES_AUTOHSCROLL, kFirstEditId + i, 0, 0, 40, 20);
@@ -95,7 +56,7 @@ protected:
     void TearDown() override
     {
         if (owner) DestroyWindow(owner);
-        ToolkitTest::TearDown();
+        ListTest::TearDown();
     }
     HWND Child(const char* cls, DWORD style, int id, int x, int y, int w, int h)
     {
@@ -133,6 +94,7 @@ protected:
         }
     }
 
+    gxtest::ListOwner answers;
     HWND owner = nullptr, list = nullptr;
 };
 
@@ -168,7 +130,7 @@ TEST_F(SplitHeader, ControlsStayOverTheMainPaneColumns)
              LISTCOLENTRY c{};
              ListGetColumn(l, 0, &c);
              int x = c.width - GetScrollPos(b, SB_CTL);
-             Drag(l, POINT{x, 10}, POINT{x + 20, 10});
+             gxtest::DragMouse(l, {x, 10}, {{x + 10, 10}, {x + 20, 10}});
          },
          1, 20},
         {"left pane narrowed", [](HWND l, HWND, HWND) { ListMoveSplitter(l, 0, 90); }, 1, 20},

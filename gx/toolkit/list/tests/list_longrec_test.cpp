@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gxtest/listbase.h"
+#include "gxtest/listowner.h"
 #include "gxtest/shot.h"
-#include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -39,24 +40,42 @@ struct Cell {
     int16_t column;
     std::vector<unsigned char> data; // empty when the request carried none
 };
-std::vector<Cell>* Cells = nullptr;
 
-short CALLBACK QuietProc(short, short, short, short, int32_t, short, uint32_t)
-{
-    return 0;
-}
-
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == 1224 && lp) {
+class LongRecordList : public gxtest::ListTest {
+protected:
+    // A started engine and an open base of records 1 to kRecords.
+    static void SetUpTestSuite()
+    {
+        ListTest::SetUpTestSuite();
+        OpenBase("longrecs.vdb", 0, kSetId);
+        for (int32_t no = 1; no <= kRecords && DbError == 0; ++no) {
+            std::vector<unsigned char> rec = Record(no);
+            DbError = VX_Acces(Db->base, VXACC_INSERT, F_LONG, rec.data());
+        }
+    }
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        answers.requests = [this](HWND, short, LPARAM lp) { return Answer(lp); };
+        owner = answers.Create(desk, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 400, 200,
+                               gxtest::GuiFont());
+        list = CreateWindowExA(0, "List", "", WS_CHILD | WS_VISIBLE, 10, 10, 380, 180, owner,
+                               reinterpret_cast<HMENU>(kListId), GetModuleHandleA(nullptr), nullptr);
+    }
+    void TearDown() override
+    {
+        if (owner) DestroyWindow(owner);
+        ListTest::TearDown();
+    }
+    std::optional<LRESULT> Answer(LPARAM lp)
+    {
         switch (*reinterpret_cast<int16_t*>(lp)) {
         case LREQ_DRAWCELL: {
             auto* r = reinterpret_cast<LISTREQ_DRAWCELL*>(lp);
             auto* bytes = static_cast<const unsigned char*>(r->data);
-            if (Cells)
-                Cells->push_back({r->row, r->column,
-                                  bytes ? std::vector<unsigned char>(bytes, bytes + kRecLen)
-                                        : std::vector<unsigned char>{}});
+            cells.push_back(
+                {r->row, r->column,
+                 bytes ? std::vector<unsigned char>(bytes, bytes + kRecLen) : std::vector<unsigned char>{}});
             if (!bytes) return 0;
             int32_t no = 0;
             memcpy(&no, bytes, sizeof no);
@@ -76,83 +95,11 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         default:
-            return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
+            return std::nullopt;
         }
     }
-    return DefWindowProcA(h, msg, wp, lp);
-}
 
-// A started engine and an open base of records 1 to kRecords.
-class LongBase {
-public:
-    short Open()
-    {
-        if (short rc = VX_Init(&QuietProc, 100, "Tests toolkit", VX_INTF_VERSION)) return rc;
-        started = true;
-        char folder[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, folder, MAX_PATH);
-        *strrchr(folder, '\\') = 0;
-        path = std::string(folder) + "\\longrecs.vdb";
-        DeleteFileA(path.c_str());
-        tagPATHREF p{};
-        strncpy(p.szPath, path.c_str(), sizeof p.szPath - 1);
-        if (short rc =
-                VX_Create(GetModuleHandleA(nullptr), &p, 0, 0x544C5354, 0x51554F52, 4 * 1024 * 1024, kSetId))
-            return rc;
-        if (short rc = VX_Ouvre(GetModuleHandleA(nullptr), &p, 0, kSetId, &base)) return rc;
-        for (int32_t no = 1; no <= kRecords; ++no) {
-            std::vector<unsigned char> rec = Record(no);
-            if (short rc = VX_Acces(base, VXACC_INSERT, F_LONG, rec.data())) return rc;
-        }
-        return 0;
-    }
-    ~LongBase()
-    {
-        if (base >= 0) VX_Ferme(base);
-        if (started) VX_End();
-        if (!path.empty()) DeleteFileA(path.c_str());
-    }
-    short base = -1;
-    bool started = false;
-    std::string path;
-};
-
-class LongRecordList : public ToolkitTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        ToolkitTest::SetUpTestSuite();
-        ListRegisterClasses();
-        listbase::RegisterOwner(OwnerProc, "GxLongListOwner");
-        Db = new LongBase;
-        DbError = Db->Open();
-    }
-    static void TearDownTestSuite()
-    {
-        delete Db;
-        Db = nullptr;
-        ToolkitTest::TearDownTestSuite();
-    }
-    void SetUp() override
-    {
-        ToolkitTest::SetUp();
-        ASSERT_EQ(0, DbError);
-        Cells = &cells;
-        owner = CreateWindowExA(0, "GxLongListOwner", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
-                                400, 200, desk, nullptr, GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(owner, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-        list = CreateWindowExA(0, "List", "", WS_CHILD | WS_VISIBLE, 10, 10, 380, 180, owner,
-                               reinterpret_cast<HMENU>(kListId), GetModuleHandleA(nullptr), nullptr);
-    }
-    void TearDown() override
-    {
-        Cells = nullptr;
-        if (owner) DestroyWindow(owner);
-        ToolkitTest::TearDown();
-    }
-
-    static inline LongBase* Db = nullptr;
-    static inline short DbError = 0;
+    gxtest::ListOwner answers;
     std::vector<Cell> cells;
     HWND owner = nullptr, list = nullptr;
 };

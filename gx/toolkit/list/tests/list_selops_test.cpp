@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gxtest/listbase.h"
-#include "gxtest/toolkit_fixture.h"
+#include "gxtest/listowner.h"
 #include "gxtk/list/list.h"
 
 namespace {
@@ -14,38 +14,17 @@ namespace {
 constexpr int kListId = 9400; // the columns of the record list tests
 constexpr int kItems = 500, kHeader = 20, kRowHeight = 16;
 
-LRESULT CALLBACK SourceOwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == 1224 && lp) return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
-    return DefWindowProcA(h, msg, wp, lp);
-}
-
-class SelectionOps : public ToolkitTest {
+class SelectionOps : public gxtest::ListTest {
 protected:
     static void SetUpTestSuite()
     {
-        ToolkitTest::SetUpTestSuite();
-        ListRegisterClasses();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = SourceOwnerProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "GxSelOpsOwner";
-        RegisterClassA(&wc);
-        Db = new listbase::Base;
-        DbError = Db->Open("selops.vdb", kItems);
-    }
-    static void TearDownTestSuite()
-    {
-        delete Db;
-        Db = nullptr;
-        ToolkitTest::TearDownTestSuite();
+        ListTest::SetUpTestSuite();
+        OpenBase("selops.vdb", kItems);
     }
     void SetUp() override
     {
-        ToolkitTest::SetUp();
-        ASSERT_EQ(0, DbError);
-        owner = CreateWindowExA(0, "GxSelOpsOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 400, 300, desk,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ListTest::SetUp();
+        owner = answers.Create(desk, WS_CHILD | WS_VISIBLE, 10, 10, 400, 300);
         list = CreateWindowExA(0, "List", "", WS_CHILD | WS_VISIBLE, 10, 10, 380, 20 + 10 * kRowHeight, owner,
                                reinterpret_cast<HMENU>(kListId), GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(list);
@@ -63,7 +42,7 @@ protected:
     void TearDown() override
     {
         if (owner) DestroyWindow(owner);
-        ToolkitTest::TearDown();
+        ListTest::TearDown();
     }
     // Ranges as rows; every bound carries its own record.
     std::vector<std::pair<int, int>> Ranges()
@@ -97,8 +76,7 @@ protected:
     }
     using R = std::vector<std::pair<int, int>>;
 
-    static inline listbase::Base* Db = nullptr;
-    static inline short DbError = 0;
+    gxtest::ListOwner answers; // the default answers
     HWND owner = nullptr, list = nullptr;
 };
 

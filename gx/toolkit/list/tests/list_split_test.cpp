@@ -4,12 +4,14 @@
 // ways.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "gxtest/dragmouse.h"
 #include "gxtest/listbase.h"
+#include "gxtest/listowner.h"
 #include "gxtest/shot.h"
-#include "gxtest/toolkit_fixture.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/list/list.h"
 
@@ -29,27 +31,73 @@ struct Seen {
     std::map<int, std::vector<RECT>> cellsOfColumn; // 1331, by column id
     int32_t firstPlusOne = 0;
 };
-Seen* Log = nullptr;
 
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+std::vector<long> Sides(const RECT& r)
 {
-    if (msg == 1224 && lp) {
-        int16_t code = *reinterpret_cast<int16_t*>(lp);
-        switch (code) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+RECT InOwner(HWND w)
+{
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The left button goes down at the centre of the window and comes up
+// after the cursor moved by (dx, dy), while the window's drag loop runs.
+void Drag(HWND w, int dx, int dy)
+{
+    RECT r;
+    GetWindowRect(w, &r);
+    POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    gxtest::DragPace pace;
+    pace.moves = gxtest::DragPace::Thread;
+    pace.afterMs = 100;
+    gxtest::DragMouse(nullptr, from, {{from.x + dx, from.y + dy}}, pace);
+}
+
+class SplitFixture : public gxtest::ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        answers.requests = [this](HWND, short, LPARAM lp) { return Answer(lp); };
+        answers.scrollsTo = kListId;
+        // A window of its own: the splitter boxes report to it as their frame.
+        owner = answers.Create(nullptr, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 60, 60, 620, 420,
+                               gxtest::GuiFont());
+        // The partner of a lone splitter only records the moves posted to it.
+        partnerAnswers.messages = [this](HWND, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+            if (msg != SPLIT_MOVED) return std::nullopt;
+            seen.partnerKinds.push_back(wp);
+            seen.partnerMoves.push_back(lp);
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        if (owner) DestroyWindow(owner);
+        ListTest::TearDown();
+    }
+    std::optional<LRESULT> Answer(LPARAM lp)
+    {
+        switch (*reinterpret_cast<int16_t*>(lp)) {
         case LREQ_SPLITMOVED:
-            if (Log) Log->splits.push_back(reinterpret_cast<LISTREQ_SPLIT*>(lp)->splitter);
+            seen.splits.push_back(reinterpret_cast<LISTREQ_SPLIT*>(lp)->splitter);
             return 0;
         case LREQ_ROWDATA: {
             auto* r = reinterpret_cast<LISTREQ_ROWDATA*>(lp);
-            if (Log) Log->dataRows.push_back(r->row);
+            seen.dataRows.push_back(r->row);
             return VX_SetRecordPos(r->desc->base, r->desc->index, r->pos, r->data);
         }
         case 1349:
-            if (Log) Log->splitNotes.push_back(reinterpret_cast<SPLITNOTE*>(lp)->pos);
+            seen.splitNotes.push_back(reinterpret_cast<SPLITNOTE*>(lp)->pos);
             return 0;
         case LREQ_DRAWCELL: {
             auto* r = reinterpret_cast<LISTREQ_DRAWCELL*>(lp);
-            if (Log) Log->cellsOfColumn[r->column].push_back(r->rect);
+            seen.cellsOfColumn[r->column].push_back(r->rect);
             auto* it = static_cast<listbase::ITEM*>(r->data);
             const char* text = r->column == 1 ? it->code : r->column == 2 ? nullptr : it->label;
             char number[16];
@@ -67,107 +115,11 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         case LREQ_FIRSTROW:
-            if (Log) Log->firstPlusOne = reinterpret_cast<LISTREQ_FIRSTROW*>(lp)->firstPlusOne;
+            seen.firstPlusOne = reinterpret_cast<LISTREQ_FIRSTROW*>(lp)->firstPlusOne;
             return 0;
         default:
-            return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
+            return std::nullopt;
         }
-    }
-    if ((msg == WM_VSCROLL || msg == WM_HSCROLL) && lp)
-        if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
-    return DefWindowProcA(h, msg, wp, lp);
-}
-
-// The partner of a lone splitter: it only records the moves posted to it.
-LRESULT CALLBACK PartnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == SPLIT_MOVED && Log) {
-        Log->partnerKinds.push_back(wp);
-        Log->partnerMoves.push_back(lp);
-        return 0;
-    }
-    return DefWindowProcA(h, msg, wp, lp);
-}
-
-std::vector<long> Sides(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-RECT InOwner(HWND w)
-{
-    RECT r{};
-    GetWindowRect(w, &r);
-    MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-// The left button goes down at the centre of the window and comes up
-// after the cursor moved by (dx, dy); another thread moves and releases
-// while this one runs the window's drag loop.
-void Drag(HWND w, int dx, int dy)
-{
-    RECT r;
-    GetWindowRect(w, &r);
-    struct Move {
-        POINT to;
-    };
-    static Move move;
-    POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    move.to = POINT{from.x + dx, from.y + dy};
-    SetCursorPos(from.x, from.y);
-    gxtest::Pump(20);
-    HANDLE mover = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
-            auto* m = static_cast<Move*>(p);
-            Sleep(200);
-            SetCursorPos(m->to.x, m->to.y);
-            Sleep(300);
-            INPUT up{};
-            up.type = INPUT_MOUSE;
-            up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-            SendInput(1, &up, sizeof up);
-            return 0;
-        },
-        &move, 0, nullptr);
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &down, sizeof down);
-    // The drag loop runs in this thread's queue while the other one moves.
-    gxtest::WaitFor([&] { return WaitForSingleObject(mover, 0) == WAIT_OBJECT_0; }, 5000);
-    CloseHandle(mover);
-    gxtest::Pump(100);
-}
-
-class SplitFixture : public ToolkitTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        ToolkitTest::SetUpTestSuite();
-        listbase::RegisterOwner(OwnerProc, "GxSplitOwner");
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = PartnerProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = "GxSplitPartner";
-        RegisterClassA(&wc);
-    }
-    void SetUp() override
-    {
-        ToolkitTest::SetUp();
-        Log = &seen;
-        // A window of its own: the splitter boxes report to it as their frame.
-        owner = CreateWindowExA(0, "GxSplitOwner", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 60, 60, 620,
-                                420, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(owner, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-    }
-    void TearDown() override
-    {
-        Log = nullptr;
-        if (owner) DestroyWindow(owner);
-        ToolkitTest::TearDown();
     }
     // A child control of size 0, as a template gives it.
     HWND Control(const char* cls, DWORD style, int id)
@@ -176,6 +128,7 @@ protected:
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
                                nullptr);
     }
+    gxtest::ListOwner answers, partnerAnswers;
     Seen seen;
     HWND owner = nullptr;
 };
@@ -188,8 +141,7 @@ TEST_F(SplitterBar, ReportsTheDraggedPositionWithinItsLimits)
     LONG units = GetDialogBaseUnits();
     int bx = LOWORD(units), by = HIWORD(units);
     int cx = GetSystemMetrics(SM_CXBORDER), cy = GetSystemMetrics(SM_CYBORDER);
-    HWND partner = CreateWindowExA(0, "GxSplitPartner", "", WS_CHILD | WS_VISIBLE, 100, 50, 300, 200, owner,
-                                   nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND partner = partnerAnswers.Create(owner, WS_CHILD | WS_VISIBLE, 100, 50, 300, 200);
     struct Case {
         bool horizontal, withPartner;
         int dx, dy;
@@ -236,19 +188,11 @@ protected:
     static void SetUpTestSuite()
     {
         SplitFixture::SetUpTestSuite();
-        Db = new listbase::Base;
-        DbError = Db->Open("splits.vdb", kItems);
-    }
-    static void TearDownTestSuite()
-    {
-        delete Db;
-        Db = nullptr;
-        SplitFixture::TearDownTestSuite();
+        OpenBase("splits.vdb", kItems);
     }
     void SetUp() override
     {
         SplitFixture::SetUp();
-        ASSERT_EQ(0, DbError);
         vbar0 = Control("SCROLLBAR", SBS_VERT, kVBar0);
         vbar1 = Control("SCROLLBAR", SBS_VERT, kVBar1);
         hbar0 = Control("SCROLLBAR", SBS_HORZ, kHBar0);
@@ -318,8 +262,6 @@ protected:
     }
     int Fit(int paneHeight) { return (paneHeight + kRowHeight - 1) / kRowHeight; }
 
-    static inline listbase::Base* Db = nullptr;
-    static inline short DbError = 0;
     HWND list = nullptr, vbar0 = nullptr, vbar1 = nullptr, hbar0 = nullptr, hbar1 = nullptr, colBox = nullptr,
          rowBox = nullptr, corner = nullptr;
     LISTDESC desc{};

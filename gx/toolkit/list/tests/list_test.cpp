@@ -3,13 +3,15 @@
 // right, request 1343, painting by cell requests; a screenshot.
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "gxtest/dragmouse.h"
 #include "gxtest/listbase.h"
+#include "gxtest/listowner.h"
 #include "gxtest/shot.h"
-#include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
 
 namespace {
@@ -24,19 +26,42 @@ struct Counts {
     std::vector<std::pair<int32_t, uint32_t>> eachRows;
 };
 
-Counts* Seen = nullptr;
-std::string Typed;
-short OwnerBase = -1;
-
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == 1224 && lp) {
+class RecordList : public gxtest::ListTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ListTest::SetUpTestSuite();
+        OpenBase("lists.vdb", kItems);
+    }
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        answers.requests = [this](HWND, short, LPARAM lp) { return Answer(lp); };
+        answers.messages = [this](HWND, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+            if (msg == 1232 && lp) typed += reinterpret_cast<const char*>(lp);
+            return std::nullopt;
+        };
+        answers.scrollsTo = kListId;
+        owner = answers.Create(desk, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 560, 330,
+                               gxtest::GuiFont());
+        bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 530, 10, 16, 300, owner,
+                              reinterpret_cast<HMENU>(kBarId), GetModuleHandleA(nullptr), nullptr);
+        list = CreateWindowExA(0, "List", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 536, 300, owner,
+                               reinterpret_cast<HMENU>(kListId), GetModuleHandleA(nullptr), nullptr);
+    }
+    void TearDown() override
+    {
+        if (owner) DestroyWindow(owner);
+        ListTest::TearDown();
+    }
+    std::optional<LRESULT> Answer(LPARAM lp)
+    {
         int16_t code = *reinterpret_cast<int16_t*>(lp);
-        if (Seen) ++Seen->byCode[code];
+        ++counts.byCode[code];
         switch (code) {
         case LREQ_DRAWCELL: {
             auto* r = reinterpret_cast<LISTREQ_DRAWCELL*>(lp);
-            if (Seen) Seen->cellRows.insert(r->row);
+            counts.cellRows.insert(r->row);
             auto* it = static_cast<listbase::ITEM*>(r->data);
             const char* text = r->column == 1 ? it->code : r->column == 3 ? it->label : nullptr;
             char number[16];
@@ -59,63 +84,18 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         }
         case 1338: {
             auto* n = reinterpret_cast<LISTEACHNOTE*>(lp);
-            if (Seen) Seen->eachRows.emplace_back(n->row, n->record);
+            counts.eachRows.emplace_back(n->row, n->record);
             return 0;
         }
         case LREQ_FIRSTROW: {
             auto* r = reinterpret_cast<LISTREQ_FIRSTROW*>(lp);
-            if (Seen) {
-                Seen->firstPlusOne = r->firstPlusOne;
-                Seen->firstRows = r->firstRows;
-            }
+            counts.firstPlusOne = r->firstPlusOne;
+            counts.firstRows = r->firstRows;
             return 0;
         }
         default:
-            return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
+            return std::nullopt;
         }
-    }
-    if (msg == 1232 && lp) Typed += reinterpret_cast<const char*>(lp);
-    if (msg == WM_VSCROLL && lp) {
-        if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
-    }
-    return DefWindowProcA(h, msg, wp, lp);
-}
-
-class RecordList : public ToolkitTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        ToolkitTest::SetUpTestSuite();
-        ListRegisterClasses();
-        listbase::RegisterOwner(OwnerProc, "GxListOwner");
-        Db = new listbase::Base;
-        DbError = Db->Open("lists.vdb", kItems);
-    }
-    static void TearDownTestSuite()
-    {
-        delete Db;
-        Db = nullptr;
-        ToolkitTest::TearDownTestSuite();
-    }
-    void SetUp() override
-    {
-        ToolkitTest::SetUp();
-        ASSERT_EQ(0, DbError);
-        OwnerBase = Db->base;
-        Seen = &counts;
-        owner = CreateWindowExA(0, "GxListOwner", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 560,
-                                330, desk, nullptr, GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(owner, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-        bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 530, 10, 16, 300, owner,
-                              reinterpret_cast<HMENU>(kBarId), GetModuleHandleA(nullptr), nullptr);
-        list = CreateWindowExA(0, "List", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 536, 300, owner,
-                               reinterpret_cast<HMENU>(kListId), GetModuleHandleA(nullptr), nullptr);
-    }
-    void TearDown() override
-    {
-        Seen = nullptr;
-        if (owner) DestroyWindow(owner);
-        ToolkitTest::TearDown();
     }
     LISTDESC Describe(int32_t rowCount, int16_t rowDataSize)
     {
@@ -154,9 +134,9 @@ protected:
         return d.topRow[1];
     }
 
-    static inline listbase::Base* Db = nullptr;
-    static inline short DbError = 0;
+    gxtest::ListOwner answers;
     Counts counts;
+    std::string typed; // texts of the 1232 the owner received
     HWND owner = nullptr, bar = nullptr, list = nullptr;
 };
 
@@ -246,18 +226,18 @@ TEST_F(RecordList, OneRowListIgnoresScrolling)
 TEST_F(RecordList, TypedTextReachesTheFrameAsOneText)
 {
     ListTypedText()[0] = 0;
-    Typed.clear();
+    typed.clear();
     for (char c : std::string("AB1 ")) SendMessageA(list, WM_CHAR, static_cast<unsigned char>(c), 0);
     SendMessageA(list, WM_CHAR, 8, 0); // not printable
     EXPECT_STREQ("AB1 ", ListTypedText());
     SendMessageA(list, WM_TIMER, 351, 0);
     EXPECT_STREQ("AB1 ", ListTypedText()) << "other timers do nothing";
-    EXPECT_EQ("", Typed);
+    EXPECT_EQ("", typed);
     SendMessageA(list, WM_TIMER, 350, 0);
     EXPECT_STREQ("", ListTypedText());
-    EXPECT_EQ("AB1 ", Typed);
+    EXPECT_EQ("AB1 ", typed);
     SendMessageA(list, WM_TIMER, 350, 0);
-    EXPECT_EQ("AB1 ", Typed) << "an empty buffer sends nothing";
+    EXPECT_EQ("AB1 ", typed) << "an empty buffer sends nothing";
 }
 
 } // namespace
@@ -384,37 +364,16 @@ TEST_F(ListSelection, HoldingBelowThePaneScrollsToTheLastRow)
     LISTDESC d = Describe(40, 0);
     ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
     UpdateWindow(list);
-    POINT pt{60, 28};
-    ClientToScreen(list, &pt);
-    SetCursorPos(pt.x, pt.y);
-    gxtest::Pump(20);
-    // The button goes down on the first row; another thread moves the
-    // mouse below the pane and lets the button go (the tracking loop holds
-    // this thread meanwhile).
-    POINT below{60, 400};
-    ClientToScreen(list, &below);
-    HANDLE release = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
-            auto* b = static_cast<POINT*>(p);
-            Sleep(300);
-            SetCursorPos(b->x, b->y);
-            Sleep(2500);
-            INPUT up{};
-            up.type = INPUT_MOUSE;
-            up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-            SendInput(1, &up, sizeof up);
-            return 0;
-        },
-        &below, 0, nullptr);
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &down, sizeof down);
-    gxtest::WaitFor([&] { return ListGetCurrentRow(list) == 39; }, 6000);
-    WaitForSingleObject(release, 5000);
-    CloseHandle(release);
-    gxtest::Pump(50);
+    // The button goes down on the first row; the mouse goes below the pane
+    // and stays there until the list scrolled to the last row.
+    gxtest::DragPace pace;
+    pace.moves = gxtest::DragPace::Thread;
+    pace.moveAfterMs = 300;
+    pace.releaseAfterMs = 2500;
+    pace.until = [&] { return ListGetCurrentRow(list) == 39; };
+    pace.untilMs = 6000;
+    pace.afterMs = 50;
+    gxtest::DragMouse(list, {60, 28}, {{60, 400}}, pace);
     EXPECT_EQ(39, ListGetCurrentRow(list));
     EXPECT_EQ((R{{39, 39}}), Ranges());
     EXPECT_EQ(40 - (300 - 20 + 15) / 16, TopRow());
