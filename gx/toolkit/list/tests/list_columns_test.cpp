@@ -15,6 +15,7 @@
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/settings/settings.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "gxtest/listbase.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 
 namespace {
 

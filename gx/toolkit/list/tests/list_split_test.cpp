@@ -12,6 +12,7 @@
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 
 namespace {
 

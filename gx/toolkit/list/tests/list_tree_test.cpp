@@ -13,6 +13,8 @@
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/files/filereg.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 
 namespace {
 
