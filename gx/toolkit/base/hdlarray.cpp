@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "gxcore/errcodes.h"
+#include "gxtk/window/winlock.h"
 
 using namespace GXCore;
 
@@ -43,27 +44,16 @@ size_t BytesFor(size_t count, size_t size)
     return kHeaderSize + count * size;
 }
 
-// One lock of the block for the life of the object.
-class Locked {
+// The array seen through one lock of its block for the life of the object.
+class Locked : public WinLock<uint8_t> {
 public:
-    explicit Locked(HDLARRAY h) : m_h(h), m_p(h ? static_cast<uint8_t*>(GlobalLock(h)) : nullptr) {}
-    ~Locked()
-    {
-        if (m_p) GlobalUnlock(m_h);
-    }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
+    explicit Locked(HDLARRAY h) noexcept : WinLock(h) {}
 
-    explicit operator bool() const { return m_p != nullptr; }
-    long Count() const { return ReadCount(m_p); }
-    size_t Size() const { return ReadSize(m_p); }
-    uint8_t* Elem(long i) const { return m_p + kHeaderSize + static_cast<size_t>(i) * Size(); }
-    uint8_t* Base() const { return m_p; }
+    long Count() const { return ReadCount(get()); }
+    size_t Size() const { return ReadSize(get()); }
+    uint8_t* Elem(long i) const { return get() + kHeaderSize + static_cast<size_t>(i) * Size(); }
+    uint8_t* Base() const { return get(); }
     bool InRange(long i) const { return i >= 0 && i < Count(); }
-
-private:
-    HDLARRAY m_h;
-    uint8_t* m_p;
 };
 
 // Reallocates to exactly bytes; the handle stays valid when it fails.

@@ -4,30 +4,26 @@
 // colour entries and a bits block, both movable and zero-filled. Changed
 // tables give a new device-dependent bitmap made on the screen's context.
 #include <cstdarg>
+#include <memory>
 
 #include "gxtk/base/restext.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/window/winlock.h"
 
 namespace {
 
 constexpr size_t kDibHeaderSize = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD); // 1064
 
-// A movable zero-filled block, locked while it lives.
+// A movable zero-filled block owned and locked while it lives. Unlike a
+// WinLock it allocates its block, and frees it once the lock is released.
 class Block {
 public:
-    explicit Block(size_t size) : m_h(GlobalAlloc(GHND, size)), m_p(m_h ? GlobalLock(m_h) : nullptr) {}
-    ~Block()
-    {
-        if (m_p) GlobalUnlock(m_h);
-        if (m_h) GlobalFree(m_h);
-    }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    void* Get() const { return m_p; }
+    explicit Block(size_t size) : m_owned(GlobalAlloc(GHND, size), &GlobalFree), m_lock(m_owned.get()) {}
+    void* Get() const { return m_lock.get(); }
 
 private:
-    HGLOBAL m_h;
-    void* m_p;
+    std::unique_ptr<void, decltype(&GlobalFree)> m_owned; // destroyed after the lock
+    WinLock<unsigned char> m_lock;
 };
 
 class ScreenDC {

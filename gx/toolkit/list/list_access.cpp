@@ -2,18 +2,9 @@
 // the main window, and changing the index through which it is read.
 #include <algorithm>
 
-#include "gxtk/toolkit.h"
 #include "list/list_internal.h"
-#include "vodex/intf/vodexintf.h"
 
 using listwnd::Desc;
-
-namespace {
-
-constexpr UINT kMainNotify = 1325;
-constexpr int16_t kStateChanged = 1344;
-
-} // namespace
 
 short ListGetBase(HWND list) noexcept
 {
@@ -51,15 +42,6 @@ long ListGetRowCountRaw(HWND list) noexcept
     return d ? d->rowCount : -1;
 }
 
-void ListNotifyMain(HWND list) noexcept
-{
-    if (!list || GetFocus() != list) return;
-    HWND main = ModGetMainWindow();
-    if (!main) return;
-    LISTREQ req{kStateChanged};
-    SendMessageA(main, kMainNotify, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
-}
-
 short ListSetIndex(HWND list, short index) noexcept
 {
     if (GetWindowLongA(list, GWL_STYLE) & LS_TREE) return -1;
@@ -74,14 +56,12 @@ short ListSetIndex(HWND list, short index) noexcept
             int32_t offset = d->focusRow - d->topRow[pane];
             int32_t row = 0;
             if (d->focusPos) {
-                HGLOBAL saved = VX_Save();
-                long after = listwnd::CountAfter(list, d.get(), d->focusPos);
-                if (saved) VX_Restore(saved);
-                if (after < 0 || after >= d->rowCount) {
+                long rank = listwnd::RankOf(list, d.get(), d->focusPos);
+                if (rank < 0) {
                     d->index = old;
                     return -1;
                 }
-                row = static_cast<int32_t>(d->rowCount - after - 1);
+                row = static_cast<int32_t>(rank);
             }
             // The current record stays where it stood in the pane.
             for (int p = 0; p < 2; ++p) {

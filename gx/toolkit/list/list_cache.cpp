@@ -6,6 +6,7 @@
 
 #include <windowsx.h>
 
+#include "gxtk/list/listreq.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"

@@ -15,6 +15,7 @@
 #include <windowsx.h>
 
 #include "gxtk/draw/draw.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 

@@ -16,6 +16,7 @@
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
 #include "list/list_internal.h"

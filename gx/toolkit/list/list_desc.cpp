@@ -1,8 +1,10 @@
 // Configuring a list from its description and reading it back.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "gxtk/controls/split.h"
+#include "gxtk/list/listtree.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -131,9 +133,9 @@ short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
         rc = Configure(list, d.get(), desc);
         if (rc) FreeCaches(d.get());
     }
-    if (!rc) ListAddMoveSelectionItem(list);
+    if (!rc) listwnd::AddMoveSelectionItem(list);
     if (redraw) InvalidateRect(list, nullptr, FALSE);
-    ListNotifyMain(list);
+    listwnd::NotifyState(list);
     return rc;
 }
 

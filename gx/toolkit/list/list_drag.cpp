@@ -13,6 +13,7 @@
 
 #include "gxtk/base/restext.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "list/list_internal.h"
@@ -87,14 +88,12 @@ bool DragOnClick(HWND list, LPARAM lp) noexcept
     }
     if (selected) {
         ClientToScreen(list, &pt);
-        ListDragRows(list, pt);
+        DragRows(list, pt);
     }
     return true; // an Alt click of a dragging list selects nothing
 }
 
-} // namespace listwnd
-
-short ListDropQuery(HWND window, short columnsId, short base, short file) noexcept
+short DropQuery(HWND window, short columnsId, short base, short file) noexcept
 {
     if (!window) return 0;
     HWND frame = WinGetFrame(window);
@@ -106,22 +105,22 @@ short ListDropQuery(HWND window, short columnsId, short base, short file) noexce
                : 0;
 }
 
-void ListDragFrames(HWND list, int dx, int dy) noexcept
+void DragFrames(HWND list, int dx, int dy) noexcept
 {
     HRGN all = CreateRectRgn(0, 0, 0, 0);
     if (!all) return;
     bool any = false;
     {
-        listwnd::Desc d(list);
+        Desc d(list);
         if (!d || d->rowHeight <= 0) {
             DeleteObject(all);
             return;
         }
         for (int pane = 0; pane < 2; ++pane) {
             if (!PaneShown(d.get(), pane)) continue;
-            RECT p = listwnd::RowPaneRect(list, d.get(), pane);
+            RECT p = RowPaneRect(list, d.get(), pane);
             for (int j = 0; j < d->loaded[pane]; ++j) {
-                if (!listwnd::RowInSelection(d.get(), d->topRow[pane] + j)) continue;
+                if (!RowInSelection(d.get(), d->topRow[pane] + j)) continue;
                 RECT r{-dx, p.top + j * d->rowHeight - dy, p.right - dx, p.top + (j + 1) * d->rowHeight - dy};
                 MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
                 if (HRGN one = CreateRectRgnIndirect(&r)) {
@@ -143,7 +142,7 @@ void ListDragFrames(HWND list, int dx, int dy) noexcept
     DeleteObject(all);
 }
 
-void ListDropHighlight(HWND window) noexcept
+void DropHighlight(HWND window) noexcept
 {
     if (!window) return;
     RECT w;
@@ -159,13 +158,13 @@ void ListDropHighlight(HWND window) noexcept
     ReleaseDC(window, dc);
 }
 
-void ListDragRows(HWND list, POINT s) noexcept
+void DragRows(HWND list, POINT s) noexcept
 {
     LISTREQ start{LREQ_DRAGSTART};
-    if (listwnd::Request(list, &start)) return;
+    if (Request(list, &start)) return;
     DragSource src{};
     {
-        listwnd::Desc d(list);
+        Desc d(list);
         if (d) src = DragSource{d->columnsId, d->base, d->file, d->rowHeight};
     }
     HCURSOR cursor = ResLoadCursor(nullptr, kDragCursor);
@@ -173,7 +172,7 @@ void ListDragRows(HWND list, POINT s) noexcept
     ConfineToDesk();
     int hstep = LOWORD(GetDialogBaseUnits()), vstep = src.rowHeight > 0 ? src.rowHeight : 1;
     POINT c = s;
-    ListDragFrames(list, 0, 0);
+    DragFrames(list, 0, 0);
     HWND target = nullptr;
     POINT pending{0, 0}; // arrow moves not applied yet
     bool dropped = false;
@@ -188,15 +187,15 @@ void ListDragRows(HWND list, POINT s) noexcept
             GetCursorPos(&q); // the confinement may have cut it
         }
         HWND under = WindowFromPoint(q);
-        HWND candidate = ListDropQuery(under, src.columnsId, src.base, src.file) ? under : nullptr;
+        HWND candidate = DropQuery(under, src.columnsId, src.base, src.file) ? under : nullptr;
         if (q.x != c.x || q.y != c.y) {
-            ListDragFrames(list, s.x - c.x, s.y - c.y);
-            ListDragFrames(list, s.x - q.x, s.y - q.y);
+            DragFrames(list, s.x - c.x, s.y - c.y);
+            DragFrames(list, s.x - q.x, s.y - q.y);
             c = q;
         }
         if (candidate != target) {
-            ListDropHighlight(target);
-            ListDropHighlight(candidate);
+            DropHighlight(target);
+            DropHighlight(candidate);
             target = candidate;
         }
         // The pass after the release or Enter sees where the cursor ended.
@@ -219,14 +218,14 @@ void ListDragRows(HWND list, POINT s) noexcept
         }
         // A lost capture never brings the release: end without a drop.
         if (!dropped && GetCapture() != list) {
-            ListDropHighlight(target);
+            DropHighlight(target);
             target = nullptr;
             break;
         }
         if (!any && !pending.x && !pending.y) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_INPUT);
     }
-    ListDragFrames(list, s.x - c.x, s.y - c.y);
-    ListDropHighlight(target);
+    DragFrames(list, s.x - c.x, s.y - c.y);
+    DropHighlight(target);
     ClipCursor(nullptr);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     if (target) {
@@ -238,22 +237,22 @@ void ListDragRows(HWND list, POINT s) noexcept
                          reinterpret_cast<LPARAM>(&req));
     }
     LISTREQ end{LREQ_DRAGEND};
-    listwnd::Request(list, &end);
+    Request(list, &end);
 }
 
-LRESULT ListOnSysCommand(HWND list, WPARAM command) noexcept
+LRESULT OnSysCommand(HWND list, WPARAM command) noexcept
 {
     if (command != kMoveSelection) return 0;
     POINT at{};
     bool found = false;
     {
-        listwnd::Desc d(list);
+        Desc d(list);
         if (!d || d->rowCount <= 0 || d->rowHeight <= 0) return 1;
         for (int pane = 0; pane < 2 && !found; ++pane) {
             if (!PaneShown(d.get(), pane)) continue;
-            RECT p = listwnd::RowPaneRect(list, d.get(), pane);
+            RECT p = RowPaneRect(list, d.get(), pane);
             for (int j = 0; j < d->loaded[pane] && !found; ++j) {
-                if (!listwnd::RowInSelection(d.get(), d->topRow[pane] + j)) continue;
+                if (!RowInSelection(d.get(), d->topRow[pane] + j)) continue;
                 at = POINT{p.right / 2, p.top + j * d->rowHeight};
                 found = true;
             }
@@ -263,19 +262,20 @@ LRESULT ListOnSysCommand(HWND list, WPARAM command) noexcept
     ClientToScreen(list, &at);
     SetCursorPos(at.x, at.y);
     SetCapture(list);
-    ListDragRows(list, at);
+    DragRows(list, at);
     ReleaseCapture();
     return 1;
 }
 
-void ListAddMoveSelectionItem(HWND list) noexcept
+void AddMoveSelectionItem(HWND list) noexcept
 {
     if (!(GetWindowLongA(list, GWL_STYLE) & LS_DRAGROWS)) return;
-    HWND frame = WinGetFrame(list);
-    HMENU menu = GetSystemMenu(frame ? frame : GetParent(list), FALSE);
+    HMENU menu = GetSystemMenu(Frame(list), FALSE);
     if (!menu || GetMenuState(menu, kMoveSelection, MF_BYCOMMAND) != static_cast<UINT>(-1)) return;
     char text[kResTextSize];
     ResGetString(kMoveSelectionText, text);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, kMoveSelection, text);
 }
+
+} // namespace listwnd

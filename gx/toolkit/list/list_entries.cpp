@@ -11,7 +11,8 @@
 //  3. Failures are swallowed: the list stays as far as the change got.
 #include <algorithm>
 
-#include "gxtk/toolkit.h"
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -25,19 +26,9 @@ int32_t AskParent(HWND list, const LISTDESC* d, long entry) noexcept;
 
 namespace {
 
-constexpr UINT kMainNotify = 1325;
-
 template <typename F> void ForEachPane(const LISTDESC* d, F f)
 {
     for (int pane = d->rowSplit ? 0 : 1; pane < 2; ++pane) f(pane);
-}
-
-void NotifyMain(HWND list) noexcept
-{
-    HWND main = ModGetMainWindow();
-    if (!main || GetFocus() != list) return;
-    LISTREQ req{LREQ_STATE};
-    SendMessageA(main, kMainNotify, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
 }
 
 uint32_t RowPos(const LISTDESC* d, long row) noexcept
@@ -329,7 +320,7 @@ void OnRowInserted(HWND list, LISTDESC* d, long r) noexcept
         ReloadPane(list, d, p);
         InvalidateRows(list, d, p, std::max<long>(r, d->topRow[p]));
     });
-    NotifyMain(list);
+    NotifyState(list);
 }
 
 void OnRowRemoved(HWND list, LISTDESC* d, long r) noexcept
@@ -355,14 +346,10 @@ void OnRowRemoved(HWND list, LISTDESC* d, long r) noexcept
         ReloadPane(list, d, p);
         InvalidateRows(list, d, p, from);
     });
-    NotifyMain(list);
+    NotifyState(list);
 }
 
-} // namespace listwnd
-
-using namespace listwnd;
-
-void ListInsertEntry(LISTENTRYCHANGE* change) noexcept
+void InsertEntry(LISTENTRYCHANGE* change) noexcept
 {
     if (!change || !change->desc) return;
     LISTDESC* d = change->desc;
@@ -374,7 +361,7 @@ void ListInsertEntry(LISTENTRYCHANGE* change) noexcept
         InsertEngineTree(change, d);
 }
 
-void ListDeleteEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept
+void DeleteEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept
 {
     if (!d) return;
     if (IsTree(d))
@@ -383,7 +370,7 @@ void ListDeleteEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexce
         DeletePlain(list, entry, record, d);
 }
 
-void ListRefreshEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept
+void RefreshEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept
 {
     if (!d) return;
     if (!IsTree(d)) {
@@ -411,8 +398,10 @@ void ListRefreshEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexc
         return;
     }
     if (loaded) return; // a moved node with children stays where it is
-    ListDeleteEntry(list, entry, 0, d);
+    DeleteEntry(list, entry, 0, d);
     LISTENTRYCHANGE again{list, static_cast<int32_t>(entry), IsMemory(d) ? 0 : record,
                           IsMemory(d) ? record : 0, d};
-    ListInsertEntry(&again);
+    InsertEntry(&again);
 }
+
+} // namespace listwnd

@@ -29,7 +29,7 @@ void ShiftSelection(LISTDESC* d, int32_t row) noexcept
 
 } // namespace
 
-void ListInsertRow(HWND list, LISTDESC* d, int32_t row) noexcept
+void listwnd::InsertRow(HWND list, LISTDESC* d, int32_t row) noexcept
 {
     ++d->rowCount;
     ShiftSelection(d, row);
@@ -53,8 +53,8 @@ short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept
         if (!d) return -120;
         if (listwnd::IsTree(d.get())) {
             // Tree lists place the record under each of its parents.
-            LISTENTRYCHANGE change{list, d->rowCount, pos, 0, d.get()};
-            ListInsertEntry(&change);
+            listwnd::LISTENTRYCHANGE change{list, d->rowCount, pos, 0, d.get()};
+            listwnd::InsertEntry(&change);
             return 0;
         }
         HGLOBAL saved = VX_Save();
@@ -63,7 +63,7 @@ short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept
         if (after < 0) return -1;
         row = static_cast<int32_t>(d->rowCount - after);
         if (row >= 0 && row <= d->rowCount) {
-            ListInsertRow(list, d.get(), row);
+            listwnd::InsertRow(list, d.get(), row);
         } else {
             copy = *d.get();
             copy.rowCount = d->rowCount + 1;

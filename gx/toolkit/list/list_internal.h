@@ -1,28 +1,31 @@
 // The list window's own helpers, shared by its files.
 #pragma once
 
-#include "gxtk/list/list.h"
+#include <cstdint>
 
+#include <windows.h>
+
+#include "gxtk/base/hdlarray.h"
+#include "gxtk/list/list.h"
+#include "gxtk/window/winlock.h"
+
+// The list's internal operations: they dropped their List prefix inside
+// this namespace (ListInsertRow became listwnd::InsertRow); the prefix stays
+// with the public operations of gxtk/list/.
 namespace listwnd {
 
 // The state block of a list, locked while this lives.
-class Desc {
-public:
-    explicit Desc(HWND list) noexcept;
-    ~Desc();
-    Desc(const Desc&) = delete;
-    Desc& operator=(const Desc&) = delete;
-    explicit operator bool() const noexcept { return d != nullptr; }
-    LISTDESC* operator->() const noexcept { return d; }
-    LISTDESC* get() const noexcept { return d; }
+using Desc = WinLock<LISTDESC>;
 
-private:
-    HGLOBAL h = nullptr;
-    LISTDESC* d = nullptr;
-};
-
-// SendMessage(frame, 1224, control id, request).
+// The toolkit frame that holds the list (WinGetFrame: its system menu, its
+// zoom, the dialog keys), the parent when no toolkit frame does. Requests,
+// fonts and companion controls are the parent's (the owner's) instead.
+HWND Frame(HWND list) noexcept;
+// SendMessage(owner, 1224, control id, request).
 LRESULT Request(HWND list, void* request) noexcept;
+// Request 1344 to the main window while the list has the focus (through
+// message 1325): the state of the list changed.
+void NotifyState(HWND list) noexcept;
 
 // Rows and panes (pane 1 is the main row pane).
 RECT RowPaneRect(HWND list, const LISTDESC* d, int pane) noexcept;
@@ -37,6 +40,16 @@ short SourceSetPos(const LISTDESC* d, uint32_t pos) noexcept;
 short SourceGoTo(HWND list, LISTDESC* d, int32_t n) noexcept;
 long CountAfter(HWND list, LISTDESC* d, uint32_t pos) noexcept;
 uint32_t PosOfRow(HWND list, LISTDESC* d, int32_t row) noexcept;
+// The rank of an engine record among the rows (the rows before it), read
+// from the source with the engine's current record kept; -1 when the
+// source cannot count.
+long RankOf(HWND list, LISTDESC* d, uint32_t pos) noexcept;
+// The row of an engine record: where the main pane holds it, else its
+// rank; -1 when it has no row.
+long RecordRow(HWND list, LISTDESC* d, uint32_t pos) noexcept;
+// The state after a row was inserted at `row` (count, selection, focus
+// row, the pane and its scroll bar).
+void InsertRow(HWND list, LISTDESC* d, int32_t row) noexcept;
 
 // Cache.
 void StoreRow(HWND list, LISTDESC* d, uint32_t pos, int j, int pane) noexcept;
@@ -97,12 +110,26 @@ void UpdateHScroll(HWND list, LISTDESC* d, int pane) noexcept;
 void BindControls(HWND list, const LISTDESC* d) noexcept;
 // Invalidates the row's band in every shown row pane where it is loaded.
 void InvalidateRowBands(HWND list, const LISTDESC* d, long row) noexcept;
+// Message 1324 from a splitter box: wParam 0 column, else row splitter.
+void OnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept;
 } // namespace listwnd
 // Row drag and drop.
 namespace listwnd {
 // An Alt click of a list with style 0x10: drags the selection when the row
 // under the point is selected; true when the click was taken.
 bool DragOnClick(HWND list, LPARAM lp) noexcept;
+// The drag loop from a point in screen coordinates (the caller holds the
+// mouse capture); system command 201 starts it from the first selected
+// row shown (1, else 0: default processing).
+void DragRows(HWND list, POINT start) noexcept;
+LRESULT OnSysCommand(HWND list, WPARAM command) noexcept;
+// Outlines of the selected rows shown, and the frame of a drop target,
+// drawn by inversion: twice restores the screen.
+void DragFrames(HWND list, int dx, int dy) noexcept;
+void DropHighlight(HWND window) noexcept;
+// Nonzero when the owner of the window takes rows of such a list.
+short DropQuery(HWND window, short columnsId, short base, short file) noexcept;
+void AddMoveSelectionItem(HWND list) noexcept;
 } // namespace listwnd
 
 // Columns, header controls, horizontal scrolling, column resizing and moving.
@@ -165,5 +192,17 @@ void RefreshRow(HWND list, LISTDESC* d, long row, uint32_t pos) noexcept;
 void ShowRowInPane(HWND list, LISTDESC* d, long row, uint32_t pos, int context, int pane) noexcept;
 uint32_t EntryKey(const LISTDESC* d, long entry) noexcept;
 long FindRowKey(const LISTDESC* d, uint32_t key) noexcept;
+
+// Entries inserted, removed and refreshed one at a time.
+struct LISTENTRYCHANGE {
+    HWND list;
+    int32_t entry;
+    uint32_t record;
+    uint32_t key;
+    LISTDESC* desc;
+};
+void InsertEntry(LISTENTRYCHANGE* change) noexcept;
+void DeleteEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept;
+void RefreshEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept;
 
 } // namespace listwnd

@@ -36,21 +36,10 @@ void Move(HWND w, int x, int y, int cx, int cy) noexcept
     listwnd::MoveCompanion(w, x, y, cx, cy, false);
 }
 
-// The row of a record: in the main pane's cache, else ranked by the source.
-long FindRecordRow(HWND list, LISTDESC* d, uint32_t pos) noexcept
-{
-    if (listwnd::IsMemory(d) || !pos || listwnd::RowCount(d) <= 0) return -1;
-    for (int j = 0; j < d->loaded[1]; ++j)
-        if (listwnd::RowPosAt(d, 1, j) == pos) return d->topRow[1] + j;
-    long after = listwnd::CountAfter(list, d, pos);
-    long row = after < 0 ? -1 : listwnd::RowCount(d) - after - 1;
-    return row >= 0 && row < listwnd::RowCount(d) ? row : -1;
-}
-
 // Row -1 takes the record's row; a record 0 is read from the row.
 bool ResolveRow(HWND list, LISTDESC* d, long& row, uint32_t& pos) noexcept
 {
-    if (row < 0) row = FindRecordRow(list, d, pos);
+    if (row < 0) row = listwnd::RecordRow(list, d, pos);
     if (row < 0 || row >= listwnd::RowCount(d)) return false;
     if (!pos && !listwnd::IsMemory(d)) {
         for (int pane = 0; pane < 2 && !pos; ++pane)
@@ -179,8 +168,7 @@ void ListPlace(HWND list, int a, int b, int cx, int cy) noexcept
         }
         if (HWND corner = listwnd::Companion(list, d->cornerId)) {
             Move(corner, n.right, n.bottom, m.v, m.h);
-            HWND frame = WinGetFrame(list);
-            EnableWindow(corner, !IsZoomed(frame ? frame : parent));
+            EnableWindow(corner, !IsZoomed(listwnd::Frame(list)));
         }
         SetWindowPos(list, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
         // The companions were moved without repainting: the whole frame

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 

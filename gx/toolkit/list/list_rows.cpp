@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gxtk/toolkit.h"
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -18,14 +19,6 @@ int32_t AskHasChildren(HWND list, const LISTDESC* d, long entry, uint32_t key) n
 namespace {
 
 using namespace listwnd;
-
-void NotifyMain(HWND list) noexcept
-{
-    HWND main = ModGetMainWindow();
-    if (!main || GetFocus() != list) return;
-    LISTREQ req{LREQ_STATE};
-    SendMessageA(main, 1325, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
-}
 
 int32_t NodeOf(const LISTDESC* d, long entry) noexcept
 {
@@ -61,15 +54,7 @@ long DisplayRow(const LISTDESC* d, long row) noexcept
 void Finish(HWND list, BOOL redraw) noexcept
 {
     if (redraw) InvalidateRect(list, nullptr, FALSE);
-    NotifyMain(list);
-}
-
-long RankOf(HWND list, LISTDESC* d, uint32_t pos) noexcept
-{
-    HGLOBAL saved = VX_Save();
-    long after = CountAfter(list, d, pos);
-    if (saved) VX_Restore(saved);
-    return after < 0 ? -1 : d->rowCount - after - 1;
+    NotifyState(list);
 }
 
 // The tree part of an update: the record moves when its parent changed
@@ -91,9 +76,9 @@ void UpdateTreeRecord(HWND list, LISTDESC* d, uint32_t pos) noexcept
         move = ListTreeNthChild(d->tree, parentNode, rank) != node;
     }
     if (move) {
-        if (entry >= 0) ListDeleteEntry(list, entry, 0, d);
+        if (entry >= 0) listwnd::DeleteEntry(list, entry, 0, d);
         LISTENTRYCHANGE change{list, d->rowCount, pos, 0, d};
-        ListInsertEntry(&change);
+        listwnd::InsertEntry(&change);
         return;
     }
     for (long e = 0; e < HdlArrayCount(d->entryKeys); ++e) {
@@ -195,7 +180,7 @@ void ListInsertRowAt(HWND list, HDLARRAY rowArray, long row, BOOL redraw) noexce
         if (!d || !IsMemory(d.get())) return;
         d->rowArray = rowArray;
         LISTENTRYCHANGE change{list, static_cast<int32_t>(row), 0, 0, d.get()};
-        ListInsertEntry(&change);
+        listwnd::InsertEntry(&change);
     }
     Finish(list, redraw);
 }
@@ -206,7 +191,7 @@ void ListRemoveRowAt(HWND list, HDLARRAY rowArray, long row, BOOL redraw) noexce
         Desc d(list);
         if (!d || !IsMemory(d.get())) return;
         d->rowArray = rowArray;
-        ListDeleteEntry(list, row, 0, d.get());
+        listwnd::DeleteEntry(list, row, 0, d.get());
     }
     Finish(list, redraw);
 }
@@ -216,7 +201,7 @@ void ListRemoveRow(HWND list, long row, BOOL redraw) noexcept
     {
         Desc d(list);
         if (!d || RowCount(d.get()) == 0) return;
-        ListDeleteEntry(list, row, 0, d.get());
+        listwnd::DeleteEntry(list, row, 0, d.get());
     }
     Finish(list, redraw);
 }
@@ -241,9 +226,9 @@ void ListRedrawRow(HWND list, long row) noexcept
         if (!d) return;
         // An engine list without tree reads the row from the record its
         // panes cached for it: a row that is not shown needs no redraw.
-        ListRefreshEntry(list, row, 0, d.get());
+        listwnd::RefreshEntry(list, row, 0, d.get());
     }
-    NotifyMain(list);
+    NotifyState(list);
 }
 
 long ListFindRecordRow(HWND list, uint32_t pos) noexcept
@@ -251,10 +236,7 @@ long ListFindRecordRow(HWND list, uint32_t pos) noexcept
     Desc d(list);
     if (!d || !pos) return -1;
     if (IsTree(d.get())) return FindRowKey(d.get(), pos);
-    for (int j = 0; j < d->loaded[1]; ++j)
-        if (RowPosAt(d.get(), 1, j) == pos) return d->topRow[1] + j;
-    long row = RankOf(list, d.get(), pos);
-    return row >= 0 && row < d->rowCount ? row : -1;
+    return RecordRow(list, d.get(), pos);
 }
 
 uint32_t ListGetRowRecord(HWND list, long row) noexcept

@@ -5,6 +5,7 @@
 
 #include <windowsx.h>
 
+#include "gxtk/list/listreq.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -480,7 +481,7 @@ void OnKeyDown(HWND list, WPARAM key) noexcept
     if (!d) return;
     d->gesture = static_cast<int16_t>(Gesture(list));
     long n = RowCount(d.get());
-    HWND frame = GetParent(list);
+    HWND frame = Frame(list);
     switch (key) {
     case VK_TAB:
         PostMessageA(frame, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);

@@ -19,20 +19,6 @@ bool PaneShown(const LISTDESC* d, int pane) noexcept
     return pane == kMainPane || d->rowSplit != 0;
 }
 
-// The row of a record, -1 when it has none.
-long RowOfRecord(HWND list, LISTDESC* d, uint32_t pos) noexcept
-{
-    if (!pos || listwnd::IsMemory(d)) return -1;
-    for (int j = 0; j < d->loaded[kMainPane]; ++j)
-        if (listwnd::RowPosAt(d, kMainPane, j) == pos) return d->topRow[kMainPane] + j;
-    HGLOBAL saved = VX_Save();
-    long after = listwnd::CountAfter(list, d, pos);
-    if (saved) VX_Restore(saved);
-    if (after < 0) return -1;
-    long row = d->rowCount - after - 1;
-    return row >= 0 && row < d->rowCount ? row : -1;
-}
-
 // The record of a row (0 for in-memory lists and failures).
 uint32_t RecordOfRow(HWND list, LISTDESC* d, long row) noexcept
 {
@@ -48,7 +34,7 @@ uint32_t RecordOfRow(HWND list, LISTDESC* d, long row) noexcept
 // Resolves a row given by number or by record; false when there is none.
 bool Resolve(HWND list, LISTDESC* d, long* row, uint32_t* pos) noexcept
 {
-    if (*row == -1) *row = RowOfRecord(list, d, *pos);
+    if (*row == -1) *row = listwnd::RecordRow(list, d, *pos);
     if (*row < 0 || *row >= d->rowCount) return false;
     if (!*pos) *pos = RecordOfRow(list, d, *row);
     return true;

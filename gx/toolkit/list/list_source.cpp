@@ -1,5 +1,7 @@
 // The record source of a list: reads through requests to the owner, and
 // the default answers of an engine source.
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
@@ -58,6 +60,23 @@ long CountAfter(HWND list, LISTDESC* d, uint32_t pos) noexcept
     LISTREQ_COUNT req{LREQ_COUNT, pos, last, d, 0};
     if (Request(list, &req)) return -1;
     return req.count;
+}
+
+long RankOf(HWND list, LISTDESC* d, uint32_t pos) noexcept
+{
+    HGLOBAL saved = VX_Save();
+    long after = CountAfter(list, d, pos);
+    if (saved) VX_Restore(saved);
+    return after < 0 ? -1 : d->rowCount - after - 1;
+}
+
+long RecordRow(HWND list, LISTDESC* d, uint32_t pos) noexcept
+{
+    if (IsMemory(d) || !pos || RowCount(d) <= 0) return -1;
+    for (int j = 0; j < d->loaded[1]; ++j)
+        if (RowPosAt(d, 1, j) == pos) return d->topRow[1] + j;
+    long row = RankOf(list, d, pos);
+    return row >= 0 && row < RowCount(d) ? row : -1;
 }
 
 // Row n: the first record, then n records forward.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gxtk/controls/split.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/window/winplace.h"
 #include "list/list_internal.h"
 
@@ -156,7 +157,7 @@ void ListMoveSplitter(HWND list, int kind, int position) noexcept
     listwnd::Request(list, &req);
 }
 
-void ListOnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept
+void listwnd::OnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept
 {
     ListMoveSplitter(list, wp ? 1 : 0, static_cast<int16_t>(LOWORD(lp)));
 }

@@ -17,7 +17,10 @@
 #include <cstring>
 
 #include "gxtk/draw/draw.h"
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 #include "gxtk/toolkit.h"
+#include "gxtk/window/winlock.h"
 #include "list/list_internal.h"
 
 namespace {
@@ -33,22 +36,7 @@ struct LISTTREE {
 };
 
 // The tree block, locked while this lives.
-class Tree {
-public:
-    explicit Tree(HANDLE h) noexcept : h_(h), t_(h ? static_cast<LISTTREE*>(GlobalLock(h)) : nullptr) {}
-    ~Tree()
-    {
-        if (t_) GlobalUnlock(h_);
-    }
-    Tree(const Tree&) = delete;
-    Tree& operator=(const Tree&) = delete;
-    explicit operator bool() const noexcept { return t_ != nullptr; }
-    LISTTREE* operator->() const noexcept { return t_; }
-
-private:
-    HANDLE h_;
-    LISTTREE* t_;
-};
+using Tree = WinLock<LISTTREE>;
 
 bool NodeAt(HDLARRAY nodes, long i, LISTTREENODE* n) noexcept
 {

@@ -12,6 +12,8 @@
 //     while children are read runs between VX_Save and VX_Restore.
 #include <vector>
 
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 

@@ -6,6 +6,8 @@
 #include "gxcore/boundary.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "list/list_internal.h"
@@ -32,13 +34,12 @@ void FreeArray(HDLARRAY& a) noexcept
 
 void FreeBlock(HWND list, HGLOBAL block) noexcept
 {
-    if (auto* d = static_cast<LISTDESC*>(GlobalLock(block))) {
+    if (listwnd::Desc d(block); d) {
         HDLARRAY* arrays[] = {&d->entryNodes, &d->entryKeys, &d->selection,  &d->columns,   &d->header,
                               &d->rowPos[0],  &d->rowPos[1], &d->rowData[0], &d->rowData[1]};
         for (HDLARRAY* a : arrays) FreeArray(*a);
         ListTreeFree(d->tree);
         d->tree = nullptr;
-        GlobalUnlock(block);
     }
     GlobalFree(block);
     SetWindowLongPtrA(list, 0, 0);
@@ -58,39 +59,39 @@ bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(LISTDESC));
     if (!block) return false;
     SetWindowLongPtrA(list, 0, reinterpret_cast<LONG_PTR>(block));
-    auto* d = static_cast<LISTDESC*>(GlobalLock(block));
-    if (!d) {
-        FreeBlock(list, block);
-        return false;
+    bool ok = false;
+    HWND border = nullptr;
+    if (listwnd::Desc d(block); d) {
+        // The sunken frame around the list and its bars.
+        RECT r;
+        GetWindowRect(list, &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        InflateRect(&r, 2 * GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER) + 2);
+        char frameClass[kResTextSize];
+        ResGetString(210, frameClass);
+        d->frameWnd =
+            CreateWindowExA(WS_EX_CLIENTEDGE, frameClass, "", WS_CHILD | WS_VISIBLE | WS_GROUP | 1, r.left,
+                            r.top, r.right - r.left, r.bottom - r.top, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(0xFFFF)), cs->hInstance, nullptr);
+        if (d->frameWnd)
+            SetWindowPos(d->frameWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW);
+        border = d->frameWnd;
+        UINT id = static_cast<UINT>(GetDlgCtrlID(list));
+        d->selection = NewArray(sizeof(LISTSELRANGE));
+        d->columns = listwnd::ColumnsRead(nullptr, id, parent);
+        d->header = listwnd::HeadRead(nullptr, id);
+        d->entryKeys = NewArray(4);
+        d->focusRow = -1;
+        ok = d->selection && d->columns && d->entryKeys;
+        if (ok && (cs->style & LS_TREE)) {
+            d->entryNodes = NewArray(4);
+            d->tree = ListTreeNew(list);
+            ok = d->entryNodes && d->tree;
+        }
+        if (ok) listwnd::HeadAttach(list, d.get());
     }
-    // The sunken frame around the list and its bars.
-    RECT r;
-    GetWindowRect(list, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    InflateRect(&r, 2 * GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER) + 2);
-    char frameClass[kResTextSize];
-    ResGetString(210, frameClass);
-    d->frameWnd =
-        CreateWindowExA(WS_EX_CLIENTEDGE, frameClass, "", WS_CHILD | WS_VISIBLE | WS_GROUP | 1, r.left, r.top,
-                        r.right - r.left, r.bottom - r.top, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(0xFFFF)), cs->hInstance, nullptr);
-    if (d->frameWnd) SetWindowPos(d->frameWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW);
-    UINT id = static_cast<UINT>(GetDlgCtrlID(list));
-    d->selection = NewArray(sizeof(LISTSELRANGE));
-    d->columns = listwnd::ColumnsRead(nullptr, id, parent);
-    d->header = listwnd::HeadRead(nullptr, id);
-    d->entryKeys = NewArray(4);
-    d->focusRow = -1;
-    bool ok = d->selection && d->columns && d->entryKeys;
-    if (ok && (cs->style & LS_TREE)) {
-        d->entryNodes = NewArray(4);
-        d->tree = ListTreeNew(list);
-        ok = d->entryNodes && d->tree;
-    }
-    if (ok) listwnd::HeadAttach(list, d);
-    GlobalUnlock(block);
     if (!ok) {
-        if (HWND f = d->frameWnd) DestroyWindow(f);
+        if (border) DestroyWindow(border);
         FreeBlock(list, block);
     }
     return ok;
@@ -191,7 +192,7 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
         listwnd::OnKeyDown(list, wp);
         return 1;
     case WM_SYSCOMMAND:
-        return ListOnSysCommand(list, wp);
+        return listwnd::OnSysCommand(list, wp);
     case WM_LBUTTONDOWN:
         listwnd::OnLButtonDown(list, lp);
         return 1;
@@ -222,7 +223,7 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
         listwnd::OnMouseWheel(list, wp, lp);
         return 1;
     case SPLIT_MOVED:
-        ListOnSplitterMsg(list, wp, lp);
+        listwnd::OnSplitterMsg(list, wp, lp);
         return 1;
     default:
         return 0;
@@ -233,20 +234,23 @@ LRESULT Dispatch(HWND list, UINT msg, WPARAM wp, LPARAM lp) noexcept
 
 namespace listwnd {
 
-Desc::Desc(HWND list) noexcept : h(reinterpret_cast<HGLOBAL>(GetWindowLongPtrA(list, 0)))
+HWND Frame(HWND list) noexcept
 {
-    if (h) d = static_cast<LISTDESC*>(GlobalLock(h));
-}
-
-Desc::~Desc()
-{
-    if (d) GlobalUnlock(h);
+    HWND frame = WinGetFrame(list);
+    return frame ? frame : GetParent(list);
 }
 
 LRESULT Request(HWND list, void* request) noexcept
 {
     return SendMessageA(GetParent(list), kListMessage, static_cast<WPARAM>(GetDlgCtrlID(list)),
                         reinterpret_cast<LPARAM>(request));
+}
+
+void NotifyState(HWND list) noexcept
+{
+    if (!list || GetFocus() != list) return;
+    LISTREQ req{LREQ_STATE};
+    NotifyMain(list, &req);
 }
 
 void NotifyKeyUp(HWND list, int key) noexcept

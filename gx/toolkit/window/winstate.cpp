@@ -7,6 +7,7 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"
+#include "gxtk/window/winlock.h"
 #include "window/wincreate_internal.h"
 
 namespace {
@@ -16,27 +17,6 @@ struct REGENTRY {
     WINPROC proc;
 };
 HDLARRAY Registry = nullptr;
-
-// Locked view of a window's state block for the length of one accessor.
-class StateLock {
-public:
-    explicit StateLock(HWND w) : m_h(WinGetStateBlock(w))
-    {
-        if (m_h) m_p = static_cast<WINSTATE*>(GlobalLock(m_h));
-    }
-    ~StateLock()
-    {
-        if (m_p) GlobalUnlock(m_h);
-    }
-    StateLock(const StateLock&) = delete;
-    StateLock& operator=(const StateLock&) = delete;
-    WINSTATE* operator->() const { return m_p; }
-    explicit operator bool() const { return m_p != nullptr; }
-
-private:
-    HGLOBAL m_h;
-    WINSTATE* m_p = nullptr;
-};
 
 } // namespace
 
@@ -97,17 +77,17 @@ HGLOBAL WinGetStateBlock(HWND window) noexcept
 
 bool WinReadState(HWND window, WINSTATE* out) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s) return false;
-    *out = *s.operator->();
+    *out = *s.get();
     return true;
 }
 
 bool WinWriteState(HWND window, const WINSTATE& in) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s) return false;
-    *s.operator->() = in;
+    *s.get() = in;
     return true;
 }
 
@@ -121,32 +101,32 @@ void WinFreeStateBlock(HWND window) noexcept
 
 int16_t WinGetId(HWND window) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     return s ? s->windowId : 0;
 }
 
 int16_t WinGetTemplateId(HWND window) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     return s ? s->templateId : 0;
 }
 
 int16_t WinGetVariantId(HWND window) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s) return 0;
     return s->variantId ? s->variantId : s->templateId;
 }
 
 void WinSetVariantId(HWND window, int16_t id) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (s) s->variantId = id;
 }
 
 void WinSetTrackSize(HWND window, const RECT* t) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s || !t) return;
     s->minTrackW = t->left;
     s->minTrackH = t->top;
@@ -156,7 +136,7 @@ void WinSetTrackSize(HWND window, const RECT* t) noexcept
 
 void WinGetTrackSize(HWND window, RECT* t) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s || !t) return;
     *t = RECT{s->minTrackW, s->minTrackH, s->maxTrackW, s->maxTrackH};
 }
@@ -184,7 +164,7 @@ void WinComputeTrackSize(HWND window, int16_t listId, RECT* t) noexcept
 
 short WinAllocData(HWND window, uint16_t size, const void* source) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s) return -120;
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size ? size : 1);
     if (!h) return -100;
@@ -204,7 +184,7 @@ short WinAllocData(HWND window, uint16_t size, const void* source) noexcept
 
 short WinFreeData(HWND window) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s) return -120;
     HGLOBAL h = s->data;
     s->data = nullptr;
@@ -220,7 +200,7 @@ void WinFreeCachedData(HWND window) noexcept
 
 short WinSetData(HWND window, const void* source) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s || !s->data) return -120;
     void* p = GlobalLock(s->data);
     if (!p) return -120;
@@ -231,7 +211,7 @@ short WinSetData(HWND window, const void* source) noexcept
 
 short WinGetData(HWND window, void* destination) noexcept
 {
-    StateLock s(window);
+    WinLock<WINSTATE> s(WinGetStateBlock(window));
     if (!s || !s->data) return -120;
     if (destination) {
         void* p = GlobalLock(s->data);
@@ -248,7 +228,7 @@ HWND WinFindChild(int16_t id, int keyLength, const void* key) noexcept
     if (!desk) return nullptr;
     for (HWND w = GetWindow(desk, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
         if (!IsWindowVisible(w)) continue;
-        StateLock s(w);
+        WinLock<WINSTATE> s(WinGetStateBlock(w));
         if (!s || s->windowId != id) continue;
         if (keyLength > 0 && key) {
             if (!s->data || s->dataSize < keyLength) continue;

@@ -29,14 +29,12 @@ EditBeepFn EditBeepHook = nullptr;
 
 namespace {
 
-#pragma pack(push, 1)
 // One registration; the window is the key (pointer-sized on x64).
 struct EDITREG {
     HWND window;
     int32_t options;
     int16_t decimals;
 };
-#pragma pack(pop)
 
 constexpr int32_t kStyleBits = EF_UPPER | EF_LOWER | EF_PASSWORD;
 constexpr int32_t kDecimalClasses = EF_DEC4 | EF_DECCLASS1 | EF_DECCLASS2;

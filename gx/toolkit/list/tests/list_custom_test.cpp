@@ -12,6 +12,7 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/window/wincreate.h"
 
 namespace {

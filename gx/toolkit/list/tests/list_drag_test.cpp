@@ -9,7 +9,9 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/window/wincreate.h"
+#include "list/list_internal.h"
 
 namespace {
 
@@ -253,7 +255,7 @@ TEST_F(RowDrag, KeyboardDragStepsAndEnterDrops)
 
 TEST_F(RowDrag, SystemCommandWithoutASelectedRowShown)
 {
-    EXPECT_EQ(0, ListOnSysCommand(source, SC_MINIMIZE)) << "other commands: default processing";
+    EXPECT_EQ(0, listwnd::OnSysCommand(source, SC_MINIMIZE)) << "other commands: default processing";
     // The one selected row lies below the pane.
     ListClearSelection(source, TRUE);
     ASSERT_EQ(0, ListSelectRow(source, kRows - 1, 0, TRUE, TRUE));
@@ -279,7 +281,7 @@ TEST_F(RowDrag, DropQueryAsksOnlyWindowsOfAFrame)
     };
     for (const Case& c : cases) {
         owner.seen.clear();
-        EXPECT_EQ(c.expected, ListDropQuery(c.window, 5, 2, 3));
+        EXPECT_EQ(c.expected, listwnd::DropQuery(c.window, 5, 2, 3));
         EXPECT_EQ(c.asked, static_cast<int>(owner.seen.size()));
     }
 }
@@ -290,15 +292,15 @@ TEST_F(RowDrag, OutlinesAndFramesDrawnTwiceLeaveTheScreen)
     GetWindowRect(source, &src);
     GetWindowRect(target, &dst);
     std::vector<uint32_t> before = Grab(src);
-    ListDragFrames(source, 0, 0);
+    listwnd::DragFrames(source, 0, 0);
     EXPECT_NE(before, Grab(src)) << "the selected rows are outlined";
-    ListDragFrames(source, 0, 0);
+    listwnd::DragFrames(source, 0, 0);
     EXPECT_EQ(before, Grab(src));
 
     before = Grab(dst);
-    ListDropHighlight(target);
+    listwnd::DropHighlight(target);
     EXPECT_NE(before, Grab(dst));
-    ListDropHighlight(target);
+    listwnd::DropHighlight(target);
     EXPECT_EQ(before, Grab(dst));
 }
 

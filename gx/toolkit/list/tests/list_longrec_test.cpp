@@ -11,6 +11,7 @@
 #include "gxtest/listowner.h"
 #include "gxtest/shot.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "gxtest/listbase.h"
 #include "gxtest/listowner.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "gxtest/shot.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 
 namespace {
 

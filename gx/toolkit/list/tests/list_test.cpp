@@ -13,6 +13,7 @@
 #include "gxtest/listowner.h"
 #include "gxtest/shot.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 
 namespace {
 

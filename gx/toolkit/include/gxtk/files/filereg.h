@@ -23,7 +23,6 @@ enum : UINT {
     WM_GX_PARAMCHANGED = 1527,
 };
 
-#pragma pack(push, 1)
 // The block of the four messages; it lives only during the call. 1526 has
 // no record and no detail; 1527 gives the record number in `file`.
 struct FILENOTIFY {
@@ -34,7 +33,6 @@ struct FILENOTIFY {
     void* record;
     int16_t detail;
 };
-#pragma pack(pop)
 
 // A null window is the main window.
 short WinRegisterFile(HWND window, short file, short base) noexcept;

@@ -1,8 +1,9 @@
 // The record list: a child control of class "List" showing the rows of an
 // engine file read through an index, or rows the owner keeps in memory,
 // under a header band. It reads nothing by itself: every record, cell and
-// gesture goes to its frame as a request of message 1224 (the request
-// records below), answered by the owner or by ListDefSourceProc.
+// gesture goes to its owner (the parent window) as a request of message
+// 1224 (listreq.h), answered there or by ListDefSourceProc. Tree rows:
+// listtree.h.
 //
 // Invariants:
 //  1. The state block (LISTDESC) is a movable block in window long 0,
@@ -13,12 +14,14 @@
 //  3. focusRow is -1 or below the row count.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
+// Users of list.h keep the requests and the tree rows with it.
+#include "gxtk/list/listreq.h"
+#include "gxtk/list/listtree.h"
 
 // Window styles of a list.
 enum : DWORD {
@@ -31,32 +34,7 @@ enum : DWORD {
     LS_TREE = 0x400,
 };
 
-// Request codes (message 1224, the list's control id in wParam).
-enum : int16_t {
-    LREQ_ACTIVATE = 1324,
-    LREQ_DROPPED = 1325,
-    LREQ_KEYUP = 1326,
-    LREQ_COLRESIZED = 1327,
-    LREQ_COLMOVED = 1328,
-    LREQ_SPLITMOVED = 1329,
-    LREQ_DRAWHEAD = 1330,
-    LREQ_DRAWCELL = 1331,
-    LREQ_READEND = 1332,
-    LREQ_READNEXT = 1333,
-    LREQ_COUNT = 1334,
-    LREQ_GOTO = 1335,
-    LREQ_ROWDATA = 1336,
-    LREQ_CANDROP = 1337,
-    LREQ_FOCUS = 1341,
-    LREQ_UNFOCUS = 1342,
-    LREQ_FIRSTROW = 1343,
-    LREQ_STATE = 1344,
-    LREQ_HEADCLICK = 1347,
-    LREQ_DRAGSTART = 1350,
-    LREQ_DRAGEND = 1351,
-};
-
-#pragma pack(push, 1)
+// The state block, also the description that ListSetDesc reads.
 struct LISTDESC {
     int16_t base; // -1: rows in memory
     int16_t file;
@@ -69,7 +47,7 @@ struct LISTDESC {
     int16_t colSplitterId;
     int16_t rowSplitterId;
     int16_t cornerId;
-    int32_t gridLines; // offset 26
+    int32_t gridLines;
     HDLARRAY rowArray;
     HFONT font;
     int16_t rowHeight;
@@ -93,6 +71,9 @@ struct LISTDESC {
     HDLARRAY entryNodes;
 };
 
+// Entries of the LISTCOL and LISTHEAD resources, copied from the resource
+// bytes as they are (the columns array keeps LISTCOLENTRY elements).
+#pragma pack(push, 1)
 struct LISTCOLENTRY {
     int16_t id;
     int16_t width; // characters in the resource, pixels once read
@@ -104,77 +85,20 @@ struct LISTHEADENTRY {
     int16_t column;
     int16_t control;
 };
+#pragma pack(pop)
+static_assert(sizeof(LISTCOLENTRY) == 10 && sizeof(LISTHEADENTRY) == 4);
+
 struct LISTSELRANGE {
     int32_t first;
     uint32_t firstPos;
     int32_t last;
     uint32_t lastPos;
 };
-#pragma pack(pop)
-static_assert(offsetof(LISTDESC, gridLines) == 26, "gridLines at 26");
-static_assert(sizeof(LISTCOLENTRY) == 10 && sizeof(LISTHEADENTRY) == 4 && sizeof(LISTSELRANGE) == 16);
-
-// Request records: the code first, then the fields in order.
-struct LISTREQ {
-    int16_t code;
-};
-struct LISTREQ_ROW { // 1324 (row), 1326 (virtual key)
-    int16_t code;
-    int32_t row;
-};
-struct LISTREQ_DRAWHEAD { // 1330
-    int16_t code;
-    HDC dc;
-    RECT rect;
-    int16_t column;
-    LISTDESC* desc;
-};
-struct LISTREQ_DRAWCELL { // 1331
-    int16_t code;
-    HDC dc;
-    RECT rect;
-    int32_t row;
-    uint32_t pos;
-    void* data;
-    int16_t column;
-    LISTDESC* desc;
-};
-struct LISTREQ_READ { // 1332 (modes 5, 6), 1333 (modes 7, 8)
-    int16_t code;
-    int16_t mode;
-    LISTDESC* desc;
-};
-struct LISTREQ_COUNT { // 1334
-    int16_t code;
-    uint32_t pos;
-    uint32_t lastPos;
-    LISTDESC* desc;
-    int32_t count; // set by the owner
-};
-struct LISTREQ_GOTO { // 1335
-    int16_t code;
-    int32_t count;
-    LISTDESC* desc;
-};
-struct LISTREQ_ROWDATA { // 1336
-    int16_t code;
-    int32_t row;
-    uint32_t pos;
-    void* data; // rowDataSize bytes, zero-filled
-    LISTDESC* desc;
-};
-struct LISTREQ_FIRSTROW { // 1343
-    int16_t code;
-    int32_t firstPlusOne;
-    int32_t firstRows; // the number of possible first rows
-};
+static_assert(sizeof(LISTSELRANGE) == 16);
 
 // Classes "List" (and "Split" once the splitter is there); 0 or -100.
 short ListRegisterClasses() noexcept;
 LRESULT CALLBACK ListWndProc(HWND list, UINT msg, WPARAM wp, LPARAM lp);
-// The default answers of the record source (engine lists) and 0 to the
-// notifications: 0 or the engine status of the failed read.
-short ListDefSourceProc(HWND owner, short listId, void* request) noexcept;
 
 short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept;
 short ListGetDesc(HWND list, LISTDESC* desc) noexcept;
@@ -185,6 +109,7 @@ long ListGetCurrentRow(HWND list) noexcept;
 // (255 characters and the NUL).
 char* ListTypedText() noexcept;
 
+// The note of ListForEachSelected: the code is the caller's.
 struct LISTEACHNOTE {
     int16_t code;
     uint32_t record;
@@ -194,7 +119,7 @@ struct LISTEACHNOTE {
     void* user;
     int32_t item;
 };
-// One notification per selected row to the receiver (null: the frame) as
+// One notification per selected row to the receiver (null: the owner) as
 // message 1224 with the id (0: the list's); the receiver may remove rows.
 // The last answer, or the error that stopped the walk.
 short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* user) noexcept;
@@ -202,25 +127,16 @@ short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* 
 // A record added to an engine list's source: its row is inserted at its
 // rank (the whole list is rebuilt when the rank falls outside the rows).
 short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept;
-// The list's state after a row was inserted at `row` (count, selection,
-// focus row, the pane and its scroll bar).
-void ListInsertRow(HWND list, LISTDESC* d, int32_t row) noexcept;
 
 // Selection: the number of selected rows; range i of the sorted ranges.
 long ListCountSelected(HWND list) noexcept;
 short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
 
 // Split panes and the placement of the list and its companion controls.
-struct LISTREQ_SPLIT { // 1329
-    int16_t code;
-    int16_t splitter; // 0 column splitter, 1 row splitter
-};
 // Sizes the list to width x height and places its frame, scroll bars,
 // splitter boxes and corner box around it; a and b: where the main
 // horizontal and vertical bars start when there is no splitter.
 void ListPlace(HWND list, int a, int b, int width, int height) noexcept;
-// Message 1324 from a splitter box: wParam 0 column, else row splitter.
-void ListOnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept;
 // kind 0: the column box's new left, 1: the row box's new top, relative to
 // the list; ends with request 1329 unless the move is under 3 pixels.
 void ListMoveSplitter(HWND list, int kind, int position) noexcept;
@@ -234,49 +150,8 @@ long ListGetTopRow(HWND list, uint32_t* pos) noexcept;
 // Row -1: the row of the record pos.
 void ListShowRow(HWND list, long row, uint32_t pos) noexcept;
 void ListSetCurrentRow(HWND list, long row, uint32_t pos, BOOL redraw) noexcept;
-// Lays the header controls out over the columns.
-void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
-// Row drag and drop, selection and simple operations, column customisation.
-enum : int16_t {
-    LREQ_COLCONSTRAINT = 1345,
-    LREQ_COLNAME = 1346,
-};
-struct LISTREQ_DROPPED { // 1325: rows of `source` were dropped here
-    int16_t code;
-    HWND source;
-};
-struct LISTREQ_CANDROP { // 1337: nonzero takes the rows of that list
-    int16_t code;
-    int16_t columnsId;
-    int16_t base;
-    int16_t file;
-};
-struct LISTREQ_COLCONSTRAINT { // 1345: the owner sets the flags
-    int16_t code;
-    int16_t column;
-    int16_t* staysHidden;
-    int16_t* staysShown;
-};
-struct LISTREQ_COLNAME { // 1346: the owner may write the name (256 bytes)
-    int16_t code;
-    int16_t listId;
-    int16_t column;
-    char* name;
-};
 
-// The drag loop from a point in screen coordinates (the caller holds the
-// mouse capture); system command 201 starts it from the first selected
-// row shown (1, else 0: default processing).
-void ListDragRows(HWND list, POINT start) noexcept;
-LRESULT ListOnSysCommand(HWND list, WPARAM command) noexcept;
-// Outlines of the selected rows shown, and the frame of a drop target,
-// drawn by inversion: twice restores the screen.
-void ListDragFrames(HWND list, int dx, int dy) noexcept;
-void ListDropHighlight(HWND window) noexcept;
-// Nonzero when the owner of the window takes rows of such a list.
-short ListDropQuery(HWND window, short columnsId, short base, short file) noexcept;
-void ListAddMoveSelectionItem(HWND list) noexcept;
-
+// Selection and simple operations.
 void ListClearSelection(HWND list, BOOL redraw) noexcept;
 // The first row of the first range, -1 when nothing is selected.
 long ListGetFirstSelected(HWND list, uint32_t* pos) noexcept;
@@ -293,25 +168,15 @@ short ListGetIndex(HWND list) noexcept;
 // 0, or -1 on tree lists and when the current record has no rank.
 short ListSetIndex(HWND list, short index) noexcept;
 short ListGetColumnsId(HWND list) noexcept;
+// The window the list's requests go to: its owner.
 HWND ListGetNotifyWindow(HWND list) noexcept;
 long ListGetRowCountRaw(HWND list) noexcept;
-// 1344 to the main window while the list has the focus.
-void ListNotifyMain(HWND list) noexcept;
 
 // Dialog 300: which columns of the list are shown. 0 (OK or Cancel), -1
 // when the dialog could not start.
 int ListCustomizeColumns(HWND list, short columnsId, const char* titleSuffix) noexcept;
 
 // Columns, header controls and horizontal scrolling.
-struct LISTREQ_COLUMN { // 1327 (resized), 1347 (header cell clicked)
-    int16_t code;
-    int16_t column;
-};
-struct LISTREQ_COLMOVED { // 1328
-    int16_t code;
-    int16_t column; // the moved column
-    int16_t target; // the column that was at its new place
-};
 long ListGetColumnCount(HWND list) noexcept;
 // 0, or -121 when the index is out of range.
 short ListGetColumn(HWND list, long index, LISTCOLENTRY* entry) noexcept;
@@ -325,7 +190,7 @@ HDLARRAY ListGetColumnArray(HWND list) noexcept;
 short ListSetColumnVisible(HWND list, int16_t id, BOOL visible) noexcept;
 // Id -1: every column. -100 when the id is absent.
 short ListRemoveColumn(HWND list, int16_t id) noexcept;
-// The entry's width in characters of the frame's font.
+// The entry's width in characters of the owner's font.
 short ListInsertColumn(HWND list, long index, const LISTCOLENTRY* entry) noexcept;
 short ListLoadColumns(HWND list, int16_t columnsId) noexcept;
 short ListLoadHeader(HWND list, int16_t headerId) noexcept;
@@ -339,7 +204,7 @@ long ListGetColumnScroll(HWND list, long index) noexcept;
 void ListInvalidateColumn(HWND list, int16_t id, long row) noexcept;
 // Lays the header controls out over the columns.
 void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
-// The frame font's height plus three border widths.
+// The owner font's height plus three border widths.
 short ListCalcHeaderHeight(HWND list) noexcept;
 // Ranges and pages of the scroll bars, the splitters' partner.
 void ListBindControls(HWND list) noexcept;
@@ -354,105 +219,7 @@ short ListHeadSetControl(HWND list, int16_t column, int16_t control) noexcept;
 short ListLayoutStore(int16_t columnsId, HDLARRAY columns) noexcept;
 HDLARRAY ListLayoutFind(int16_t columnsId) noexcept;
 
-// Tree rows (style 0x400), entry insertion, removal and refresh, row queries.
-enum : int16_t {
-    LREQ_HASCHILDREN = 1352,
-    LREQ_EXPANDED = 1353,
-    LREQ_COLLAPSED = 1354,
-    LREQ_PARENT = 1355,
-    LREQ_FIRSTCHILD = 1356,
-    LREQ_NEXTCHILD = 1357,
-    LREQ_MOREPARENTS = 1358,
-    LREQ_NODEEXPANDED = 1359,
-    LREQ_NODECOLLAPSED = 1360,
-    LREQ_ROWCHANGED = 1361,
-    LREQ_ROWINSERTED = 1362,
-    LREQ_ROWREMOVED = 1363,
-};
-
-#pragma pack(push, 1)
-// One node of a tree list: its number, the has-children and expanded flags,
-// its parent's number (0 for a root) and its entry's key.
-struct LISTTREENODE {
-    int32_t number;
-    int32_t hasChildren;
-    int32_t parent;
-    uint32_t data;
-    int32_t expanded;
-};
-struct LISTREQ_TREE { // 1352, 1353, 1354, 1355, 1358 to 1363: up to three words
-    int16_t code;
-    int32_t a;
-    int32_t b;
-    int32_t c;
-};
-struct LISTREQ_CHILD { // 1356, 1357
-    int16_t code;
-    LISTDESC* desc;
-    uint32_t parent;
-    int16_t zero;
-};
-struct LISTENTRYCHANGE {
-    HWND list;
-    int32_t entry;
-    uint32_t record;
-    uint32_t key;
-    LISTDESC* desc;
-};
-#pragma pack(pop)
-static_assert(sizeof(LISTTREENODE) == 20 && sizeof(LISTREQ_TREE) == 14);
-
-// The tree store: the visible sequence (one node number per row) and the
-// node array, owned by a list window.
-HANDLE ListTreeNew(HWND list) noexcept;
-void ListTreeFree(HANDLE tree) noexcept;
-int32_t ListTreeNewNumber(HANDLE tree) noexcept;
-long ListTreeFindNode(HDLARRAY nodes, int32_t number) noexcept;
-short ListTreeGetData(HANDLE tree, int32_t node, uint32_t* data) noexcept;
-int32_t ListTreeGetParent(HANDLE tree, int32_t node) noexcept;
-int32_t ListTreeHasChildren(HANDLE tree, int32_t node) noexcept;
-int32_t ListTreeIsExpanded(HANDLE tree, int32_t node) noexcept;
-int32_t ListTreeFirstChild(HANDLE tree, int32_t node) noexcept;
-int32_t ListTreeNthChild(HANDLE tree, int32_t node, long n) noexcept;
-int32_t ListTreeNextSibling(HANDLE tree, int32_t node) noexcept;
-long ListTreeChildCount(HANDLE tree, int32_t node) noexcept;
-int ListTreeDepth(HANDLE tree, int32_t node) noexcept;
-int ListTreeIndent(HANDLE tree, int32_t node) noexcept;
-long ListTreeFindRow(HANDLE tree, int32_t node) noexcept;
-int32_t ListTreeNodeAtRow(HANDLE tree, long row) noexcept;
-long ListTreeRowCount(HANDLE tree) noexcept;
-short ListTreeAddNode(HANDLE tree, int32_t parent, int32_t hasChildren, uint32_t data,
-                      int32_t number) noexcept;
-short ListTreeInsertNode(HANDLE tree, int32_t before, int32_t hasChildren, uint32_t data,
-                         int32_t number) noexcept;
-void ListTreeSetNode(HANDLE tree, int32_t node, int32_t hasChildren, uint32_t data) noexcept;
-void ListTreeRemoveNode(HANDLE tree, int32_t node) noexcept;
-void ListTreeExpand(HANDLE tree, int32_t node) noexcept;
-void ListTreeCollapse(HANDLE tree, int32_t node) noexcept;
-void ListTreeDrawButton(HANDLE tree, int32_t node, HDC dc, const RECT* cell) noexcept;
-int ListTreeHitButton(HANDLE tree, int32_t node, int x, int y, int cellLeft) noexcept;
-
-// The tree of a list window, by entry (an item of entryKeys/entryNodes).
-int32_t ListGetEntryNode(HWND list, long entry) noexcept;
-long ListFindNodeEntry(HWND list, int32_t node) noexcept;
-int32_t ListGetEntryParent(HWND list, long entry) noexcept;
-int32_t ListEntryHasChildren(HWND list, long entry) noexcept;
-long ListTreeRowToEntry(HWND list, long row) noexcept;
-long ListTreeEntryToRow(HWND list, long entry) noexcept;
-void ListTreeExpandAll(HWND list, int32_t node, int depth) noexcept;
-int ListTreeClickButton(HWND list, int x, int y) noexcept;
-
-// Entries inserted, removed and refreshed one at a time.
-void ListInsertEntry(LISTENTRYCHANGE* change) noexcept;
-void ListDeleteEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept;
-void ListRefreshEntry(HWND list, long entry, uint32_t record, LISTDESC* d) noexcept;
-
 // Public row operations. Rows that callers name are entries on tree lists.
-short ListTreeExpandLevels(HWND list, int levels) noexcept;
-long ListTreeIndexToRow(HWND list, long displayRow) noexcept;
-long ListRowToTreeIndex(HWND list, long row) noexcept;
-int32_t ListGetItemParent(HWND list, int32_t item) noexcept;
-long ListFindTreeRecord(HWND list, uint32_t pos) noexcept;
 long ListFindRowItem(HWND list, int32_t item) noexcept;
 int32_t ListGetRowItem(HWND list, long row) noexcept;
 int32_t ListGetCurrentItem(HWND list) noexcept;
@@ -465,4 +232,3 @@ long ListFindRecordRow(HWND list, uint32_t pos) noexcept;
 uint32_t ListGetRowRecord(HWND list, long row) noexcept;
 HDLARRAY ListGetRowArray(HWND list) noexcept;
 short ListGetVisibleRowData(HWND list, long row, void* buffer) noexcept;
-int16_t ListGetTreeColumn(HWND list) noexcept;

@@ -11,6 +11,9 @@ HWND WinGetActive() noexcept;
 HWND WinGetLastPopup() noexcept;
 int WinActivate(HWND window) noexcept;
 void WinActivateTop() noexcept;
+// The toolkit frame that holds the window: the nearest ancestor that is the
+// main window, a toolkit or system dialog, a palette, a bar or a child of an
+// MDI client. The search ends at the first popup ancestor: null when none.
 HWND WinGetFrame(HWND window) noexcept;
 void WinGetRectInFrame(HWND window, RECT* rect) noexcept;
 int WinQueryCloseActive() noexcept;
