@@ -11,6 +11,7 @@
 
 #include "gxmod/modulegui.h"
 #include "gxtest/boxwatch.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/toolkit.h"
 
@@ -96,7 +97,7 @@ public:
     }
 
 private:
-    static LRESULT CALLBACK FrameProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+    static LRESULT FrameProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
         if (msg == WM_TEST_QUIT) {
             auto* m = CMODULEGUI::GetModuleGUI();
@@ -107,6 +108,11 @@ private:
             return 0;
         }
         return AppFrameWndProc(h, msg, wp, lp);
+    }
+
+    static LRESULT CALLBACK FrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        return GxProcGuard("FrameProc", LRESULT(0), [&] { return FrameProcWork(w, msg, wp, lp); });
     }
     Config m_cfg;
 };

@@ -8,7 +8,7 @@
 #include <commdlg.h>
 
 #include "files/filedlg_internal.h"
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/files/filedlg.h"
@@ -122,12 +122,12 @@ UINT_PTR Hook(HWND tw, UINT msg, WPARAM wp, LPARAM lp, bool save)
 
 UINT_PTR CALLBACK FileDlgSaveHook(HWND tw, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, true); });
+    return GxProcGuard("FileDlgSaveHook", UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, true); });
 }
 
 UINT_PTR CALLBACK FileDlgOpenHook(HWND tw, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, false); });
+    return GxProcGuard("FileDlgOpenHook", UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, false); });
 }
 
 short DlgSetPropData(HWND window, const void* block, int size) noexcept

@@ -5,6 +5,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winstate.h"
 #include "vodex/intf/vodexintf.h"
@@ -47,7 +48,9 @@ short Remove(HWND window, short file, short base, bool anyFile) noexcept
 
 LRESULT CALLBACK OnDestroy(int code, WPARAM wp, LPARAM lp)
 {
-    if (code == HCBT_DESTROYWND) GXCore::Boundary([&] { WinUnregisterAll(reinterpret_cast<HWND>(wp)); });
+    // The next hook runs whatever happens here.
+    if (code == HCBT_DESTROYWND)
+        GxProcGuard("OnDestroy", [&] { WinUnregisterAll(reinterpret_cast<HWND>(wp)); });
     return CallNextHookEx(DestroyHook, code, wp, lp);
 }
 

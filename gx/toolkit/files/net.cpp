@@ -10,6 +10,7 @@
 #include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/toolkit.h"
 
@@ -25,7 +26,7 @@ short TargetValue = 0;
 
 void CALLBACK StatusCallback(HINTERNET, DWORD_PTR, DWORD status, LPVOID, DWORD)
 {
-    GXCore::Boundary([&] { NetOnStatus(status); });
+    GxProcGuard("StatusCallback", [&] { NetOnStatus(status); });
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/toolkit.h"
@@ -265,14 +265,10 @@ char* ListTypedText() noexcept
 
 LRESULT CALLBACK ListWndProc(HWND list, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT result = 0;
-    // No failure crosses the system's frame.
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        result = Dispatch(list, msg, wp, lp);
-        if (!result) result = DefWindowProcA(list, msg, wp, lp);
+    return GxProcGuard("ListWndProc", LRESULT(0), [&] {
+        LRESULT result = Dispatch(list, msg, wp, lp);
+        return result ? result : DefWindowProcA(list, msg, wp, lp);
     });
-    return result;
 }
 
 short ListRegisterClasses() noexcept

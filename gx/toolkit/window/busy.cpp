@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/records.h"
 #include "gxtk/text/realnum.h"
 #include "gxtk/window/dlgctrl.h"
@@ -102,7 +102,7 @@ static LRESULT BusyProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK BusyProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return BusyProcWork(w, msg, wp, lp); });
+    return GxProcGuard("BusyProc", LRESULT(0), [&] { return BusyProcWork(w, msg, wp, lp); });
 }
 
 short Begin(HINSTANCE module, int16_t templateId, HWND owner, const char* title, int32_t total, BOOL cancel,

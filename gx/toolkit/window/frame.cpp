@@ -10,6 +10,7 @@
 #include "gxcore/boundary.h"
 #include "gxcore/module.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/later.h"
@@ -31,7 +32,7 @@ constexpr int16_t kOutbSplitterMoved = 1349;
 // is a plain window.
 LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return DefWindowProcA(h, msg, wp, lp); });
+    return GxProcGuard("BarProc", LRESULT(0), [&] { return DefWindowProcA(h, msg, wp, lp); });
 }
 
 bool RegisterOnce(const char* name, UINT style, WNDPROC proc, int background)
@@ -271,5 +272,6 @@ static LRESULT AppFrameWndProcWork(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK AppFrameWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return AppFrameWndProcWork(frame, msg, wp, lp); });
+    return GxProcGuard("AppFrameWndProc", LRESULT(0),
+                       [&] { return AppFrameWndProcWork(frame, msg, wp, lp); });
 }

@@ -8,7 +8,7 @@
 
 #include <windowsx.h>
 
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
 #include "gxtk/controls/tooltip.h"
@@ -411,7 +411,7 @@ static LRESULT ButtonProcWork(HWND b, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK ButtonProc(HWND b, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return ButtonProcWork(b, msg, wp, lp); });
+    return GxProcGuard("ButtonProc", LRESULT(0), [&] { return ButtonProcWork(b, msg, wp, lp); });
 }
 
 } // namespace

@@ -15,8 +15,8 @@
 
 #include "base/toolkitstate.h"
 #include "controls/edit/editbeep.h"
-#include "gxcore/boundary.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/records.h"
 #include "gxtk/text/numformat.h"
@@ -412,10 +412,7 @@ void SetClassDecimals(int32_t option, int16_t decimals)
 
 LRESULT CALLBACK EditWndProc(HWND field, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT result = 0;
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] { result = Dispatch(field, msg, wp, lp); });
-    return result;
+    return GxProcGuard("EditWndProc", LRESULT(0), [&] { return Dispatch(field, msg, wp, lp); });
 }
 
 short EditInit() noexcept

@@ -5,7 +5,7 @@
 
 #include <windowsx.h>
 
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
 #include "gxtk/draw/draw.h"
@@ -314,7 +314,7 @@ static LRESULT LinkProcWork(HWND link, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK LinkProc(HWND link, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return LinkProcWork(link, msg, wp, lp); });
+    return GxProcGuard("LinkProc", LRESULT(0), [&] { return LinkProcWork(link, msg, wp, lp); });
 }
 
 static LRESULT ImageProcWork(HWND label, UINT msg, WPARAM wp, LPARAM lp)
@@ -375,7 +375,7 @@ static LRESULT ImageProcWork(HWND label, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK ImageProc(HWND label, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return ImageProcWork(label, msg, wp, lp); });
+    return GxProcGuard("ImageProc", LRESULT(0), [&] { return ImageProcWork(label, msg, wp, lp); });
 }
 
 short Register(int16_t kind, WNDPROC proc, int extra)

@@ -8,8 +8,8 @@
 #include <olectl.h>
 #include <shellapi.h>
 
-#include "gxcore/boundary.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/controls.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
@@ -433,7 +433,7 @@ static LRESULT PictProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK PictProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return PictProcWork(w, msg, wp, lp); });
+    return GxProcGuard("PictProc", LRESULT(0), [&] { return PictProcWork(w, msg, wp, lp); });
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "controls/pop/pop_internal.h"
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/controls/controls.h"
 #include "gxtk/controls/tooltip.h"
@@ -270,7 +270,7 @@ static LRESULT PrePopProcWork(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK PrePopProc(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return PrePopProcWork(pop, msg, wp, lp); });
+    return GxProcGuard("PrePopProc", LRESULT(0), [&] { return PrePopProcWork(pop, msg, wp, lp); });
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 #include <windowsx.h>
 
 #include "controls/pop/pop_internal.h"
-#include "gxcore/boundary.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
@@ -547,7 +547,7 @@ static LRESULT PopListProcWork(HWND list, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK PopListProc(HWND list, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return PopListProcWork(list, msg, wp, lp); });
+    return GxProcGuard("PopListProc", LRESULT(0), [&] { return PopListProcWork(list, msg, wp, lp); });
 }
 
 void LoopWait(DWORD kinds) noexcept

@@ -3,7 +3,7 @@
 // released.
 #include <algorithm>
 
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/draw/draw.h"
@@ -185,13 +185,10 @@ LRESULT Dispatch(HWND split, UINT msg) noexcept
 
 LRESULT CALLBACK SplitWndProc(HWND split, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT result = 0;
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        result = Dispatch(split, msg);
-        if (!result) result = DefWindowProcA(split, msg, wp, lp);
+    return GxProcGuard("SplitWndProc", LRESULT(0), [&] {
+        LRESULT result = Dispatch(split, msg);
+        return result ? result : DefWindowProcA(split, msg, wp, lp);
     });
-    return result;
 }
 
 short SplitRegisterClass() noexcept

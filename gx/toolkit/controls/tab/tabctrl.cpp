@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "gxcore/boundary.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
@@ -102,7 +102,7 @@ static LRESULT SubTabProcWork(HWND tab, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK SubTabProc(HWND tab, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return SubTabProcWork(tab, msg, wp, lp); });
+    return GxProcGuard("SubTabProc", LRESULT(0), [&] { return SubTabProcWork(tab, msg, wp, lp); });
 }
 
 bool IsSubTab(HWND h)

@@ -10,6 +10,7 @@
 
 #include "controls_fixture.h"
 #include "gxtest/shot.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/pict.h"
 #include "gxtk/files/net.h"
 
@@ -83,7 +84,7 @@ protected:
 
 short StatusValue = 0;
 std::vector<std::string> StatusTexts;
-LRESULT CALLBACK StatusTarget(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT StatusTargetWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == kNetStatusMessage) {
         StatusValue = static_cast<short>(wp);
@@ -91,6 +92,11 @@ LRESULT CALLBACK StatusTarget(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     }
     return DefWindowProcA(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK StatusTarget(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("StatusTarget", LRESULT(0), [&] { return StatusTargetWork(w, msg, wp, lp); });
 }
 
 } // namespace

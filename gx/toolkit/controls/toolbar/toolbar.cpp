@@ -7,6 +7,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
@@ -280,7 +281,7 @@ static LRESULT SubToolBarProcWork(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK SubToolBarProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return SubToolBarProcWork(bar, msg, wp, lp); });
+    return GxProcGuard("SubToolBarProc", LRESULT(0), [&] { return SubToolBarProcWork(bar, msg, wp, lp); });
 }
 
 void DeleteAll(HWND bar, HWND tip)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gxtest/listbase.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/files/filereg.h"
 #include "gxtk/window/winstate.h"
 
@@ -21,13 +22,18 @@ struct Got {
 std::vector<Got> Received;
 std::function<LRESULT(HWND)> OnMessage;
 
-LRESULT CALLBACK RecordingProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT RecordingProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg >= WM_GX_RECINSERTED && msg <= WM_GX_PARAMCHANGED) {
         Received.push_back(Got{h, msg, wp, *reinterpret_cast<FILENOTIFY*>(lp)});
         return OnMessage ? OnMessage(h) : 0;
     }
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK RecordingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("RecordingProc", LRESULT(0), [&] { return RecordingProcWork(w, msg, wp, lp); });
 }
 
 class FileReg : public testing::Test {

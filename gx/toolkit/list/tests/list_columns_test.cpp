@@ -13,6 +13,7 @@
 #include "gxtest/listbase.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/list/list.h"
 #include "gxtk/settings/settings.h"
@@ -31,7 +32,7 @@ struct Seen {
 Seen* Log = nullptr;
 HFONT OwnerFont = nullptr;
 
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT OwnerProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == 1224 && lp) {
         auto* code = reinterpret_cast<int16_t*>(lp);
@@ -70,6 +71,11 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
     }
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK OwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("OwnerProc", LRESULT(0), [&] { return OwnerProcWork(w, msg, wp, lp); });
 }
 
 // Real mouse input in one batch: the button goes down at `from`, the

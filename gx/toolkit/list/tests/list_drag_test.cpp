@@ -7,6 +7,7 @@
 
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "gxtk/window/wincreate.h"
 
@@ -34,7 +35,7 @@ struct DragOwner {
 };
 DragOwner* Owner = nullptr;
 
-LRESULT CALLBACK DragProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT DragProcWork(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg != 1224 || !lp || !Owner) return 0;
     int id = static_cast<int>(LOWORD(wp));
@@ -64,6 +65,11 @@ LRESULT CALLBACK DragProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
     default:
         return 0;
     }
+}
+
+LRESULT CALLBACK DragProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("DragProc", LRESULT(0), [&] { return DragProcWork(w, msg, wp, lp); });
 }
 
 INPUT Button(bool up)

@@ -7,6 +7,7 @@
 #include "gxtest/listbase.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kListTop = 50, kListWidth = 300, kListHeight = 200;
 
 HFONT OwnerFont = nullptr;
 
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT OwnerProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == 1224 && lp) return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     if (msg == WM_SETFONT) OwnerFont = reinterpret_cast<HFONT>(wp);
@@ -25,6 +26,11 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && lp)
         if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK OwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("OwnerProc", LRESULT(0), [&] { return OwnerProcWork(w, msg, wp, lp); });
 }
 
 // Real mouse input in one batch: the button goes down at `from`, the

@@ -9,6 +9,7 @@
 #include "gxtest/listbase.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -46,7 +47,7 @@ short CALLBACK QuietProc(short, short, short, short, int32_t, short, uint32_t)
     return 0;
 }
 
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT OwnerProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == 1224 && lp) {
         switch (*reinterpret_cast<int16_t*>(lp)) {
@@ -80,6 +81,11 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         }
     }
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK OwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("OwnerProc", LRESULT(0), [&] { return OwnerProcWork(w, msg, wp, lp); });
 }
 
 // A started engine and an open base of records 1 to kRecords.

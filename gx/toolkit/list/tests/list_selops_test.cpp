@@ -7,6 +7,7 @@
 
 #include "gxtest/listbase.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 
 namespace {
@@ -14,10 +15,15 @@ namespace {
 constexpr int kListId = 9400; // the columns of the record list tests
 constexpr int kItems = 500, kHeader = 20, kRowHeight = 16;
 
-LRESULT CALLBACK SourceOwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT SourceOwnerProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == 1224 && lp) return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK SourceOwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("SourceOwnerProc", LRESULT(0), [&] { return SourceOwnerProcWork(w, msg, wp, lp); });
 }
 
 class SelectionOps : public ToolkitTest {

@@ -10,6 +10,7 @@
 #include "gxtest/listbase.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/list/list.h"
 
@@ -31,7 +32,7 @@ struct Seen {
 };
 Seen* Log = nullptr;
 
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT OwnerProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == 1224 && lp) {
         int16_t code = *reinterpret_cast<int16_t*>(lp);
@@ -78,8 +79,13 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(h, msg, wp, lp);
 }
 
+LRESULT CALLBACK OwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("OwnerProc", LRESULT(0), [&] { return OwnerProcWork(w, msg, wp, lp); });
+}
+
 // The partner of a lone splitter: it only records the moves posted to it.
-LRESULT CALLBACK PartnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT PartnerProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == SPLIT_MOVED && Log) {
         Log->partnerKinds.push_back(wp);
@@ -87,6 +93,11 @@ LRESULT CALLBACK PartnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK PartnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("PartnerProc", LRESULT(0), [&] { return PartnerProcWork(w, msg, wp, lp); });
 }
 
 std::vector<long> Sides(const RECT& r)

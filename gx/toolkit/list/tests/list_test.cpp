@@ -10,6 +10,7 @@
 #include "gxtest/listbase.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 
 namespace {
@@ -28,7 +29,7 @@ Counts* Seen = nullptr;
 std::string Typed;
 short OwnerBase = -1;
 
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT OwnerProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == 1224 && lp) {
         int16_t code = *reinterpret_cast<int16_t*>(lp);
@@ -79,6 +80,11 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         if (HWND list = GetDlgItem(h, kListId)) return SendMessageA(list, msg, wp, lp);
     }
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK OwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("OwnerProc", LRESULT(0), [&] { return OwnerProcWork(w, msg, wp, lp); });
 }
 
 class RecordList : public ToolkitTest {

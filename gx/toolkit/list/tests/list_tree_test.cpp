@@ -11,6 +11,7 @@
 #include "gxtest/listbase.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/files/filereg.h"
 #include "gxtk/list/list.h"
 
@@ -120,7 +121,7 @@ LRESULT EngineAnswer(LPARAM lp)
     return -1; // not an engine tree question
 }
 
-LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT OwnerProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == 1224 && lp && static_cast<int>(wp) == kLoggerId) {
         auto* r = reinterpret_cast<LISTREQ_TREE*>(lp);
@@ -177,6 +178,11 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK OwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("OwnerProc", LRESULT(0), [&] { return OwnerProcWork(w, msg, wp, lp); });
 }
 
 class TreeTest : public ToolkitTest {

@@ -9,6 +9,7 @@
 
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/records.h"
 #include "gxtk/window/busy.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // The message line's class draws through its window; a stand-in where the
 // labels are not linked in.
-LRESULT CALLBACK LineProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT LineProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg != WM_PAINT) return DefWindowProcA(h, msg, wp, lp);
     PAINTSTRUCT ps;
@@ -26,6 +27,11 @@ LRESULT CALLBACK LineProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
                  reinterpret_cast<LPARAM>(&rec));
     EndPaint(h, &ps);
     return 0;
+}
+
+LRESULT CALLBACK LineProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("LineProc", LRESULT(0), [&] { return LineProcWork(w, msg, wp, lp); });
 }
 
 class BusyWindow : public ToolkitTest {

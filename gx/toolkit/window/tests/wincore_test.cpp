@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
@@ -37,7 +38,7 @@ struct Screen {
     int editChanges = 0;
 } S;
 
-LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ScreenProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
@@ -61,6 +62,11 @@ LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     default:
         return 0;
     }
+}
+
+LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("ScreenProc", LRESULT(0), [&] { return ScreenProcWork(w, msg, wp, lp); });
 }
 
 class WinCore : public ToolkitTest {
@@ -153,7 +159,7 @@ TEST_F(WinCore, CenterAndBlockCopy)
 namespace {
 HWND DeskTarget = nullptr;
 HWND ActiveSeenInModal = nullptr;
-LRESULT CALLBACK TryActivateProc(HWND w, UINT msg, WPARAM, LPARAM)
+LRESULT TryActivateProcWork(HWND w, UINT msg, WPARAM, LPARAM)
 {
     if (msg == WM_INITDIALOG) PostMessageA(w, WM_APP, 0, 0);
     if (msg == WM_APP) {
@@ -163,6 +169,11 @@ LRESULT CALLBACK TryActivateProc(HWND w, UINT msg, WPARAM, LPARAM)
         return 1;
     }
     return 0;
+}
+
+LRESULT CALLBACK TryActivateProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("TryActivateProc", LRESULT(0), [&] { return TryActivateProcWork(w, msg, wp, lp); });
 }
 int CloseGiven(HWND w, void* data)
 {
