@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winstate.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -33,7 +36,7 @@ FILEREG At(long i) noexcept
 // file registration goes with it.
 short Remove(HWND window, short file, short base, bool anyFile) noexcept
 {
-    if (!Regs) return -120;
+    if (!Regs) return GXERR_HANDLE;
     for (long i = 0; i < HdlArrayCount(Regs);) {
         FILEREG r = At(i);
         if (r.window == window && (anyFile || (r.base == base && r.file == file))) {
@@ -146,7 +149,7 @@ long WinFileRegCount() noexcept
 
 short WinRegisterFile(HWND window, short file, short base) noexcept
 {
-    if (!Regs) return -120;
+    if (!Regs) return GXERR_HANDLE;
     FILEREG r{window, base, file, 0};
     VX_GetModif(base, &r.stamp);
     VX_RegisterFile(base, file);
@@ -155,7 +158,7 @@ short WinRegisterFile(HWND window, short file, short base) noexcept
 
 short WinRegisterNotify(HWND window, short recordNumber, short base) noexcept
 {
-    if (!Regs) return -120;
+    if (!Regs) return GXERR_HANDLE;
     FILEREG r{window, base, static_cast<int16_t>(~recordNumber), 0};
     return HdlArrayAppend(&Regs, &r);
 }
@@ -177,7 +180,7 @@ void WinUnregisterAll(HWND window) noexcept
 
 short WinRefreshFileRegistration(HWND window, short file, short base) noexcept
 {
-    if (!Regs) return -120;
+    if (!Regs) return GXERR_HANDLE;
     short rc = 0;
     for (long i = 0, n = HdlArrayCount(Regs); i < n; ++i) {
         FILEREG r = At(i);

@@ -12,8 +12,11 @@
 //     while children are read runs between VX_Save and VX_Restore.
 #include <vector>
 
+#include "gxcore/errcodes.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace listwnd {
 
@@ -412,7 +415,7 @@ short ListTreeExpandLevels(HWND list, int levels) noexcept
 {
     {
         Desc d(list);
-        if (!d) return -120;
+        if (!d) return GXERR_HANDLE;
         if (!d->tree) return 0;
     }
     // Depth -1 and below never reaches 0: the whole tree.

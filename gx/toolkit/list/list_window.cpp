@@ -3,12 +3,15 @@
 #include <cctype>
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "list/list_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -286,6 +289,6 @@ short ListRegisterClasses() noexcept
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = name;
-    if (!RegisterClassA(&wc)) return -100;
+    if (!RegisterClassA(&wc)) return GXERR_NOMEMORY;
     return SplitRegisterClass();
 }

@@ -8,6 +8,7 @@
 
 #include "base/toolkitstate.h"
 #include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxcore/module.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
@@ -21,6 +22,8 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -259,7 +262,7 @@ static LRESULT AppFrameWndProcWork(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
         if (wp == PBT_APMQUERYSUSPEND) {
             short open = 0;
             if (VX_GetNbOpenBase(&open) == 0 && open) {
-                if (lp & 1) MsgShow(nullptr, -126, 10);
+                if (lp & 1) MsgShow(nullptr, GXERR_STANDBY, 10);
                 return BROADCAST_QUERY_DENY;
             }
         }

@@ -8,6 +8,7 @@
 
 #include <windowsx.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
@@ -17,6 +18,8 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -419,7 +422,7 @@ LRESULT CALLBACK ButtonProc(HWND b, UINT msg, WPARAM wp, LPARAM lp)
 short BtnBmpRegisterClass() noexcept
 {
     char name[64];
-    if (!WinKindClassName(CTRLKIND_BUTTONBMP, name, sizeof name)) return -100;
+    if (!WinKindClassName(CTRLKIND_BUTTONBMP, name, sizeof name)) return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ButtonProc;

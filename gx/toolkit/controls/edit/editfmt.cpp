@@ -15,6 +15,7 @@
 
 #include "base/toolkitstate.h"
 #include "controls/edit/editbeep.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/controls/pop.h"
@@ -24,6 +25,8 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 EditBeepFn EditBeepHook = nullptr;
 
@@ -420,7 +423,7 @@ short EditInit() noexcept
     char sub[64], sys[64];
     if (!WinKindClassName(CTRLKIND_SUBEDIT, sub, sizeof sub) ||
         !WinKindClassName(CTRLKIND_EDIT, sys, sizeof sys))
-        return -100;
+        return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     Edit.regs = HdlArrayNew(sizeof(EDITREG), 0);
     Edit.work = GlobalAlloc(GMEM_MOVEABLE, kEditWorkSize);
@@ -438,7 +441,7 @@ short EditInit() noexcept
     }
     if (!ok) {
         EditDone();
-        return -100;
+        return GXERR_NOMEMORY;
     }
     Edit.class1 = Edit.class2 = 2;
     return 0;
@@ -495,7 +498,7 @@ short EditSetDecimals(HWND field, int16_t decimals) noexcept
         if (short code = EditSetFormat(field, EF_DEC4)) return code;
     }
     long index = FindReg(field, &reg);
-    if (index < 0) return -120;
+    if (index < 0) return GXERR_HANDLE;
     reg.decimals = decimals;
     return HdlArraySet(Edit.regs, index, &reg);
 }

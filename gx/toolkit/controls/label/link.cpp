@@ -5,6 +5,7 @@
 
 #include <windowsx.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
@@ -14,6 +15,8 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -381,7 +384,7 @@ LRESULT CALLBACK ImageProc(HWND label, UINT msg, WPARAM wp, LPARAM lp)
 short Register(int16_t kind, WNDPROC proc, int extra)
 {
     char name[64];
-    if (!WinKindClassName(kind, name, sizeof name)) return -100;
+    if (!WinKindClassName(kind, name, sizeof name)) return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = extra;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/pop/pop_internal.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/controls/controls.h"
@@ -15,6 +16,8 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -370,7 +373,7 @@ short PopRegisterClasses() noexcept
     char name[64], listName[64];
     if (!WinKindClassName(CTRLKIND_PREPOP, name, sizeof name) ||
         !WinKindClassName(CTRLKIND_POP, listName, sizeof listName))
-        return -100;
+        return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     wc.lpfnWndProc = PrePopProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
@@ -378,7 +381,7 @@ short PopRegisterClasses() noexcept
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = name;
-    if (GxRegisterClass(wc)) return -100;
+    if (GxRegisterClass(wc)) return GXERR_NOMEMORY;
     wc.style = CS_SAVEBITS;
     wc.lpfnWndProc = PopListProc;
     wc.lpszClassName = listName;
@@ -398,10 +401,10 @@ short MenuLoadPopup(HINSTANCE module, uint16_t popupId, int entry, uint16_t* ima
     HGLOBAL res = module ? ResLoadEx(module, kPopupType, popupId, &size)
                          : ResLoadSearchedEx(kPopupType, popupId, &size);
     const auto* p = res ? static_cast<const BYTE*>(LockResource(res)) : nullptr;
-    if (!p) return -121;
+    if (!p) return GXERR_SUBSCRIPT;
     const BYTE* end = p + size;
     for (int n = 0;; ++n) {
-        if (p + 4 > end) return -121;
+        if (p + 4 > end) return GXERR_SUBSCRIPT;
         int16_t c;
         uint16_t img;
         memcpy(&c, p, 2);
@@ -411,7 +414,7 @@ short MenuLoadPopup(HINSTANCE module, uint16_t popupId, int entry, uint16_t* ima
         while (p < end && *p) ++p;
         size_t len = static_cast<size_t>(p - t);
         if (p < end) ++p;
-        if (c == 0 && img == 0 && len == 0) return -121;
+        if (c == 0 && img == 0 && len == 0) return GXERR_SUBSCRIPT;
         if (n == entry) {
             if (code) *code = c;
             if (image) *image = img;
@@ -452,7 +455,7 @@ int PopLoadItems(HWND pop, uint16_t popupId) noexcept
 short PopInsertItem(HWND pop, long index, uint16_t image, const char* text, int16_t code) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     POPITEM item{code, image, {}};
     CopyText(item.text, text);
     short r = HdlArrayInsert(&b.items, index, &item);
@@ -463,7 +466,7 @@ short PopInsertItem(HWND pop, long index, uint16_t image, const char* text, int1
 short PopSetItem(HWND pop, long index, uint16_t image, const char* text, int16_t code) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     POPITEM item{code, image, {}};
     CopyText(item.text, text);
     return HdlArraySet(b.items, index, &item);
@@ -472,7 +475,7 @@ short PopSetItem(HWND pop, long index, uint16_t image, const char* text, int16_t
 short PopGetItem(HWND pop, long index, uint16_t* image, char* text, int16_t* code) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     POPITEM item{};
     short r = HdlArrayGet(b.items, index, &item);
     if (r) return r;
@@ -485,7 +488,7 @@ short PopGetItem(HWND pop, long index, uint16_t* image, char* text, int16_t* cod
 short PopDeleteItem(HWND pop, long index) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     short r = HdlArrayDelete(&b.items, index);
     PopWriteBlock(pop, &b);
     return r;
@@ -501,9 +504,9 @@ long PopGetCount(HWND pop) noexcept
 short PopResetItems(HWND pop) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     HDLARRAY items = HdlArrayNew(sizeof(POPITEM), 0);
-    if (!items) return -100;
+    if (!items) return GXERR_NOMEMORY;
     if (b.items) HdlArrayFree(b.items);
     b.items = items;
     PopWriteBlock(pop, &b);
@@ -562,7 +565,7 @@ void PopSetListWidth(HWND pop, int16_t width) noexcept
 short PopSetRecordSource(HWND pop, const POPSOURCE* source) noexcept
 {
     POPBLOCK b{};
-    if (!source || !PopReadBlock(pop, &b)) return -120;
+    if (!source || !PopReadBlock(pop, &b)) return GXERR_HANDLE;
     b.base = source->base;
     b.file = source->file;
     b.index = source->index;
@@ -586,7 +589,7 @@ uint32_t PopGetRecordPos(HWND pop) noexcept
 short PopSetCurRecord(HWND pop, int32_t row, uint32_t position) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     if (IsItemList(b)) return 1;
     short code = VX_LockFile(b.base, b.file, VXLOCK_SH);
     if (!VxOk(code)) return code;

@@ -3,6 +3,7 @@
 // released.
 #include <algorithm>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
@@ -10,6 +11,8 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winplace.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -205,5 +208,5 @@ short SplitRegisterClass() noexcept
     wc.hCursor = LoadCursorA(instance, MAKEINTRESOURCEA(kCursorWE));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
-    return RegisterClassA(&wc) ? 0 : -100;
+    return RegisterClassA(&wc) ? 0 : GXERR_NOMEMORY;
 }

@@ -9,10 +9,13 @@
 #include <wininet.h>
 
 #include "controls_fixture.h"
+#include "gxcore/errcodes.h"
 #include "gxtest/shot.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/controls/pict.h"
 #include "gxtk/files/net.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -210,5 +213,5 @@ TEST(NetLinks, NavigationFailureIsACode)
     short code = NetOpenUrl("http://aide.exemple.invalid/");
     EXPECT_NE(0, code);
     EXPECT_LT(code, 0);
-    EXPECT_EQ(-121, NetOpenUrl(nullptr));
+    EXPECT_EQ(GXERR_SUBSCRIPT, NetOpenUrl(nullptr));
 }

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "gxtk/window/wincreate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -373,7 +376,7 @@ TEST_F(RowDrag, SelectionOperations)
     // An empty list, and a single-selection list, refuse to select all.
     d.rowCount = 0;
     ASSERT_EQ(0, ListSetDesc(target, &d, FALSE));
-    EXPECT_EQ(-100, ListSelectAll(target, FALSE));
+    EXPECT_EQ(GXERR_NOMEMORY, ListSelectAll(target, FALSE));
     SetWindowLongA(source, GWL_STYLE, GetWindowLongA(source, GWL_STYLE) | LS_SINGLESEL);
     EXPECT_EQ(-1, ListSelectAll(source, FALSE));
     ASSERT_EQ(0, ListSelectRow(source, 5, 0, TRUE, FALSE));

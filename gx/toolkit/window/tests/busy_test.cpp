@@ -7,11 +7,14 @@
 
 #include <commctrl.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/records.h"
 #include "gxtk/window/busy.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -84,7 +87,7 @@ TEST_F(BusyWindow, ADelayedWindowEndedWithinTwoSecondsNeverShows)
     HWND w = BusyGetWindow();
     ASSERT_TRUE(w);
     EXPECT_FALSE(IsWindowEnabled(frame)); // the owner is blocked at once
-    EXPECT_EQ(-100, BusyBegin(nullptr, 0, nullptr, nullptr, 0, TRUE));
+    EXPECT_EQ(GXERR_NOMEMORY, BusyBegin(nullptr, 0, nullptr, nullptr, 0, TRUE));
     EXPECT_EQ(w, BusyGetWindow());
     DWORD start = GetTickCount();
     bool shown = false;
@@ -151,7 +154,7 @@ TEST_F(BusyWindow, LockWaitAnswersCtrlCAndDiscardsOtherKeys)
 {
     EXPECT_TRUE(LockWaitCancelled()); // no window
     ASSERT_EQ(0, LockWaitBegin(nullptr));
-    EXPECT_EQ(-100, LockWaitBegin(nullptr));
+    EXPECT_EQ(GXERR_NOMEMORY, LockWaitBegin(nullptr));
     SendRawKey('X', false);
     EXPECT_FALSE(LockWaitCancelled());
     SendRawKey('C', true);

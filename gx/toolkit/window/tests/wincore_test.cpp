@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/window/dlgctrl.h"
@@ -15,6 +16,8 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winplace.h"
 #include "gxtk/window/winrebuild.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -88,10 +91,10 @@ protected:
 TEST_F(WinCore, RegistryKeepsOneProcedurePerId)
 {
     EXPECT_EQ(0, WinRegisterProc(100, Nothing));
-    EXPECT_EQ(-100, WinRegisterProc(100, Other));
+    EXPECT_EQ(GXERR_NOMEMORY, WinRegisterProc(100, Other));
     EXPECT_EQ(Nothing, WinGetProc(100));
     EXPECT_EQ(0, WinUnregisterProc(100));
-    EXPECT_EQ(-100, WinUnregisterProc(100));
+    EXPECT_EQ(GXERR_NOMEMORY, WinUnregisterProc(100));
     EXPECT_EQ(nullptr, WinGetProc(100));
 }
 
@@ -107,8 +110,8 @@ TEST_F(WinCore, StateBlockAccessors)
     RECT back{};
     WinGetTrackSize(w, &back);
     EXPECT_TRUE(EqualRect(&track, &back));
-    EXPECT_EQ(-120, WinFreeData(w)); // no user data
-    EXPECT_EQ(-120, WinGetData(w, nullptr));
+    EXPECT_EQ(GXERR_HANDLE, WinFreeData(w)); // no user data
+    EXPECT_EQ(GXERR_HANDLE, WinGetData(w, nullptr));
     char data[6] = "abcde";
     EXPECT_EQ(0, WinAllocData(w, 6, data));
     char out[6] = "";
@@ -116,7 +119,7 @@ TEST_F(WinCore, StateBlockAccessors)
     EXPECT_STREQ("abcde", out);
     // A window that is not a toolkit window gets the neutral answers.
     EXPECT_EQ(0, WinGetId(frame));
-    EXPECT_EQ(-120, WinAllocData(frame, 4, nullptr));
+    EXPECT_EQ(GXERR_HANDLE, WinAllocData(frame, 4, nullptr));
 }
 
 TEST_F(WinCore, FindChildSkipsHiddenWindowsAndShortUserData)
