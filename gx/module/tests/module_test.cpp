@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include "gxcore/errcodes.h"
 #include "gxmod/modulegui.h"
 #include "gxtest/boxwatch.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/toolkit.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -43,7 +47,7 @@ public:
     void Start() override
     {
         Log.push_back("Start");
-        if (m_cfg.failStart) Fail(-5, 9);
+        if (m_cfg.failStart) Fail(GXERR_EOF, 9);
         MainShownAtStart = IsWindowVisible(GetMainWindow()) != 0;
     }
     void End() override { Log.push_back("End"); }
@@ -96,7 +100,7 @@ public:
     }
 
 private:
-    static LRESULT CALLBACK FrameProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+    static LRESULT FrameProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
         if (msg == WM_TEST_QUIT) {
             auto* m = CMODULEGUI::GetModuleGUI();
@@ -107,6 +111,11 @@ private:
             return 0;
         }
         return AppFrameWndProc(h, msg, wp, lp);
+    }
+
+    static LRESULT CALLBACK FrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        return GxProcGuard("FrameProc", LRESULT(0), [&] { return FrameProcWork(w, msg, wp, lp); });
     }
     Config m_cfg;
 };
@@ -165,12 +174,12 @@ TEST_F(ModuleLifeCycle, ANullMainWindowUndoesOnlyStopPrintAndEnd)
     boxes.Expect("", IDOK); // shown by Init; Run's message id 0 shows nothing
     Config c;
     c.nullMainWindow = true;
-    EXPECT_EQ(-100, RunModule(c));
+    EXPECT_EQ(GXERR_NOMEMORY, RunModule(c));
     std::vector<std::string> expect = {"StopPrint", "End"};
     EXPECT_EQ(expect, UndoSteps());
     auto seen = boxes.Seen();
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("Espace m\xE9moire insuffisant\xA0!", seen[0].text); // the failure's message, -100
+    EXPECT_EQ("Espace m\xE9moire insuffisant\xA0!", seen[0].text); // the message of GXERR_NOMEMORY
     EXPECT_EQ("~", Log.back());
     StopLeftovers();
 }
@@ -181,7 +190,7 @@ TEST_F(ModuleLifeCycle, AFailingStartAddsTerminateButNeverCloseData)
     Config c;
     c.failStart = true;
     c.postQuit = false; // the box's own loop would run the quit
-    EXPECT_EQ(-5, RunModule(c));
+    EXPECT_EQ(GXERR_EOF, RunModule(c));
     std::vector<std::string> expect = {"StopPrint", "End", "Terminate"};
     EXPECT_EQ(expect, UndoSteps());
 }

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 
 namespace gxtest {
 
@@ -68,7 +68,7 @@ static BOOL CollectStaticWork(HWND child, LPARAM lp)
 
 BOOL CALLBACK CollectStatic(HWND child, LPARAM lp)
 {
-    return GXCore::Boundary(BOOL(FALSE), [&] { return CollectStaticWork(child, lp); });
+    return GxProcGuard("CollectStatic", BOOL(FALSE), [&] { return CollectStaticWork(child, lp); });
 }
 
 struct Candidates {
@@ -97,7 +97,7 @@ static BOOL CollectTopWork(HWND h, LPARAM lp)
 
 BOOL CALLBACK CollectTop(HWND h, LPARAM lp)
 {
-    return GXCore::Boundary(BOOL(FALSE), [&] { return CollectTopWork(h, lp); });
+    return GxProcGuard("CollectTop", BOOL(FALSE), [&] { return CollectTopWork(h, lp); });
 }
 
 static BOOL FindNestedButtonWork(HWND h, LPARAM lp)
@@ -110,7 +110,7 @@ static BOOL FindNestedButtonWork(HWND h, LPARAM lp)
 
 BOOL CALLBACK FindNestedButton(HWND h, LPARAM lp)
 {
-    return GXCore::Boundary(BOOL(FALSE), [&] { return FindNestedButtonWork(h, lp); });
+    return GxProcGuard("FindNestedButton", BOOL(FALSE), [&] { return FindNestedButtonWork(h, lp); });
 }
 
 void Answer(HWND box, int button)
@@ -177,7 +177,7 @@ static DWORD WatchThreadWork(void* p)
 
 DWORD WINAPI WatchThread(void* p)
 {
-    return GXCore::Boundary(DWORD(1), [&] { return WatchThreadWork(p); });
+    return GxProcGuard("WatchThread", DWORD(1), [&] { return WatchThreadWork(p); });
 }
 
 } // namespace
@@ -206,7 +206,7 @@ public:
 private:
     static DWORD WINAPI Run(void* p)
     {
-        return GXCore::Boundary(DWORD(1), [&] { return Watch(p); });
+        return GxProcGuard("Sentinel::Run", DWORD(1), [&] { return Watch(p); });
     }
     static DWORD Watch(void* p)
     {

@@ -3,6 +3,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxtest/gui.h"
+#include "gxtk/base/procguard.h"
 
 namespace gxtest {
 
@@ -62,7 +63,7 @@ struct Mover {
 
 DWORD WINAPI MoveAndRelease(void* p)
 {
-    return GXCore::Boundary(DWORD(1), [&]() -> DWORD {
+    return GxProcGuard("MoveAndRelease", DWORD(1), [&]() -> DWORD {
         auto* m = static_cast<Mover*>(p);
         for (POINT to : m->path) {
             Sleep(m->moveAfterMs);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 
 namespace gxtest {
@@ -43,7 +44,7 @@ HWND ListOwner::Create(HWND parent, DWORD style, int x, int y, int width, int he
 
 LRESULT CALLBACK ListOwner::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&]() -> LRESULT {
+    return GxProcGuard("ListOwner::Proc", LRESULT(0), [&]() -> LRESULT {
         if (msg == WM_NCCREATE) {
             auto* self = static_cast<ListOwner*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
             SetWindowLongPtrA(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));

@@ -11,6 +11,7 @@
 #include "gxtest/boxwatch.h"
 #include "gxtest/gui.h"
 #include "gxtest/shot.h"
+#include "gxtk/base/procguard.h"
 
 using namespace gxtest;
 
@@ -84,7 +85,7 @@ std::vector<uint8_t> PngRows(const std::vector<uint8_t>& png, int& w, int& h)
     return out;
 }
 
-LRESULT CALLBACK RedProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT RedProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
@@ -98,6 +99,11 @@ LRESULT CALLBACK RedProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK RedProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("RedProc", LRESULT(0), [&] { return RedProcWork(w, msg, wp, lp); });
 }
 } // namespace
 

@@ -5,10 +5,13 @@
 
 #include <shlwapi.h>
 
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -49,10 +52,10 @@ bool SearchTable(HINSTANCE module, short table, short code, Entry* entry, bool* 
     return true;
 }
 
-// The system's text of an operating-system error carried as -3000 - e.
+// The system's text of an operating-system error carried as GXERR_PLATFORM - e.
 bool SystemText(short code, char* out)
 {
-    int e = -3000 - code;
+    int e = GXERR_PLATFORM - code;
     if (e <= 0) return false;
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                              static_cast<DWORD>(e), LANG_USER_DEFAULT, out, kMsgTextSize, nullptr);

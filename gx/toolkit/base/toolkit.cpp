@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "base/toolkitstate.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
@@ -15,6 +16,8 @@
 #include "gxtk/text/numformat.h"
 #include "gxtk/text/sysinfo.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 ToolkitState Toolkit;
 
@@ -59,7 +62,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     short code = 0;
     Toolkit.instance = instance;
     Toolkit.toolkitAccel = ResLoadAccelerators(nullptr, kToolkitAccelId);
-    if (!Toolkit.toolkitAccel) code = -100;
+    if (!Toolkit.toolkitAccel) code = GXERR_NOMEMORY;
     if (!code) {
         SetErrorMode(SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
         SysInfoInit();

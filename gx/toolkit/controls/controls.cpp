@@ -1,12 +1,15 @@
 // Window classes of the toolkit's own controls, registered at toolkit start.
 #include "gxtk/controls/controls.h"
 
+#include "gxcore/errcodes.h"
 #include "gxtk/controls/btnbmp.h"
 #include "gxtk/controls/link.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/toolbar.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 short GxControlsRegister() noexcept
 {
@@ -27,7 +30,7 @@ void GxControlsUnregister() noexcept
 
 short GxRegisterClass(const WNDCLASSA& wc) noexcept
 {
-    return RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 0 : -100;
+    return RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 0 : GXERR_NOMEMORY;
 }
 
 void GxUnregisterKindClass(int16_t kind) noexcept

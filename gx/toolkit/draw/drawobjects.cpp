@@ -1,9 +1,12 @@
 // The toolkit's shared fonts and brushes, and the bitmap cache.
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/draw/draw.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -61,7 +64,7 @@ short DrawInit() noexcept
     Objects.cache = HdlArrayNew(sizeof(CacheEntry), 0);
     if (!Objects.font || !Objects.boldFont || !Objects.dither || !Objects.face || !Objects.cache) {
         DrawDone();
-        return -100;
+        return GXERR_NOMEMORY;
     }
     return 0;
 }
@@ -146,12 +149,12 @@ short BitmapCacheRelease(WORD id) noexcept
     short key = static_cast<short>(id);
     long i = Objects.cache ? HdlArrayFind(Objects.cache, 0, -1, sizeof key, &key) : -1;
     CacheEntry e;
-    if (i < 0 || HdlArrayGet(Objects.cache, i, &e) != 0) return -100;
+    if (i < 0 || HdlArrayGet(Objects.cache, i, &e) != 0) return GXERR_NOMEMORY;
     if (e.extraUsers > 0) {
         --e.extraUsers;
         HdlArraySet(Objects.cache, i, &e);
         return 0;
     }
     HdlArrayDelete(&Objects.cache, i);
-    return e.bitmap && DeleteObject(e.bitmap) ? 0 : -100;
+    return e.bitmap && DeleteObject(e.bitmap) ? 0 : GXERR_NOMEMORY;
 }

@@ -8,10 +8,13 @@
 #include <commdlg.h>
 
 #include "files/filedlg_internal.h"
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/files/filedlg.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -122,29 +125,29 @@ UINT_PTR Hook(HWND tw, UINT msg, WPARAM wp, LPARAM lp, bool save)
 
 UINT_PTR CALLBACK FileDlgSaveHook(HWND tw, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, true); });
+    return GxProcGuard("FileDlgSaveHook", UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, true); });
 }
 
 UINT_PTR CALLBACK FileDlgOpenHook(HWND tw, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, false); });
+    return GxProcGuard("FileDlgOpenHook", UINT_PTR(0), [&] { return Hook(tw, msg, wp, lp, false); });
 }
 
 short DlgSetPropData(HWND window, const void* block, int size) noexcept
 {
-    if (size <= 0) return -100;
+    if (size <= 0) return GXERR_NOMEMORY;
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size));
     void* p = h ? GlobalLock(h) : nullptr;
     if (!p) {
         if (h) GlobalFree(h);
-        return -100;
+        return GXERR_NOMEMORY;
     }
     memcpy(p, block, static_cast<size_t>(size));
     GlobalUnlock(h);
     DlgFreePropData(window);
     if (!SetPropA(window, PropName(), h)) {
         GlobalFree(h);
-        return -100;
+        return GXERR_NOMEMORY;
     }
     return 0;
 }
@@ -152,9 +155,9 @@ short DlgSetPropData(HWND window, const void* block, int size) noexcept
 short DlgGetPropData(HWND window, void* buffer, int size) noexcept
 {
     HGLOBAL h = static_cast<HGLOBAL>(GetPropA(window, PropName()));
-    if (!h || size < 0) return -100;
+    if (!h || size < 0) return GXERR_NOMEMORY;
     const void* p = GlobalLock(h);
-    if (!p) return -100;
+    if (!p) return GXERR_NOMEMORY;
     SIZE_T have = GlobalSize(h);
     memcpy(buffer, p, static_cast<size_t>(size) < have ? static_cast<size_t>(size) : have);
     GlobalUnlock(h);
@@ -164,7 +167,7 @@ short DlgGetPropData(HWND window, void* buffer, int size) noexcept
 short DlgFreePropData(HWND window) noexcept
 {
     HGLOBAL h = static_cast<HGLOBAL>(RemovePropA(window, PropName()));
-    if (!h) return -100;
+    if (!h) return GXERR_NOMEMORY;
     GlobalFree(h);
     return 0;
 }

@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winstate.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -32,7 +36,7 @@ FILEREG At(long i) noexcept
 // file registration goes with it.
 short Remove(HWND window, short file, short base, bool anyFile) noexcept
 {
-    if (!Regs) return -120;
+    if (!Regs) return GXERR_HANDLE;
     for (long i = 0; i < HdlArrayCount(Regs);) {
         FILEREG r = At(i);
         if (r.window == window && (anyFile || (r.base == base && r.file == file))) {
@@ -47,7 +51,9 @@ short Remove(HWND window, short file, short base, bool anyFile) noexcept
 
 LRESULT CALLBACK OnDestroy(int code, WPARAM wp, LPARAM lp)
 {
-    if (code == HCBT_DESTROYWND) GXCore::Boundary([&] { WinUnregisterAll(reinterpret_cast<HWND>(wp)); });
+    // The next hook runs whatever happens here.
+    if (code == HCBT_DESTROYWND)
+        GxProcGuard("OnDestroy", [&] { WinUnregisterAll(reinterpret_cast<HWND>(wp)); });
     return CallNextHookEx(DestroyHook, code, wp, lp);
 }
 
@@ -143,7 +149,7 @@ long WinFileRegCount() noexcept
 
 short WinRegisterFile(HWND window, short file, short base) noexcept
 {
-    if (!Regs) return -120;
+    if (!Regs) return GXERR_HANDLE;
     FILEREG r{window, base, file, 0};
     VX_GetModif(base, &r.stamp);
     VX_RegisterFile(base, file);
@@ -152,7 +158,7 @@ short WinRegisterFile(HWND window, short file, short base) noexcept
 
 short WinRegisterNotify(HWND window, short recordNumber, short base) noexcept
 {
-    if (!Regs) return -120;
+    if (!Regs) return GXERR_HANDLE;
     FILEREG r{window, base, static_cast<int16_t>(~recordNumber), 0};
     return HdlArrayAppend(&Regs, &r);
 }
@@ -174,7 +180,7 @@ void WinUnregisterAll(HWND window) noexcept
 
 short WinRefreshFileRegistration(HWND window, short file, short base) noexcept
 {
-    if (!Regs) return -120;
+    if (!Regs) return GXERR_HANDLE;
     short rc = 0;
     for (long i = 0, n = HdlArrayCount(Regs); i < n; ++i) {
         FILEREG r = At(i);

@@ -8,15 +8,18 @@
 #include <wininet.h>
 
 #include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/toolkit.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
 constexpr UINT kAgentText = 808;
-constexpr short kResponseMessage = -33;
 constexpr int kUrlMax = 4096;
 
 HINTERNET Access = nullptr;
@@ -25,7 +28,7 @@ short TargetValue = 0;
 
 void CALLBACK StatusCallback(HINTERNET, DWORD_PTR, DWORD status, LPVOID, DWORD)
 {
-    GXCore::Boundary([&] { NetOnStatus(status); });
+    GxProcGuard("StatusCallback", [&] { NetOnStatus(status); });
 }
 
 } // namespace
@@ -73,7 +76,7 @@ short NetReportResponse() noexcept
     if (GXCore::Boundary([&] { text.assign(length + 1, 0); })) return -1;
     DWORD size = length + 1;
     if (!InternetGetLastResponseInfoA(&error, text.data(), &size)) return -1;
-    MsgShow(nullptr, kResponseMessage, 10, text.data());
+    MsgShow(nullptr, GXERR_HTTPTEXT, 10, text.data());
     return 0;
 }
 
@@ -101,7 +104,7 @@ short NetClose() noexcept
     InternetSetStatusCallbackA(h, nullptr);
     if (!InternetCloseHandle(h)) {
         NetReportResponse();
-        return -1;
+        return GXERR_UNKNOWN;
     }
     return 0;
 }
@@ -116,7 +119,7 @@ short NetCheckConnection() noexcept
 
 short NetOpenUrl(const char* url) noexcept
 {
-    if (!url) return -121;
+    if (!url) return GXERR_SUBSCRIPT;
     WCHAR wide[kUrlMax + 1] = {};
     if (!MultiByteToWideChar(CP_ACP, 0, url, -1, wide, kUrlMax)) wide[kUrlMax] = 0;
     // Loaded on use: a system without the hyperlink library still starts.

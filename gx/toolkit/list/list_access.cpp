@@ -2,32 +2,36 @@
 // the main window, and changing the index through which it is read.
 #include <algorithm>
 
+#include "gxcore/errcodes.h"
+#include "gxtk/toolkit.h"
 #include "list/list_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 using listwnd::Desc;
 
 short ListGetBase(HWND list) noexcept
 {
     Desc d(list);
-    return d ? d->base : static_cast<short>(-120);
+    return d ? d->base : GXERR_HANDLE;
 }
 
 short ListGetFile(HWND list) noexcept
 {
     Desc d(list);
-    return d ? d->file : static_cast<short>(-120);
+    return d ? d->file : GXERR_HANDLE;
 }
 
 short ListGetIndex(HWND list) noexcept
 {
     Desc d(list);
-    return d ? d->index : static_cast<short>(-120);
+    return d ? d->index : GXERR_HANDLE;
 }
 
 short ListGetColumnsId(HWND list) noexcept
 {
     Desc d(list);
-    return d ? d->columnsId : static_cast<short>(-120);
+    return d ? d->columnsId : GXERR_HANDLE;
 }
 
 HWND ListGetNotifyWindow(HWND list) noexcept

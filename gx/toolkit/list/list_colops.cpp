@@ -3,14 +3,14 @@
 // their cells.
 #include <algorithm>
 
+#include "gxcore/errcodes.h"
 #include "list/list_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 using listwnd::Desc;
 
 namespace {
-
-constexpr short kNotFound = -100;
-constexpr short kOutOfRange = -121;
 
 long FindId(const LISTDESC* d, int16_t id) noexcept
 {
@@ -20,7 +20,7 @@ long FindId(const LISTDESC* d, int16_t id) noexcept
 short SetVisible(LISTDESC* d, int16_t id, BOOL visible) noexcept
 {
     long k = FindId(d, id);
-    if (k < 0) return kNotFound;
+    if (k < 0) return GXERR_NOMEMORY;
     LISTCOLENTRY c = listwnd::ColumnAt(d, k);
     c.visible = visible ? 1 : 0;
     return HdlArraySet(d->columns, k, &c);
@@ -37,8 +37,8 @@ long ListGetColumnCount(HWND list) noexcept
 short ListGetColumn(HWND list, long index, LISTCOLENTRY* entry) noexcept
 {
     Desc d(list);
-    if (!d) return -120;
-    if (!entry || index < 0 || index >= HdlArrayCount(d->columns)) return kOutOfRange;
+    if (!d) return GXERR_HANDLE;
+    if (!entry || index < 0 || index >= HdlArrayCount(d->columns)) return GXERR_SUBSCRIPT;
     return HdlArrayGet(d->columns, index, entry);
 }
 
@@ -65,15 +65,15 @@ HDLARRAY ListGetColumnArray(HWND list) noexcept
 short ListSetColumnVisible(HWND list, int16_t id, BOOL visible) noexcept
 {
     Desc d(list);
-    return d ? SetVisible(d.get(), id, visible) : -120;
+    return d ? SetVisible(d.get(), id, visible) : GXERR_HANDLE;
 }
 
 short ListRemoveColumn(HWND list, int16_t id) noexcept
 {
     Desc d(list);
-    if (!d) return -120;
+    if (!d) return GXERR_HANDLE;
     if (id == -1) {
-        if (!d->columns) return kNotFound;
+        if (!d->columns) return GXERR_NOMEMORY;
         for (long k = 0, n = HdlArrayCount(d->columns); k < n; ++k) {
             LISTCOLENTRY c = listwnd::ColumnAt(d.get(), k);
             c.visible = 0;
@@ -87,10 +87,10 @@ short ListRemoveColumn(HWND list, int16_t id) noexcept
 
 short ListInsertColumn(HWND list, long index, const LISTCOLENTRY* entry) noexcept
 {
-    if (!entry) return kNotFound;
+    if (!entry) return GXERR_NOMEMORY;
     Desc d(list);
-    if (!d) return -120;
-    if (!d->columns) return kNotFound;
+    if (!d) return GXERR_HANDLE;
+    if (!d->columns) return GXERR_NOMEMORY;
     LISTCOLENTRY c = *entry;
     int unit = listwnd::AverageCharWidth(GetParent(list));
     c.width = static_cast<int16_t>(std::min(0x7FFF, c.width * unit));
@@ -101,10 +101,10 @@ short ListInsertColumn(HWND list, long index, const LISTCOLENTRY* entry) noexcep
 short ListLoadColumns(HWND list, int16_t columnsId) noexcept
 {
     Desc d(list);
-    if (!d) return -120;
+    if (!d) return GXERR_HANDLE;
     HDLARRAY cols =
         listwnd::ColumnsRead(nullptr, static_cast<UINT>(static_cast<uint16_t>(columnsId)), GetParent(list));
-    if (!cols) return kNotFound;
+    if (!cols) return GXERR_NOMEMORY;
     if (d->columns) HdlArrayFree(d->columns);
     d->columns = cols;
     d->columnsId = columnsId;

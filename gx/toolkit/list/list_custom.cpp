@@ -11,7 +11,7 @@
 
 #include <windowsx.h>
 
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
@@ -411,11 +411,7 @@ LRESULT Dispatch(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) noexcept
 
 LRESULT CALLBACK ListCustomizeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT result = 0;
-    // No failure crosses the system's frame.
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] { result = Dispatch(dlg, msg, wp, lp); });
-    return result;
+    return GxProcGuard("ListCustomizeProc", LRESULT(0), [&] { return Dispatch(dlg, msg, wp, lp); });
 }
 
 } // namespace

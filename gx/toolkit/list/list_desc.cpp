@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/list/listtree.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 using listwnd::Desc;
 
@@ -52,7 +55,7 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
         if (newRows && d->entryNodes) HdlArraySetCount(&d->entryNodes, 0);
         if (!d->entryNodes) d->entryNodes = HdlArrayNew(4, 0);
         if (!d->tree) d->tree = ListTreeNew(list);
-        if (!d->entryNodes || !d->tree) return -100;
+        if (!d->entryNodes || !d->tree) return GXERR_NOMEMORY;
         d->treeColumnId = in->treeColumnId;
     } else {
         if (d->entryNodes) HdlArrayFree(d->entryNodes);
@@ -122,14 +125,14 @@ short Configure(HWND list, LISTDESC* d, const LISTDESC* in) noexcept
 
 short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
 {
-    if (!list || !GetWindowLongPtrA(list, 0)) return -100;
+    if (!list || !GetWindowLongPtrA(list, 0)) return GXERR_NOMEMORY;
     // Both splits are closed before the new description.
     SendMessageA(list, SPLIT_MOVED, 0, 0);
     SendMessageA(list, SPLIT_MOVED, SPS_HORIZONTAL, 0);
     short rc;
     {
         Desc d(list);
-        if (!d) return -120;
+        if (!d) return GXERR_HANDLE;
         rc = Configure(list, d.get(), desc);
         if (rc) FreeCaches(d.get());
     }
@@ -142,7 +145,7 @@ short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
 short ListGetDesc(HWND list, LISTDESC* desc) noexcept
 {
     Desc d(list);
-    if (!d) return -120;
+    if (!d) return GXERR_HANDLE;
     *desc = *d.get();
     return 0;
 }

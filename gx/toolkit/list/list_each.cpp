@@ -3,11 +3,14 @@
 // rows removed, the next record read before the notification).
 #include <vector>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/later.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/window/busy.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 using listwnd::Desc;
 
@@ -17,7 +20,7 @@ short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* 
     std::vector<LISTSELRANGE> ranges;
     {
         Desc d(list);
-        if (!d) return -120;
+        if (!d) return GXERR_HANDLE;
         desc = *d.get();
         try {
             for (long i = 0, n = HdlArrayCount(d->selection); i < n; ++i) {
@@ -26,7 +29,7 @@ short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* 
                 ranges.push_back(r);
             }
         } catch (...) {
-            return -100;
+            return GXERR_NOMEMORY;
         }
     }
     if (ranges.empty()) return 0;

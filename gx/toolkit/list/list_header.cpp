@@ -7,10 +7,13 @@
 //     column id to a control. Nothing is laid out without a control entry.
 //  2. The controls follow the main column pane's horizontal position only.
 //  3. A control whose column is missing or hidden is hidden.
+#include "gxcore/errcodes.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/winstate.h"
 #include "list/list_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 using listwnd::Desc;
 
@@ -261,13 +264,13 @@ short ListHeadSetControl(HWND list, int16_t column, int16_t control) noexcept
 short ListLoadHeader(HWND list, int16_t headerId) noexcept
 {
     Desc d(list);
-    if (!d) return -120;
+    if (!d) return GXERR_HANDLE;
     listwnd::HeadDetach(list, d.get());
     HDLARRAY header = listwnd::HeadRead(nullptr, static_cast<UINT>(static_cast<uint16_t>(headerId)));
     if (d->header) HdlArrayFree(d->header);
     d->header = header;
     listwnd::HeadAttach(list, d.get());
-    return header ? 0 : -100;
+    return header ? 0 : GXERR_NOMEMORY;
 }
 
 short ListCalcHeaderHeight(HWND list) noexcept

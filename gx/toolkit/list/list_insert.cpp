@@ -1,8 +1,11 @@
 // A record added to the source of an engine list: its row is inserted
 // where the index ranks it, the selection and the focus row move with the
 // rows after it. Tree lists hand the record to the entry insertion.
+#include "gxcore/errcodes.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -50,7 +53,7 @@ short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept
     int32_t row = -1;
     {
         listwnd::Desc d(list);
-        if (!d) return -120;
+        if (!d) return GXERR_HANDLE;
         if (listwnd::IsTree(d.get())) {
             // Tree lists place the record under each of its parents.
             listwnd::LISTENTRYCHANGE change{list, d->rowCount, pos, 0, d.get()};
@@ -60,7 +63,7 @@ short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept
         HGLOBAL saved = VX_Save();
         long after = listwnd::CountAfter(list, d.get(), pos);
         if (saved) VX_Restore(saved);
-        if (after < 0) return -1;
+        if (after < 0) return GXERR_UNKNOWN;
         row = static_cast<int32_t>(d->rowCount - after);
         if (row >= 0 && row <= d->rowCount) {
             listwnd::InsertRow(list, d.get(), row);

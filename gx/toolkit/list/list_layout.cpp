@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winplace.h"
 #include "list/list_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -188,7 +191,7 @@ short ListFitHeightToRows(HWND list, int a, int b) noexcept
     int width = 0, height = 0;
     {
         Desc d(list);
-        if (!d) return -120;
+        if (!d) return GXERR_HANDLE;
         RECT c, w = InParent(list);
         GetClientRect(list, &c);
         int rest = d->rowHeight > 0 ? std::max(0L, c.bottom - d->headerHeight) % d->rowHeight : 0;
@@ -205,7 +208,7 @@ short ListFitToParent(HWND list, int a, int b) noexcept
     int width = 0, height = 0, header = 0;
     {
         Desc d(list);
-        if (!d) return -120;
+        if (!d) return GXERR_HANDLE;
         RECT pc, l = InParent(list);
         GetClientRect(GetParent(list), &pc);
         width = pc.right - l.left - 2 * GetSystemMetrics(SM_CXBORDER) -

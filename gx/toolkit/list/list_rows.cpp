@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
+#include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 using listwnd::Desc;
 
@@ -256,10 +260,10 @@ uint32_t ListGetRowRecord(HWND list, long row) noexcept
 short ListGetVisibleRowData(HWND list, long row, void* buffer) noexcept
 {
     Desc d(list);
-    if (!d) return -100;
+    if (!d) return GXERR_NOMEMORY;
     int pane = d->rowSplit ? 0 : 1;
     long j = DisplayRow(d.get(), row) - d->topRow[pane];
     if (d->rowDataSize <= 0 || !d->rowData[pane] || row < 0 || j < 0 || j >= d->loaded[pane] || !buffer)
-        return -100;
-    return HdlArrayGet(d->rowData[pane], j, buffer) ? -100 : 0;
+        return GXERR_NOMEMORY;
+    return HdlArrayGet(d->rowData[pane], j, buffer) ? GXERR_NOMEMORY : 0;
 }

@@ -5,9 +5,12 @@
 
 #include <windowsx.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/list/listreq.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace listwnd {
 
@@ -355,7 +358,7 @@ short SelAddRange(HDLARRAY* ranges, int32_t a, uint32_t pa, int32_t b, uint32_t 
     }
     // Work on a copy so that a failure leaves the selection as it was.
     HDLARRAY copy = HdlArrayNew(sizeof(LISTSELRANGE), 0);
-    if (!copy) return -100;
+    if (!copy) return GXERR_NOMEMORY;
     long at = -1;
     for (long i = 0; i < n; ++i) {
         LISTSELRANGE r = RangeAt(*ranges, i);
@@ -370,12 +373,12 @@ short SelAddRange(HDLARRAY* ranges, int32_t a, uint32_t pa, int32_t b, uint32_t 
         }
         if (HdlArrayAppend(&copy, &r)) {
             HdlArrayFree(copy);
-            return -100;
+            return GXERR_NOMEMORY;
         }
     }
     if (at < 0 && HdlArrayAppend(&copy, &merged)) {
         HdlArrayFree(copy);
-        return -100;
+        return GXERR_NOMEMORY;
     }
     HdlArrayFree(*ranges);
     *ranges = copy;
@@ -537,6 +540,6 @@ long ListCountSelected(HWND list) noexcept
 short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept
 {
     listwnd::Desc d(list);
-    if (!d) return -120;
+    if (!d) return GXERR_HANDLE;
     return HdlArrayGet(d->selection, index, range);
 }

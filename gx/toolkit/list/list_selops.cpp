@@ -4,15 +4,18 @@
 // ranked through the source; engine access contexts are kept across.
 #include <algorithm>
 
+#include "gxcore/errcodes.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 using listwnd::Desc;
 
 namespace {
 
 constexpr int kMainPane = 1;
-constexpr short kNoRow = -1, kEmpty = -100;
+constexpr short kNoRow = -1;
 
 bool PaneShown(const LISTDESC* d, int pane) noexcept
 {
@@ -105,21 +108,21 @@ short ListSelectAll(HWND list, BOOL redraw) noexcept
 {
     if (GetWindowLongA(list, GWL_STYLE) & LS_SINGLESEL) return -1;
     Desc d(list);
-    if (!d) return -120;
-    if (d->rowCount <= 0) return kEmpty;
+    if (!d) return GXERR_HANDLE;
+    if (d->rowCount <= 0) return GXERR_NOMEMORY;
     uint32_t first = 0, last = 0;
     if (!listwnd::IsMemory(d.get())) {
         HGLOBAL saved = VX_Save();
         if (listwnd::SourceRead(list, d.get(), VXACC_FIRST) == 0) first = listwnd::CurrentPos(d.get());
         if (first && listwnd::SourceRead(list, d.get(), VXACC_LAST) == 0) last = listwnd::CurrentPos(d.get());
         if (saved) VX_Restore(saved);
-        if (!first || !last) return kEmpty;
+        if (!first || !last) return GXERR_NOMEMORY;
     }
     HDLARRAY all = HdlArrayNew(sizeof(LISTSELRANGE), 0);
     LISTSELRANGE r{0, first, d->rowCount - 1, last};
     if (!all || HdlArrayAppend(&all, &r)) {
         if (all) HdlArrayFree(all);
-        return kEmpty;
+        return GXERR_NOMEMORY;
     }
     HdlArrayFree(d->selection);
     d->selection = all;
@@ -130,7 +133,7 @@ short ListSelectAll(HWND list, BOOL redraw) noexcept
 short ListSelectRow(HWND list, long row, uint32_t pos, BOOL select, BOOL redraw) noexcept
 {
     Desc d(list);
-    if (!d) return -120;
+    if (!d) return GXERR_HANDLE;
     if (!Resolve(list, d.get(), &row, &pos)) return kNoRow;
     bool selected = listwnd::RowInSelection(d.get(), row);
     if (selected == (select != 0)) return kNoRow;
@@ -155,7 +158,7 @@ short ListSelectRow(HWND list, long row, uint32_t pos, BOOL select, BOOL redraw)
 short ListSelectOnlyRow(HWND list, long row, uint32_t pos) noexcept
 {
     Desc d(list);
-    if (!d) return -120;
+    if (!d) return GXERR_HANDLE;
     if (!Resolve(list, d.get(), &row, &pos)) return kNoRow;
     long top = d->topRow[kMainPane];
     bool inView = !d->rowSplit && row >= top && row < top + d->loaded[kMainPane];

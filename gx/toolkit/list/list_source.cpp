@@ -1,16 +1,13 @@
 // The record source of a list: reads through requests to the owner, and
 // the default answers of an engine source.
+#include "gxcore/errcodes.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
-namespace {
-
-constexpr short kIllegalPosition = -2411;
-
-} // namespace
+using namespace GXCore::ErrCodes;
 
 namespace listwnd {
 
@@ -41,7 +38,7 @@ uint32_t CurrentPos(const LISTDESC* d) noexcept
 short SourceSetPos(const LISTDESC* d, uint32_t pos) noexcept
 {
     if (IsMemory(d)) return 0;
-    if (!pos) return kIllegalPosition;
+    if (!pos) return VXERR_BADMARKER;
     return VX_SetRecordPos(d->base, d->index, pos, nullptr);
 }
 

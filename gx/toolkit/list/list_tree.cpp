@@ -16,12 +16,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winlock.h"
 #include "list/list_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -69,7 +72,7 @@ long FindRowIn(HDLARRAY visible, int32_t node) noexcept
 short InsertRow(HANDLE tree, long row, int32_t node) noexcept
 {
     Tree t(tree);
-    if (!t) return -120;
+    if (!t) return GXERR_HANDLE;
     return HdlArrayInsert(&t->visible, row, &node);
 }
 
@@ -310,7 +313,7 @@ short ListTreeAddNode(HANDLE tree, int32_t parent, int32_t hasChildren, uint32_t
     long prevRow = -1;
     {
         Tree t(tree);
-        if (!t) return -120;
+        if (!t) return GXERR_HANDLE;
         long last = LastChildIndex(t->nodes, parent);
         LISTTREENODE n{number, hasChildren ? 1 : 0, parent, data, 0};
         LISTTREENODE prev{};

@@ -12,10 +12,13 @@
 //     while children are read runs between VX_Save and VX_Restore.
 #include <vector>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace listwnd {
 
@@ -414,7 +417,7 @@ short ListTreeExpandLevels(HWND list, int levels) noexcept
 {
     {
         Desc d(list);
-        if (!d) return -120;
+        if (!d) return GXERR_HANDLE;
         if (!d->tree) return 0;
     }
     // Depth -1 and below never reaches 0: the whole tree.

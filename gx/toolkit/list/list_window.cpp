@@ -3,7 +3,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/list/listreq.h"
@@ -11,6 +12,8 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "list/list_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -269,14 +272,10 @@ char* ListTypedText() noexcept
 
 LRESULT CALLBACK ListWndProc(HWND list, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT result = 0;
-    // No failure crosses the system's frame.
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        result = Dispatch(list, msg, wp, lp);
-        if (!result) result = DefWindowProcA(list, msg, wp, lp);
+    return GxProcGuard("ListWndProc", LRESULT(0), [&] {
+        LRESULT result = Dispatch(list, msg, wp, lp);
+        return result ? result : DefWindowProcA(list, msg, wp, lp);
     });
-    return result;
 }
 
 short ListRegisterClasses() noexcept
@@ -294,6 +293,6 @@ short ListRegisterClasses() noexcept
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = name;
-    if (!RegisterClassA(&wc)) return -100;
+    if (!RegisterClassA(&wc)) return GXERR_NOMEMORY;
     return SplitRegisterClass();
 }

@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/settings/settings.h"
 #include "settings/settings_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 using settings::RegKey;
 
@@ -42,11 +45,11 @@ short ColumnsLoad(const char* key) noexcept
     FreeColumns();
     Columns = HdlArrayNew(sizeof(COLUMNSETTING), 0);
     RegKey k;
-    if (!Columns || !k.Open(key, settings::kKeyColumns, false)) return -100;
+    if (!Columns || !k.Open(key, settings::kKeyColumns, false)) return GXERR_NOMEMORY;
     char name[16];
     for (DWORD i = 0; settings::EnumName(k.h, i, name); ++i) {
         COLUMNSETTING s{static_cast<int16_t>(strtol(name, nullptr, 10)), nullptr};
-        if (HdlArrayAppend(&Columns, &s)) return -100;
+        if (HdlArrayAppend(&Columns, &s)) return GXERR_NOMEMORY;
     }
     int dx, dy;
     settings::Dpi(&dx, &dy);
@@ -57,14 +60,14 @@ short ColumnsLoad(const char* key) noexcept
         DWORD size = sizeof data;
         snprintf(name, sizeof name, "%d", s.listId);
         if (RegQueryValueExA(k.h, name, nullptr, nullptr, data, &size) != ERROR_SUCCESS || size < 2)
-            return -100;
+            return GXERR_NOMEMORY;
         int16_t count;
         memcpy(&count, data, 2);
         // Only the entries the value really holds.
         long have = static_cast<long>((size - 2) / sizeof(StoredColumn));
         if (count < 0 || count > have) count = static_cast<int16_t>(have);
         s.columns = HdlArrayNew(sizeof(COLUMNENTRY), count);
-        if (!s.columns) return -100;
+        if (!s.columns) return GXERR_NOMEMORY;
         for (int c = 0; c < count; ++c) {
             StoredColumn st;
             memcpy(&st, data + 2 + c * sizeof st, sizeof st);
@@ -78,7 +81,7 @@ short ColumnsLoad(const char* key) noexcept
 
 short ColumnsSave(const char* key) noexcept
 {
-    short rc = -100;
+    short rc = GXERR_NOMEMORY;
     {
         RegKey k;
         if (Columns && k.Open(key, settings::kKeyColumns, true)) {
@@ -103,7 +106,7 @@ short ColumnsSave(const char* key) noexcept
                 snprintf(name, sizeof name, "%d", s.listId);
                 if (RegSetValueExA(k.h, name, 0, REG_BINARY, data,
                                    static_cast<DWORD>(2 + count * sizeof(StoredColumn))) != ERROR_SUCCESS)
-                    rc = -100;
+                    rc = GXERR_NOMEMORY;
             }
         }
     }
@@ -113,11 +116,11 @@ short ColumnsSave(const char* key) noexcept
 
 short ColumnsSet(short listId, HDLARRAY columns) noexcept
 {
-    if (!Columns || !columns) return -100;
+    if (!Columns || !columns) return GXERR_NOMEMORY;
     long count = HdlArrayCount(columns);
-    if (count < 0) return -100;
+    if (count < 0) return GXERR_NOMEMORY;
     HDLARRAY copy = HdlArrayNew(sizeof(COLUMNENTRY), count);
-    if (!copy) return -100;
+    if (!copy) return GXERR_NOMEMORY;
     for (long c = 0; c < count; ++c) {
         COLUMNENTRY e{};
         HdlArrayGet(columns, c, &e);

@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/later.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/toolkit.h"
 #include "settings/settings_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 using settings::RegKey;
 
@@ -103,11 +106,11 @@ short SettingsReadVerticalBar(const char* key, int* visible, int* width) noexcep
     RegKey k;
     long v = 0;
     if (!k.Open(key, settings::kKeyVerticalBar, false) || !ReadDecimal(k.h, settings::kValueVisible, &v))
-        return -100;
+        return GXERR_NOMEMORY;
     *visible = static_cast<int>(v);
     if (!v) return 0;
     long units = 0;
-    if (!ReadDecimal(k.h, settings::kValueWidth, &units)) return -100;
+    if (!ReadDecimal(k.h, settings::kValueWidth, &units)) return GXERR_NOMEMORY;
     int dx, dy;
     settings::Dpi(&dx, &dy);
     *width = static_cast<int>(SettingsToPixels(units, dx));

@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/settings/settings.h"
 #include "settings/settings_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 using settings::RegKey;
 
@@ -61,7 +64,7 @@ void ConvertPalette(unsigned char* record, bool toPixels, int dx, int dy) noexce
 
 short PlacementLoad(const char* key) noexcept
 {
-    short rc = -100;
+    short rc = GXERR_NOMEMORY;
     FreeTable(Placements);
     Placements = HdlArrayNew(sizeof(PLACEMENTENTRY), 0);
     RegKey k;
@@ -83,7 +86,7 @@ short PlacementLoad(const char* key) noexcept
             DWORD size = sizeof s;
             if (RegQueryValueExA(k.h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&s), &size) !=
                 ERROR_SUCCESS) {
-                rc = -100;
+                rc = GXERR_NOMEMORY;
                 break;
             }
             e.left = SettingsToPixels(s.left, dx);
@@ -99,7 +102,7 @@ short PlacementLoad(const char* key) noexcept
 
 short PlacementSave(const char* key) noexcept
 {
-    short rc = -100;
+    short rc = GXERR_NOMEMORY;
     {
         RegKey k;
         if (Placements && k.Open(key, settings::kKeyWindows, true)) {
@@ -115,7 +118,7 @@ short PlacementSave(const char* key) noexcept
                 snprintf(name, sizeof name, "%d", e.id);
                 if (RegSetValueExA(k.h, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&s), sizeof s) !=
                     ERROR_SUCCESS)
-                    rc = -100;
+                    rc = GXERR_NOMEMORY;
             }
         }
     }
@@ -153,24 +156,25 @@ short PaletteLoad(const char* key) noexcept
     FreeTable(Palettes);
     Palettes = HdlArrayNew(sizeof(PALETTESTATE), 0);
     RegKey k;
-    if (!Palettes || !k.Open(key, settings::kKeyPalettes, false)) return -100;
+    if (!Palettes || !k.Open(key, settings::kKeyPalettes, false)) return GXERR_NOMEMORY;
     int dx, dy;
     settings::Dpi(&dx, &dy);
     char name[16];
     for (DWORD i = 0; settings::EnumName(k.h, i, name); ++i) {
         PALETTESTATE e{};
         DWORD size = kPaletteRecordSize;
-        if (RegQueryValueExA(k.h, name, nullptr, nullptr, e.record, &size) != ERROR_SUCCESS) return -100;
+        if (RegQueryValueExA(k.h, name, nullptr, nullptr, e.record, &size) != ERROR_SUCCESS)
+            return GXERR_NOMEMORY;
         e.id = static_cast<int16_t>(strtol(name, nullptr, 10));
         ConvertPalette(e.record, true, dx, dy);
-        if (HdlArrayAppend(&Palettes, &e)) return -100;
+        if (HdlArrayAppend(&Palettes, &e)) return GXERR_NOMEMORY;
     }
     return 0;
 }
 
 short PaletteSave(const char* key) noexcept
 {
-    short rc = -100;
+    short rc = GXERR_NOMEMORY;
     {
         RegKey k;
         if (Palettes && k.Open(key, settings::kKeyPalettes, true)) {
@@ -185,7 +189,7 @@ short PaletteSave(const char* key) noexcept
                 snprintf(name, sizeof name, "%d", e.id);
                 if (RegSetValueExA(k.h, name, 0, REG_BINARY, e.record, PaletteStoredSize(e.record)) !=
                     ERROR_SUCCESS)
-                    rc = -100;
+                    rc = GXERR_NOMEMORY;
             }
         }
     }
@@ -195,7 +199,7 @@ short PaletteSave(const char* key) noexcept
 
 short PaletteSet(short paletteId, const void* record) noexcept
 {
-    if (!Palettes || !record) return -100;
+    if (!Palettes || !record) return GXERR_NOMEMORY;
     PALETTESTATE e{};
     e.id = paletteId;
     memcpy(e.record, record, kPaletteRecordSize);
@@ -205,7 +209,7 @@ short PaletteSet(short paletteId, const void* record) noexcept
 
 short PaletteGet(short paletteId, void* record) noexcept
 {
-    if (!Palettes || HdlArrayCount(Palettes) <= 0) return -100;
+    if (!Palettes || HdlArrayCount(Palettes) <= 0) return GXERR_NOMEMORY;
     long i = HdlArrayFind(Palettes, 0, -1, 2, &paletteId);
     if (i < 0) return -1;
     PALETTESTATE e{};

@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/realnum.h"
 #include "settings/settings_internal.h"
 #include "vodex/files/vxfile.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace settings {
 
@@ -42,7 +45,7 @@ void Dpi(int* x, int* y) noexcept
 short ScreenGetDpi(int* x, int* y) noexcept
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return -100;
+    if (!dc) return GXERR_NOMEMORY;
     if (x) *x = GetDeviceCaps(dc, LOGPIXELSX);
     if (y) *y = GetDeviceCaps(dc, LOGPIXELSY);
     DeleteDC(dc);

@@ -2,31 +2,34 @@
 #include <cstring>
 #include <vector>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/toolkit.h"
 #include "settings/settings_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 using settings::RegKey;
 
 short ShortcutsLoad(const char* key) noexcept
 {
     RegKey k;
-    if (!k.Open(key, settings::kKeyShortcuts, false)) return -100;
+    if (!k.Open(key, settings::kKeyShortcuts, false)) return GXERR_NOMEMORY;
     char name[16];
-    if (!settings::EnumName(k.h, 0, name)) return -100;
+    if (!settings::EnumName(k.h, 0, name)) return GXERR_NOMEMORY;
     DWORD size = 0;
     if (RegQueryValueExA(k.h, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS || size == 0)
-        return -100;
+        return GXERR_NOMEMORY;
     std::vector<SHORTCUTENTRY> entries(size / sizeof(SHORTCUTENTRY) + 1);
     if (RegQueryValueExA(k.h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(entries.data()), &size) !=
         ERROR_SUCCESS)
-        return -100;
+        return GXERR_NOMEMORY;
     size_t n = size / sizeof(SHORTCUTENTRY);
-    if (n == 0) return -100;
+    if (n == 0) return GXERR_NOMEMORY;
 
     HDLARRAY custom = CmdListCustomShortcut();
-    if (!custom) return -100;
+    if (!custom) return GXERR_NOMEMORY;
     for (long i = 0, c = HdlArrayCount(custom); i < c; ++i) {
         WORD id = 0;
         HdlArrayGet(custom, i, &id);
@@ -46,9 +49,9 @@ short ShortcutsLoad(const char* key) noexcept
 short ShortcutsSave(const char* key) noexcept
 {
     RegKey k;
-    if (!k.Open(key, settings::kKeyShortcuts, true)) return -100;
+    if (!k.Open(key, settings::kKeyShortcuts, true)) return GXERR_NOMEMORY;
     HDLARRAY custom = CmdListCustomShortcut();
-    if (!custom) return -100;
+    if (!custom) return GXERR_NOMEMORY;
     std::vector<SHORTCUTENTRY> entries;
     for (long i = 0, c = HdlArrayCount(custom); i < c; ++i) {
         WORD id = 0;
@@ -60,5 +63,5 @@ short ShortcutsSave(const char* key) noexcept
     HdlArrayFree(custom);
     LONG rc = RegSetValueExA(k.h, "0", 0, REG_BINARY, reinterpret_cast<const BYTE*>(entries.data()),
                              static_cast<DWORD>(entries.size() * sizeof(SHORTCUTENTRY)));
-    return rc == ERROR_SUCCESS ? 0 : -100;
+    return rc == ERROR_SUCCESS ? 0 : GXERR_NOMEMORY;
 }

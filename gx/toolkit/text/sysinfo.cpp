@@ -4,6 +4,9 @@
 #include <shlwapi.h>
 
 #include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+
+using namespace GXCore::ErrCodes;
 
 SYSINFO SysInfo{};
 
@@ -50,10 +53,10 @@ bool SysIsWin95Family() noexcept
 
 short SysCheckVersions(int32_t commonControls, int32_t shell, int32_t shellUtilities) noexcept
 {
-    if (commonControls < kMinCommonControls) return -127;
-    if (shell < kMinShell && shellUtilities < kMinShell) return -128;
+    if (commonControls < kMinCommonControls) return GXERR_OLDCOMCTL32;
+    if (shell < kMinShell && shellUtilities < kMinShell) return GXERR_OLDSHELL32;
     // A shell utilities library that answered must be recent enough itself.
-    if (shellUtilities != 0 && shellUtilities < kMinShell) return -129;
+    if (shellUtilities != 0 && shellUtilities < kMinShell) return GXERR_OLDSHLWAPI;
     return 0;
 }
 

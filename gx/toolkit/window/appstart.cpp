@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "gxcore/boundary.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/records.h"
 #include "vodex/files/vxfile.h"
 
@@ -57,7 +57,7 @@ static BOOL FindShownProcWork(HWND w, LPARAM lp)
 
 BOOL CALLBACK FindShownProc(HWND w, LPARAM lp)
 {
-    return GXCore::Boundary(BOOL(FALSE), [&] { return FindShownProcWork(w, lp); });
+    return GxProcGuard("FindShownProc", BOOL(FALSE), [&] { return FindShownProcWork(w, lp); });
 }
 
 bool HandOver(HWND target, const char* commandLine)

@@ -6,13 +6,16 @@
 
 #include <commctrl.h>
 
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/records.h"
 #include "gxtk/text/realnum.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -102,19 +105,19 @@ static LRESULT BusyProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK BusyProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return BusyProcWork(w, msg, wp, lp); });
+    return GxProcGuard("BusyProc", LRESULT(0), [&] { return BusyProcWork(w, msg, wp, lp); });
 }
 
 short Begin(HINSTANCE module, int16_t templateId, HWND owner, const char* title, int32_t total, BOOL cancel,
             bool delayed)
 {
-    if (Busy.window) return -100;
+    if (Busy.window) return GXERR_NOMEMORY;
     if (!templateId) templateId = kDefaultTemplate;
     if (!owner) owner = WinGetLastPopup();
     BusyParams params{title, total, cancel, templateId};
     HWND w = WinCreateFromTemplate(module, templateId, templateId, owner, BusyProc,
                                    reinterpret_cast<LPARAM>(&params), TRUE);
-    if (!w) return -100;
+    if (!w) return GXERR_NOMEMORY;
     Busy = BusyState{w, owner, delayed, GetTickCount() + kBusyShowDelayMs, 0};
     if (!delayed) {
         ShowWindow(w, SW_SHOW);
@@ -153,10 +156,10 @@ NoteState LockWait, GrowNote;
 
 short NoteBegin(NoteState& note, int16_t templateId, HWND owner)
 {
-    if (note.window) return -100;
+    if (note.window) return GXERR_NOMEMORY;
     if (!owner) owner = WinGetLastPopup();
     HWND w = WinCreateFromTemplate(nullptr, templateId, templateId, owner, nullptr, 0, TRUE);
-    if (!w) return -100;
+    if (!w) return GXERR_NOMEMORY;
     note = NoteState{w, owner};
     WinInitPosition(w);
     ShowWindow(w, SW_SHOWNA);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gxcore/boundary.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/text/numformat.h"
@@ -40,7 +40,7 @@ static BOOL FindDeepProcWork(HWND child, LPARAM lp)
 
 BOOL CALLBACK FindDeepProc(HWND child, LPARAM lp)
 {
-    return GXCore::Boundary(BOOL(FALSE), [&] { return FindDeepProcWork(child, lp); });
+    return GxProcGuard("FindDeepProc", BOOL(FALSE), [&] { return FindDeepProcWork(child, lp); });
 }
 
 // Locked walk over the control list of a window.

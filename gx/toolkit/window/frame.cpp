@@ -8,8 +8,10 @@
 
 #include "base/toolkitstate.h"
 #include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxcore/module.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/later.h"
@@ -21,6 +23,8 @@
 #include "gxtk/window/winstate.h"
 #include "vodex/intf/vodexintf.h"
 
+using namespace GXCore::ErrCodes;
+
 namespace {
 
 const char kDeskClass[] = "GxDesk";
@@ -31,7 +35,7 @@ constexpr int16_t kOutbSplitterMoved = 1349;
 // is a plain window.
 LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return DefWindowProcA(h, msg, wp, lp); });
+    return GxProcGuard("BarProc", LRESULT(0), [&] { return DefWindowProcA(h, msg, wp, lp); });
 }
 
 bool RegisterOnce(const char* name, UINT style, WNDPROC proc, int background)
@@ -258,7 +262,7 @@ static LRESULT AppFrameWndProcWork(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
         if (wp == PBT_APMQUERYSUSPEND) {
             short open = 0;
             if (VX_GetNbOpenBase(&open) == 0 && open) {
-                if (lp & 1) MsgShow(nullptr, -126, 10);
+                if (lp & 1) MsgShow(nullptr, GXERR_STANDBY, 10);
                 return BROADCAST_QUERY_DENY;
             }
         }
@@ -271,5 +275,6 @@ static LRESULT AppFrameWndProcWork(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK AppFrameWndProc(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return AppFrameWndProcWork(frame, msg, wp, lp); });
+    return GxProcGuard("AppFrameWndProc", LRESULT(0),
+                       [&] { return AppFrameWndProcWork(frame, msg, wp, lp); });
 }

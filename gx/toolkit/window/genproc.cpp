@@ -5,8 +5,8 @@
 #include <commctrl.h>
 
 #include "base/toolkitstate.h"
-#include "gxcore/boundary.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/controls/tabctrl.h"
@@ -292,27 +292,17 @@ LRESULT DefaultProcessing(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK WinGenericProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT result = 0;
-    // No failure crosses the system's frame.
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        if (msg == WM_CREATE) {
-            result = WinOnCreate(w, reinterpret_cast<const CREATESTRUCTA*>(lp));
-            return;
-        }
+    return GxProcGuard("WinGenericProc", LRESULT(0), [&]() -> LRESULT {
+        if (msg == WM_CREATE) return WinOnCreate(w, reinterpret_cast<const CREATESTRUCTA*>(lp));
         WINSTATE st{};
-        if (!WinReadState(w, &st)) {
-            result = msg == WM_GETFONT ? reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT))
-                                       : DefWindowProcA(w, msg, wp, lp);
-            return;
-        }
+        if (!WinReadState(w, &st))
+            return msg == WM_GETFONT ? reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT))
+                                     : DefWindowProcA(w, msg, wp, lp);
         if (msg == WM_CONTEXTMENU) MenuSetContextWindow(w);
         if (st.proc) {
-            result = st.proc(w, msg, wp, lp);
-            if (result) return;
-            if (!IsWindow(w)) return;
+            LRESULT result = st.proc(w, msg, wp, lp);
+            if (result || !IsWindow(w)) return result;
         }
-        result = DefaultProcessing(w, msg, wp, lp);
+        return DefaultProcessing(w, msg, wp, lp);
     });
-    return result;
 }

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/later.h"
 #include "gxtk/toolkit.h"
@@ -14,6 +15,8 @@
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
 #include "window/wincreate_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -37,20 +40,20 @@ void Redraw(HWND w, bool on, bool visible)
 
 short WinLoadTemplate(HWND window, int16_t templateId, WINPROC proc, LPARAM userParam) noexcept
 {
-    if (!WinIsPopup(window)) return -100;
+    if (!WinIsPopup(window)) return GXERR_NOMEMORY;
     return WinRebuildFromTemplate(window, templateId, proc, userParam);
 }
 
 short WinAttachTemplate(HWND window, int16_t templateId, LPARAM userParam) noexcept
 {
-    if (WinIsPopup(window)) return -100;
+    if (WinIsPopup(window)) return GXERR_NOMEMORY;
     return WinRebuildFromTemplate(window, templateId, WinGetProc(templateId), userParam);
 }
 
 short WinRebuildFromTemplate(HWND w, int16_t templateId, WINPROC proc, LPARAM userParam) noexcept
 {
     WINSTATE st{};
-    if (!WinReadState(w, &st)) return -100;
+    if (!WinReadState(w, &st)) return GXERR_NOMEMORY;
     UpdateWindow(w);
     bool visible = IsWindowVisible(w) != 0;
     HGLOBAL res = ResLoadEx(nullptr, RT_DIALOG, static_cast<unsigned short>(templateId), nullptr);
@@ -79,7 +82,7 @@ short WinRebuildFromTemplate(HWND w, int16_t templateId, WINPROC proc, LPARAM us
         if (newIds) HdlArrayFree(newIds);
         if (keptIds) HdlArrayFree(keptIds);
         WinClose(w);
-        return -100;
+        return GXERR_NOMEMORY;
     };
     if (!ok) return fail();
 

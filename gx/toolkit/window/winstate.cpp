@@ -3,12 +3,15 @@
 
 #include <cstring>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winlock.h"
 #include "window/wincreate_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -22,7 +25,7 @@ HDLARRAY Registry = nullptr;
 
 short WinRegisterProc(int16_t id, WINPROC proc) noexcept
 {
-    if (HdlArrayFind(Registry, 0, -1, sizeof id, &id) >= 0) return -100;
+    if (HdlArrayFind(Registry, 0, -1, sizeof id, &id) >= 0) return GXERR_NOMEMORY;
     REGENTRY e{id, proc};
     return HdlArrayAppend(&Registry, &e);
 }
@@ -30,7 +33,7 @@ short WinRegisterProc(int16_t id, WINPROC proc) noexcept
 short WinUnregisterProc(int16_t id) noexcept
 {
     long i = HdlArrayFind(Registry, 0, -1, sizeof id, &id);
-    if (i < 0) return -100;
+    if (i < 0) return GXERR_NOMEMORY;
     return HdlArrayDelete(&Registry, i);
 }
 
@@ -45,7 +48,7 @@ WINPROC WinGetProc(int16_t id) noexcept
 short WinRegistryInit() noexcept
 {
     char name[64];
-    if (!WinKindClassName(CTRLKIND_GXDIALOG, name, sizeof name)) return -100;
+    if (!WinKindClassName(CTRLKIND_GXDIALOG, name, sizeof name)) return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     if (!GetClassInfoA(GxGetInstance(), name, &wc)) {
         wc.lpfnWndProc = WinGenericProc;
@@ -54,11 +57,11 @@ short WinRegistryInit() noexcept
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = name;
-        if (!RegisterClassA(&wc)) return -100;
+        if (!RegisterClassA(&wc)) return GXERR_NOMEMORY;
     }
     if (!Registry)
         Registry = HdlArrayNewEx(GMEM_DDESHARE | GMEM_ZEROINIT | GMEM_MOVEABLE, sizeof(REGENTRY), 0);
-    return Registry ? 0 : -100;
+    return Registry ? 0 : GXERR_NOMEMORY;
 }
 
 void WinRegistryFree() noexcept
@@ -165,14 +168,14 @@ void WinComputeTrackSize(HWND window, int16_t listId, RECT* t) noexcept
 short WinAllocData(HWND window, uint16_t size, const void* source) noexcept
 {
     WinLock<WINSTATE> s(WinGetStateBlock(window));
-    if (!s) return -120;
+    if (!s) return GXERR_HANDLE;
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size ? size : 1);
-    if (!h) return -100;
+    if (!h) return GXERR_NOMEMORY;
     if (source && size) {
         void* p = GlobalLock(h);
         if (!p) {
             GlobalFree(h);
-            return -100;
+            return GXERR_NOMEMORY;
         }
         memcpy(p, source, size);
         GlobalUnlock(h);
@@ -185,11 +188,11 @@ short WinAllocData(HWND window, uint16_t size, const void* source) noexcept
 short WinFreeData(HWND window) noexcept
 {
     WinLock<WINSTATE> s(WinGetStateBlock(window));
-    if (!s) return -120;
+    if (!s) return GXERR_HANDLE;
     HGLOBAL h = s->data;
     s->data = nullptr;
     s->dataSize = 0;
-    if (!h || GlobalFree(h)) return -120;
+    if (!h || GlobalFree(h)) return GXERR_HANDLE;
     return 0;
 }
 
@@ -201,9 +204,9 @@ void WinFreeCachedData(HWND window) noexcept
 short WinSetData(HWND window, const void* source) noexcept
 {
     WinLock<WINSTATE> s(WinGetStateBlock(window));
-    if (!s || !s->data) return -120;
+    if (!s || !s->data) return GXERR_HANDLE;
     void* p = GlobalLock(s->data);
-    if (!p) return -120;
+    if (!p) return GXERR_HANDLE;
     if (source) memcpy(p, source, s->dataSize);
     GlobalUnlock(s->data);
     return 0;
@@ -212,10 +215,10 @@ short WinSetData(HWND window, const void* source) noexcept
 short WinGetData(HWND window, void* destination) noexcept
 {
     WinLock<WINSTATE> s(WinGetStateBlock(window));
-    if (!s || !s->data) return -120;
+    if (!s || !s->data) return GXERR_HANDLE;
     if (destination) {
         void* p = GlobalLock(s->data);
-        if (!p) return -120;
+        if (!p) return GXERR_HANDLE;
         memcpy(destination, p, s->dataSize);
         GlobalUnlock(s->data);
     }

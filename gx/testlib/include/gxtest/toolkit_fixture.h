@@ -9,6 +9,7 @@
 
 #include "gxtest/boxwatch.h"
 #include "gxtest/gui.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
@@ -16,11 +17,16 @@
 
 class ToolkitTest : public gxtest::GuiTest {
 protected:
-    static LRESULT CALLBACK FrameProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+    static LRESULT FrameProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
         if (msg == 1034 && Self) Self->OnOpenFiles(lp);
         if (msg == 1233 && Self) Self->activated.push_back(reinterpret_cast<HWND>(lp));
         return AppFrameWndProc(h, msg, wp, lp);
+    }
+
+    static LRESULT CALLBACK FrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        return GxProcGuard("FrameProc", LRESULT(0), [&] { return FrameProcWork(w, msg, wp, lp); });
     }
     virtual void OnOpenFiles(LPARAM) {}
 

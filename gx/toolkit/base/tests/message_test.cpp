@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -91,13 +94,13 @@ TEST_F(MessageText, OperatingSystemErrorsTakeTheSystemsText)
 {
     std::string system = SystemText(2);
     ASSERT_NE(system, "");
-    Formatted f = Format(-3002, kMsgBaseTable);
+    Formatted f = Format(GXERR_PLATFORM - 2, kMsgBaseTable);
     EXPECT_EQ(f.result, 0);
     EXPECT_EQ(f.text, system);
     EXPECT_EQ(f.style, 0x30u);
     // An error the system has no text for: the unknown error with its code.
     ASSERT_EQ(SystemText(12999), "");
-    EXPECT_EQ(Format(-15999, kMsgBaseTable).text, "Erreur inconnue [-15999]\xA0!");
+    EXPECT_EQ(Format(GXERR_PLATFORM - 12999, kMsgBaseTable).text, "Erreur inconnue [-15999]\xA0!");
 }
 
 TEST_F(MessageText, ArgumentsAndTheCodeInTheText)
@@ -117,7 +120,7 @@ TEST_F(MessageText, ArgumentsAndTheCodeInTheText)
 TEST_F(MessageText, ChainsOfTables)
 {
     // A screen's table sends what it does not hold to the base table.
-    Formatted f = Format(-2000, 9200);
+    Formatted f = Format(VXERR_NORESOURCE, 9200);
     EXPECT_EQ(f.text, "Ressource non disponible\xA0!");
     EXPECT_EQ(Format(5000, 9200).text, "Erreur inconnue [5000]\xA0!");
     f = Format(9223, 9220);

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/boxwatch.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/toolkit.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -52,7 +55,7 @@ TEST_F(MsgShowTest, SystemErrorsUnknownCodesAndTheCaption)
     std::string system = SystemText(2);
     ASSERT_NE(system, "");
     boxes.Expect(system, IDOK);
-    EXPECT_EQ(MsgShow(nullptr, -3002, kMsgBaseTable), IDOK);
+    EXPECT_EQ(MsgShow(nullptr, GXERR_PLATFORM - 2, kMsgBaseTable), IDOK);
     boxes.Expect("Erreur inconnue [5000]\xA0!", IDOK);
     EXPECT_EQ(MsgShow(nullptr, 5000, kMsgBaseTable), IDOK);
     std::vector<std::string> problems = boxes.Finish();
@@ -85,7 +88,7 @@ TEST_F(MsgShowTest, APendingMessageIsShownOnceWithItsOwnTableAndStyle)
     // Another code shown first clears it all the same.
     EXPECT_EQ(ErrSetMessage(nullptr, 9201, 9200, "Martin"), 9201);
     boxes.Expect("Ressource non disponible", IDOK);
-    EXPECT_EQ(MsgShow(nullptr, -2000, kMsgBaseTable), IDOK);
+    EXPECT_EQ(MsgShow(nullptr, VXERR_NORESOURCE, kMsgBaseTable), IDOK);
     boxes.Expect("Erreur inconnue [9201]", IDOK);
     EXPECT_EQ(MsgShow(nullptr, 9201, kMsgBaseTable), IDOK);
 

@@ -8,7 +8,8 @@
 
 #include <windowsx.h>
 
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
 #include "gxtk/controls/tooltip.h"
@@ -17,6 +18,8 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -411,7 +414,7 @@ static LRESULT ButtonProcWork(HWND b, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK ButtonProc(HWND b, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return ButtonProcWork(b, msg, wp, lp); });
+    return GxProcGuard("ButtonProc", LRESULT(0), [&] { return ButtonProcWork(b, msg, wp, lp); });
 }
 
 } // namespace
@@ -419,7 +422,7 @@ LRESULT CALLBACK ButtonProc(HWND b, UINT msg, WPARAM wp, LPARAM lp)
 short BtnBmpRegisterClass() noexcept
 {
     char name[64];
-    if (!WinKindClassName(CTRLKIND_BUTTONBMP, name, sizeof name)) return -100;
+    if (!WinKindClassName(CTRLKIND_BUTTONBMP, name, sizeof name)) return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ButtonProc;

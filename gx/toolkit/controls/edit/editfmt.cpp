@@ -15,8 +15,9 @@
 
 #include "base/toolkitstate.h"
 #include "controls/edit/editbeep.h"
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/records.h"
 #include "gxtk/text/numformat.h"
@@ -24,6 +25,8 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 EditBeepFn EditBeepHook = nullptr;
 
@@ -410,10 +413,7 @@ void SetClassDecimals(int32_t option, int16_t decimals)
 
 LRESULT CALLBACK EditWndProc(HWND field, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT result = 0;
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] { result = Dispatch(field, msg, wp, lp); });
-    return result;
+    return GxProcGuard("EditWndProc", LRESULT(0), [&] { return Dispatch(field, msg, wp, lp); });
 }
 
 short EditInit() noexcept
@@ -421,7 +421,7 @@ short EditInit() noexcept
     char sub[64], sys[64];
     if (!WinKindClassName(CTRLKIND_SUBEDIT, sub, sizeof sub) ||
         !WinKindClassName(CTRLKIND_EDIT, sys, sizeof sys))
-        return -100;
+        return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     Edit.regs = HdlArrayNew(sizeof(EDITREG), 0);
     Edit.work = GlobalAlloc(GMEM_MOVEABLE, kEditWorkSize);
@@ -439,7 +439,7 @@ short EditInit() noexcept
     }
     if (!ok) {
         EditDone();
-        return -100;
+        return GXERR_NOMEMORY;
     }
     Edit.class1 = Edit.class2 = 2;
     return 0;
@@ -496,7 +496,7 @@ short EditSetDecimals(HWND field, int16_t decimals) noexcept
         if (short code = EditSetFormat(field, EF_DEC4)) return code;
     }
     long index = FindReg(field, &reg);
-    if (index < 0) return -120;
+    if (index < 0) return GXERR_HANDLE;
     reg.decimals = decimals;
     return HdlArraySet(Edit.regs, index, &reg);
 }

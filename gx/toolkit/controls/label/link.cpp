@@ -5,7 +5,8 @@
 
 #include <windowsx.h>
 
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
 #include "gxtk/draw/draw.h"
@@ -14,6 +15,8 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -314,7 +317,7 @@ static LRESULT LinkProcWork(HWND link, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK LinkProc(HWND link, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return LinkProcWork(link, msg, wp, lp); });
+    return GxProcGuard("LinkProc", LRESULT(0), [&] { return LinkProcWork(link, msg, wp, lp); });
 }
 
 static LRESULT ImageProcWork(HWND label, UINT msg, WPARAM wp, LPARAM lp)
@@ -375,13 +378,13 @@ static LRESULT ImageProcWork(HWND label, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK ImageProc(HWND label, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return ImageProcWork(label, msg, wp, lp); });
+    return GxProcGuard("ImageProc", LRESULT(0), [&] { return ImageProcWork(label, msg, wp, lp); });
 }
 
 short Register(int16_t kind, WNDPROC proc, int extra)
 {
     char name[64];
-    if (!WinKindClassName(kind, name, sizeof name)) return -100;
+    if (!WinKindClassName(kind, name, sizeof name)) return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = extra;

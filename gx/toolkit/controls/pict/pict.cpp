@@ -8,14 +8,17 @@
 #include <olectl.h>
 #include <shellapi.h>
 
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/controls.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
 #include "vodex/files/vxfile.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -274,7 +277,7 @@ void OpenFile(HWND w)
     PICTSTATE s{};
     if (!Read(w, &s) || !s.path[0]) return;
     auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(w, "open", s.path, nullptr, nullptr, SW_SHOWNORMAL));
-    if (r <= 32) MsgShow(nullptr, static_cast<short>(-3000 - static_cast<int>(r)), 10);
+    if (r <= 32) MsgShow(nullptr, static_cast<short>(GXERR_PLATFORM - static_cast<int>(r)), 10);
 }
 
 bool RealizePicturePalette(HWND w)
@@ -312,7 +315,7 @@ static LRESULT PictProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     }
     case kPictSetFile: {
         PICTSTATE s{};
-        if (!Read(w, &s)) return -120;
+        if (!Read(w, &s)) return GXERR_HANDLE;
         const char* path = reinterpret_cast<const char*>(lp);
         s.path[0] = 0;
         if (path) lstrcpynA(s.path, path, MAX_PATH);
@@ -433,7 +436,7 @@ static LRESULT PictProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK PictProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return PictProcWork(w, msg, wp, lp); });
+    return GxProcGuard("PictProc", LRESULT(0), [&] { return PictProcWork(w, msg, wp, lp); });
 }
 
 } // namespace
@@ -467,7 +470,7 @@ void PictNeededBars(SIZE picture, SIZE full, bool allowH, bool allowV, bool* nee
 short PictRegister() noexcept
 {
     char name[64];
-    if (!WinKindClassName(CTRLKIND_GXPICT, name, sizeof name)) return -100;
+    if (!WinKindClassName(CTRLKIND_GXPICT, name, sizeof name)) return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = PictProc;
@@ -487,5 +490,5 @@ void PictUnregister() noexcept
 LRESULT PictSetFile(HWND window, int16_t id, const char* path) noexcept
 {
     HWND control = DlgGetItem(window, id);
-    return control ? SendMessageA(control, kPictSetFile, 0, reinterpret_cast<LPARAM>(path)) : -121;
+    return control ? SendMessageA(control, kPictSetFile, 0, reinterpret_cast<LPARAM>(path)) : GXERR_SUBSCRIPT;
 }

@@ -15,7 +15,8 @@
 #include <cstring>
 
 #include "controls/pop/pop_internal.h"
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/controls/controls.h"
 #include "gxtk/controls/tooltip.h"
@@ -25,6 +26,8 @@
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -267,7 +270,7 @@ static LRESULT PrePopProcWork(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK PrePopProc(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return PrePopProcWork(pop, msg, wp, lp); });
+    return GxProcGuard("PrePopProc", LRESULT(0), [&] { return PrePopProcWork(pop, msg, wp, lp); });
 }
 
 } // namespace
@@ -340,7 +343,7 @@ short PopRegisterClasses() noexcept
     char name[64], listName[64];
     if (!WinKindClassName(CTRLKIND_PREPOP, name, sizeof name) ||
         !WinKindClassName(CTRLKIND_POP, listName, sizeof listName))
-        return -100;
+        return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     wc.lpfnWndProc = PrePopProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
@@ -348,7 +351,7 @@ short PopRegisterClasses() noexcept
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = name;
-    if (GxRegisterClass(wc)) return -100;
+    if (GxRegisterClass(wc)) return GXERR_NOMEMORY;
     wc.style = CS_SAVEBITS;
     wc.lpfnWndProc = PopListProc;
     wc.lpszClassName = listName;

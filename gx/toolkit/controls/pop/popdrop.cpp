@@ -10,14 +10,17 @@
 #include <windowsx.h>
 
 #include "controls/pop/pop_internal.h"
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -121,7 +124,7 @@ short FillCache(DROPSTATE& s)
             if (VxOk(code) && i + 1 < s.visible) code = PopAccess(s.pop, s.block, VXACC_NEXT);
         }
         if (!VxOk(code)) return code;
-        if (HdlArraySet(s.cache, i, &r) != 0) return -100;
+        if (HdlArraySet(s.cache, i, &r) != 0) return GXERR_NOMEMORY;
     }
     return 0;
 }
@@ -410,7 +413,7 @@ RECT WorkArea()
 
 short Drop(HWND pop, DROPSTATE& s, HWND* listOut)
 {
-    if (!PopReadBlock(pop, &s.block)) return -120;
+    if (!PopReadBlock(pop, &s.block)) return GXERR_HANDLE;
     s.pop = pop;
     HWND frame = WinGetFrame(pop);
     if (frame) UpdateWindow(frame);
@@ -454,11 +457,11 @@ short Drop(HWND pop, DROPSTATE& s, HWND* listOut)
     s.top = std::max(0, std::min(s.top, s.rowCount - s.visible));
 
     char cls[64];
-    if (!WinKindClassName(CTRLKIND_POP, cls, sizeof cls)) return -100;
+    if (!WinKindClassName(CTRLKIND_POP, cls, sizeof cls)) return GXERR_NOMEMORY;
     HWND list =
         CreateWindowExA(WS_EX_TOPMOST, cls, nullptr, WS_POPUP | WS_BORDER, left, y, width,
                         listHeight + 2 * border, WinGetLastPopup(), nullptr, GxGetInstance(), nullptr);
-    if (!list) return static_cast<short>(-3000 - static_cast<int>(GetLastError()));
+    if (!list) return static_cast<short>(GXERR_PLATFORM - static_cast<int>(GetLastError()));
     *listOut = list;
     SetWindowLongPtrA(list, 0, reinterpret_cast<LONG_PTR>(&s));
     POINT cursor;
@@ -469,7 +472,7 @@ short Drop(HWND pop, DROPSTATE& s, HWND* listOut)
 
     if (IsRecordSource(s)) {
         s.cache = HdlArrayNew(sizeof(POPROW), s.visible);
-        if (!s.cache) return -100;
+        if (!s.cache) return GXERR_NOMEMORY;
         uint32_t first = 0;
         short code = PopAccess(pop, s.block, VXACC_FIRST);
         if (VxOk(code)) code = VX_GetRecordPos(s.block.base, s.block.file, &first);
@@ -547,7 +550,7 @@ static LRESULT PopListProcWork(HWND list, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK PopListProc(HWND list, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return PopListProcWork(list, msg, wp, lp); });
+    return GxProcGuard("PopListProc", LRESULT(0), [&] { return PopListProcWork(list, msg, wp, lp); });
 }
 
 void LoopWait(DWORD kinds) noexcept

@@ -13,8 +13,11 @@
 #include <cstring>
 
 #include "controls/pop/pop_internal.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/controls/pop.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -29,10 +32,10 @@ short MenuLoadPopup(HINSTANCE module, uint16_t popupId, int entry, uint16_t* ima
     HGLOBAL res = module ? ResLoadEx(module, kPopupType, popupId, &size)
                          : ResLoadSearchedEx(kPopupType, popupId, &size);
     const auto* p = res ? static_cast<const BYTE*>(LockResource(res)) : nullptr;
-    if (!p) return -121;
+    if (!p) return GXERR_SUBSCRIPT;
     const BYTE* end = p + size;
     for (int n = 0;; ++n) {
-        if (p + 4 > end) return -121;
+        if (p + 4 > end) return GXERR_SUBSCRIPT;
         int16_t c;
         uint16_t img;
         memcpy(&c, p, 2);
@@ -42,7 +45,7 @@ short MenuLoadPopup(HINSTANCE module, uint16_t popupId, int entry, uint16_t* ima
         while (p < end && *p) ++p;
         size_t len = static_cast<size_t>(p - t);
         if (p < end) ++p;
-        if (c == 0 && img == 0 && len == 0) return -121;
+        if (c == 0 && img == 0 && len == 0) return GXERR_SUBSCRIPT;
         if (n == entry) {
             if (code) *code = c;
             if (image) *image = img;
@@ -83,7 +86,7 @@ int PopLoadItems(HWND pop, uint16_t popupId) noexcept
 short PopInsertItem(HWND pop, long index, uint16_t image, const char* text, int16_t code) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     POPITEM item{code, image, {}};
     PopCopyText(item.text, text);
     short r = HdlArrayInsert(&b.items, index, &item);
@@ -94,7 +97,7 @@ short PopInsertItem(HWND pop, long index, uint16_t image, const char* text, int1
 short PopSetItem(HWND pop, long index, uint16_t image, const char* text, int16_t code) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     POPITEM item{code, image, {}};
     PopCopyText(item.text, text);
     return HdlArraySet(b.items, index, &item);
@@ -103,7 +106,7 @@ short PopSetItem(HWND pop, long index, uint16_t image, const char* text, int16_t
 short PopGetItem(HWND pop, long index, uint16_t* image, char* text, int16_t* code) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     POPITEM item{};
     short r = HdlArrayGet(b.items, index, &item);
     if (r) return r;
@@ -116,7 +119,7 @@ short PopGetItem(HWND pop, long index, uint16_t* image, char* text, int16_t* cod
 short PopDeleteItem(HWND pop, long index) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     short r = HdlArrayDelete(&b.items, index);
     PopWriteBlock(pop, &b);
     return r;
@@ -132,9 +135,9 @@ long PopGetCount(HWND pop) noexcept
 short PopResetItems(HWND pop) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     HDLARRAY items = HdlArrayNew(sizeof(POPITEM), 0);
-    if (!items) return -100;
+    if (!items) return GXERR_NOMEMORY;
     if (b.items) HdlArrayFree(b.items);
     b.items = items;
     PopWriteBlock(pop, &b);

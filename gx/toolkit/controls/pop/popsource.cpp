@@ -13,8 +13,11 @@
 //  4. First and last go through the owner (POPN_POSITION, PopDefCallback
 //     by default), other moves straight to the engine.
 #include "controls/pop/pop_internal.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/controls/pop.h"
 #include "vodex/intf/vodexintf.h"
+
+using namespace GXCore::ErrCodes;
 
 short PopAccess(HWND pop, const POPBLOCK& b, int16_t mode) noexcept
 {
@@ -46,7 +49,7 @@ short PopRequestRow(HWND pop, const POPBLOCK& b, int32_t row, POPROW* io) noexce
 short PopSetRecordSource(HWND pop, const POPSOURCE* source) noexcept
 {
     POPBLOCK b{};
-    if (!source || !PopReadBlock(pop, &b)) return -120;
+    if (!source || !PopReadBlock(pop, &b)) return GXERR_HANDLE;
     b.base = source->base;
     b.file = source->file;
     b.index = source->index;
@@ -70,7 +73,7 @@ uint32_t PopGetRecordPos(HWND pop) noexcept
 short PopSetCurRecord(HWND pop, int32_t row, uint32_t position) noexcept
 {
     POPBLOCK b{};
-    if (!PopReadBlock(pop, &b)) return -120;
+    if (!PopReadBlock(pop, &b)) return GXERR_HANDLE;
     if (PopIsItemList(b)) return 1;
     short code = VX_LockFile(b.base, b.file, VXLOCK_SH);
     if (!VxOk(code)) return code;

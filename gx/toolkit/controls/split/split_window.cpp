@@ -3,13 +3,16 @@
 // released.
 #include <algorithm>
 
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winplace.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -185,13 +188,10 @@ LRESULT Dispatch(HWND split, UINT msg) noexcept
 
 LRESULT CALLBACK SplitWndProc(HWND split, UINT msg, WPARAM wp, LPARAM lp)
 {
-    LRESULT result = 0;
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        result = Dispatch(split, msg);
-        if (!result) result = DefWindowProcA(split, msg, wp, lp);
+    return GxProcGuard("SplitWndProc", LRESULT(0), [&] {
+        LRESULT result = Dispatch(split, msg);
+        return result ? result : DefWindowProcA(split, msg, wp, lp);
     });
-    return result;
 }
 
 short SplitRegisterClass() noexcept
@@ -208,5 +208,5 @@ short SplitRegisterClass() noexcept
     wc.hCursor = LoadCursorA(instance, MAKEINTRESOURCEA(kCursorWE));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
-    return RegisterClassA(&wc) ? 0 : -100;
+    return RegisterClassA(&wc) ? 0 : GXERR_NOMEMORY;
 }

@@ -3,12 +3,15 @@
 
 #include <cstring>
 
-#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -102,7 +105,7 @@ static LRESULT SubTabProcWork(HWND tab, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK SubTabProc(HWND tab, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return SubTabProcWork(tab, msg, wp, lp); });
+    return GxProcGuard("SubTabProc", LRESULT(0), [&] { return SubTabProcWork(tab, msg, wp, lp); });
 }
 
 bool IsSubTab(HWND h)
@@ -117,15 +120,15 @@ short TabRegisterClass() noexcept
     char sub[64], sys[64];
     if (!WinKindClassName(CTRLKIND_SUBTAB, sub, sizeof sub) ||
         !WinKindClassName(CTRLKIND_SYSTAB, sys, sizeof sys))
-        return -100;
+        return GXERR_NOMEMORY;
     WNDCLASSA wc{};
     if (GetClassInfoA(GxGetInstance(), sub, &wc)) return 0;
-    if (!GetClassInfoA(nullptr, sys, &wc)) return -100;
+    if (!GetClassInfoA(nullptr, sys, &wc)) return GXERR_NOMEMORY;
     SystemTabProc = wc.lpfnWndProc;
     wc.lpfnWndProc = SubTabProc;
     wc.hInstance = GxGetInstance();
     wc.lpszClassName = sub;
-    return RegisterClassA(&wc) ? 0 : -100;
+    return RegisterClassA(&wc) ? 0 : GXERR_NOMEMORY;
 }
 
 int TabFindPage(HWND tab, int16_t pageId) noexcept

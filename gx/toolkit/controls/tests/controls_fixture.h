@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
@@ -24,7 +25,7 @@ struct SENT {
 
 class ControlsTest : public ToolkitTest {
 protected:
-    static LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+    static LRESULT ScreenProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     {
         if (msg != GXM_COMMAND || !Current || !lp) return 0;
         int16_t code = *reinterpret_cast<const int16_t*>(lp);
@@ -34,6 +35,11 @@ protected:
         Current->sent.push_back(s);
         if (Current->onCommand) return Current->onCommand(w, static_cast<int16_t>(wp), lp);
         return 0;
+    }
+
+    static LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        return GxProcGuard("ScreenProc", LRESULT(0), [&] { return ScreenProcWork(w, msg, wp, lp); });
     }
 
     static size_t RecordSize(int16_t code)

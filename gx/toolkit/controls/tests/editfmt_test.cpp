@@ -9,6 +9,7 @@
 #include "controls/edit/editbeep.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/window/dlgctrl.h"
@@ -36,7 +37,7 @@ struct FieldsState {
 };
 FieldsState Fields;
 
-LRESULT CALLBACK FieldsProc(HWND, UINT msg, WPARAM, LPARAM lp)
+LRESULT FieldsProcWork(HWND, UINT msg, WPARAM, LPARAM lp)
 {
     if (msg != 1224) return 0;
     auto code = *reinterpret_cast<const int16_t*>(lp);
@@ -60,6 +61,11 @@ LRESULT CALLBACK FieldsProc(HWND, UINT msg, WPARAM, LPARAM lp)
     default:
         return 0;
     }
+}
+
+LRESULT CALLBACK FieldsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("FieldsProc", LRESULT(0), [&] { return FieldsProcWork(w, msg, wp, lp); });
 }
 
 void CountBeep()

@@ -9,9 +9,13 @@
 #include <wininet.h>
 
 #include "controls_fixture.h"
+#include "gxcore/errcodes.h"
 #include "gxtest/shot.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/pict.h"
 #include "gxtk/files/net.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -83,7 +87,7 @@ protected:
 
 short StatusValue = 0;
 std::vector<std::string> StatusTexts;
-LRESULT CALLBACK StatusTarget(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT StatusTargetWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == kNetStatusMessage) {
         StatusValue = static_cast<short>(wp);
@@ -91,6 +95,11 @@ LRESULT CALLBACK StatusTarget(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     }
     return DefWindowProcA(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK StatusTarget(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("StatusTarget", LRESULT(0), [&] { return StatusTargetWork(w, msg, wp, lp); });
 }
 
 } // namespace
@@ -204,5 +213,5 @@ TEST(NetLinks, NavigationFailureIsACode)
     short code = NetOpenUrl("http://aide.exemple.invalid/");
     EXPECT_NE(0, code);
     EXPECT_LT(code, 0);
-    EXPECT_EQ(-121, NetOpenUrl(nullptr));
+    EXPECT_EQ(GXERR_SUBSCRIPT, NetOpenUrl(nullptr));
 }

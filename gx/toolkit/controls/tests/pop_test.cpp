@@ -9,9 +9,12 @@
 #include <commctrl.h>
 
 #include "controls_fixture.h"
+#include "gxcore/errcodes.h"
 #include "gxtest/shot.h"
 #include "gxtk/controls/tooltip.h"
 #include "gxtk/text/textcheck.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -121,14 +124,15 @@ TEST_F(Pops, ItemListComesFromThePopupResourceOfItsId)
     EXPECT_STREQ("Semaine", text);
     EXPECT_EQ(2, code);
     EXPECT_EQ(0, image);
-    EXPECT_EQ(-121, MenuLoadPopup(nullptr, kItems, 4, &image, text, &code)) << "the end entry ends it";
+    EXPECT_EQ(GXERR_SUBSCRIPT, MenuLoadPopup(nullptr, kItems, 4, &image, text, &code))
+        << "the end entry ends it";
     EXPECT_EQ(-1, PopSetCurCode(items, 77));
     EXPECT_EQ(0, PopGetCur(items));
     EXPECT_EQ(3, PopSetCurCode(items, 3));
     EXPECT_EQ(3, PopGetCurCode(items));
     // Items filled by code, at the end (index == count) and in the middle.
     EXPECT_EQ(0, PopInsertItem(items, 4, 0, "Trimestre", 4));
-    EXPECT_EQ(-121, PopInsertItem(items, 9, 0, "x", 9));
+    EXPECT_EQ(GXERR_SUBSCRIPT, PopInsertItem(items, 9, 0, "x", 9));
     EXPECT_EQ(4, PopFindItemCode(items, 4));
     EXPECT_EQ(0, PopDeleteItem(items, 0));
     EXPECT_EQ(4, PopGetCount(items));

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
@@ -14,6 +16,8 @@
 #include "gxtk/text/textcheck.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -280,7 +284,7 @@ static LRESULT SubToolBarProcWork(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK SubToolBarProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GXCore::Boundary(LRESULT(0), [&] { return SubToolBarProcWork(bar, msg, wp, lp); });
+    return GxProcGuard("SubToolBarProc", LRESULT(0), [&] { return SubToolBarProcWork(bar, msg, wp, lp); });
 }
 
 void DeleteAll(HWND bar, HWND tip)
@@ -307,11 +311,11 @@ short ToolbarRegisterClass() noexcept
     char sub[64], sys[64];
     if (!WinKindClassName(CTRLKIND_SUBTOOLBAR, sub, sizeof sub) ||
         !WinKindClassName(CTRLKIND_SYSTOOLBAR, sys, sizeof sys))
-        return -100;
+        return GXERR_NOMEMORY;
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
     WNDCLASSA wc{};
-    if (!GetClassInfoA(nullptr, sys, &wc)) return -100;
+    if (!GetClassInfoA(nullptr, sys, &wc)) return GXERR_NOMEMORY;
     SystemProc = wc.lpfnWndProc;
     wc.lpfnWndProc = SubToolBarProc;
     wc.hInstance = GxGetInstance();

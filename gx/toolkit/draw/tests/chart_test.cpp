@@ -9,6 +9,7 @@
 
 #include "draw/chartscale.h"
 #include "gxtest/shot.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/draw/chart.h"
 #include "gxtk/text/numformat.h"
 
@@ -259,7 +260,7 @@ TEST_F(ChartCanvas, PieOfTheFirstSeries)
 }
 
 // A window showing the three kinds, kept as a screenshot.
-LRESULT CALLBACK ChartWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ChartWindowProcWork(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
@@ -276,6 +277,11 @@ LRESULT CALLBACK ChartWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     return DefWindowProcA(window, msg, wp, lp);
+}
+
+LRESULT CALLBACK ChartWindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("ChartWindowProc", LRESULT(0), [&] { return ChartWindowProcWork(w, msg, wp, lp); });
 }
 
 TEST(ChartWindow, ScreenShot)

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/draw/draw.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -86,7 +89,7 @@ TEST_F(Drawing, CacheSharesUntilTheLastRelease)
     EXPECT_EQ(OBJ_BITMAP, GetObjectType(a));
     EXPECT_EQ(0, BitmapCacheRelease(kMagentaBitmap));
     EXPECT_EQ(0u, GetObjectType(a)); // deleted at the second release
-    EXPECT_EQ(-100, BitmapCacheRelease(kMagentaBitmap));
+    EXPECT_EQ(GXERR_NOMEMORY, BitmapCacheRelease(kMagentaBitmap));
 
     // A failed load is cached as a null bitmap.
     EXPECT_EQ(nullptr, BitmapCacheGet(nullptr, 9469));

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/files/filedlg.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct DialogSeen {
 };
 DialogSeen Seen;
 
-LRESULT CALLBACK SaveCallback(HWND tw, UINT msg, WPARAM, LPARAM lp)
+LRESULT SaveCallbackWork(HWND tw, UINT msg, WPARAM, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
         char text[16] = "";
@@ -29,6 +30,11 @@ LRESULT CALLBACK SaveCallback(HWND tw, UINT msg, WPARAM, LPARAM lp)
     }
     if (msg == WM_DESTROY) ++Seen.destroyed;
     return 0;
+}
+
+LRESULT CALLBACK SaveCallback(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("SaveCallback", LRESULT(0), [&] { return SaveCallbackWork(w, msg, wp, lp); });
 }
 
 std::string TempFolder()

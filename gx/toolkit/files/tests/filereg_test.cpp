@@ -8,6 +8,7 @@
 
 #include "gxtest/listbase.h"
 #include "gxtest/listowner.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/files/filereg.h"
 #include "gxtk/window/winstate.h"
 

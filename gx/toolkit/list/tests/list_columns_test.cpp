@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <shlwapi.h>
+
+#include "gxcore/errcodes.h"
 #include "gxtest/dragmouse.h"
+#include "gxtest/listbase.h"
 #include "gxtest/shot.h"
+#include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/pop.h"
 #include "list_columns.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -34,7 +42,7 @@ TEST_F(ListColumns, HiddenColumnMovesTheNextHeaderControlsLeft)
     ASSERT_EQ(0, ListSetColumnVisible(list, 2, FALSE));
     EXPECT_EQ(0, ListFindColumn(list, 2));
     EXPECT_EQ(0, ListFindColumn(list, 99)) << "an absent column";
-    EXPECT_EQ(-100, ListSetColumnVisible(list, 99, FALSE));
+    EXPECT_EQ(GXERR_NOMEMORY, ListSetColumnVisible(list, 99, FALSE));
     ListLayoutColumns(list, TRUE);
     Repaint();
     EXPECT_FALSE(ControlShown(2));
@@ -310,7 +318,7 @@ TEST_F(ListColumns, ColumnOperations)
     Describe();
     EXPECT_EQ(7, ListGetColumnCount(list));
     LISTCOLENTRY c{};
-    EXPECT_EQ(-121, ListGetColumn(list, 7, &c));
+    EXPECT_EQ(GXERR_SUBSCRIPT, ListGetColumn(list, 7, &c));
     EXPECT_EQ(-1, ListGetColumnId(list, -1));
     EXPECT_EQ(3, ListGetColumnId(list, 2));
     EXPECT_EQ(ListGetColumnArray(list) != nullptr, true);
@@ -325,7 +333,7 @@ TEST_F(ListColumns, ColumnOperations)
     EXPECT_NE(0, ListInsertColumn(list, 99, &added));
 
     EXPECT_EQ(0, ListRemoveColumn(list, 42));
-    EXPECT_EQ(-100, ListRemoveColumn(list, 42));
+    EXPECT_EQ(GXERR_NOMEMORY, ListRemoveColumn(list, 42));
     EXPECT_EQ(7, ListGetColumnCount(list));
     EXPECT_EQ(0, ListRemoveColumn(list, -1));
     EXPECT_EQ(0, ListGetColumnCount(list));
@@ -333,7 +341,7 @@ TEST_F(ListColumns, ColumnOperations)
     ASSERT_EQ(0, ListLoadColumns(list, kSmallListId));
     EXPECT_EQ((std::vector<int16_t>{7, 8, 9}), Order());
     EXPECT_EQ(0, ListFindColumn(list, 8));
-    EXPECT_EQ(-100, ListLoadColumns(list, 9449));
+    EXPECT_EQ(GXERR_NOMEMORY, ListLoadColumns(list, 9449));
     EXPECT_EQ(3, ListGetColumnCount(list)) << "a missing resource keeps the columns";
 
     // Header controls by column and back.

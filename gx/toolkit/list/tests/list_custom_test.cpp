@@ -11,6 +11,7 @@
 #include "gxtest/dragmouse.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/window/wincreate.h"
@@ -23,7 +24,7 @@ const char* const kNames[] = {"", "Code", "Libell\xe9", "Famille", "Prix interne
 
 int NamesAsked = 0;
 
-LRESULT CALLBACK TargetOwnerProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT TargetOwnerProcWork(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg != 1224 || !lp || LOWORD(wp) != kTarget) return 0;
     switch (*reinterpret_cast<int16_t*>(lp)) {
@@ -44,6 +45,11 @@ LRESULT CALLBACK TargetOwnerProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
+LRESULT CALLBACK TargetOwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("TargetOwnerProc", LRESULT(0), [&] { return TargetOwnerProcWork(w, msg, wp, lp); });
+}
+
 // Steps run one per timer tick while the dialog runs; the last one ends it.
 std::vector<std::function<void(HWND)>>* Steps = nullptr;
 size_t Next = 0;
@@ -54,7 +60,7 @@ HWND FindDialog()
     return FindWindowA(nullptr, "Personnalisation de la liste : Articles");
 }
 
-void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
+void TickWork(HWND, UINT, UINT_PTR id, DWORD)
 {
     HWND dlg = FindDialog();
     if (++Ticks > 200) { // never hang the run
@@ -68,6 +74,11 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
     running = true;
     (*Steps)[Next++](dlg);
     running = false;
+}
+
+void CALLBACK Tick(HWND w, UINT msg, UINT_PTR id, DWORD time)
+{
+    GxProcGuard("Tick", [&] { TickWork(w, msg, id, time); });
 }
 
 class ColumnCustomisation : public ToolkitTest {

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/dragmouse.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/window/wincreate.h"
 #include "list/list_internal.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -37,7 +41,7 @@ struct DragOwner {
 };
 DragOwner* Owner = nullptr;
 
-LRESULT CALLBACK DragProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT DragProcWork(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg != 1224 || !lp || !Owner) return 0;
     int id = static_cast<int>(LOWORD(wp));
@@ -67,6 +71,11 @@ LRESULT CALLBACK DragProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
     default:
         return 0;
     }
+}
+
+LRESULT CALLBACK DragProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("DragProc", LRESULT(0), [&] { return DragProcWork(w, msg, wp, lp); });
 }
 
 // The pixels of a screen rectangle, once what was drawn reached the screen.
@@ -355,7 +364,7 @@ TEST_F(RowDrag, SelectionOperations)
     // An empty list, and a single-selection list, refuse to select all.
     d.rowCount = 0;
     ASSERT_EQ(0, ListSetDesc(target, &d, FALSE));
-    EXPECT_EQ(-100, ListSelectAll(target, FALSE));
+    EXPECT_EQ(GXERR_NOMEMORY, ListSelectAll(target, FALSE));
     SetWindowLongA(source, GWL_STYLE, GetWindowLongA(source, GWL_STYLE) | LS_SINGLESEL);
     EXPECT_EQ(-1, ListSelectAll(source, FALSE));
     ASSERT_EQ(0, ListSelectRow(source, 5, 0, TRUE, FALSE));

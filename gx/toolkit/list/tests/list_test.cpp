@@ -12,6 +12,8 @@
 #include "gxtest/listbase.h"
 #include "gxtest/listowner.h"
 #include "gxtest/shot.h"
+#include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
 

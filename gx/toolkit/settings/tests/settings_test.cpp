@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/settings/settings.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -84,7 +87,7 @@ TEST_F(Settings, UnitsRoundTripAndKeepLargeCoordinates)
 TEST_F(Settings, PlacementsSurviveSaveAndLoad)
 {
     EXPECT_FALSE(PlacementGet(12, nullptr)); // no table yet
-    EXPECT_EQ(-100, PlacementLoad(key.c_str()));
+    EXPECT_EQ(GXERR_NOMEMORY, PlacementLoad(key.c_str()));
     RECT distant{5000, 4400, 5600, 4800}, close{10, 20, 310, 220}, got{};
     PlacementSet(12, &distant);
     PlacementSet(13, &close);
@@ -113,7 +116,7 @@ TEST_F(Settings, PlacementsSurviveSaveAndLoad)
 
 TEST_F(Settings, PaletteStoredWithItsEntriesOnly)
 {
-    EXPECT_EQ(-100, PaletteGet(3, nullptr));
+    EXPECT_EQ(GXERR_NOMEMORY, PaletteGet(3, nullptr));
     PaletteLoad(key.c_str());
     unsigned char record[kPaletteRecordSize] = {}, back[kPaletteRecordSize];
     int32_t x = 800, y = 600;
@@ -123,7 +126,7 @@ TEST_F(Settings, PaletteStoredWithItsEntriesOnly)
     memcpy(record + 274, &n, 2);
     for (int i = 0; i < 6; ++i) record[276 + i] = static_cast<unsigned char>(0xA0 + i);
     record[400] = 0x55; // beyond the entries: not stored
-    EXPECT_EQ(-100, PaletteGet(3, back)) << "an empty table";
+    EXPECT_EQ(GXERR_NOMEMORY, PaletteGet(3, back)) << "an empty table";
     ASSERT_EQ(0, PaletteSet(3, record));
     EXPECT_EQ(-1, PaletteGet(4, back));
     ASSERT_EQ(0, PaletteSave(key.c_str()));
@@ -159,7 +162,7 @@ HDLARRAY MakeColumns(int count)
 
 TEST_F(Settings, ColumnLayoutsAndTheFiveHundredLimit)
 {
-    EXPECT_EQ(-100, ColumnsSet(1, nullptr));
+    EXPECT_EQ(GXERR_NOMEMORY, ColumnsSet(1, nullptr));
     ColumnsLoad(key.c_str());
     EXPECT_EQ(nullptr, ColumnsGet(20));
     HDLARRAY small = MakeColumns(3), big = MakeColumns(501);
@@ -235,7 +238,7 @@ TEST_F(Settings, VerticalBarWidthOnlyWhenVisible)
 {
     const int defaultWidth = 20 * LOWORD(GetDialogBaseUnits());
     int visible = -1, width = -1;
-    EXPECT_EQ(-100, SettingsReadVerticalBar(key.c_str(), &visible, &width));
+    EXPECT_EQ(GXERR_NOMEMORY, SettingsReadVerticalBar(key.c_str(), &visible, &width));
     EXPECT_EQ(1, visible);
     EXPECT_EQ(defaultWidth, width);
 
@@ -261,7 +264,7 @@ TEST_F(Settings, ShortcutsStoredAndRestored)
     short k = 0, m = 0;
 
     CmdSetShortcut(kCustom, 'J', 0);
-    EXPECT_EQ(-100, ShortcutsLoad(key.c_str()));
+    EXPECT_EQ(GXERR_NOMEMORY, ShortcutsLoad(key.c_str()));
     CmdGetShortcut(kCustom, &k, &m);
     EXPECT_EQ('J', k) << "no stored value: nothing is reset";
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/records.h"
 #include "gxtk/window/appfilter.h"
 #include "gxtk/window/appstart.h"
@@ -174,7 +175,7 @@ struct TypedCode {
 };
 TypedCode Typed;
 
-LRESULT CALLBACK CodeScreenProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CodeScreenProcWork(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == GXM_COMMAND) {
         auto code = *reinterpret_cast<const int16_t*>(lp);
@@ -186,6 +187,11 @@ LRESULT CALLBACK CodeScreenProc(HWND, UINT msg, WPARAM wp, LPARAM lp)
     Typed.text = reinterpret_cast<const char*>(lp);
     ++Typed.count;
     return 1;
+}
+
+LRESULT CALLBACK CodeScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("CodeScreenProc", LRESULT(0), [&] { return CodeScreenProcWork(w, msg, wp, lp); });
 }
 
 // A real click in the middle of a control.

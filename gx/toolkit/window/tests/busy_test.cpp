@@ -7,16 +7,20 @@
 
 #include <commctrl.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/records.h"
 #include "gxtk/window/busy.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
 // The message line's class draws through its window; a stand-in where the
 // labels are not linked in.
-LRESULT CALLBACK LineProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT LineProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg != WM_PAINT) return DefWindowProcA(h, msg, wp, lp);
     PAINTSTRUCT ps;
@@ -26,6 +30,11 @@ LRESULT CALLBACK LineProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
                  reinterpret_cast<LPARAM>(&rec));
     EndPaint(h, &ps);
     return 0;
+}
+
+LRESULT CALLBACK LineProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("LineProc", LRESULT(0), [&] { return LineProcWork(w, msg, wp, lp); });
 }
 
 class BusyWindow : public ToolkitTest {
@@ -78,7 +87,7 @@ TEST_F(BusyWindow, ADelayedWindowEndedWithinTwoSecondsNeverShows)
     HWND w = BusyGetWindow();
     ASSERT_TRUE(w);
     EXPECT_FALSE(IsWindowEnabled(frame)); // the owner is blocked at once
-    EXPECT_EQ(-100, BusyBegin(nullptr, 0, nullptr, nullptr, 0, TRUE));
+    EXPECT_EQ(GXERR_NOMEMORY, BusyBegin(nullptr, 0, nullptr, nullptr, 0, TRUE));
     EXPECT_EQ(w, BusyGetWindow());
     DWORD start = GetTickCount();
     bool shown = false;
@@ -145,7 +154,7 @@ TEST_F(BusyWindow, LockWaitAnswersCtrlCAndDiscardsOtherKeys)
 {
     EXPECT_TRUE(LockWaitCancelled()); // no window
     ASSERT_EQ(0, LockWaitBegin(nullptr));
-    EXPECT_EQ(-100, LockWaitBegin(nullptr));
+    EXPECT_EQ(GXERR_NOMEMORY, LockWaitBegin(nullptr));
     SendRawKey('X', false);
     EXPECT_FALSE(LockWaitCancelled());
     SendRawKey('C', true);

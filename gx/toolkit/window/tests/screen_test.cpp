@@ -11,6 +11,7 @@
 
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
@@ -26,7 +27,7 @@ struct ScreenState {
 };
 ScreenState Screen;
 
-LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ScreenProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg != 1224) return 0;
     const auto* rec = reinterpret_cast<const CMDRECORD*>(lp);
@@ -49,6 +50,11 @@ LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     default:
         return 0;
     }
+}
+
+LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("ScreenProc", LRESULT(0), [&] { return ScreenProcWork(w, msg, wp, lp); });
 }
 
 class SampleScreen : public ToolkitTest {

@@ -9,8 +9,11 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/text/sysinfo.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 constexpr int32_t V(int major, int minor)
@@ -25,10 +28,13 @@ TEST(ToolkitStart, LibraryVersionRules)
         int32_t comctl, shell, shlwapi;
         short code;
     } cases[] = {
-        {V(5, 80), V(4, 72), V(4, 72), 0},    {V(5, 79), V(6, 0), V(6, 0), -127},
-        {V(5, 81), V(4, 71), V(4, 72), 0},    {V(5, 81), V(4, 72), V(4, 71), -129},
-        {V(5, 81), V(4, 71), V(4, 71), -128}, {V(5, 81), V(4, 72), 0, 0},
-        {V(4, 0), V(4, 0), 0, -127},
+        {V(5, 80), V(4, 72), V(4, 72), 0},
+        {V(5, 79), V(6, 0), V(6, 0), GXERR_OLDCOMCTL32},
+        {V(5, 81), V(4, 71), V(4, 72), 0},
+        {V(5, 81), V(4, 72), V(4, 71), GXERR_OLDSHLWAPI},
+        {V(5, 81), V(4, 71), V(4, 71), GXERR_OLDSHELL32},
+        {V(5, 81), V(4, 72), 0, 0},
+        {V(4, 0), V(4, 0), 0, GXERR_OLDCOMCTL32},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.code, SysCheckVersions(c.comctl, c.shell, c.shlwapi))

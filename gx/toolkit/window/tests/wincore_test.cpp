@@ -8,12 +8,16 @@
 
 #include <commctrl.h>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winplace.h"
 #include "gxtk/window/winrebuild.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -37,7 +41,7 @@ struct Screen {
     int editChanges = 0;
 } S;
 
-LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ScreenProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
@@ -63,6 +67,11 @@ LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
+LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("ScreenProc", LRESULT(0), [&] { return ScreenProcWork(w, msg, wp, lp); });
+}
+
 class WinCore : public ToolkitTest {
 protected:
     void SetUp() override
@@ -82,10 +91,10 @@ protected:
 TEST_F(WinCore, RegistryKeepsOneProcedurePerId)
 {
     EXPECT_EQ(0, WinRegisterProc(100, Nothing));
-    EXPECT_EQ(-100, WinRegisterProc(100, Other));
+    EXPECT_EQ(GXERR_NOMEMORY, WinRegisterProc(100, Other));
     EXPECT_EQ(Nothing, WinGetProc(100));
     EXPECT_EQ(0, WinUnregisterProc(100));
-    EXPECT_EQ(-100, WinUnregisterProc(100));
+    EXPECT_EQ(GXERR_NOMEMORY, WinUnregisterProc(100));
     EXPECT_EQ(nullptr, WinGetProc(100));
 }
 
@@ -101,8 +110,8 @@ TEST_F(WinCore, StateBlockAccessors)
     RECT back{};
     WinGetTrackSize(w, &back);
     EXPECT_TRUE(EqualRect(&track, &back));
-    EXPECT_EQ(-120, WinFreeData(w)); // no user data
-    EXPECT_EQ(-120, WinGetData(w, nullptr));
+    EXPECT_EQ(GXERR_HANDLE, WinFreeData(w)); // no user data
+    EXPECT_EQ(GXERR_HANDLE, WinGetData(w, nullptr));
     char data[6] = "abcde";
     EXPECT_EQ(0, WinAllocData(w, 6, data));
     char out[6] = "";
@@ -110,7 +119,7 @@ TEST_F(WinCore, StateBlockAccessors)
     EXPECT_STREQ("abcde", out);
     // A window that is not a toolkit window gets the neutral answers.
     EXPECT_EQ(0, WinGetId(frame));
-    EXPECT_EQ(-120, WinAllocData(frame, 4, nullptr));
+    EXPECT_EQ(GXERR_HANDLE, WinAllocData(frame, 4, nullptr));
 }
 
 TEST_F(WinCore, FindChildSkipsHiddenWindowsAndShortUserData)
@@ -153,7 +162,7 @@ TEST_F(WinCore, CenterAndBlockCopy)
 namespace {
 HWND DeskTarget = nullptr;
 HWND ActiveSeenInModal = nullptr;
-LRESULT CALLBACK TryActivateProc(HWND w, UINT msg, WPARAM, LPARAM)
+LRESULT TryActivateProcWork(HWND w, UINT msg, WPARAM, LPARAM)
 {
     if (msg == WM_INITDIALOG) PostMessageA(w, WM_APP, 0, 0);
     if (msg == WM_APP) {
@@ -163,6 +172,11 @@ LRESULT CALLBACK TryActivateProc(HWND w, UINT msg, WPARAM, LPARAM)
         return 1;
     }
     return 0;
+}
+
+LRESULT CALLBACK TryActivateProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("TryActivateProc", LRESULT(0), [&] { return TryActivateProcWork(w, msg, wp, lp); });
 }
 int CloseGiven(HWND w, void* data)
 {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
@@ -37,7 +38,7 @@ struct Keyed {
     int newParams = 0;
 } K;
 
-LRESULT CALLBACK KeyedProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT KeyedProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
@@ -55,6 +56,11 @@ LRESULT CALLBACK KeyedProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     default:
         return 0;
     }
+}
+
+LRESULT CALLBACK KeyedProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("KeyedProc", LRESULT(0), [&] { return KeyedProcWork(w, msg, wp, lp); });
 }
 
 using WinCreateTest = ToolkitTest;
@@ -142,7 +148,7 @@ struct Modal {
     int closeWith = -2; // -2: WinClose, else DlgEndModeless with this code
 } M;
 
-LRESULT CALLBACK ModalProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ModalProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
         PostMessageA(w, WM_APP, 0, 0);
@@ -158,6 +164,11 @@ LRESULT CALLBACK ModalProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     }
     return 0;
+}
+
+LRESULT CALLBACK ModalProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("ModalProc", LRESULT(0), [&] { return ModalProcWork(w, msg, wp, lp); });
 }
 } // namespace
 

@@ -5,7 +5,7 @@
 //   offset 2+10k   int16  first code of entry k
 //          4+10k   int16  last code of entry k
 //          6+10k   int16  string id of the text (-1: the system's text of
-//                         the operating-system error e of code -3000 - e)
+//                         the operating-system error e of code GXERR_PLATFORM - e)
 //          8+10k   uint32 MessageBox style
 // Entries run to the end of the resource or to an entry whose first or
 // last code is 0. Table 10 is the base table, the end of every chain.

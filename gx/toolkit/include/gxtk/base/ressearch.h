@@ -16,7 +16,7 @@
 short ResModuleListInit() noexcept;
 void ResModuleListFree() noexcept;
 short ResModuleAdd(HINSTANCE module) noexcept;
-// -100 when the module is not in the list.
+// GXERR_NOMEMORY when the module is not in the list.
 short ResModuleRemove(HINSTANCE module) noexcept;
 
 // True when module holds the resource; the handle and size are given when

@@ -6,12 +6,12 @@
 
 #include <windows.h>
 
-// 0, or -100 when a class cannot be registered.
+// 0, or GXERR_NOMEMORY when a class cannot be registered.
 short GxControlsRegister() noexcept;
 void GxControlsUnregister() noexcept;
 
 // Registers a class of the toolkit's instance; one already registered is
-// kept. 0, or -100.
+// kept. 0, or GXERR_NOMEMORY.
 short GxRegisterClass(const WNDCLASSA& wc) noexcept;
 // Unregisters the toolkit class of a control kind (string ids 200 to 229).
 void GxUnregisterKindClass(int16_t kind) noexcept;

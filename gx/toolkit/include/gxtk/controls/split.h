@@ -23,6 +23,6 @@ struct SPLITNOTE { // 1224 to the frame, the splitter's control id in wParam
 };
 #pragma pack(pop)
 
-// Registers "Split" unless a class of that name is; 0 or -100.
+// Registers "Split" unless a class of that name is; 0 or GXERR_NOMEMORY.
 short SplitRegisterClass() noexcept;
 LRESULT CALLBACK SplitWndProc(HWND split, UINT msg, WPARAM wp, LPARAM lp);

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-// Fonts and brushes, made at toolkit start. 0, or -100 (all freed again).
+// Fonts and brushes, made at toolkit start. 0, or GXERR_NOMEMORY (all freed again).
 short DrawInit() noexcept;
 void DrawDone() noexcept;
 HFONT GetDialogFont() noexcept;
@@ -20,7 +20,7 @@ void SetFaceBrush(HBRUSH brush) noexcept;
 int FontGetLineHeight(HFONT font) noexcept;
 
 // Shared bitmaps by resource id: one release per get; the last release
-// deletes the bitmap. Release: 0, or -100 when not cached.
+// deletes the bitmap. Release: 0, or GXERR_NOMEMORY when not cached.
 HBITMAP BitmapCacheGet(HINSTANCE module, WORD id) noexcept;
 short BitmapCacheRelease(WORD id) noexcept;
 

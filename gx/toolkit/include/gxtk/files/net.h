@@ -10,6 +10,7 @@ constexpr UINT kNetStatusMessage = 1025;
 
 short NetOpen(HWND target, short value) noexcept;
 short NetClose() noexcept;
+// 0 when the server's last response was shown, -1 when none could be.
 short NetReportResponse() noexcept;
 // 1 when the Internet features may be used.
 short NetCheckConnection() noexcept;

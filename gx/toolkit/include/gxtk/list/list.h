@@ -96,7 +96,7 @@ struct LISTSELRANGE {
 };
 static_assert(sizeof(LISTSELRANGE) == 16);
 
-// Classes "List" (and "Split" once the splitter is there); 0 or -100.
+// Classes "List" (and "Split" once the splitter is there); 0 or GXERR_NOMEMORY.
 short ListRegisterClasses() noexcept;
 LRESULT CALLBACK ListWndProc(HWND list, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -156,7 +156,7 @@ void ListClearSelection(HWND list, BOOL redraw) noexcept;
 // The first row of the first range, -1 when nothing is selected.
 long ListGetFirstSelected(HWND list, uint32_t* pos) noexcept;
 BOOL ListIsRowSelected(HWND list, long row) noexcept;
-// -1 on single-selection lists, -100 on an empty list.
+// -1 on single-selection lists, GXERR_NOMEMORY on an empty list.
 short ListSelectAll(HWND list, BOOL redraw) noexcept;
 // Row -1: the row of the record.
 short ListSelectOnlyRow(HWND list, long row, uint32_t pos) noexcept;
@@ -178,7 +178,7 @@ int ListCustomizeColumns(HWND list, short columnsId, const char* titleSuffix) no
 
 // Columns, header controls and horizontal scrolling.
 long ListGetColumnCount(HWND list) noexcept;
-// 0, or -121 when the index is out of range.
+// 0, or GXERR_SUBSCRIPT when the index is out of range.
 short ListGetColumn(HWND list, long index, LISTCOLENTRY* entry) noexcept;
 // -1 when the index is out of range.
 int16_t ListGetColumnId(HWND list, long index) noexcept;
@@ -186,9 +186,9 @@ int16_t ListGetColumnId(HWND list, long index) noexcept;
 int16_t ListFindColumn(HWND list, int16_t id) noexcept;
 // The list's own array (display order, widths in pixels).
 HDLARRAY ListGetColumnArray(HWND list) noexcept;
-// -100 when the id is absent; the caller lays the list out again.
+// GXERR_NOMEMORY when the id is absent; the caller lays the list out again.
 short ListSetColumnVisible(HWND list, int16_t id, BOOL visible) noexcept;
-// Id -1: every column. -100 when the id is absent.
+// Id -1: every column. GXERR_NOMEMORY when the id is absent.
 short ListRemoveColumn(HWND list, int16_t id) noexcept;
 // The entry's width in characters of the owner's font.
 short ListInsertColumn(HWND list, long index, const LISTCOLENTRY* entry) noexcept;
@@ -215,7 +215,7 @@ int16_t ListHeadFindColumn(HWND list, int16_t control) noexcept;
 // Binds a column to another control; 0, or -1 when the header has none.
 short ListHeadSetControl(HWND list, int16_t column, int16_t control) noexcept;
 // The program's table of saved column layouts (the settings store keeps
-// it): a copy of the array under the id, 0 or -100; the array kept, or null.
+// it): a copy of the array under the id, 0 or GXERR_NOMEMORY; the array kept, or null.
 short ListLayoutStore(int16_t columnsId, HDLARRAY columns) noexcept;
 HDLARRAY ListLayoutFind(int16_t columnsId) noexcept;
 

@@ -21,7 +21,8 @@ struct LISTTREENODE {
 static_assert(sizeof(LISTTREENODE) == 20);
 
 // The tree store: the visible sequence (one node number per row) and the
-// node array, owned by a list window.
+// node array, owned by a list window. ListTreeGetData and ListTreeInsertNode
+// answer -1 when the node named is not in the tree.
 HANDLE ListTreeNew(HWND list) noexcept;
 void ListTreeFree(HANDLE tree) noexcept;
 int32_t ListTreeNewNumber(HANDLE tree) noexcept;

@@ -5,7 +5,7 @@
 // shortcuts; and a few machine-wide values.
 //
 // Stored positions and widths are in 1/720 inch, in memory they are pixels.
-// Results are toolkit codes (0, -100) unless stated.
+// Results are toolkit codes (0, GXERR_NOMEMORY) unless stated.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,7 @@ struct SHORTCUTENTRY {
 static_assert(sizeof(MAINPLACEMENT) == 20 && sizeof(PLACEMENTENTRY) == 18);
 static_assert(sizeof(COLUMNENTRY) == 10 && sizeof(SHORTCUTENTRY) == 6);
 
-// Either pointer may be null; -100 when no device context could be made.
+// Either pointer may be null; GXERR_NOMEMORY when no device context could be made.
 short ScreenGetDpi(int* x, int* y) noexcept;
 // Pixels to 1/720 inch and back, rounded to whole units.
 long SettingsToUnits(long pixels, int dpi) noexcept;
@@ -65,7 +65,7 @@ bool PlacementGet(short windowId, RECT* rect) noexcept;
 
 short PaletteLoad(const char* key) noexcept;
 short PaletteSave(const char* key) noexcept;
-// Records of kPaletteRecordSize bytes. PaletteGet: -100 when the table is
+// Records of kPaletteRecordSize bytes. PaletteGet: GXERR_NOMEMORY when the table is
 // missing or empty, -1 when the id is unknown.
 short PaletteSet(short paletteId, const void* record) noexcept;
 short PaletteGet(short paletteId, void* record) noexcept;

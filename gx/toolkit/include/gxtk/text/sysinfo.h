@@ -44,5 +44,5 @@ short SysGetDllVersion(const char* dllName, DLLVERSIONINFO* version) noexcept;
 int32_t SysKindOf(DWORD platform, DWORD major, DWORD minor, BYTE productType, WORD suiteMask) noexcept;
 bool SysIsWin95Family() noexcept;
 
-// The version rules of the toolkit start: 0, -127, -128 or -129.
+// The version rules of the toolkit start: 0, GXERR_OLDCOMCTL32, GXERR_OLDSHELL32 or GXERR_OLDSHLWAPI.
 short SysCheckVersions(int32_t commonControls, int32_t shell, int32_t shellUtilities) noexcept;

@@ -19,6 +19,7 @@ struct TIMEREC {
 HWND DlgGetItem(HWND window, int16_t id) noexcept;
 int16_t DlgGetItemKind(HWND window, int16_t id) noexcept;
 
+// Id 0: every control. 0, or -1 when no control matched.
 short DlgChangeItemFlags(HWND window, int16_t id, int32_t mask, int mode, int value) noexcept;
 short DlgSetModified(HWND window, int16_t id, int flag) noexcept;
 short DlgSetLockable(HWND window, int16_t id, int flag) noexcept;

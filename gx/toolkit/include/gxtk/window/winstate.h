@@ -6,7 +6,7 @@
 //  2. The state block is a movable block: every accessor locks it, works
 //     and unlocks it; no pointer into it survives a call.
 //  3. A window without a state block gets the neutral answer of each
-//     accessor (0, null, -120), never a fault.
+//     accessor (0, null, GXERR_HANDLE), never a fault.
 #pragma once
 
 #include <cstdint>
