@@ -39,9 +39,12 @@ endfunction()
 # Generates at build time the record, parameter-record and index classes,
 # the factory and the database class of a description set from its schema
 # (tools/vdxdesc/vdxclass.py), into the build tree, and adds them to the
-# target with their include folder: #include "<code>/records.h" and so on,
-# <code> the set's base code in lower case. The classes are spread over a
-# few units so that a set compiles in parallel without one unit per class.
+# target with their include folder: #include "<code>/f_<file>.h" for one
+# record class, "<code>/f_<file>_indexes.h" for the indexes on it,
+# "<code>/p_<record>.h" for a parameter record, "<code>/records.h" and
+# "<code>/indexes.h" for all of them, <code> the set's base code in lower
+# case. The classes are spread over a few units so that a set compiles in
+# parallel without one unit per class.
 set(VX_VDXCLASS ${CMAKE_CURRENT_LIST_DIR}/../tools/vdxdesc/vdxclass.py)
 
 function(vx_add_record_classes target schema)
@@ -53,28 +56,24 @@ function(vx_add_record_classes target schema)
         set(RC_INDEX_UNITS 2)
     endif()
     get_filename_component(schema_abs ${schema} ABSOLUTE)
-    file(STRINGS ${schema_abs} set_line REGEX "^[ \t]*set[ \t]+[0-9]+[ \t]+[A-Za-z0-9]+")
-    if(NOT set_line)
-        message(FATAL_ERROR "${schema}: no 'set' line")
-    endif()
-    string(REGEX REPLACE "^[ \t]*set[ \t]+[0-9]+[ \t]+([A-Za-z0-9]+).*" "\\1" code "${set_line}")
-    string(TOLOWER ${code} code)
     set(gendir ${CMAKE_CURRENT_BINARY_DIR}/recgen)
-    set(outdir ${gendir}/${code})
-    set(outputs ${outdir}/records.h ${outdir}/indexes.h ${outdir}/factory.h ${outdir}/database.h
-                ${outdir}/factory.cpp)
-    math(EXPR last "${RC_RECORD_UNITS} - 1")
-    foreach(k RANGE ${last})
-        list(APPEND outputs ${outdir}/records_${k}.cpp)
-    endforeach()
-    math(EXPR last "${RC_INDEX_UNITS} - 1")
-    foreach(k RANGE ${last})
-        list(APPEND outputs ${outdir}/indexes_${k}.cpp)
-    endforeach()
+    set(units --record-units ${RC_RECORD_UNITS} --index-units ${RC_INDEX_UNITS})
+    # The outputs (a header per file and parameter record) come from the
+    # schema: the generator lists them, and a change of the schema or of the
+    # generator lists them again.
+    execute_process(
+        COMMAND ${Python3_EXECUTABLE} ${VX_VDXCLASS} ${schema_abs} --outdir ${gendir} ${units} --list
+        OUTPUT_VARIABLE listed
+        RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${schema}: the record classes cannot be generated")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${schema_abs} ${VX_VDXCLASS} ${VX_VDXDESC})
+    string(REGEX MATCHALL "[^\n]+" listed "${listed}")
+    list(TRANSFORM listed PREPEND ${gendir}/ OUTPUT_VARIABLE outputs)
     add_custom_command(
         OUTPUT ${outputs}
-        COMMAND ${Python3_EXECUTABLE} ${VX_VDXCLASS} ${schema_abs} --outdir ${gendir}
-                --record-units ${RC_RECORD_UNITS} --index-units ${RC_INDEX_UNITS}
+        COMMAND ${Python3_EXECUTABLE} ${VX_VDXCLASS} ${schema_abs} --outdir ${gendir} ${units}
         DEPENDS ${schema_abs} ${VX_VDXCLASS} ${VX_VDXDESC}
         COMMENT "Generating the record classes of ${schema}"
         VERBATIM)

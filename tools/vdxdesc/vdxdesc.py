@@ -73,15 +73,26 @@ VERSIONS = {
     0x60000: (78, 32, 34, 60),
 }
 
+# Field type codes (CTDS); 11 is no field type.
+T_SHORT, T_LONG, T_DATE, T_CHAR, T_BYTE, T_FLOAT, T_DOUBLE = 1, 2, 3, 4, 5, 6, 7
+T_STRING, T_FORMAT, T_MEMO = 8, 9, 10
+T_PIECE, T_CODE, T_ULONG, T_TIME, T_VARIANT, T_PASSWORD, T_SHORTCUT = 12, 13, 14, 15, 16, 17, 18
+T_UINT, T_REAL, T_PATH, T_ZSTRING = 19, 20, 21, 22
 TYPE_NAMES = {
-    "short": 1, "long": 2, "date": 3, "char": 4, "byte": 5, "float": 6, "double": 7,
-    "string": 8, "format": 9, "memo": 10, "piece": 12, "code": 13, "ulong": 14,
-    "time": 15, "variant": 16, "password": 17, "shortcut": 18, "uint": 19, "real": 20,
-    "path": 21, "zstring": 22,
+    "short": T_SHORT, "long": T_LONG, "date": T_DATE, "char": T_CHAR, "byte": T_BYTE, "float": T_FLOAT,
+    "double": T_DOUBLE, "string": T_STRING, "format": T_FORMAT, "memo": T_MEMO, "piece": T_PIECE,
+    "code": T_CODE, "ulong": T_ULONG, "time": T_TIME, "variant": T_VARIANT, "password": T_PASSWORD,
+    "shortcut": T_SHORTCUT, "uint": T_UINT, "real": T_REAL, "path": T_PATH, "zstring": T_ZSTRING,
 }
-FIXED_WIDTH = {1: 2, 2: 4, 3: 2, 4: 1, 6: 4, 7: 8, 14: 4, 15: 6, 18: 2, 19: 4, 20: 8, 21: 260}
+FIELD_TYPES = frozenset(TYPE_NAMES.values())
+FIXED_WIDTH = {T_SHORT: 2, T_LONG: 4, T_DATE: 2, T_CHAR: 1, T_FLOAT: 4, T_DOUBLE: 8, T_ULONG: 4, T_TIME: 6,
+               T_SHORTCUT: 2, T_UINT: 4, T_REAL: 8, T_PATH: 260}
+# Texts whose width is at most 256 bytes.
+SHORT_TEXTS = (T_STRING, T_PIECE, T_CODE, T_PASSWORD, T_ZSTRING)
 # Field type -> ascending key part type.
-KEY_TYPE = {8: 0, 1: 1, 2: 2, 3: 3, 6: 4, 7: 5, 12: 6, 13: 7, 14: 8, 15: 9, 5: 20, 18: 22, 19: 24, 4: 26}
+KEY_TYPE = {T_STRING: 0, T_SHORT: 1, T_LONG: 2, T_DATE: 3, T_FLOAT: 4, T_DOUBLE: 5, T_PIECE: 6, T_CODE: 7,
+            T_ULONG: 8, T_TIME: 9, T_BYTE: 20, T_SHORTCUT: 22, T_UINT: 24, T_CHAR: 26}
+# Key part type -> its fixed width.
 KEY_WIDTH = {1: 2, 11: 2, 22: 2, 23: 2, 3: 2, 13: 2, 2: 4, 12: 4, 24: 4, 25: 4, 8: 4, 18: 4, 4: 4,
              14: 4, 5: 8, 15: 8, 9: 6, 19: 6}
 # Key reads an index class may offer beyond Exist, ReadEqual and ReadEqGreater.
@@ -349,13 +360,13 @@ def resolve(s):
                     if f.width not in (None, FIXED_WIDTH[f.ftype]):
                         raise SchemaError(f"{f.where}: type {f.ftype} has width {FIXED_WIDTH[f.ftype]}")
                     f.width = FIXED_WIDTH[f.ftype]
-                elif f.ftype == 5 and f.width is None:
+                elif f.ftype == T_BYTE and f.width is None:
                     f.width = 1
-                if f.ftype not in range(1, 23) or f.ftype == 11:
+                if f.ftype not in FIELD_TYPES:
                     raise SchemaError(f"{f.where}: type {f.ftype} not allowed")
                 if not f.width or f.width <= 0:
                     raise SchemaError(f"{f.where}: field {f.name} needs a width")
-                if f.ftype in (8, 12, 13, 17, 22) and f.width > 256:
+                if f.ftype in SHORT_TEXTS and f.width > 256:
                     raise SchemaError(f"{f.where}: text of type {f.ftype} is at most 256 bytes")
             if f.count < 1:
                 raise SchemaError(f"{f.where}: count below 1")
@@ -493,13 +504,16 @@ class Accessor:
     follows its 'single', and the two pairs interleave in the slots: both
     getters, then both setters).
     dims: the counts of the arrays the accessor lies in, outermost first;
-    offset: the offset of element 0 of every array; steps: the element
-    widths, one per dim; field: the field whose type and width the value
-    has; ident: the identifier the accessor reports."""
+    offset: the offset of element 0 of every array; arrays: the array
+    fields, one per dim, and steps their element widths; field: the field
+    whose type and width the value has; ident: the identifier the accessor
+    reports."""
 
-    def __init__(self, name, kind, field, ident, dims, steps, offset):
+    def __init__(self, name, kind, field, ident, arrays, offset):
         self.name, self.kind, self.field, self.ident = name, kind, field, ident
-        self.dims, self.steps, self.offset = dims, steps, offset
+        self.arrays, self.offset = arrays, offset
+        self.dims = [f.count for f in arrays]
+        self.steps = [f.width for f in arrays]
 
 
 def accessors(block):
@@ -510,37 +524,35 @@ def accessors(block):
     they take the enclosing field's name in front (S_Vente_S_Piece)."""
     out = []
 
-    def walk(b, base, dims, steps, prefix):
+    def walk(b, base, arrays, prefix):
         shared = {}
         for f in b.fields:
             if f.struct is not None:
                 shared[f.struct.name] = shared.get(f.struct.name, 0) + 1
         for f in b.fields:
-            fd = dims + ([f.count] if f.count > 1 else [])
-            fs = steps + ([f.width] if f.count > 1 else [])
+            fa = arrays + ([f] if f.count > 1 else [])
             off = base + f.offset
             name = prefix + f.name
             sub = f.struct
             if sub is not None and len(sub.fields) == 1:
                 inner = sub.fields[0]
-                idims = fd + ([inner.count] if inner.count > 1 else [])
-                isteps = fs + ([inner.width] if inner.count > 1 else [])
+                ia = fa + ([inner] if inner.count > 1 else [])
                 ioff = off + inner.offset
                 # Slot order: Get(i, j), Get(i, buffer), Set(i, j, v), Set(i, buffer).
-                out.append(Accessor(name, "single", inner, inner.id, idims, isteps, ioff))
+                out.append(Accessor(name, "single", inner, inner.id, ia, ioff))
                 if inner.count > 1:
-                    out.append(Accessor(name, "block", f, f.id, fd, fs, off))
+                    out.append(Accessor(name, "block", f, f.id, fa, off))
                 if inner.struct is not None:
                     # The single field is itself a sub-structure: its fields follow.
                     inner_shared = len(inner.struct.fields) > 1 and shared.get(sub.name, 0) > 1
-                    walk(inner.struct, ioff, idims, isteps, name + "_" if inner_shared else prefix)
+                    walk(inner.struct, ioff, ia, name + "_" if inner_shared else prefix)
             elif sub is not None:
-                out.append(Accessor(name, "element", f, f.id, fd, fs, off))
-                walk(sub, off, fd, fs, name + "_" if shared[sub.name] > 1 else prefix)
+                out.append(Accessor(name, "element", f, f.id, fa, off))
+                walk(sub, off, fa, name + "_" if shared[sub.name] > 1 else prefix)
             else:
-                out.append(Accessor(name, "value", f, f.id, fd, fs, off))
+                out.append(Accessor(name, "value", f, f.id, fa, off))
 
-    walk(block, 0, [], [], "")
+    walk(block, 0, [], "")
     seen = {}
     for a in out:
         sig = (a.name, len(a.dims), a.kind == "block")

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "cial/f_artcompo.h"
+#include "cial/f_article.h"
 #include "cial/factory.h"
-#include "cial/indexes.h"
-#include "cial/records.h"
+#include "cial/p_interrodocrepres.h"
+#include "cial/p_souche.h"
 #include "cial_test_util.h"
 #include "failnew.h"
+#include "vodex/intf/objindex.h"
 #include "vodex/intf/vxq.h"
 
 using namespace CIAL;

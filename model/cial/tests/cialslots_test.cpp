@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cial/records.h"
+#include "cial/f_article.h"
+#include "cial/f_enumstatart.h"
+#include "cial/f_famille.h"
+#include "cial/p_dossiercial.h"
+#include "cial/p_souche.h"
 
 using namespace CIAL;
 

@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "cpta/indexes.h"
-#include "cpta/records.h"
+#include "cpta/f_compteg_indexes.h"
+#include "cpta/f_ecriturec_indexes.h"
+#include "cpta/f_efinancierec_indexes.h"
+#include "cpta/f_enumstat_indexes.h"
+#include "cpta/f_extrait_indexes.h"
+#include "cpta/f_journaux_indexes.h"
+#include "cpta/p_colonncpta.h"
+#include "cpta/p_dossier.h"
+#include "cpta/p_fiscal.h"
 #include "cpta_test_util.h"
 #include "vodex/intf/obj.h"
 #include "vodex/intf/vxq.h"

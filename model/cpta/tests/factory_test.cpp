@@ -3,8 +3,12 @@
 // no object.
 #include <memory>
 
-#include "cpta/indexes.h"
-#include "cpta/records.h"
+#include "cpta/f_comptet.h"
+#include "cpta/f_ecriturec.h"
+#include "cpta/f_eextraitlib_indexes.h"
+#include "cpta/f_efinancierec_indexes.h"
+#include "cpta/f_enumlibrecpta_indexes.h"
+#include "cpta/p_fiscal.h"
 #include "cpta_test_util.h"
 #include "failnew.h"
 

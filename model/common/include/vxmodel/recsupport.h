@@ -7,8 +7,9 @@
 //      needs an alignment of its own.
 //   2. Every test raises before the image is touched: an accessor either
 //      does all it was asked or nothing.
-//   3. A failure is a GXCore::FAILINFO: -2620 (index), -2619 (length), both
-//      of class 2 with the field's identifier; -100 for memory.
+//   3. A failure is a GXCore::FAILINFO: VXERR_COHERINDEX (index),
+//      VXERR_COHERLENGTH (length), both of class 2 with the field's
+//      identifier; GXERR_NOMEMORY for memory (gxcore/errcodes.h).
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,7 @@ static_assert(sizeof(long) == 4, "a long field is 32 bits");
 
 namespace VxRec {
 
-// Raise -2620, -2619 or -100; they never return.
+// Raise VXERR_COHERINDEX, VXERR_COHERLENGTH or GXERR_NOMEMORY; they never return.
 [[noreturn]] void FailIndex(short ident);
 [[noreturn]] void FailLength(short ident);
 [[noreturn]] void FailNoMemory();
@@ -75,11 +76,13 @@ struct KEYSEG {
     short ident;
 };
 // Stores the key values into the image; refuses a text too long for its
-// field (-2619 with the field's identifier) before storing any value.
+// field (VXERR_COHERLENGTH with the field's identifier) before storing any
+// value.
 void StoreKey(void* image, const KEYSEG* segs, int count, const void* const* values);
 
-// A new T built on the database; a failed allocation raises -100 (never a
-// null object), a failing constructor frees the memory and passes on.
+// A new T built on the database; a failed allocation raises GXERR_NOMEMORY
+// (never a null object), a failing constructor frees the memory and passes
+// on.
 template <class T> T* New(VodexObjet::CVXDATABASE* database)
 {
     void* memory = ::operator new(sizeof(T), std::nothrow);
