@@ -21,6 +21,8 @@ constexpr short SET = 5000;
 constexpr uint32_t TYPE = 0x43505441;    // "CPTA"
 constexpr uint32_t CREATOR = 0x51554F52; // "QUOR"
 constexpr uint32_t BASESIZE = 400 * 1024;
+// The set's own description version, which its bases carry.
+constexpr uint32_t DESCVERSION = 0xC0001;
 
 // What a statement raised: the code and the field of the failure, 0 and 0
 // when it raised nothing.
