@@ -357,3 +357,54 @@ TEST(LocalDamage, DamagedDescriptionIsRefusedAtOpen)
         << Text(fail);
     EXPECT_FALSE(store.IsOpen());
 }
+
+// A header whose free-field maximum disagrees with the free-field sections
+// it lies before is refused at open, naming the base and the maximum: with
+// 0 the free fields of the records would vanish, above the sections their
+// descriptions would be read and written over the link table.
+TEST(LocalDamage, FreeFieldMaximumThatDisagreesIsRefusedAtOpen)
+{
+    CBASE b(SET_60000, "damage_auxmax");
+    VodexCore::tagDEFAUXFIELD field = {};
+    field.nLen = 11;
+    field.nType = 8;
+    field.nRank = 1;
+    std::strncpy(field.szName, "Couleur", sizeof field.szName - 1);
+    ASSERT_EQ(Code([&] { b->SetAuxStruct(0, 1, &field); }), 0);
+    std::vector<uint8_t> img = b.Image(0);
+    b.PutText(img, 0, 0, "REF1");
+    const uint32_t rec = b.Insert(0, img);
+    const uint8_t area[11] = {5, 'R', 'O', 'U', 'G', 'E'};
+    ASSERT_EQ(Code([&] { b->SetAuxData(0, rec, area, 0); }), 0);
+    const uint16_t max = uint16_t(b->Description().GetMaxAuxField());
+    ASSERT_GT(max, 1);
+    const std::string path = b.Path();
+    b.Close();
+    const std::vector<uint8_t> good = ReadAll(path);
+    for (const uint16_t wrong : {uint16_t(0), uint16_t(max - 1), uint16_t(max + 1)}) {
+        SCOPED_TRACE(wrong);
+        std::vector<uint8_t> f = good;
+        PutBE16(&f[HDR_AUXMAX], wrong);
+        WriteAll(path, f);
+        CNOTIF notif;
+        CVXLOCAL base(0, &notif);
+        base.Init(GetModuleHandleA(nullptr), SET_60000);
+        EXPECT_EQ(OpenBase(base, path), -2017);
+        if (base.IsOpen()) base.Ferme();
+        VodexCore::CDESCRIPTION desc;
+        VodexCore::VodexFile::CLOCALSTORE store(desc);
+        const GXCore::FAILINFO fail = Failure([&] { store.Open(path.c_str()); });
+        EXPECT_EQ(fail.GetErreur(), -2017);
+        EXPECT_NE(Text(fail).find(path + ": header: free-field maximum " + std::to_string(wrong)),
+                  std::string::npos)
+            << Text(fail);
+    }
+    // Put back, the base reads its free fields as written.
+    WriteAll(path, good);
+    b.Open();
+    uint8_t back[11] = {};
+    short r = -1;
+    ASSERT_EQ(Code([&] { r = b->GetAuxData(0, rec, back); }), 0);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(std::memcmp(back, area, sizeof area), 0);
+}
