@@ -357,3 +357,323 @@ TEST(LocalDamage, DamagedDescriptionIsRefusedAtOpen)
         << Text(fail);
     EXPECT_FALSE(store.IsOpen());
 }
+
+// A header whose free-field maximum disagrees with the free-field sections
+// it lies before is refused at open, naming the base and the maximum: with
+// 0 the free fields of the records would vanish, above the sections their
+// descriptions would be read and written over the link table.
+TEST(LocalDamage, FreeFieldMaximumThatDisagreesIsRefusedAtOpen)
+{
+    CBASE b(SET_60000, "damage_auxmax");
+    VodexCore::tagDEFAUXFIELD field = {};
+    field.nLen = 11;
+    field.nType = 8;
+    field.nRank = 1;
+    std::strncpy(field.szName, "Couleur", sizeof field.szName - 1);
+    ASSERT_EQ(Code([&] { b->SetAuxStruct(0, 1, &field); }), 0);
+    std::vector<uint8_t> img = b.Image(0);
+    b.PutText(img, 0, 0, "REF1");
+    const uint32_t rec = b.Insert(0, img);
+    const uint8_t area[11] = {5, 'R', 'O', 'U', 'G', 'E'};
+    ASSERT_EQ(Code([&] { b->SetAuxData(0, rec, area, 0); }), 0);
+    const uint16_t max = uint16_t(b->Description().GetMaxAuxField());
+    ASSERT_GT(max, 1);
+    const std::string path = b.Path();
+    b.Close();
+    const std::vector<uint8_t> good = ReadAll(path);
+    for (const uint16_t wrong : {uint16_t(0), uint16_t(max - 1), uint16_t(max + 1)}) {
+        SCOPED_TRACE(wrong);
+        std::vector<uint8_t> f = good;
+        PutBE16(&f[HDR_AUXMAX], wrong);
+        WriteAll(path, f);
+        CNOTIF notif;
+        CVXLOCAL base(0, &notif);
+        base.Init(GetModuleHandleA(nullptr), SET_60000);
+        EXPECT_EQ(OpenBase(base, path), -2017);
+        if (base.IsOpen()) base.Ferme();
+        VodexCore::CDESCRIPTION desc;
+        VodexCore::VodexFile::CLOCALSTORE store(desc);
+        const GXCore::FAILINFO fail = Failure([&] { store.Open(path.c_str()); });
+        EXPECT_EQ(fail.GetErreur(), -2017);
+        EXPECT_NE(Text(fail).find(path + ": header: free-field maximum " + std::to_string(wrong)),
+                  std::string::npos)
+            << Text(fail);
+    }
+    // Put back, the base reads its free fields as written.
+    WriteAll(path, good);
+    b.Open();
+    uint8_t back[11] = {};
+    short r = -1;
+    ASSERT_EQ(Code([&] { r = b->GetAuxData(0, rec, back); }), 0);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(std::memcmp(back, area, sizeof area), 0);
+}
+
+namespace {
+
+// Set 3170: four indexes on one file (a counter, a unique text, a text, a
+// descending date) and a long text stored apart.
+enum : short { SET_MODEL = 3170 };
+enum : short { MX_NO = 0, MX_REF = 1, MX_CAT = 2, MX_DATE = 3 };
+
+std::string Ref(int i)
+{
+    char s[8];
+    snprintf(s, sizeof s, "R%04d", i);
+    return s;
+}
+
+std::vector<uint8_t> ModelImage(CBASE& b, const std::string& ref, int i)
+{
+    std::vector<uint8_t> img = b.Image(0);
+    b.PutText(img, MX_REF, 0, ref);
+    b.PutText(img, MX_CAT, 0, "C" + std::to_string(i % 5));
+    VodexCore::StoreBE16(&img[b.Part(MX_DATE, 0).nOffset], uint16_t(0x7000 + i % 50));
+    b.PutLongText(img, 0, 0, "texte de " + ref);
+    return img;
+}
+
+// The record block at adr and the long text block it names, as the file holds them.
+std::vector<uint8_t> Blocks(const std::vector<uint8_t>& f, uint32_t adr, uint32_t textAt)
+{
+    std::vector<uint8_t> out(f.begin() + adr, f.begin() + adr + GetBE16(&f[adr]) + BLOCK_OVERHEAD);
+    const uint32_t text = GetBE32(&f[adr + textAt]);
+    if (text) out.insert(out.end(), f.begin() + text, f.begin() + text + GetBE16(&f[text]) + BLOCK_OVERHEAD);
+    return out;
+}
+
+} // namespace
+
+// Damage of an index never spreads through writes. An entry that names a
+// long text instead of its record, or a branch page that says it is a
+// leaf: the first read or write that meets it reports the index's damage
+// code, and from then on every insert, rewrite and delete of the file is
+// refused with that code until the base is reopened; the records, all
+// sound, stay exactly as they were.
+TEST(LocalDamage, WritesNeverSpreadTheDamageOfAnIndex)
+{
+    const int N = 700;
+    CBASE healthy(SET_MODEL, "damage_spread", 2000000);
+    std::vector<uint32_t> adr;
+    for (int i = 0; i < N; ++i) {
+        std::vector<uint8_t> img = ModelImage(healthy, Ref(i), i);
+        adr.push_back(healthy.Insert(0, img));
+        ASSERT_NE(adr.back(), 0u);
+    }
+    // The target: a record whose entry is not the first of its leaf, under a
+    // branch that is not the root; another record's long text.
+    const int target = 353, other = 100;
+    std::vector<uint8_t> key = healthy.Image(0);
+    healthy.PutText(key, MX_REF, 0, Ref(target));
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    ASSERT_EQ(healthy->ReadSearch(MX_REF, 17, key.data(), &m, &fi), 0);
+    const uint32_t leaf = m.nPos & ~(PAGE - 1), off = m.nPos & (PAGE - 1);
+    ASSERT_GT(off, 0u);
+    // Where a record block keeps its long text's address: after its header
+    // and four slots, at the zone's offset.
+    const uint32_t textAt = REC_HEADER_MAX + 4 * 4 + healthy->Description().Record(0).zones[0].nOffset;
+    healthy.Close();
+
+    struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    } const attacks[] = {
+        {"an entry names a long text",
+         [&](std::vector<uint8_t>& f) {
+             const size_t e = PageAt(f, leaf) + PageHeaderLen(f[PageAt(f, leaf) + PG_FLAGS]) + off;
+             ASSERT_EQ(GetBE32(&f[e]), adr[target]);
+             const uint32_t text = GetBE32(&f[adr[other] + textAt]);
+             ASSERT_EQ(f[text + BLK_KIND], KIND_LONGTEXT);
+             PutBE32(&f[e], text);
+         }},
+        {"a branch says it is a leaf",
+         [&](std::vector<uint8_t>& f) {
+             const uint32_t branch = GetBE32(&f[PageAt(f, leaf) + PG_PARENT]);
+             ASSERT_NE(GetBE32(&f[PageAt(f, branch) + PG_PARENT]), 0u) << "a branch below the root";
+             ASSERT_EQ(f[PageAt(f, branch) + PG_KIND], PGKIND_BRANCH);
+             f[PageAt(f, branch) + PG_KIND] = PGKIND_LEAF;
+         }},
+    };
+    const short damaged = short(-2102 - MX_REF);
+    int n = 0;
+    for (const auto& a : attacks) {
+        for (const bool readFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << a.what << (readFirst ? ", read first" : ", written first"));
+            CBASE b(SET_MODEL, healthy.Path(), "damage_spread_" + std::to_string(n++));
+            std::vector<uint8_t> before;
+            Patch(b, [&](std::vector<uint8_t>& f) {
+                a.damage(f);
+                before = f;
+            });
+            if (readFirst) {
+                std::vector<uint8_t> img = key;
+                const GXCore::FAILINFO read =
+                    Failure([&] { b->ReadSearch(MX_REF, 12, img.data(), &m, &fi); });
+                EXPECT_EQ(read.GetErreur(), damaged) << Text(read);
+                EXPECT_NE(Text(read).find("index 1, page "), std::string::npos) << Text(read);
+            }
+            // Inserts beside the target and elsewhere, rewrites of keys,
+            // of the long text only, deletes: each record reached through
+            // the counter, which is sound.
+            int writes = 0;
+            auto insert = [&](const std::string& ref) {
+                std::vector<uint8_t> img = ModelImage(b, ref, 7);
+                short code = 0;
+                b.Insert(0, img, &code);
+                EXPECT_EQ(code, damaged) << "insert " << ref;
+                ++writes;
+            };
+            auto reach = [&](int i, std::vector<uint8_t>& img, tagTMARQUEUR& at) {
+                img = b.Image(0);
+                b.PutLong(img, MX_NO, 0, uint32_t(i + 1));
+                ASSERT_EQ(b->ReadSearch(MX_NO, 17, img.data(), &at, &fi), 0) << i;
+            };
+            auto rewrite = [&](int i, const std::function<void(std::vector<uint8_t>&)>& change) {
+                std::vector<uint8_t> img;
+                tagTMARQUEUR at{};
+                reach(i, img, at);
+                change(img);
+                EXPECT_EQ(Code([&] { b->UpdateRecord(0, img.data(), &at, 0); }), damaged) << "rewrite " << i;
+                ++writes;
+            };
+            auto remove = [&](int i) {
+                std::vector<uint8_t> img;
+                tagTMARQUEUR at{};
+                reach(i, img, at);
+                EXPECT_EQ(Code([&] { b->DeleteRecord(0, &at, 0); }), damaged) << "delete " << i;
+                ++writes;
+            };
+            insert(Ref(target - 1) + "z");
+            insert(Ref(target) + "a");
+            insert("A0000");
+            insert("Z9999");
+            for (int i : {target - 1, target + 1, 5, N - 2})
+                rewrite(i, [&](std::vector<uint8_t>& img) { b.PutText(img, MX_REF, 0, Ref(i) + "x"); });
+            for (int i : {target, 42})
+                rewrite(i, [&](std::vector<uint8_t>& img) { b.PutText(img, MX_CAT, 0, "Autre"); });
+            for (int i : {target + 2, 600})
+                rewrite(i, [&](std::vector<uint8_t>& img) { b.PutLongText(img, 0, 0, "nouveau texte"); });
+            for (int i : {target, target + 3, other, 0, 300, N - 1}) remove(i);
+            EXPECT_EQ(writes, 18);
+
+            b.Close();
+            const std::vector<uint8_t> after = ReadAll(b.Path());
+            for (int i = 0; i < N; ++i)
+                ASSERT_EQ(Blocks(after, adr[i], textAt), Blocks(before, adr[i], textAt)) << "record " << i;
+            EXPECT_EQ(after, before);
+            // Reopened, the sound index is written again.
+            b.Open();
+            std::vector<uint8_t> img;
+            tagTMARQUEUR at{};
+            reach(target + 4, img, at);
+            b.PutText(img, MX_CAT, 0, "Rouvert");
+            EXPECT_EQ(Code([&] { b->UpdateRecord(0, img.data(), &at, 0); }), 0);
+        }
+    }
+}
+
+namespace {
+
+// A base of set 3170 with n records R0000, R0001 ... inserted in order
+// (leaves of ten entries), their addresses in adr.
+void FillModel(CBASE& b, int n, std::vector<uint32_t>& adr)
+{
+    for (int i = 0; i < n; ++i) {
+        std::vector<uint8_t> img = ModelImage(b, Ref(i), i);
+        adr.push_back(b.Insert(0, img));
+        ASSERT_NE(adr.back(), 0u);
+    }
+}
+
+// The leaf and offset of a record's entry in the reference index.
+tagTMARQUEUR EntryOf(CBASE& b, int i)
+{
+    std::vector<uint8_t> key = b.Image(0);
+    b.PutText(key, MX_REF, 0, Ref(i));
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    EXPECT_EQ(b->ReadSearch(MX_REF, 17, key.data(), &m, &fi), 0) << i;
+    return m;
+}
+
+size_t EntryAt(const std::vector<uint8_t>& f, uint32_t pos)
+{
+    const uint32_t leaf = pos & ~(PAGE - 1);
+    return PageAt(f, leaf) + PageHeaderLen(f[PageAt(f, leaf) + PG_FLAGS]) + (pos & (PAGE - 1));
+}
+
+} // namespace
+
+// A split moves entries to a new leaf and rewrites their records' slots: an
+// entry that names a long text is found before any slot is written, and the
+// text stays as it was.
+TEST(LocalDamage, SplitNeverWritesThroughAnEntryThatNamesNoRecord)
+{
+    CBASE b(SET_MODEL, "damage_split", 1000000);
+    std::vector<uint32_t> adr;
+    FillModel(b, 200, adr);
+    const int target = 158, other = 20; // the ninth entry of the leaf of R0150
+    const tagTMARQUEUR m = EntryOf(b, target);
+    ASSERT_EQ((m.nPos & (PAGE - 1)) / 24, 8u);
+    const uint32_t textAt = REC_HEADER_MAX + 4 * 4 + b->Description().Record(0).zones[0].nOffset;
+    std::vector<uint8_t> before;
+    uint32_t text = 0;
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        text = GetBE32(&f[adr[other] + textAt]);
+        PutBE32(&f[EntryAt(f, m.nPos)], text);
+        before = f;
+    });
+    // Ten keys after the leaf's first: the tenth splits the leaf, and the
+    // damaged entry is among those that move.
+    for (char c = 'a'; c <= 'j'; ++c) {
+        std::vector<uint8_t> img = ModelImage(b, Ref(150) + c, 1);
+        short code = 0;
+        b.Insert(0, img, &code);
+        EXPECT_EQ(code, c < 'j' ? 0 : -2102 - MX_REF) << c;
+    }
+    b.Close();
+    const std::vector<uint8_t> after = ReadAll(b.Path());
+    const size_t len = GetBE16(&before[text]) + BLOCK_OVERHEAD;
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + text, after.begin() + text + len),
+              std::vector<uint8_t>(before.begin() + text, before.begin() + text + len));
+    b.Open();
+    EXPECT_EQ(b.GetLongText(b.Read(MX_NO, adr[other]), 0, 0), "texte de " + Ref(other));
+    for (short i : {MX_NO, MX_CAT, MX_DATE}) EXPECT_EQ(b.Verify(i), 0) << i;
+}
+
+// Positioned on an entry that names a record of another key (in another
+// leaf) without reading it, a rewrite meant for the entry's record is
+// refused: the record it names keeps its content.
+TEST(LocalDamage, RewriteThroughAnEntryOfAnotherRecordIsRefused)
+{
+    CBASE b(SET_30002, "damage_rewrite");
+    std::map<uint32_t, uint32_t> adr = Fill(b, 120);
+    // Number 30's entry in index 0 now names number 300, three leaves on.
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    std::vector<uint8_t> img = b.Image(0);
+    b.PutLong(img, 0, 0, 30);
+    ASSERT_EQ(b->ReadSearch(0, 17, img.data(), &m, &fi), 0);
+    const uint32_t pos = m.nPos;
+    b.PutLong(img, 0, 0, 300);
+    ASSERT_EQ(b->ReadSearch(0, 17, img.data(), &m, &fi), 0);
+    ASSERT_NE(m.nPos & ~(PAGE - 1), pos & ~(PAGE - 1));
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        const uint32_t leaf = pos & ~(PAGE - 1);
+        PutBE32(&f[PageAt(f, leaf) + PageHeaderLen(f[PageAt(f, leaf) + PG_FLAGS]) + (pos & (PAGE - 1))],
+                adr[300]);
+    });
+    // The caller reads number 30 through the sound index, then moves to its
+    // entry in index 0 without reading, and rewrites what it holds.
+    img = b.Read(1, adr[30]);
+    b.PutText(img, 1, 0, "T10x");
+    for (short r = b->ReadFirst(0, nullptr, &m, &fi); m.nPos != pos; r = b->ReadNext(0, nullptr, &m, &fi))
+        ASSERT_EQ(r, 0);
+    ASSERT_EQ(m.nRec, adr[300]);
+    EXPECT_EQ(Code([&] { b->UpdateRecord(0, img.data(), &m, 0); }), -2102);
+    const std::vector<uint8_t> kept = b.Read(1, adr[300]);
+    EXPECT_EQ(b.GetLong(kept, 0, 0), 300u);
+    EXPECT_EQ(b.GetText(kept, 1, 0), "T100");
+    EXPECT_EQ(b.Verify(1), 0);
+}

@@ -451,14 +451,20 @@ short CRECORDVODEXIMPL::KeyedRead(const CVXINDEX& index, short kind)
         // An equal search that found nothing leaves image, marker and end
         // indicator as they were.
         if (kind == VXACC_EQUAL && (fi != 0 || r != 0)) GXCore::ThrowFail(VXERR_NOTFOUND);
+        if (fi != 0) {
+            // Off an end: the back-end may have read the end record, which
+            // neither reaches the image nor becomes the current record (a
+            // rewrite would put this image over it).
+            marq.nRec = m_marq.nRec;
+            marq.nValid = 0;
+        }
         m_marq = marq;
         Handover(true);
         m_vx->SetFI(m_nFile, fi);
-        if (kind == VXACC_EQUAL || fi == 0 || r == 0) {
-            m_vx->CvtGetApplRec(m_nFile, buffer.Get());
-            std::memcpy(m_owner->GetImage(), buffer.Get(), size);
-        }
-        return fi != 0 ? 1 : r;
+        if (fi != 0) return 1;
+        m_vx->CvtGetApplRec(m_nFile, buffer.Get());
+        std::memcpy(m_owner->GetImage(), buffer.Get(), size);
+        return r;
     });
 }
 

@@ -100,12 +100,19 @@ short Acces(CVODEX& vx, short mode, short number, void* buffer)
         CCOPY copy(len, buffer, len);
         vx.CvtSetInterface(file, number, copy.Get(), false);
         short r = vx.ReadSearch(number, mode, copy.Get(), &marq, &fi);
+        if (fi != 0) {
+            // Off an end: the back-end may have read the end record, which
+            // neither reaches the buffer nor becomes the current record (a
+            // rewrite would put the caller's buffer over it).
+            marq.nRec = 0;
+            marq.nValid = 0;
+        }
         vx.SetMarqueur(file, &marq);
         vx.SetFI(file, fi);
-        if (fi != 0 && r != 0) return r;
+        if (fi != 0) return 1;
         vx.CvtGetApplRec(file, copy.Get());
         std::memcpy(buffer, copy.Get(), len);
-        return fi != 0 ? 1 : r;
+        return r;
     }
     }
 }

@@ -141,6 +141,48 @@ TEST_F(Acces, KeySearchPastTheEndSetsTheEndIndicator)
     EXPECT_NE(VX_GetFI(base, F_ARTICLE), 0);
 }
 
+// The four ranged searches from a key beyond either end, in a buffer that
+// holds the middle item: off their own end they answer 1 with the end
+// indicator and leave the buffer as it was, and the file has no current
+// record, so a rewrite cannot reach the item at that end.
+TEST_F(Acces, KeySearchOffAnEndLeavesTheBufferAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(Fill()); // A, B, C
+    const struct CASE {
+        short mode;
+        const char* key;
+        const char* found; // null: off the end
+        short result;
+    } cases[] = {
+        {VXACC_EQGREATER, "Z", nullptr, 1}, {VXACC_GREATER, "C", nullptr, 1},
+        {VXACC_EQLESSER, "0", nullptr, 1},  {VXACC_LESSER, "A", nullptr, 1},
+        {VXACC_EQGREATER, "0", "A", 1},     {VXACC_GREATER, "0", "A", 0},
+        {VXACC_EQLESSER, "Z", "C", 1},      {VXACC_LESSER, "Z", "C", 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " key " << c.key);
+        ARTICLE a = Article("B");
+        ASSERT_EQ(VX_Acces(base, VXACC_EQUAL, IAR_REF, &a), 0);
+        std::strncpy(a.ref, c.key, sizeof a.ref - 1);
+        const ARTICLE held = a;
+        EXPECT_EQ(VX_Acces(base, c.mode, IAR_REF, &a), c.result);
+        if (c.found) {
+            EXPECT_EQ(VX_GetFI(base, F_ARTICLE), 0);
+            EXPECT_STREQ(a.ref, c.found);
+            continue;
+        }
+        EXPECT_NE(VX_GetFI(base, F_ARTICLE), 0);
+        EXPECT_EQ(std::memcmp(&a, &held, sizeof a), 0) << "read " << a.ref;
+        a.prix = 99;
+        EXPECT_EQ(VX_Acces(base, VXACC_REWRITE, F_ARTICLE, &a), -2410) << "a rewrite without a read";
+    }
+    for (const char* ref : {"A", "B", "C"}) {
+        ARTICLE a = Article(ref);
+        ASSERT_EQ(VX_Acces(base, VXACC_EQUAL, IAR_REF, &a), 0);
+        EXPECT_EQ(a.prix, 10) << ref;
+    }
+}
+
 TEST_F(Acces, RewriteDeleteAndKeyTest)
 {
     ASSERT_NO_FATAL_FAILURE(Fill());

@@ -1,7 +1,9 @@
 // Records of the object API: hooks in order around insert, rewrite and
 // delete, the undone insert of a failing after-hook, the old value inside
 // BeforeUpdate, separate positions of two records, keyed reads.
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "obj_test_util.h"
 
@@ -144,6 +146,55 @@ TEST_F(ObjRecord, KeyedReadsKeepTheImageWhenNothingIsFound)
     EXPECT_TRUE(ByRef().Exist(r));
     r.Set("Q");
     EXPECT_FALSE(ByRef().Exist(r));
+}
+
+// Each ranged read from a key beyond either end of the index, by a record
+// holding an item from the middle: off its own end the read answers 1 with
+// the end indicator and leaves the image as it was, and the record has no
+// current record, so a rewrite cannot reach the item at that end.
+TEST_F(ObjRecord, RangedReadsOffAnEndLeaveTheRecordAsItWas)
+{
+    Open();
+    ASSERT_EQ(OBJ_CODE(Insert({"B", "C", "D"})), 0); // prices 1, 2, 3
+    using READ = int (CVXINDEX::*)(CVXRECORD&) const;
+    const struct CASE {
+        const char* name;
+        READ read;
+        const char* key;
+        const char* found; // null: off the end
+        int result;
+    } cases[] = {
+        {"ReadEqGreater above", &CVXINDEX::ReadEqGreater, "Z", nullptr, 1},
+        {"ReadGreater above", &CVXINDEX::ReadGreater, "D", nullptr, 1},
+        {"ReadEqLesser below", &CVXINDEX::ReadEqLesser, "A", nullptr, 1},
+        {"ReadLesser below", &CVXINDEX::ReadLesser, "B", nullptr, 1},
+        {"ReadEqGreater below", &CVXINDEX::ReadEqGreater, "A", "B", 1},
+        {"ReadGreater below", &CVXINDEX::ReadGreater, "A", "B", 0},
+        {"ReadEqLesser above", &CVXINDEX::ReadEqLesser, "Z", "D", 1},
+        {"ReadLesser above", &CVXINDEX::ReadLesser, "Z", "D", 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFARTICLE r(&db);
+        r.Set("C");
+        r.ReadEqual(ByRef());
+        std::strncpy(r.m.ref, c.key, sizeof r.m.ref - 1);
+        const ARTICLE held = r.m;
+        EXPECT_EQ((ByRef().*c.read)(r), c.result);
+        if (c.found) {
+            EXPECT_FALSE(ByRef().GetFI());
+            EXPECT_EQ(r.Ref(), c.found);
+            continue;
+        }
+        EXPECT_TRUE(ByRef().GetFI());
+        EXPECT_EQ(std::memcmp(&r.m, &held, sizeof held), 0) << "read " << r.Ref();
+        r.m.prix = 99;
+        EXPECT_EQ(OBJ_CODE(r.Update()), -2410) << "a rewrite without a read";
+    }
+    std::vector<double> prices;
+    CFARTICLE walk(&db);
+    for (walk.First(ByRef()); !ByRef().GetFI(); walk.Next(ByRef())) prices.push_back(walk.m.prix);
+    EXPECT_EQ(prices, (std::vector<double>{1, 2, 3}));
 }
 
 TEST_F(ObjRecord, ACopyHasThePositionButNeitherLocksNorImageByAssignment)

@@ -122,10 +122,14 @@ TEST_F(CialDb, ItemsByTheirIndexClasses)
     EXPECT_NE(byRef.ReadEqGreater(r, "C3"), 0);
     EXPECT_STREQ(r.GetAR_Ref(), "D4");
     EXPECT_FALSE(byRef.GetFI());
+    // Nothing follows: the record keeps the item it held (not the last one),
+    // with the key given in its key field.
+    EXPECT_EQ(byRef.ReadEqGreater(r, "B2"), 0);
+    r.SetAR_Ref("Z9");
     const auto held = Bytes(r);
     EXPECT_NE(byRef.ReadEqGreater(r, "Z9"), 0);
     EXPECT_TRUE(byRef.GetFI());
-    EXPECT_EQ(Bytes(r), held); // nothing follows: the record is left as it was
+    EXPECT_EQ(Bytes(r), held);
 
     // A second item with the same reference.
     CFARTICLE dup(&db);

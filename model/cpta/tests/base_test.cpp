@@ -1,7 +1,11 @@
 // A base of set 5000 created from the application resource module, opened
 // with an object of every class, and records written, read by the typed
 // key operations of the index classes, rewritten and deleted.
+#include <cstdint>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,8 +48,21 @@ TEST(Resources, TheSetLiesInTheApplicationResourceModule)
     EXPECT_EQ(ctid[4] | ctid[5] << 8, 1038);
     HRSRC v = FindResourceA(m, MAKEINTRESOURCEA(cptatest::SET), "VDXB");
     const unsigned char* vdxb = static_cast<const unsigned char*>(LockResource(LoadResource(m, v)));
-    EXPECT_EQ(vdxb[48] | vdxb[49] << 8 | vdxb[50] << 16 | vdxb[51] << 24, 0xC0000); // application version
-    EXPECT_EQ(vdxb[18], 74);                                                        // cells
+    EXPECT_EQ(vdxb[48] | vdxb[49] << 8 | vdxb[50] << 16 | vdxb[51] << 24, cptatest::DESCVERSION);
+    EXPECT_EQ(vdxb[18], 74); // cells
+    // The detached zones (length, offset) of the record descriptions, which
+    // follow the 78-byte header in 72-byte entries: the two long-text files
+    // store their text apart, in one zone each.
+    std::map<int, std::vector<std::pair<int, int>>> zones;
+    for (int f = 0; f < vdxb[16]; ++f) {
+        for (int z = 0; z < 9; ++z) {
+            const unsigned char* e = vdxb + 78 + 72 * f + 4 + 4 * z;
+            if (e[0] | e[1]) zones[f].emplace_back(e[0] | e[1] << 8, e[2] | e[3] << 8);
+        }
+    }
+    const std::map<int, std::vector<std::pair<int, int>>> longTexts = {{50, {{2000, 14}}},
+                                                                       {51, {{2000, 26}}}};
+    EXPECT_EQ(zones, longTexts);
 
     short pos = -1;
     EXPECT_EQ(VXQ_ResGetIndexInd(m, cptatest::SET, 0x60000, 0x0580, &pos), 0);
@@ -132,9 +149,14 @@ TEST_F(Base, EntriesAreWrittenReadByKeyRewrittenAndDeleted)
     EXPECT_EQ(missing.GetEC_No(), 9999); // the key fields hold the key given
     EXPECT_STREQ(missing.GetEC_Intitule(), "kept");
 
+    // Past the last entry: the record keeps the entry it held (not the last
+    // one), with the number given in its key field.
     CFECRITUREC beyond(&db);
+    byNo.ReadEqual(beyond, keep[0]->GetEC_No());
     EXPECT_NE(byNo.ReadEqGreater(beyond, 9999), 0);
     EXPECT_TRUE(byNo.GetFI());
+    EXPECT_STREQ(beyond.GetEC_Piece(), "P1");
+    EXPECT_EQ(beyond.GetEC_No(), 9999);
     CFECRITUREC first(&db);
     EXPECT_EQ(byNo.ReadEqGreater(first, 0), 1);
     EXPECT_STREQ(first.GetEC_Piece(), "P1");
@@ -164,6 +186,74 @@ TEST_F(Base, EntriesAreWrittenReadByKeyRewrittenAndDeleted)
 
     db.Close();
     EXPECT_TRUE(CopyFileA(path.c_str(), cptatest::WorkPath("checked\\entries.qcx").c_str(), FALSE));
+}
+
+// The long-text files keep their text apart from the record: the longest
+// text and an empty one come back whole.
+TEST_F(Base, LongTextsStoredApart)
+{
+    const std::string longest(1999, 'o');
+    CFCYCLEOBS c(&db);
+    c.SetCY_Num("CYC1");
+    c.SetCO_Exercice(1);
+    c.SetCO_Obs(longest.c_str());
+    c.Write();
+    CFREGROUPOBS g(&db);
+    g.SetCY_Num("CYC1");
+    g.SetRG_Num("RG1");
+    g.SetRO_Exercice(1);
+    g.SetRO_Obs("Regroupement vu");
+    g.Write();
+
+    CFCYCLEOBS back(&db);
+    Index<CICO_CYNUM>(152).ReadEqual(back, "CYC1", 1);
+    EXPECT_EQ(std::string(back.GetCO_Obs()), longest);
+    back.SetCO_Obs("");
+    back.Update();
+    CFCYCLEOBS empty(&db);
+    Index<CICO_CYNUM>(152).ReadEqual(empty, "CYC1", 1);
+    EXPECT_STREQ(empty.GetCO_Obs(), "");
+    CFREGROUPOBS gb(&db);
+    Index<CIRO_RGNUM>(153).ReadEqual(gb, "CYC1", "RG1", 1);
+    EXPECT_STREQ(gb.GetRO_Obs(), "Regroupement vu");
+
+    db.Close();
+    EXPECT_TRUE(CopyFileA(path.c_str(), cptatest::WorkPath("checked\\longtexts.qcx").c_str(), FALSE));
+}
+
+// A base made by the description before the long texts were stored apart
+// (its version, and no detached zone) is older than the set: the database
+// opens it without objects, and no record class reads it.
+TEST_F(Base, ABaseOfTheEarlierDescriptionIsRefusedByVersion)
+{
+    db.Close();
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        auto be32 = [&](std::streamoff at) {
+            unsigned char b[4] = {};
+            f.seekg(at);
+            f.read(reinterpret_cast<char*>(b), 4);
+            return uint32_t(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+        };
+        const unsigned char earlier[4] = {0x00, 0x0C, 0x00, 0x00};
+        f.seekp(48);
+        f.write(reinterpret_cast<const char*>(earlier), 4);
+        const std::streamoff records = be32(24);
+        const char none[4] = {};
+        for (int file : {50, 51}) {
+            f.seekp(records + 72 * file + 4);
+            f.write(none, 4);
+        }
+        ASSERT_TRUE(f.good());
+    }
+    tagPATHREF p = cptatest::PathOf(path);
+    db.Open(cptatest::Resources(), cptatest::SET, &p, 1, nullptr);
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_EQ(db.GetFileVers(), 0xC0000u);
+    EXPECT_EQ(db.GetFileResVers(), cptatest::DESCVERSION);
+    EXPECT_THROW(db.GetIndex(152), std::out_of_range);
+    EXPECT_THROW(db.GetFile(50), std::out_of_range);
+    EXPECT_THROW(CFCYCLEOBS obs(&db), std::out_of_range);
 }
 
 TEST_F(Base, AUniqueKeyRefusesADuplicate)

@@ -16,6 +16,8 @@ constexpr short SET = 5000;
 constexpr uint32_t TYPE = 0x43505441;    // "CPTA"
 constexpr uint32_t CREATOR = 0x51554F52; // "QUOR"
 constexpr uint32_t BASESIZE = 400 * 1024;
+// The set's own description version, which its bases carry.
+constexpr uint32_t DESCVERSION = 0xC0001;
 
 using RAISED = vxmodeltest::RAISED;
 #define CPTA_RAISED(stmt) vxmodeltest::RaisedBy([&] { stmt; })

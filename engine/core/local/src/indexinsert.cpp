@@ -50,6 +50,9 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
 
     const INDEXNEED need = NeedOf(path);
     if (!m_pages.HasRoomFor(&need, 1)) GXCore::ThrowFail(VXERR_FILEFULL2);
+    // The page taken for the leaf must hold records: the entry beside the
+    // new one is checked against its record before anything is written.
+    if (Used(p)) CheckEntryRecord(d, p, off < Used(p) ? off : off - m_es);
     Changed();
 
     uint8_t entry[4 + 256];
@@ -85,6 +88,13 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
         SetUsed(rp, moved);
         memset(p + m_hdr + keep * m_es, 0, PAGE - m_hdr - keep * m_es);
         SetUsed(p, keep * m_es);
+        if (leafLevel) {
+            // The records whose slots the split rewrites (those that move,
+            // and all of them when the root's contents move down) are
+            // checked before any of it is written.
+            CheckEntryRecords(d, rp, record);
+            if (Parent(p) == 0) CheckEntryRecords(d, p, record);
+        }
 
         const uint32_t r = m_pages.AllocatePage(m_def.index);
         if (!r) GXCore::ThrowFail(VXERR_FILEFULL2); // cannot happen after HasRoomFor
@@ -125,6 +135,7 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
         }
         Propagate(d, p, off, 0);
         ReadPage(parent, p);
+        if (IsLeaf(p)) Corrupt(parent, "the parent of a page is a leaf");
         const int pe = EntryOfPtr(p, d);
         if (pe < 0) Corrupt(parent, "no entry for its child");
         off = uint32_t(pe) + m_es;
@@ -203,6 +214,7 @@ void CVXINDEXTREE::Propagate(uint32_t d, uint8_t* p, uint32_t off, int32_t delta
         WritePage(d, p);
         const uint32_t parent = Parent(p);
         ReadPage(parent, q);
+        if (IsLeaf(q)) Corrupt(parent, "the parent of a page is a leaf");
         if (Counted()) SetCount(q, CountOf(q) + uint32_t(delta));
         if (firstChanged) {
             const int e = EntryOfPtr(q, d);
@@ -249,6 +261,12 @@ void CVXINDEXTREE::Delete(uint32_t leaf, uint32_t record, const uint8_t* key)
             WritePage(d, p);
             return;
         }
+        // The parent must hold the emptied page before the page leaves.
+        uint8_t up[PAGE];
+        ReadPage(parent, up);
+        if (IsLeaf(up)) Corrupt(parent, "the parent of a page is a leaf");
+        at = EntryOfPtr(up, d);
+        if (at < 0) Corrupt(parent, "no entry for its child");
         const uint32_t prev = PrevOf(p), next = NextOf(p);
         if (prev) {
             ReadHeader(prev, h);
@@ -261,9 +279,7 @@ void CVXINDEXTREE::Delete(uint32_t leaf, uint32_t record, const uint8_t* key)
             WriteHeader(next, h);
         }
         m_pages.FreePage(m_def.index, d);
-        ReadPage(parent, p);
-        at = EntryOfPtr(p, d);
-        if (at < 0) Corrupt(parent, "no entry for its child");
+        memcpy(p, up, PAGE);
         d = parent;
         off = uint32_t(at);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gxcore/failinfo.h"
+#include "localdamage.h"
 #include "localio.h"
 #include "localstore.h"
 #include "vodex/core/vodexerr.h"
@@ -142,15 +143,17 @@ const char* CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint
     const short slot = SlotOf(index, &file);
     LOCALRECHEADER hdr;
     uint32_t slots[16];
+    const bool withKey = m_buildKey && key;
     std::vector<uint8_t> image;
-    if (m_buildKey) image.assign(size_t(m_store.Desc().GetRecLen(file)) + 2u, 0);
+    if (withKey) image.assign(size_t(m_store.Desc().GetRecLen(file)) + 2u, 0);
     try {
-        m_store.ReadRecord(record, file, hdr, slots, m_buildKey ? image.data() : nullptr, true);
-    } catch (const GXCore::FAILINFO&) {
+        m_store.ReadRecord(record, file, hdr, slots, withKey ? image.data() : nullptr, true);
+    } catch (const GXCore::FAILINFO& f) {
+        if (!LocalIsDamage(f.GetErreur())) throw; // a failing read says nothing of the entry
         return "not a readable record of the index's file";
     }
     if (slots[slot] != leaf) return "the record's slot names another leaf";
-    if (m_buildKey) {
+    if (withKey) {
         m_buildKey(index, image.data(), key);
         *built = true;
     }
@@ -160,6 +163,25 @@ const char* CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint
 uint32_t CLOCALINDEXPAGES::PageLimit()
 {
     return m_store.Dyn().indexUsed;
+}
+
+void CLOCALINDEXPAGES::Damaged(short index, short code, const char* where)
+{
+    VodexCore::CDESCRIPTION& desc = m_store.Desc();
+    if (index < 0 || index >= desc.GetIndexNb()) return;
+    const short file = desc.GetRec(index);
+    if (file < 0 || file >= desc.GetFileNb()) return;
+    if (m_damage.size() != size_t(desc.GetFileNb())) m_damage.resize(size_t(desc.GetFileNb()));
+    DAMAGE& d = m_damage[size_t(file)];
+    if (d.code) return; // the first one found is the one told
+    d.code = code;
+    d.where = where ? where : "";
+}
+
+const CLOCALINDEXPAGES::DAMAGE* CLOCALINDEXPAGES::DamageOf(short file) const
+{
+    if (file < 0 || size_t(file) >= m_damage.size() || !m_damage[size_t(file)].code) return nullptr;
+    return &m_damage[size_t(file)];
 }
 
 } // namespace VodexCore::VodexFile

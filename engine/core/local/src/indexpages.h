@@ -12,10 +12,13 @@
 //  3. HasRoomFor answers for several insertions at once, in order: each must
 //     find (depth + 2) x 512 bytes free when its turn comes, and all their
 //     pages must be had. Nothing is written by the question.
+//  4. The first damage found in an index of a file is kept for the file
+//     until the base closes (DamageOf): the writes refuse that file.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "indextree.h"
@@ -41,9 +44,18 @@ public:
     const char* CheckRecordLeaf(short index, uint32_t record, uint32_t leaf, uint8_t* key,
                                 bool* built) override;
     uint32_t PageLimit() override;
+    void Damaged(short index, short code, const char* where) override;
+
+    // The first damage found in an index of the file since the base opened.
+    struct DAMAGE {
+        short code = 0;
+        std::string where;
+    };
+    const DAMAGE* DamageOf(short file) const;
 
     // How the back-end builds a record's key for an index (the verification
-    // compares it with the entry's); none: keys are not compared.
+    // compares it with the entry's); none, or no key asked of
+    // CheckRecordLeaf: keys are not compared.
     using KEYBUILDER = std::function<void(short index, const uint8_t* image, uint8_t* key)>;
     void SetKeyBuilder(KEYBUILDER build) { m_buildKey = std::move(build); }
 
@@ -55,6 +67,7 @@ private:
     KEYBUILDER m_buildKey;
     // The leaf crossings of the reads of each index (indextree.h).
     mutable std::vector<INDEXCHAIN> m_chains;
+    std::vector<DAMAGE> m_damage; // by file
 };
 
 } // namespace VodexCore::VodexFile

@@ -2,6 +2,7 @@
 // along the leaves and ranks (indextree.h).
 #include "indextree.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "gxcore/failinfo.h"
@@ -57,17 +58,21 @@ int CVXINDEXTREE::EntryOfPtr(const uint8_t* p, uint32_t ptr) const
 
 // ---- reads and their checks -----------------------------------------------------------
 
-namespace {
-
-[[noreturn]] void TreeDamage(short code, const INDEXTREEDEF& def, uint32_t page, const char* what)
+void CVXINDEXTREE::Report(short code, uint32_t page, const char* what) const
 {
-    if (def.index & 0x8000)
-        LocalDamage(code, def.base, "temporary index 0x%04X, page %u: %s", unsigned(uint16_t(def.index)),
-                    page, what);
-    LocalDamage(code, def.base, "index %d, page %u: %s", int(def.index), page, what);
+    char where[640];
+    if (m_def.index & 0x8000)
+        snprintf(where, sizeof where, "temporary index 0x%04X, page %u: %s", unsigned(uint16_t(m_def.index)),
+                 unsigned(page), what);
+    else
+        snprintf(where, sizeof where, "index %d, page %u: %s", int(m_def.index), unsigned(page), what);
+    try {
+        m_pages.Damaged(m_def.index, code, where);
+    } catch (...) {
+        // The report below is what matters.
+    }
+    LocalDamage(code, m_def.base, "%s", where);
 }
-
-} // namespace
 
 void CVXINDEXTREE::Corrupt(uint32_t page, const char* what) const
 {
@@ -75,12 +80,29 @@ void CVXINDEXTREE::Corrupt(uint32_t page, const char* what) const
     // nothing, so its inconsistencies report an inconsistent block.
     short code =
         (m_def.index & 0x8000) ? short(VodexCore::VXERR_BADBLOCKREAD) : short(VXERR_INDEX - m_def.index);
-    TreeDamage(code, m_def, page, what);
+    Report(code, page, what);
 }
 
 void CVXINDEXTREE::Inconsistent(uint32_t page, const char* what) const
 {
-    TreeDamage(VodexCore::VXERR_BADBLOCKREAD, m_def, page, what);
+    Report(VodexCore::VXERR_BADBLOCKREAD, page, what);
+}
+
+void CVXINDEXTREE::CheckEntryRecord(uint32_t addr, const uint8_t* p, uint32_t off)
+{
+    const uint32_t rec = PtrAt(p, off);
+    bool built = false;
+    if (const char* bad = m_pages.CheckRecordLeaf(m_def.index, rec, addr, nullptr, &built)) {
+        char what[128];
+        snprintf(what, sizeof what, "entry for record %u: %s", unsigned(rec), bad);
+        Corrupt(addr, what);
+    }
+}
+
+void CVXINDEXTREE::CheckEntryRecords(uint32_t addr, const uint8_t* p, uint32_t record)
+{
+    for (uint32_t off = 0, used = Used(p); off < used; off += m_es)
+        if (PtrAt(p, off) != record) CheckEntryRecord(addr, p, off);
 }
 
 bool CVXINDEXTREE::SameKey(const uint8_t* a, const uint8_t* b) const

@@ -23,6 +23,10 @@
 //  7. An insertion checks, before it writes anything, that every page its split
 //     cascade will take can be had (NeedForInsert / IINDEXPAGES::HasRoomFor);
 //     a caller changing several indexes checks all of them first.
+//  8. A change writes through no entry it has not checked: an insertion
+//     checks the entry beside it against its record, and a split every entry
+//     whose record's slot it rewrites, before writing (CheckRecordLeaf); a
+//     page met as the parent of another must be a branch.
 //
 // Pages are outside input: every read is checked, and a walk along a level
 // never trusts a sibling link. Crossing from leaf L to its next (previous)
@@ -81,6 +85,15 @@ public:
                                         bool* built) = 0;
     // Verification: the highest page address in use (index space used).
     virtual uint32_t PageLimit() = 0;
+    // Damage was found in the index and is about to be reported with this
+    // code; where says where and what ("index i, page p: ..."). A source
+    // may remember it; nothing by default.
+    virtual void Damaged(short index, short code, const char* where)
+    {
+        (void)index;
+        (void)code;
+        (void)where;
+    }
 
 protected:
     ~IINDEXPAGES() = default;
@@ -210,7 +223,8 @@ public:
     // equal in index order (reals within their tolerance).
     bool SameKey(const uint8_t* a, const uint8_t* b) const;
     // Reports damage at a page of this index (-2102 - i; -2017 for a
-    // temporary index), what saying what is wrong.
+    // temporary index), what saying what is wrong. The page source hears of
+    // it first (IINDEXPAGES::Damaged).
     [[noreturn]] void Corrupt(uint32_t page, const char* what) const;
     [[noreturn]] void Inconsistent(uint32_t page, const char* what) const; // -2017
 
@@ -257,6 +271,14 @@ private:
     }
     void WriteHeader(uint32_t addr, const uint8_t* p) { m_pages.WritePage(m_def.index, addr, p, m_hdr); }
     void CheckPage(const uint8_t* p, uint32_t addr) const;
+    [[noreturn]] void Report(short code, uint32_t page, const char* what) const;
+    // Before a change writes: the entry at off of leaf p (at addr) must name
+    // a record of the index's file whose slot names this leaf (damage
+    // otherwise), so that a damaged page (a branch taken for a leaf, an
+    // entry naming no record) is reported instead of written to.
+    void CheckEntryRecord(uint32_t addr, const uint8_t* p, uint32_t off);
+    // The same for every entry of p but the one of record.
+    void CheckEntryRecords(uint32_t addr, const uint8_t* p, uint32_t record);
 
     uint32_t Descend(const uint8_t* key, bool first, uint8_t* p, PATH* path);
     INDEXNEED NeedOf(const PATH& path) const;

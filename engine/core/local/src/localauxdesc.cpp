@@ -90,6 +90,7 @@ void CVXLOCAL::ChangeDesc(short file, short n, const tagDEFAUXFIELD* given)
     CheckOpen();
     ValidRecord(file);
     if (IsTmpNumber(file) || n < 0 || (n > 0 && !given)) Fail(VXERR_BADFUNCTION, 0);
+    LocalRefuseDamaged(*this, file);
     const short maxAux = GetMaxAuxField();
     auto& files = m_desc.AuxFiles();
     auto& fields = m_desc.AuxFields();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gxcore/failinfo.h"
+#include "vodex/core/vodexerr.h"
 
 namespace VodexCore::VodexFile {
 
@@ -23,6 +24,13 @@ void LocalDamage(short code, const char* base, const char* fmt, ...)
     va_list args;
     va_start(args, fmt);
     LocalDamageV(code, base, fmt, args);
+}
+
+bool LocalIsDamage(short code)
+{
+    using namespace VodexCore;
+    return code == VXERR_BADBLOCKREAD || code == VXERR_BLOCKDESTROYED ||
+           (code <= VXERR_INDEX && code > VXERR_BADINDEXNUM);
 }
 
 } // namespace VodexCore::VodexFile

@@ -15,4 +15,9 @@ namespace VodexCore::VodexFile {
     __attribute__((format(printf, 3, 4)));
 [[noreturn]] void LocalDamageV(short code, const char* base, const char* fmt, va_list args);
 
+// True for the codes of the damage reports: an inconsistent block (-2017),
+// a released block read (-2428), a damaged index (-2102 - i). A failing
+// system call is none of them.
+bool LocalIsDamage(short code);
+
 } // namespace VodexCore::VodexFile

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gxcore/failinfo.h"
+#include "localdamage.h"
 #include "vodex/core/key.h"
 
 namespace VodexCore::VodexFile {
@@ -65,6 +66,18 @@ bool CLOCALOPS::IsLive(short file, uint32_t adr)
     return true;
 }
 
+bool CLOCALOPS::IsRecordOf(short file, uint32_t adr)
+{
+    LOCALRECHEADER h;
+    try {
+        store.ReadRecord(adr, file, h, nullptr, nullptr, true);
+    } catch (const GXCore::FAILINFO& f) {
+        if (!LocalIsDamage(f.GetErreur())) throw;
+        return false;
+    }
+    return true;
+}
+
 uint32_t CLOCALOPS::RecordCount(short file, short index)
 {
     if (IsTmp(index) && base.IndexEntry(index) < 0)
@@ -89,6 +102,14 @@ void CLOCALOPS::BuildKey(short index, const void* image, uint8_t* key)
 {
     memset(key, 0, VDX_MAXKEYLEN);
     base.GetIndex(image, index, key);
+}
+
+void LocalRefuseDamaged(CVXLOCAL& base, short file)
+{
+    if (CLOCALOPS::IsTmp(file)) return;
+    if (const CLOCALINDEXPAGES::DAMAGE* d = base.IndexPages().DamageOf(file))
+        LocalDamage(d->code, base.Store().Path(), "file %d: not changed until the base is reopened, after %s",
+                    int(file), d->where.c_str());
 }
 
 bool LocalMakeRoom(CVXLOCAL& base, CLOCALSTORE& store, uint32_t reserve)
@@ -209,7 +230,19 @@ void CLOCALOPS::Take(CINDEXREF& ix, const INDEXCURSOR& c, void* buffer, tagTMARQ
     const uint32_t rec = t.RecordAt(c);
     if (buffer) {
         LOCALRECHEADER h;
-        ReadRec(ix.File(), rec, h, nullptr, buffer);
+        try {
+            ReadRec(ix.File(), rec, h, nullptr, buffer);
+        } catch (const GXCore::FAILINFO& f) {
+            // An entry of the base's own index that leads to no record of
+            // its file is the index's damage, not a block's.
+            if (!ix.Temp() && LocalIsDamage(f.GetErreur()) && !IsRecordOf(ix.File(), rec)) {
+                char what[96];
+                snprintf(what, sizeof what, "entry for record %u: not a readable record of the index's file",
+                         unsigned(rec));
+                t.Corrupt(c.page, what);
+            }
+            throw;
+        }
         // The record must be the entry's: a damaged pointer would hand out
         // another record as if it carried the key. A temporary index may
         // hold keys its records have changed since, so only the base's own.

@@ -86,6 +86,9 @@ public:
     void ReadRec(short file, uint32_t adr, LOCALRECHEADER& hdr, uint32_t* slots, void* image);
     // True when a live record of the file lies at adr (no failure passed on).
     bool IsLive(short file, uint32_t adr);
+    // True when the header of a record of the base file lies at adr; false
+    // on damage there, a failing read passed on.
+    bool IsRecordOf(short file, uint32_t adr);
     // Record count of a file, or of a temporary index not attached to its file.
     uint32_t RecordCount(short file, short index);
     void AddRecordCount(short file, int delta);
@@ -149,6 +152,11 @@ private:
     bool m_grew;
     int m_pending;
 };
+
+// A base file whose index was found damaged since the base opened takes no
+// change until the base is reopened: a write could carry the damage to
+// records that are still sound. The refusal repeats the damage's code.
+void LocalRefuseDamaged(CVXLOCAL& base, short file);
 
 struct LOCALLOGENTRY;
 // The rewrite's replication hook (localwrite.cpp).

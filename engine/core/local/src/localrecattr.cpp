@@ -18,6 +18,7 @@ namespace {
 template <class F> void ChangeHeader(CVXLOCAL& base, CLOCALOPS& ops, short file, uint32_t rec, F&& change)
 {
     base.ValidRecord(file);
+    LocalRefuseDamaged(base, file);
     LOCALRECHEADER h;
     uint32_t slots[VDX_MAXINDEXPERFILE] = {};
     ops.ReadRec(file, rec, h, slots, nullptr);
@@ -97,6 +98,7 @@ void CVXLOCAL::SetAuxData(short file, uint32_t rec, const void* buffer, uint32_t
     ValidRecord(file);
     // Records of a temporary file carry no free-field data.
     if (CLOCALOPS::IsTmp(file)) Fail(VXERR_BADFUNCTION, 0);
+    LocalRefuseDamaged(*this, file);
     CGROWTHCOMMIT grown(*m_store, LocalMakeRoom(*this, *m_store, RESERVE_INSERT));
     LOCALRECHEADER h;
     uint32_t slots[VDX_MAXINDEXPERFILE] = {};

@@ -20,6 +20,11 @@
 //  4. Every operation on a base file ends with exactly one commit (its writes
 //     logged, localio.h), on success and on failure alike; a temporary
 //     file is never committed.
+//  5. Damage never spreads: a record reached through an entry is checked to
+//     be the entry's (the marker's entry of a rewrite or delete, and the
+//     entries the index changes check, indextree.h), and a file whose index
+//     was found damaged since the base opened takes no change at all until
+//     it is reopened (LocalRefuseDamaged).
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -61,6 +66,7 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
 {
     CLOCALOPS ops(*this);
     ValidRecord(file);
+    LocalRefuseDamaged(*this, file);
     const bool tmp = CLOCALOPS::IsTmp(file);
     CGROWTHCOMMIT grown(*m_store, !tmp && LocalMakeRoom(*this, *m_store, RESERVE_INSERT));
     SetMarker(marq, 0, 0, 0, 0);
@@ -187,6 +193,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
 {
     CLOCALOPS ops(*this);
     ValidRecord(file);
+    LocalRefuseDamaged(*this, file);
     const bool tmp = CLOCALOPS::IsTmp(file);
     CGROWTHCOMMIT grown(*m_store, !tmp && LocalMakeRoom(*this, *m_store, RESERVE_REWRITE));
     if (!marq || !marq->nValid) Fail(VXERR_REWRITENOTREAD, 0);
@@ -201,6 +208,17 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     std::vector<uint8_t> before;
     if (!tmp) before.assign(GetRecLen(file) + 2u, 0);
     ops.ReadRec(file, adr, hdr, slots, tmp ? nullptr : before.data());
+    // Reached through an index entry, the record must be the entry's, so
+    // that a damaged entry never has another record rewritten.
+    const short mi = marq->nIndex;
+    if (!tmp && mi >= 0 && mi != MARQ_NOINDEX && mi < GetIndexNb() && GetRec(mi) == file) {
+        CINDEXREF mix(*this, mi);
+        if (!mix.Temp()) {
+            INDEXCURSOR c;
+            ops.Resync(mix, *marq, c);
+            ops.CheckEntryKey(mix, c, before.data());
+        }
+    }
     hdr.date = LocalToday();
     hdr.stamp = m_store->Dyn().stamp;
     hdr.creator = creator ? creator : GetApplCreator();
@@ -287,6 +305,7 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
 {
     CLOCALOPS ops(*this);
     ValidRecord(file);
+    LocalRefuseDamaged(*this, file);
     const bool tmp = CLOCALOPS::IsTmp(file);
     if (!marq || !marq->nValid) Fail(VXERR_DELETENOTREAD, 0);
     const uint32_t adr = marq->nRec;

@@ -319,6 +319,20 @@ void CDESCRIPTION::LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion)
             if (s.present && (s.adr < info->headerLen || s.adr + s.size > h.nDataAdr))
                 Refuse("header: section at %u of %u bytes outside the description area", s.adr,
                        unsigned(s.size));
+        // The free-field sections run from their file table to the section
+        // after them, sized by the maximum: a maximum that disagrees would
+        // lose the free fields, or read and write their descriptions over
+        // what follows.
+        if (info->hasAuxFields) {
+            const uint32_t next = info->hasLinks ? h.nLinkAdr : h.nDynAdr;
+            const uint64_t table = h.nMaxAuxField > 0 ? files * 4ull : 0;
+            if (h.nAuxFieldAdr != h.nAuxFileAdr + table ||
+                next != h.nAuxFieldAdr + uint64_t(h.nMaxAuxField) * info->auxSize)
+                Refuse(
+                    "header: free-field maximum %u disagrees with the free-field sections (file table at %u, "
+                    "descriptions at %u, next section at %u)",
+                    h.nMaxAuxField, h.nAuxFileAdr, h.nAuxFieldAdr, next);
+        }
 
         std::vector<uint8_t> buf(files * sizeof(tagDEFRECORD));
         src.Read(h.nRecordAdr, buf.data(), files * info->recordSize);
