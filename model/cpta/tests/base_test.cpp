@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "cpta/f_compteg_indexes.h"
+#include "cpta/f_cycleobs_indexes.h"
 #include "cpta/f_ecriturec_indexes.h"
 #include "cpta/f_efinancierec_indexes.h"
 #include "cpta/f_enumstat_indexes.h"
 #include "cpta/f_extrait_indexes.h"
 #include "cpta/f_journaux_indexes.h"
+#include "cpta/f_regroupobs_indexes.h"
 #include "cpta/p_colonncpta.h"
 #include "cpta/p_dossier.h"
 #include "cpta/p_fiscal.h"
