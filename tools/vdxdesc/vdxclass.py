@@ -32,7 +32,9 @@ What a class holds and does:
   4. Index key operations store the key values straight into the image at
      the record class's offsets (never through the setters) and refuse a key
      text too long for its field (VXERR_COHERLENGTH with the field's
-     identifier) before writing any of them.
+     identifier) before writing any of them. A ranged read (ReadEqGreater
+     and the schema's reads=) that runs off an end of the index puts the
+     image back as it was (VxRec::ReadFromKey).
 """
 
 import argparse
@@ -453,8 +455,10 @@ class Gen:
             out.append(f"void {c}::ReadEqual({rec}& record, {kp}) const\n{{\n{v}{store}"
                        "    VodexObjet::CVXINDEX::ReadEqual(record);\n}\n\n")
             for op in self.ops(idx)[2:]:
-                out.append(f"int {c}::{op}({rec}& record, {kp}) const\n{{\n{v}{store}"
-                           f"    return VodexObjet::CVXINDEX::{op}(record);\n}}\n\n")
+                out.append(f"int {c}::{op}({rec}& record, {kp}) const\n{{\n{v}"
+                           f"    return VxRec::ReadFromKey(*this, record.GetImage(), {rec}::IMAGE_SIZE, g_key{idx.number},"
+                           f" {n}, values,\n"
+                           f"                              [&] {{ return VodexObjet::CVXINDEX::{op}(record); }});\n}}\n\n")
         out.append(f"}} // namespace {self.ns}\n")
         return "".join(out)
 

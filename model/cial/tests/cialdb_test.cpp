@@ -122,10 +122,9 @@ TEST_F(CialDb, ItemsByTheirIndexClasses)
     EXPECT_NE(byRef.ReadEqGreater(r, "C3"), 0);
     EXPECT_STREQ(r.GetAR_Ref(), "D4");
     EXPECT_FALSE(byRef.GetFI());
-    // Nothing follows: the record keeps the item it held (not the last one),
-    // with the key given in its key field.
+    // Nothing follows: the record keeps the item it held, key included (not
+    // the last one, not the key given).
     EXPECT_EQ(byRef.ReadEqGreater(r, "B2"), 0);
-    r.SetAR_Ref("Z9");
     const auto held = Bytes(r);
     EXPECT_NE(byRef.ReadEqGreater(r, "Z9"), 0);
     EXPECT_TRUE(byRef.GetFI());

@@ -151,14 +151,14 @@ TEST_F(Base, EntriesAreWrittenReadByKeyRewrittenAndDeleted)
     EXPECT_EQ(missing.GetEC_No(), 9999); // the key fields hold the key given
     EXPECT_STREQ(missing.GetEC_Intitule(), "kept");
 
-    // Past the last entry: the record keeps the entry it held (not the last
-    // one), with the number given in its key field.
+    // Past the last entry: the record keeps the entry it held, key included
+    // (not the last one, not the number given).
     CFECRITUREC beyond(&db);
     byNo.ReadEqual(beyond, keep[0]->GetEC_No());
     EXPECT_NE(byNo.ReadEqGreater(beyond, 9999), 0);
     EXPECT_TRUE(byNo.GetFI());
     EXPECT_STREQ(beyond.GetEC_Piece(), "P1");
-    EXPECT_EQ(beyond.GetEC_No(), 9999);
+    EXPECT_EQ(beyond.GetEC_No(), keep[0]->GetEC_No());
     CFECRITUREC first(&db);
     EXPECT_EQ(byNo.ReadEqGreater(first, 0), 1);
     EXPECT_STREQ(first.GetEC_Piece(), "P1");

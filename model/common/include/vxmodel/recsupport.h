@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace VodexObjet {
 class CVXDATABASE;
@@ -79,6 +80,21 @@ struct KEYSEG {
 // field (VXERR_COHERLENGTH with the field's identifier) before storing any
 // value.
 void StoreKey(void* image, const KEYSEG* segs, int count, const void* const* values);
+
+// A ranged read by key values: the key is stored into the image and read
+// runs; when it runs off an end of the index (the end indicator set), the
+// image is put back as it was, so the caller's record keeps what it held.
+template <class Index, class Read>
+int ReadFromKey(const Index& index, void* image, size_t size, const KEYSEG* segs, int count,
+                const void* const* values, Read&& read)
+{
+    std::vector<unsigned char> kept(static_cast<unsigned char*>(image),
+                                    static_cast<unsigned char*>(image) + size);
+    StoreKey(image, segs, count, values);
+    const int found = read();
+    if (found != 0 && index.GetFI()) std::memcpy(image, kept.data(), size);
+    return found;
+}
 
 // A new T built on the database; a failed allocation raises GXERR_NOMEMORY
 // (never a null object), a failing constructor frees the memory and passes
