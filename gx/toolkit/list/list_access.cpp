@@ -56,8 +56,6 @@ short ListSetIndex(HWND list, short index) noexcept
         short old = d->index;
         d->index = index;
         if (d->rowCount > 0 && !listwnd::IsMemory(d.get())) {
-            const int pane = 1;
-            int32_t offset = d->focusRow - d->topRow[pane];
             int32_t row = 0;
             if (d->focusPos) {
                 long rank = listwnd::RankOf(list, d.get(), d->focusPos);
@@ -67,14 +65,14 @@ short ListSetIndex(HWND list, short index) noexcept
                 }
                 row = static_cast<int32_t>(rank);
             }
-            // The current record stays where it stood in the pane.
+            // The current record keeps its offset from the top of every
+            // shown pane (0 when it stood above it).
             for (int p = 0; p < 2; ++p) {
-                if (p == 0 && !d->rowSplit) continue;
-                int32_t top = std::max(0, row - (p == pane ? std::max(0, offset) : 0));
-                d->topRow[p] = top;
-                listwnd::LoadPane(list, d.get(), listwnd::PosOfRow(list, d.get(), top), p);
+                if (!listwnd::RowPaneShown(d.get(), p)) continue;
+                int32_t offset = std::max(0, d->focusRow - d->topRow[p]);
+                d->topRow[p] = std::max(0, row - offset);
+                listwnd::LoadPane(list, d.get(), listwnd::PosOfRow(list, d.get(), d->topRow[p]), p);
                 listwnd::PullRowsDown(list, d.get(), p);
-                listwnd::SetVScrollPos(list, d.get(), d->topRow[p], FALSE, p);
             }
             if (d->focusPos) {
                 HdlArraySetCount(&d->selection, 0);
@@ -83,9 +81,8 @@ short ListSetIndex(HWND list, short index) noexcept
             } else {
                 d->focusRow = -1;
             }
-            listwnd::UpdateVScroll(list, d.get(), pane);
         }
     }
-    InvalidateRect(list, nullptr, FALSE);
+    ListInvalidate(list);
     return 0;
 }

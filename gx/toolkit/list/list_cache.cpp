@@ -75,11 +75,20 @@ void StoreRow(HWND list, LISTDESC* d, uint32_t pos, int j, int pane) noexcept
     SourceSetPos(d, pos);
 }
 
+// Engine lists without tree walk the source from row to row; a tree row's
+// record is its entry's, read from the tree.
+static bool WalksSource(const LISTDESC* d) noexcept
+{
+    return !IsMemory(d) && !IsTree(d);
+}
+
 void LoadPane(HWND list, LISTDESC* d, uint32_t pos, int pane) noexcept
 {
     int n = PaneRowsFit(list, d, pane);
     long t = d->topRow[pane], count = RowCount(d);
-    if (!IsMemory(d)) {
+    if (IsTree(d) && !IsMemory(d)) {
+        for (int j = 0; t + j < count && j < n; ++j) StoreRow(list, d, TreeRowPos(d, t + j), j, pane);
+    } else if (!IsMemory(d)) {
         for (int j = 0; t + j < count && j < n; ++j) {
             if (pos) {
                 short rc = j == 0 ? SourceSetPos(d, pos) : SourceRead(list, d, VXACC_NEXT);
@@ -116,7 +125,7 @@ bool PullRowsDown(HWND list, LISTDESC* d, int pane) noexcept
     int fit = PaneRowsFit(list, d, pane);
     int32_t before = d->topRow[pane];
     uint32_t p = 0;
-    if (!IsMemory(d)) {
+    if (WalksSource(d)) {
         p = RowPosAt(d, pane, 0);
         if (SourceSetPos(d, p)) p = 0;
     }
@@ -139,18 +148,18 @@ void FitPane(HWND list, LISTDESC* d, int pane) noexcept
     }
     uint32_t p = 0;
     if (d->loaded[pane] > 0) {
-        if (!IsMemory(d) && SourceSetPos(d, RowPosAt(d, pane, d->loaded[pane] - 1)) == 0 &&
+        if (WalksSource(d) && SourceSetPos(d, RowPosAt(d, pane, d->loaded[pane] - 1)) == 0 &&
             SourceRead(list, d, VXACC_NEXT) == 0)
             p = CurrentPos(d);
     } else {
-        p = SourceRead(list, d, VXACC_FIRST) ? 0 : CurrentPos(d);
+        if (WalksSource(d)) p = SourceRead(list, d, VXACC_FIRST) ? 0 : CurrentPos(d);
         SetVScrollPos(list, d, 0, FALSE, pane);
         d->topRow[pane] = 0;
     }
     while (d->topRow[pane] + d->loaded[pane] < RowCount(d) && d->loaded[pane] < n) {
         StoreRow(list, d, p, d->loaded[pane], pane);
         ++d->loaded[pane];
-        if (p) p = SourceRead(list, d, VXACC_NEXT) ? 0 : CurrentPos(d);
+        if (p && WalksSource(d)) p = SourceRead(list, d, VXACC_NEXT) ? 0 : CurrentPos(d);
     }
     PullRowsDown(list, d, pane);
 }
@@ -200,17 +209,14 @@ void SetVScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept
     EnableWindow(bar, static_cast<int>(si.nPage) != si.nMax + 1);
 }
 
+// A pane without a bar has no position to report: no request 1343.
 void SetVScrollPos(HWND list, LISTDESC* d, int pos, BOOL redraw, int pane) noexcept
 {
     HWND bar = VBar(list, d, pane);
-    int max = 0;
-    if (bar) {
-        if (IsWindowEnabled(bar)) SetScrollPos(bar, SB_CTL, pos, redraw);
-        int min = 0;
-        GetScrollRange(bar, SB_CTL, &min, &max);
-    } else {
-        max = static_cast<int>(RowCount(d) - 1);
-    }
+    if (!bar) return;
+    if (IsWindowEnabled(bar)) SetScrollPos(bar, SB_CTL, pos, redraw);
+    int min = 0, max = 0;
+    GetScrollRange(bar, SB_CTL, &min, &max);
     if (pane == 1 && d->rowSplit) return;
     int active = ActivePane(d);
     int n = d->loaded[active] > 0 ? max - (d->loaded[active] - 1) + 1 : max + 1;
@@ -264,7 +270,7 @@ bool ScrollRowDown(HWND list, LISTDESC* d, int pane) noexcept
 {
     if (d->topRow[pane] + d->loaded[pane] >= RowCount(d) || d->loaded[pane] <= 0) return false;
     uint32_t p = 0;
-    if (!IsMemory(d) && SourceSetPos(d, RowPosAt(d, pane, d->loaded[pane] - 1)) == 0 &&
+    if (WalksSource(d) && SourceSetPos(d, RowPosAt(d, pane, d->loaded[pane] - 1)) == 0 &&
         SourceRead(list, d, VXACC_NEXT) == 0)
         p = CurrentPos(d);
     ++d->topRow[pane];
@@ -280,7 +286,7 @@ bool ScrollRowUp(HWND list, LISTDESC* d, int pane) noexcept
 {
     if (d->topRow[pane] <= 0) return false;
     uint32_t p = 0;
-    if (!IsMemory(d) && SourceSetPos(d, RowPosAt(d, pane, 0)) == 0 &&
+    if (WalksSource(d) && SourceSetPos(d, RowPosAt(d, pane, 0)) == 0 &&
         SourceRead(list, d, VXACC_PREVIOUS) == 0)
         p = CurrentPos(d);
     --d->topRow[pane];
@@ -296,7 +302,7 @@ static void PageUp(HWND list, LISTDESC* d, int pane) noexcept
 {
     int n = PaneRowsFit(list, d, pane);
     uint32_t p = 0;
-    if (!IsMemory(d)) {
+    if (WalksSource(d)) {
         p = RowPosAt(d, pane, 0);
         if (SourceSetPos(d, p)) p = 0;
     }

@@ -137,7 +137,7 @@ short ListSetDesc(HWND list, const LISTDESC* desc, BOOL redraw) noexcept
         if (rc) FreeCaches(d.get());
     }
     if (!rc) listwnd::AddMoveSelectionItem(list);
-    if (redraw) InvalidateRect(list, nullptr, FALSE);
+    if (redraw) ListInvalidate(list);
     listwnd::NotifyState(list);
     return rc;
 }

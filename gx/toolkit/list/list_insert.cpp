@@ -9,8 +9,6 @@ using namespace GXCore::ErrCodes;
 
 namespace {
 
-constexpr int kPane = 1;
-
 // Selection bounds at or after the row move down by one; a range the new
 // row falls into is split around it.
 void ShiftSelection(LISTDESC* d, int32_t row) noexcept
@@ -37,43 +35,52 @@ void listwnd::InsertRow(HWND list, LISTDESC* d, int32_t row) noexcept
     ++d->rowCount;
     ShiftSelection(d, row);
     if (d->focusRow >= row) ++d->focusRow;
-    if (row < d->topRow[kPane]) {
-        ++d->topRow[kPane];
-    } else if (row < d->topRow[kPane] + listwnd::PaneRowsFit(list, d, kPane)) {
-        uint32_t first = row == d->topRow[kPane] ? 0 : listwnd::RowPosAt(d, kPane, 0);
-        if (!first) first = listwnd::PosOfRow(list, d, d->topRow[kPane]);
-        listwnd::LoadPane(list, d, first, kPane);
+    // Each shown pane keeps the records it showed above the new row; a
+    // pane that shows the new row is loaded again from its first row.
+    for (int pane = 0; pane < 2; ++pane) {
+        if (!listwnd::RowPaneShown(d, pane)) continue;
+        if (row < d->topRow[pane]) {
+            ++d->topRow[pane];
+        } else if (row < d->topRow[pane] + listwnd::PaneRowsFit(list, d, pane)) {
+            uint32_t first = row == d->topRow[pane] ? 0 : listwnd::RowPosAt(d, pane, 0);
+            if (!first) first = listwnd::PosOfRow(list, d, d->topRow[pane]);
+            listwnd::LoadPane(list, d, first, pane);
+        }
+        listwnd::SetVScrollRange(list, d, pane, FALSE);
+        listwnd::SetVScrollPos(list, d, d->topRow[pane], FALSE, pane);
     }
-    listwnd::UpdateVScroll(list, d, kPane);
 }
 
 short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept
 {
     LISTDESC copy{};
-    int32_t row = -1;
+    bool tree = false, rebuild = false;
     {
         listwnd::Desc d(list);
         if (!d) return GXERR_HANDLE;
-        if (listwnd::IsTree(d.get())) {
-            // Tree lists place the record under each of its parents.
+        tree = listwnd::IsTree(d.get());
+        if (tree) {
+            // Tree lists place the record under each of its parents; the
+            // rows the tree announces repaint themselves.
             listwnd::LISTENTRYCHANGE change{list, d->rowCount, pos, 0, d.get()};
             listwnd::InsertEntry(&change);
-            return 0;
-        }
-        HGLOBAL saved = VX_Save();
-        long after = listwnd::CountAfter(list, d.get(), pos);
-        if (saved) VX_Restore(saved);
-        if (after < 0) return GXERR_UNKNOWN;
-        row = static_cast<int32_t>(d->rowCount - after);
-        if (row >= 0 && row <= d->rowCount) {
-            listwnd::InsertRow(list, d.get(), row);
         } else {
-            copy = *d.get();
-            copy.rowCount = d->rowCount + 1;
-            row = -1;
+            HGLOBAL saved = VX_Save();
+            long after = listwnd::CountAfter(list, d.get(), pos);
+            if (saved) VX_Restore(saved);
+            if (after < 0) return GXERR_UNKNOWN;
+            auto row = static_cast<int32_t>(d->rowCount - after);
+            rebuild = row < 0 || row > d->rowCount;
+            if (!rebuild) {
+                listwnd::InsertRow(list, d.get(), row);
+            } else {
+                copy = *d.get();
+                copy.rowCount = d->rowCount + 1;
+            }
         }
     }
-    short rc = row >= 0 ? 0 : ListSetDesc(list, &copy, FALSE);
-    if (redraw) InvalidateRect(list, nullptr, FALSE);
+    short rc = rebuild ? ListSetDesc(list, &copy, FALSE) : 0;
+    if (redraw && !tree) ListInvalidate(list);
+    listwnd::NotifyState(list);
     return rc;
 }

@@ -203,6 +203,15 @@ short ListFitHeightToRows(HWND list, int a, int b) noexcept
     return 0;
 }
 
+void WinMoveToClientMargin(HWND control, BOOL left, BOOL top) noexcept
+{
+    if (!control || (!left && !top)) return;
+    RECT r = InParent(control);
+    int x = left ? 2 * GetSystemMetrics(SM_CXBORDER) : r.left;
+    int y = top ? 3 * GetSystemMetrics(SM_CYBORDER) : r.top;
+    SetWindowPos(control, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 short ListFitToParent(HWND list, int a, int b) noexcept
 {
     int width = 0, height = 0, header = 0;

@@ -1,9 +1,11 @@
 // Painting of a list: the header band as push buttons, the rows' colours,
 // grid lines and focus frame; the cells themselves are drawn by the owner
-// on requests 1330 and 1331.
+// on requests 1330 and 1331, texts of STR# lists through DrawIndString.
 #include <algorithm>
 #include <vector>
 
+#include "gxtk/base/restext.h"
+#include "gxtk/draw/draw.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
 #include "list/list_internal.h"
@@ -76,31 +78,44 @@ void PaintSplitterBands(HWND list, HDC dc, const LISTDESC* d) noexcept
     }
 }
 
+// The size of the row buffer: the file's record length, or, when the
+// engine gives none, the longest record a 16-bit length allows.
+size_t RowBufferSize(short base, short file) noexcept
+{
+    unsigned short length = 0;
+    if (VX_GetRecordLen(base, file, &length) || length == 0) return 0xFFFF;
+    return length;
+}
+
 } // namespace
 
 namespace listwnd {
 
-// One row slot of the main pane. The row buffer of an engine list without
-// row data has the file's record length: a longer record never overruns it.
+// One row slot of a row pane. The row buffer of an engine list without row
+// data is never shorter than a record the read may write into it. Rows are
+// also repainted outside WM_PAINT (clicks, keys): the read leaves the
+// engine's access contexts as they were.
 void PaintRow(HWND list, HDC dc, LISTDESC* d, int j, bool selected, bool focus, int pane) noexcept
 {
     uint32_t pos = j < d->loaded[pane] ? RowPosAt(d, pane, j) : 0;
     std::vector<unsigned char> buffer;
     void* data = nullptr;
     bool locked = false;
+    HGLOBAL saved = nullptr;
     if (d->rowDataSize > 0 && d->rowData[pane]) {
         data = HdlArrayLock(d->rowData[pane], j);
         locked = true;
     } else if (!IsMemory(d)) {
-        unsigned short length = 0;
-        VX_GetRecordLen(d->base, d->file, &length);
         try {
-            buffer.assign(length ? length : 1, 0);
+            buffer.assign(pos ? RowBufferSize(d->base, d->file) : 1, 0);
+            data = buffer.data();
         } catch (...) {
             pos = 0;
         }
-        data = buffer.data();
-        if (pos && VX_SetRecordPos(d->base, d->index, pos, data)) pos = 0;
+        if (pos) {
+            saved = VX_Save();
+            if (VX_SetRecordPos(d->base, d->index, pos, data)) pos = 0;
+        }
     }
     RECT r = RowPaneRect(list, d, pane);
     DWORD style = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE));
@@ -167,6 +182,7 @@ void PaintRow(HWND list, HDC dc, LISTDESC* d, int j, bool selected, bool focus, 
     SetBkColor(dc, oldBk);
     SetTextColor(dc, oldText);
     if (locked) HdlArrayUnlock(d->rowData[pane]);
+    if (saved) VX_Restore(saved);
 }
 
 void OnPaint(HWND list) noexcept
@@ -211,3 +227,12 @@ void OnPaint(HWND list) noexcept
 }
 
 } // namespace listwnd
+
+// Owners draw their header and cell texts from STR# lists with it.
+int DrawIndString(HINSTANCE module, HDC dc, const RECT* rect, unsigned short listId, unsigned short n,
+                  UINT flags) noexcept
+{
+    char text[kResTextSize];
+    ResGetIndString(module, listId, n, text);
+    return DrawBitmapText(module, dc, rect, 0, 0, text, flags);
+}

@@ -369,7 +369,10 @@ short SelAddRange(HDLARRAY* ranges, int32_t a, uint32_t pa, int32_t b, uint32_t 
         }
         if (at < 0 && r.first > b) {
             at = HdlArrayCount(copy);
-            if (HdlArrayAppend(&copy, &merged)) break;
+            if (HdlArrayAppend(&copy, &merged)) {
+                HdlArrayFree(copy);
+                return GXERR_NOMEMORY;
+            }
         }
         if (HdlArrayAppend(&copy, &r)) {
             HdlArrayFree(copy);
@@ -503,20 +506,26 @@ void OnKeyDown(HWND list, WPARAM key) noexcept
         }
         break;
     case VK_PRIOR:
-        if (n > 1) KeyPageUp(list, d.get());
-        break;
     case VK_NEXT:
-        if (n > 1) KeyPageDown(list, d.get());
+    case VK_UP:
+    case VK_DOWN:
+        // Rows that came without a focus row (records added to an empty
+        // list): the moves start at the first row.
+        if (n <= 1) break;
+        if (d->focusRow < 0)
+            KeyHome(list, d.get());
+        else if (key == VK_PRIOR)
+            KeyPageUp(list, d.get());
+        else if (key == VK_NEXT)
+            KeyPageDown(list, d.get());
+        else
+            KeyUpDown(list, d.get(), key == VK_UP);
         break;
     case VK_END:
         if (n > 1) KeyEnd(list, d.get());
         break;
     case VK_HOME:
         if (n > 1) KeyHome(list, d.get());
-        break;
-    case VK_UP:
-    case VK_DOWN:
-        if (n > 1) KeyUpDown(list, d.get(), key == VK_UP);
         break;
     case VK_LEFT:
         if (!TreeKey(list, d.get(), false)) HScroll(list, d.get(), SB_LINELEFT);

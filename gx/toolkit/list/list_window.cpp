@@ -100,15 +100,11 @@ bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
     return ok;
 }
 
+// The focus row, in every shown pane that holds it.
 void RepaintFocusRow(HWND list) noexcept
 {
     listwnd::Desc d(list);
-    if (!d || d->rowHeight <= 0) return;
-    int j = d->focusRow - d->topRow[1];
-    if (d->focusRow < 0 || j < 0 || j >= d->loaded[1]) return;
-    RECT pane = listwnd::RowPaneRect(list, d.get(), 1);
-    RECT band{pane.left, pane.top + j * d->rowHeight, pane.right, pane.top + (j + 1) * d->rowHeight};
-    InvalidateRect(list, &band, FALSE);
+    if (d) listwnd::InvalidateRowBands(list, d.get(), d->focusRow);
 }
 
 void OnFocus(HWND list, bool gained) noexcept

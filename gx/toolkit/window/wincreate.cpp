@@ -131,15 +131,21 @@ LRESULT WinOnCreate(HWND w, const CREATESTRUCTA* cs)
     st.controls = HdlArrayNew(sizeof(CTRLENTRY), p->itemCount);
     bool ok = st.controls != nullptr;
     const BYTE* at = static_cast<const BYTE*>(p->firstItem);
+    long made = 0;
     for (int i = 0; ok && i < p->itemCount; ++i) {
         TEMPLATEITEM item;
         at = TemplateReadItem(at, &item);
         CTRLENTRY entry;
         bool isDefault = false;
         HWND ctl = CreateTemplateControl(w, item, p->baseX, p->baseY, st.font, &entry, &isDefault);
-        ok = ctl && HdlArraySet(st.controls, i, &entry) == 0;
+        // A record list that cannot be made (no columns, no memory) leaves
+        // the window without it.
+        std::string cls;
+        if (!ctl && TemplateItemKind(item, &cls) == CTRLKIND_LIST) continue;
+        ok = ctl && HdlArraySet(st.controls, made++, &entry) == 0;
         if (ok && isDefault && !st.defButton) st.defButton = ctl;
     }
+    if (ok && made < p->itemCount) ok = HdlArraySetCount(&st.controls, made) == 0;
     if (!ok) {
         FreeState(st);
         GlobalFree(block);

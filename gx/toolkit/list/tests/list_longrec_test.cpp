@@ -1,5 +1,6 @@
 // The record list over records longer than 16384 bytes: painting reads each
-// row's record whole, so the cell requests hand the owner every byte of it.
+// row's record whole, so the cell requests hand the owner every byte of it,
+// even when the engine does not tell the record length.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
+#include "import_swap.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
@@ -102,6 +104,22 @@ protected:
         }
     }
 
+    LISTDESC Describe()
+    {
+        LISTDESC d{};
+        ListGetDesc(list, &d);
+        d.base = Db->base;
+        d.file = F_LONG;
+        d.index = ILG_NO;
+        d.headerHeight = 20;
+        d.rowDataSize = 0; // the list reads each row's record itself
+        d.columnsId = kListId;
+        d.gridLines = 1;
+        d.rowHeight = 16;
+        d.rowCount = -1;
+        return d;
+    }
+
     gxtest::ListOwner answers;
     std::vector<Cell> cells;
     HWND owner = nullptr, list = nullptr;
@@ -121,17 +139,7 @@ TEST_F(LongRecordList, CellRequestsCarryTheWholeRecord)
     }
 
     ASSERT_TRUE(list);
-    LISTDESC d{};
-    ListGetDesc(list, &d);
-    d.base = Db->base;
-    d.file = F_LONG;
-    d.index = ILG_NO;
-    d.headerHeight = 20;
-    d.rowDataSize = 0; // the list reads each row's record itself
-    d.columnsId = kListId;
-    d.gridLines = 1;
-    d.rowHeight = 16;
-    d.rowCount = -1;
+    LISTDESC d = Describe();
     ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
     cells.clear(); // one whole paint from here
     InvalidateRect(list, nullptr, TRUE);
@@ -168,6 +176,31 @@ TEST_F(LongRecordList, CellRequestsCarryTheWholeRecord)
     EXPECT_EQ(16, after.rowHeight);
     EXPECT_EQ(kRecords, ListGetRowCount(list));
     gxtest::Shot(frame, "record-list-long-records");
+}
+
+short WINAPI NoRecordLength(short, short, unsigned short*)
+{
+    return -1;
+}
+
+// Without the engine's answer about the record length, the row buffer still
+// holds a whole record.
+TEST_F(LongRecordList, RowsAreReadWholeWithoutTheRecordLength)
+{
+    ASSERT_TRUE(list);
+    LISTDESC d = Describe();
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    listtest::ImportSwap noLength("vodexintf.dll", "VX_GetRecordLen",
+                                  reinterpret_cast<void*>(&NoRecordLength));
+    ASSERT_TRUE(noLength);
+    cells.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    ASSERT_EQ(static_cast<size_t>(2 * kRecords), cells.size());
+    for (const Cell& c : cells) {
+        ASSERT_EQ(kRecLen, c.data.size()) << "row " << c.row;
+        EXPECT_TRUE(c.data == Record(c.row + 1)) << "row " << c.row;
+    }
 }
 
 } // namespace

@@ -1,18 +1,47 @@
 // The selection operations and the index change of an engine list (500
 // items): range bounds carry their records, a deselected row splits its
 // range with its neighbours' records, a row named by its record is found
-// and shown, a new index keeps the current record where it stood.
+// and shown, a new index keeps the current record where it stood, a range
+// that finds no memory is refused.
 #include <utility>
 #include <vector>
 
+#include "gxcore/errcodes.h"
 #include "gxtest/listbase.h"
 #include "gxtest/listowner.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
+#include "import_swap.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
+
+// The toolkit's GlobalReAlloc fails once `allowed` more calls have passed,
+// while this lives.
+class ReAllocShort {
+public:
+    explicit ReAllocShort(int allowed)
+        : swap_("kernel32.dll", "GlobalReAlloc", reinterpret_cast<void*>(&Short))
+    {
+        Left = allowed;
+        Real = reinterpret_cast<Fn>(swap_.Original());
+    }
+    explicit operator bool() const { return static_cast<bool>(swap_); }
+
+private:
+    using Fn = HGLOBAL(WINAPI*)(HGLOBAL, SIZE_T, UINT);
+    static HGLOBAL WINAPI Short(HGLOBAL block, SIZE_T bytes, UINT flags)
+    {
+        if (Left-- <= 0) return nullptr;
+        return Real(block, bytes, flags);
+    }
+    static inline int Left = 0;
+    static inline Fn Real = nullptr;
+    listtest::ImportSwap swap_;
+};
 
 constexpr int kListId = 9400; // the columns of the record list tests
 constexpr int kItems = 500, kHeader = 20, kRowHeight = 16;
@@ -99,6 +128,23 @@ TEST_F(SelectionOps, RangesCarryTheirRecords)
     ListClearSelection(list, TRUE);
     EXPECT_EQ(-1, ListGetFirstSelected(list, &pos));
     EXPECT_EQ(0u, pos);
+}
+
+TEST_F(SelectionOps, RangeThatFindsNoMemoryIsRefusedAndChangesNothing)
+{
+    ListClearSelection(list, FALSE);
+    ASSERT_EQ(0, ListSelectRow(list, 0, Db->PosOf(1), TRUE, FALSE));
+    ASSERT_EQ(0, ListSelectRow(list, 10, Db->PosOf(11), TRUE, FALSE));
+    // Row 5 goes between the two ranges: the memory runs out at each step
+    // of the new set in turn.
+    for (int allowed : {0, 1, 2}) {
+        ReAllocShort shortage(allowed);
+        ASSERT_TRUE(shortage);
+        EXPECT_EQ(GXERR_NOMEMORY, ListSelectRow(list, 5, Db->PosOf(6), TRUE, FALSE)) << allowed;
+        EXPECT_EQ((R{{0, 0}, {10, 10}}), Ranges()) << allowed;
+    }
+    EXPECT_EQ(0, ListSelectRow(list, 5, Db->PosOf(6), TRUE, FALSE));
+    EXPECT_EQ((R{{0, 0}, {5, 5}, {10, 10}}), Ranges());
 }
 
 TEST_F(SelectionOps, RowNamedByItsRecordIsFoundAndShown)

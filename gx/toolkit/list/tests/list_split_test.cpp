@@ -1,7 +1,7 @@
 // Split panes of the record list and the splitter bar: drags by the mouse,
 // each pane's own cache and scrolling, the placement of the frame, scroll
-// bars, splitter boxes and corner box; a screenshot of a list split both
-// ways.
+// bars, splitter boxes and corner box; a record added, a new index and the
+// focus row seen in both row panes; screenshots of split lists.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -32,6 +32,7 @@ struct Seen {
     std::vector<LPARAM> partnerMoves; // 1324 posted to a partner
     std::vector<WPARAM> partnerKinds;
     std::map<int, std::vector<RECT>> cellsOfColumn; // 1331, by column id
+    std::map<int32_t, std::set<LONG>> cellTops;     // 1331, the tops of each row's cells
     int32_t firstPlusOne = 0;
 };
 
@@ -101,6 +102,7 @@ protected:
         case LREQ_DRAWCELL: {
             auto* r = reinterpret_cast<LISTREQ_DRAWCELL*>(lp);
             seen.cellsOfColumn[r->column].push_back(r->rect);
+            seen.cellTops[r->row].insert(r->rect.top);
             auto* it = static_cast<listbase::ITEM*>(r->data);
             const char* text = r->column == 1 ? it->code : r->column == 2 ? nullptr : it->label;
             char number[16];
@@ -510,6 +512,129 @@ TEST_F(SplitList, ShowsAndFocusesRowsByNumberOrRecord)
     uint32_t pos = 0;
     EXPECT_EQ(State().topRow[1], ListGetTopRow(list, &pos));
     EXPECT_EQ(Db->PosOf(State().topRow[1] + 1), pos);
+}
+
+// The notes of the list's state (1344) the main window receives while this lives.
+class StateNotes {
+public:
+    StateNotes() : main_(ModGetMainWindow())
+    {
+        Count = 0;
+        Old = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(main_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    ~StateNotes() { SetWindowLongPtrA(main_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Old)); }
+    StateNotes(const StateNotes&) = delete;
+    StateNotes& operator=(const StateNotes&) = delete;
+    static inline int Count = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        return GxProcGuard("StateNotes", LRESULT(0), [&] {
+            if (msg == 1325 && lp && *reinterpret_cast<int16_t*>(lp) == LREQ_STATE) ++Count;
+            return CallWindowProcA(Old, w, msg, wp, lp);
+        });
+    }
+    static inline WNDPROC Old = nullptr;
+    HWND main_;
+};
+
+// Item 0 in the source for the life of this: it ranks first.
+struct ItemZero {
+    explicit ItemZero(short base) : base(base)
+    {
+        listbase::ITEM it = listbase::Item(0);
+        rc = VX_Acces(base, VXACC_INSERT, listbase::F_ITEM, &it);
+    }
+    ~ItemZero()
+    {
+        listbase::ITEM it = listbase::Item(0);
+        if (VX_Acces(base, VXACC_EQUAL, listbase::IIT_NO, &it) == 0)
+            VX_Acces(base, VXACC_DELETE, listbase::F_ITEM, &it);
+    }
+    short base;
+    short rc;
+};
+
+TEST_F(SplitList, AddedRecordMovesBothPanesAndTheirBars)
+{
+    ListMoveSplitter(list, 1, 100);
+    ASSERT_EQ(1, State().rowSplit);
+    SendMessageA(owner, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(vbar1));
+    LISTDESC before = State();
+    ASSERT_EQ(0, before.topRow[0]);
+    ASSERT_GT(before.topRow[1], 0);
+    SetFocus(list);
+    ItemZero zero(Db->base);
+    ASSERT_EQ(0, zero.rc);
+    StateNotes notes;
+    // Row 0: inside the upper pane, before the main pane's rows.
+    EXPECT_EQ(0, ListAddRecord(list, Db->PosOf(0), FALSE));
+    LISTDESC d = State();
+    EXPECT_EQ(kItems + 1, d.rowCount);
+    EXPECT_EQ(0, d.topRow[0]);
+    EXPECT_EQ(before.topRow[1] + 1, d.topRow[1]) << "the main pane keeps its records";
+    for (int pane = 0; pane < 2; ++pane) {
+        EXPECT_EQ(before.loaded[pane], d.loaded[pane]) << "pane " << pane;
+        // Row r is item r now.
+        for (int j = 0; j < d.loaded[pane]; ++j) {
+            uint32_t pos = 0;
+            HdlArrayGet(d.rowPos[pane], j, &pos);
+            EXPECT_EQ(Db->PosOf(d.topRow[pane] + j), pos) << "pane " << pane << " slot " << j;
+            listbase::ITEM it{};
+            HdlArrayGet(d.rowData[pane], j, &it);
+            EXPECT_EQ(d.topRow[pane] + j, it.no) << "pane " << pane << " data of slot " << j;
+        }
+        HWND bar = pane ? vbar1 : vbar0;
+        EXPECT_EQ(d.topRow[pane], GetScrollPos(bar, SB_CTL)) << "pane " << pane;
+        int min = 0, max = 0;
+        GetScrollRange(bar, SB_CTL, &min, &max);
+        EXPECT_EQ(kItems, max) << "pane " << pane;
+    }
+    EXPECT_EQ(1, StateNotes::Count) << "the main window hears of the new state";
+    EXPECT_EQ(1, d.focusRow) << "the focus row moved with its record";
+    InvalidateRect(owner, nullptr, TRUE);
+    UpdateWindow(owner);
+    gxtest::Shot(owner, "split-rows-record-added");
+}
+
+TEST_F(SplitList, NewIndexKeepsTheCurrentRowsPlaceInEachPane)
+{
+    ListMoveSplitter(list, 1, 100);
+    SendMessageA(owner, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(vbar0));
+    SendMessageA(owner, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(vbar0));
+    ListSetCurrentRow(list, 6, 0, FALSE);
+    LISTDESC before = State();
+    ASSERT_EQ(2, before.topRow[0]);
+    ASSERT_EQ(Fit(100 - kHeader) - 1, before.topRow[1]);
+    // The codes sort as the numbers: the current record keeps its row.
+    ASSERT_EQ(0, ListSetIndex(list, listbase::IIT_CODE));
+    LISTDESC d = State();
+    EXPECT_EQ(6, d.focusRow);
+    EXPECT_EQ(before.topRow[0], d.topRow[0]) << "upper pane";
+    EXPECT_EQ(before.topRow[1], d.topRow[1]) << "main pane";
+    ExpectCacheRight(0, "new index");
+    ExpectCacheRight(1, "new index");
+    EXPECT_EQ(d.topRow[0], GetScrollPos(vbar0, SB_CTL));
+    EXPECT_EQ(d.topRow[1], GetScrollPos(vbar1, SB_CTL));
+}
+
+TEST_F(SplitList, FocusRowRepaintsInEveryPaneThatShowsIt)
+{
+    ListMoveSplitter(list, 1, 100);
+    LISTDESC d = State();
+    // The last row of the upper pane is the first of the main pane.
+    int32_t row = d.topRow[1];
+    ASSERT_EQ(row, d.topRow[0] + d.loaded[0] - 1);
+    ListSetCurrentRow(list, row, 0, FALSE);
+    SetFocus(owner);
+    UpdateWindow(list);
+    seen = Seen{};
+    SetFocus(list);
+    ASSERT_EQ(list, GetFocus());
+    int bandBottom = InOwner(rowBox).bottom - InOwner(list).top;
+    EXPECT_EQ((std::set<LONG>{kHeader + (row - d.topRow[0]) * kRowHeight, bandBottom}), seen.cellTops[row]);
 }
 
 } // namespace

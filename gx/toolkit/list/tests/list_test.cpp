@@ -1,6 +1,9 @@
 // The record list over the tests' base: only the rows shown are read, the
 // row counts of the engine and the owner, scrolling that keeps the cache
-// right, request 1343, painting by cell requests; a screenshot.
+// right, request 1343, painting by cell requests; a screenshot. A dialog
+// whose list cannot be made; keys and clicks that leave the source where
+// the owner put it; the selection walked; a list whose source starts
+// empty; the helpers of list screens.
 #include <cstring>
 #include <map>
 #include <optional>
@@ -14,12 +17,16 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
+#include "gxtk/draw/draw.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
+#include "gxtk/window/busy.h"
+#include "gxtk/window/wincreate.h"
 
 namespace {
 
-constexpr int kListId = 9400, kNoColumnsId = 9409, kBarId = 9401;
+constexpr int kListId = 9400, kNoColumnsId = 9409, kBarId = 9401, kDialogId = 9405, kEditId = 9403;
+constexpr unsigned short kTextsId = 9406; // STR# of list_test.gxres
 constexpr int kItems = 10000;
 
 struct Counts {
@@ -152,6 +159,20 @@ TEST_F(RecordList, NotCreatedWithoutItsColumns)
     EXPECT_EQ(DLGC_WANTALLKEYS, SendMessageA(list, WM_GETDLGCODE, 0, 0));
 }
 
+TEST_F(RecordList, DialogIsBuiltWithoutAListThatCannotBeMade)
+{
+    HWND dialog = WinCreateFromTemplate(nullptr, kDialogId, kDialogId, desk, nullptr, 0, FALSE);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(nullptr, GetDlgItem(dialog, kNoColumnsId));
+    EXPECT_TRUE(GetDlgItem(dialog, kListId));
+    EXPECT_TRUE(GetDlgItem(dialog, kEditId));
+    int frames = 0;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        frames += GetDlgCtrlID(c) == 0xFFFF;
+    EXPECT_EQ(1, frames) << "the sunken frame of the list that was made, alone";
+    DestroyWindow(dialog);
+}
+
 TEST_F(RecordList, RowCountsOfTheEngineAndTheOwner)
 {
     for (int32_t given : {-1, -2, 25}) {
@@ -224,6 +245,87 @@ TEST_F(RecordList, OneRowListIgnoresScrolling)
     ClientToScreen(list, &pt);
     SendMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(pt.x, pt.y));
     EXPECT_EQ(0, TopRow());
+}
+
+TEST_F(RecordList, NoFirstRowRequestWithoutAScrollBar)
+{
+    LISTDESC d = Describe(-1, 0);
+    d.vScrollId[1] = 0;
+    counts = Counts{};
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessageA(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+    SendMessageA(list, WM_VSCROLL, SB_PAGEUP, 0);
+    POINT pt{50, 100};
+    ClientToScreen(list, &pt);
+    SendMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(pt.x, pt.y));
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    EXPECT_GT(TopRow(), 0) << "the list scrolled";
+    EXPECT_EQ(0, counts.byCode[LREQ_FIRSTROW]);
+}
+
+TEST_F(RecordList, ControlMovesToTheClientMargins)
+{
+    int mx = 2 * GetSystemMetrics(SM_CXBORDER), my = 3 * GetSystemMetrics(SM_CYBORDER);
+    const struct {
+        BOOL left, top;
+        int x, y;
+    } cases[] = {{TRUE, TRUE, mx, my}, {TRUE, FALSE, mx, 40}, {FALSE, TRUE, 30, my}, {FALSE, FALSE, 30, 40}};
+    for (const auto& c : cases) {
+        SetWindowPos(bar, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        WinMoveToClientMargin(bar, c.left, c.top);
+        RECT r{};
+        GetWindowRect(bar, &r);
+        MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(c.x, r.left) << c.left << c.top;
+        EXPECT_EQ(c.y, r.top) << c.left << c.top;
+        EXPECT_EQ(16, r.right - r.left) << "its size stays";
+    }
+}
+
+// The pixels of a white 120 x 20 bitmap after `paint` drew into it with the
+// owners' font.
+template <typename Paint> std::vector<uint32_t> Drawn(Paint paint)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 120, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, dib);
+    HGDIOBJ oldFont = SelectObject(dc, gxtest::GuiFont());
+    RECT r{0, 0, 120, 20};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    paint(dc, &r);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + 120 * 20);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(dib);
+    DeleteDC(dc);
+    return pixels;
+}
+
+TEST_F(RecordList, IndexedStringsDrawAsLabels)
+{
+    const struct {
+        unsigned short n;
+        const char* text;
+    } cases[] = {{1, "Libell\xe9"}, {2, ""}, {3, "Num\xe9ro"}, {4, ""}};
+    std::vector<uint32_t> blank = Drawn([](HDC, RECT*) {});
+    for (const auto& c : cases) {
+        int got = 0, want = 0;
+        std::vector<uint32_t> mine =
+            Drawn([&](HDC dc, RECT* r) { got = DrawIndString(nullptr, dc, r, kTextsId, c.n, 0); });
+        std::vector<uint32_t> label =
+            Drawn([&](HDC dc, RECT* r) { want = DrawBitmapText(nullptr, dc, r, 0, 0, c.text, 0); });
+        EXPECT_EQ(want, got) << c.n;
+        EXPECT_TRUE(mine == label) << c.n;
+        EXPECT_EQ(*c.text != 0, mine != blank) << c.n;
+    }
 }
 
 TEST_F(RecordList, TypedTextReachesTheFrameAsOneText)
@@ -362,6 +464,30 @@ TEST_F(ListSelection, KeysMoveTheFocusAndTheSelection)
     EXPECT_EQ(1, counts.byCode[LREQ_ACTIVATE]) << "Enter on an unselected focus row";
 }
 
+// Rows repainted outside WM_PAINT read their record without moving the
+// source from where the owner put it.
+TEST_F(ListSelection, ClicksAndKeysLeaveTheSourceWhereItStood)
+{
+    uint32_t stood = Db->PosOf(500); // the source stands on item 500
+    ASSERT_NE(0u, stood);
+    auto current = [&] {
+        uint32_t pos = 0;
+        VX_GetRecordPos(Db->base, listbase::F_ITEM, &pos);
+        return pos;
+    };
+    ClickSlot(2);
+    EXPECT_EQ(2, ListGetCurrentRow(list));
+    EXPECT_EQ(stood, current()) << "a click";
+    SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(3, ListGetCurrentRow(list));
+    EXPECT_EQ(stood, current()) << "a key within the pane";
+    SetModifiers(true, false);
+    SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);
+    SetModifiers(false, false);
+    EXPECT_EQ(0, ListCountSelected(list));
+    EXPECT_EQ(stood, current()) << "Ctrl + Space";
+}
+
 TEST_F(ListSelection, HoldingBelowThePaneScrollsToTheLastRow)
 {
     LISTDESC d = Describe(40, 0);
@@ -412,6 +538,33 @@ TEST_F(ListSelection, ForEachSelectedWalksTheRangesWithTheirRecords)
 
 namespace {
 
+TEST_F(ListSelection, ForEachSelectedKeepsTheCallersWaitAndEndsWithTheList)
+{
+    ClickSlot(2);
+    ClickSlot(5, false, true);
+    ASSERT_EQ(4, ListCountSelected(list));
+    BusyCursor(2); // the caller's own wait
+    ListForEachSelected(list, nullptr, 0, 1338, nullptr);
+    EXPECT_EQ(4, counts.byCode[1338]);
+    EXPECT_EQ(1, BusyCursorCount()) << "the walk takes back its own level only";
+
+    // A receiver that closes the list's window at the first row.
+    gxtest::ListOwner closer;
+    int notes = 0;
+    closer.requests = [&](HWND, short, LPARAM) -> std::optional<LRESULT> {
+        ++notes;
+        DestroyWindow(owner);
+        owner = nullptr;
+        return 0;
+    };
+    HWND receiver = closer.Create(desk, WS_CHILD, 0, 0, 10, 10);
+    ListForEachSelected(list, receiver, 0, 1338, nullptr);
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(1, notes) << "no note once the list is gone";
+    EXPECT_EQ(1, BusyCursorCount());
+    BusyCursor(3);
+}
+
 TEST_F(ListSelection, AddedRecordTakesItsRowAndMovesTheSelection)
 {
     ClickSlot(3);
@@ -437,6 +590,71 @@ TEST_F(ListSelection, AddedRecordTakesItsRowAndMovesTheSelection)
     // The base goes back as the other tests know it.
     ASSERT_EQ(0, VX_SetRecordPos(Db->base, listbase::IIT_NO, pos, &it));
     ASSERT_EQ(0, VX_Acces(Db->base, VXACC_DELETE, listbase::F_ITEM, &it));
+}
+
+} // namespace
+
+namespace {
+
+// An engine list whose source starts empty and receives its records one
+// at a time: it has rows and no focus row yet.
+class GrowingList : public RecordList {
+protected:
+    static void SetUpTestSuite()
+    {
+        ListTest::SetUpTestSuite();
+        OpenBase("growing.vdb", 0);
+    }
+    // Items 1 to n join the source and the list.
+    void Grow(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            listbase::ITEM it = listbase::Item(i);
+            ASSERT_EQ(0, VX_Acces(Db->base, VXACC_INSERT, listbase::F_ITEM, &it));
+            ASSERT_EQ(0, ListAddRecord(list, Db->PosOf(i), TRUE));
+        }
+    }
+    void Empty()
+    {
+        listbase::ITEM it{};
+        while (VX_Acces(Db->base, VXACC_FIRST, listbase::IIT_NO, &it) == 0)
+            ASSERT_EQ(0, VX_Acces(Db->base, VXACC_DELETE, listbase::F_ITEM, &it));
+    }
+    void TearDown() override
+    {
+        Empty();
+        RecordList::TearDown();
+    }
+};
+
+TEST_F(GrowingList, MovesWithoutAFocusRowStartAtTheFirstRow)
+{
+    for (UINT key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR}) {
+        SCOPED_TRACE(key);
+        Empty();
+        LISTDESC d = Describe(-1, 0);
+        ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+        ASSERT_EQ(0, ListGetRowCount(list));
+        Grow(3);
+        ASSERT_EQ(3, ListGetRowCount(list));
+        ASSERT_EQ(-1, ListGetCurrentRow(list)) << "rows, no focus row";
+        SendMessageA(list, WM_KEYDOWN, key, 0);
+        LISTDESC got{};
+        ASSERT_EQ(0, ListGetDesc(list, &got));
+        EXPECT_EQ(0, got.topRow[1]);
+        ASSERT_EQ(3, got.loaded[1]) << "the rows that exist";
+        for (int j = 0; j < 3; ++j) {
+            uint32_t pos = 0;
+            HdlArrayGet(got.rowPos[1], j, &pos);
+            EXPECT_EQ(Db->PosOf(j + 1), pos) << "slot " << j;
+        }
+        EXPECT_EQ(0, got.focusRow);
+        EXPECT_EQ(Db->PosOf(1), got.focusPos);
+        LISTSELRANGE r{};
+        ASSERT_EQ(0, ListGetSelRange(list, 0, &r));
+        EXPECT_EQ(0, r.first);
+        EXPECT_EQ(0, r.last);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // In-memory tree lists: expanding and collapsing by mouse and keys, entries
-// inserted, removed and refreshed with the selection, focus and cache kept;
-// a plain in-memory list whose rows come and go one at a time.
+// inserted, removed and refreshed with the selection, focus and cache kept,
+// the selection walked by entries; a plain in-memory list whose rows come
+// and go one at a time.
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,33 @@ TEST_F(TreeTest, MemoryInsertionAndRemovalKeepSelectionFocusAndCache)
     EXPECT_EQ((std::vector<std::pair<int, int>>{{4, 4}}), Ranges());
     EXPECT_EQ(10, ListGetCurrentItem(list));
     ExpectCacheRight("removed");
+}
+
+TEST_F(TreeTest, ForEachSelectedNamesEntriesWithTheirItems)
+{
+    MemoryModel m = Sample();
+    MemoryTree(m);
+    Click(10, 0); // A opens: A, A1, A2, B, C
+    Click(60, 1);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    Click(60, 3);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    ASSERT_EQ((std::vector<std::pair<int, int>>{{1, 3}}), Ranges());
+    std::vector<std::pair<int32_t, int32_t>> notes; // row, item
+    answers.requests = [&](HWND h, short id, LPARAM lp) -> std::optional<LRESULT> {
+        if (*reinterpret_cast<int16_t*>(lp) != 1338) return Answer(h, id, lp);
+        auto* n = reinterpret_cast<LISTEACHNOTE*>(lp);
+        EXPECT_EQ(0u, n->record);
+        notes.emplace_back(n->row, n->item);
+        return 0;
+    };
+    ListForEachSelected(list, nullptr, 0, 1338, nullptr);
+    // A1 (entry 1, key 2), A2 (entry 4, key 5), B (entry 5, key 6).
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {4, 5}, {5, 6}}), notes);
 }
 
 TEST_F(TreeTest, RefreshMovesAnEntryUnderItsNewParent)

@@ -1,7 +1,7 @@
 // Engine tree lists over the tests' base: children loaded on expanding and
 // forgotten on collapsing, records added, removed and moved under their
-// parents; a plain engine list that follows the changes notified for its
-// file.
+// parents, scrolling through the tree, the selection walked by entries; a
+// plain engine list that follows the changes notified for its file.
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -151,6 +151,67 @@ TEST_F(EngineTree, UpdatedRecordMovesUnderItsNewParent)
     EXPECT_GT(row, ListRowToTreeIndex(list, 1)) << "below item 2";
     EXPECT_LT(row, ListRowToTreeIndex(list, 2)) << "above item 3";
     EXPECT_EQ(row, ListGetCurrentRow(list));
+}
+
+// The rows' records come from the tree: scrolling reads none from the source.
+TEST_F(EngineTree, ScrollingReadsNoRecordPerRow)
+{
+    list = MakeList(LS_TREE);
+    LISTDESC d = Describe(Db->base, 20, sizeof(listbase::ITEM));
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    ListTreeExpand(Desc().tree, ListGetEntryNode(list, 0)); // 23 rows
+    int reads = 0;
+    answers.requests = [&](HWND h, short id, LPARAM lp) {
+        int16_t code = *reinterpret_cast<int16_t*>(lp);
+        reads += code == LREQ_READEND || code == LREQ_READNEXT;
+        return Answer(h, id, lp);
+    };
+    for (int code : {SB_PAGEDOWN, SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN}) {
+        LISTDESC before = Desc();
+        SendMessageA(list, WM_VSCROLL, code, reinterpret_cast<LPARAM>(bar));
+        LISTDESC after = Desc();
+        EXPECT_NE(before.topRow[1], after.topRow[1]) << code;
+        for (int j = 0; j < after.loaded[1]; ++j) {
+            listbase::ITEM it{};
+            HdlArrayGet(after.rowData[1], j, &it);
+            long entry = ListTreeIndexToRow(list, after.topRow[1] + j);
+            EXPECT_EQ(ListGetRowRecord(list, entry), Db->PosOf(it.no)) << code << " slot " << j;
+        }
+    }
+    EXPECT_EQ(0, reads);
+}
+
+// The walk names each row by its entry, with the entry's record and item.
+TEST_F(EngineTree, ForEachSelectedNamesEntriesWithTheirRecords)
+{
+    list = MakeList(LS_TREE);
+    LISTDESC d = Describe(Db->base, 20, sizeof(listbase::ITEM));
+    ASSERT_EQ(0, ListSetDesc(list, &d, TRUE));
+    ListTreeExpand(Desc().tree, ListGetEntryNode(list, 0)); // rows: 1, 101, 102, 103, 2, ...
+    Click(60, 1);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    Click(60, 4);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    ASSERT_EQ((std::vector<std::pair<int, int>>{{1, 4}}), Ranges());
+    std::vector<LISTEACHNOTE> notes;
+    answers.requests = [&](HWND h, short id, LPARAM lp) -> std::optional<LRESULT> {
+        if (*reinterpret_cast<int16_t*>(lp) != 1338) return Answer(h, id, lp);
+        notes.push_back(*reinterpret_cast<LISTEACHNOTE*>(lp));
+        return 0;
+    };
+    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, 1338, nullptr));
+    const int items[] = {101, 102, 103, 2};
+    ASSERT_EQ(4u, notes.size());
+    for (size_t k = 0; k < notes.size(); ++k) {
+        long entry = ListFindTreeRecord(list, Db->PosOf(items[k]));
+        EXPECT_EQ(entry, notes[k].row) << items[k];
+        EXPECT_EQ(Db->PosOf(items[k]), notes[k].record) << items[k];
+        EXPECT_EQ(ListGetRowItem(list, entry), notes[k].item) << items[k];
+    }
 }
 
 // A plain engine list whose owner follows the changes notified for its

@@ -120,12 +120,15 @@ struct LISTEACHNOTE {
     int32_t item;
 };
 // One notification per selected row to the receiver (null: the owner) as
-// message 1224 with the id (0: the list's); the receiver may remove rows.
-// The last answer, or the error that stopped the walk.
+// message 1224 with the id (0: the list's); the receiver may remove rows,
+// and the walk ends when it closes the list's window. Tree lists name each
+// row by its entry, with the entry's record and item. The caller's own
+// wait cursor stays. The last answer, or the error that stopped the walk.
 short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* user) noexcept;
 
 // A record added to an engine list's source: its row is inserted at its
-// rank (the whole list is rebuilt when the rank falls outside the rows).
+// rank in every shown pane (the whole list is rebuilt when the rank falls
+// outside the rows); the main window hears of the new state.
 short ListAddRecord(HWND list, uint32_t pos, BOOL redraw) noexcept;
 
 // Selection: the number of selected rows; range i of the sorted ranges.
@@ -141,6 +144,9 @@ void ListPlace(HWND list, int a, int b, int width, int height) noexcept;
 // the list; ends with request 1329 unless the move is under 3 pixels.
 void ListMoveSplitter(HWND list, int kind, int position) noexcept;
 short ListFitHeightToRows(HWND list, int a, int b) noexcept;
+// Moves a control to two border widths from its parent's left (left set)
+// and to three border heights from its top (top set).
+void WinMoveToClientMargin(HWND control, BOOL left, BOOL top) noexcept;
 short ListFitToParent(HWND list, int a, int b) noexcept;
 void ListRelayout(HWND list) noexcept;
 void ListInvalidate(HWND list) noexcept;
@@ -200,6 +206,10 @@ void ListShowColumn(HWND list, int16_t control) noexcept;
 // The column's left edge from the main pane's horizontal position (low
 // word) and from the left pane's while split (high word); 0 on error.
 long ListGetColumnScroll(HWND list, long index) noexcept;
+// Item n (from 1) of the STR# list drawn as a label without bitmap
+// (DrawBitmapText; module null: the resource search); DrawText's result.
+int DrawIndString(HINSTANCE module, HDC dc, const RECT* rect, unsigned short listId, unsigned short n,
+                  UINT flags) noexcept;
 // Column id -1: every column; row -1: every row shown.
 void ListInvalidateColumn(HWND list, int16_t id, long row) noexcept;
 // Lays the header controls out over the columns.
