@@ -25,7 +25,7 @@ enum : DWORD {
 // Requests and notifications sent to the frame (message 1224).
 enum : int16_t {
     POPN_ROWCHOSEN = 1424,
-    POPN_ROWTEXT = 1425,
+    POPN_ROWTEXT = 1425, // any answer but 0 aborts, 1 included
     POPN_POSITION = 1426,
     POPN_ITEMCHOSEN = 1427,
     POPN_SETFOCUS = 1428,
