@@ -6,7 +6,6 @@
 
 #include <ole2.h>
 #include <olectl.h>
-#include <shellapi.h>
 
 #include "gxcore/errcodes.h"
 #include "gxtk/base/message.h"
@@ -276,8 +275,8 @@ void OpenFile(HWND w)
 {
     PICTSTATE s{};
     if (!Read(w, &s) || !s.path[0]) return;
-    auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(w, "open", s.path, nullptr, nullptr, SW_SHOWNORMAL));
-    if (r <= 32) MsgShow(nullptr, static_cast<short>(GXERR_PLATFORM - static_cast<int>(r)), 10);
+    // 1 (no program for the type) shows no box.
+    if (short code = FileExecuteFile(s.path, nullptr, nullptr)) MsgShow(nullptr, code, 10);
 }
 
 bool RealizePicturePalette(HWND w)

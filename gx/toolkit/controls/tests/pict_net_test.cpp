@@ -174,6 +174,35 @@ TEST_F(Picture, SmallOrUnreadablePicturesShowNoBar)
     EXPECT_EQ(0, SendMessageA(w, kPictSetFile, 0, reinterpret_cast<LPARAM>(missing.c_str())));
 }
 
+// Enter and a double click open the file in its program through the file
+// layer: a type without a program answers 1 (no box), a missing file its
+// failure's message.
+TEST_F(Picture, OpeningTheFileAnswersTheFileLayersCodes)
+{
+    HWND w = Make(100, 100);
+    std::string unknown = ExeFolder() + "\\pict_sans_programme.vxqzw";
+    FILE* f = fopen(unknown.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("aucun programme", f);
+    fclose(f);
+    const struct {
+        std::string path;
+        UINT message;
+        bool box;
+    } cases[] = {
+        {unknown, WM_KEYDOWN, false},
+        {unknown, WM_LBUTTONDBLCLK, false},
+        {ExeFolder() + "\\pict_absent.bmp", WM_KEYDOWN, true},
+    };
+    for (const auto& c : cases) {
+        SendMessageA(w, kPictSetFile, 0, reinterpret_cast<LPARAM>(c.path.c_str()));
+        if (c.box) boxes.Expect("", IDOK);
+        SendMessageA(w, c.message, c.message == WM_KEYDOWN ? VK_RETURN : 0, 0);
+        gxtest::Pump(50);
+    }
+    EXPECT_EQ(1u, boxes.Seen().size());
+}
+
 TEST(NetStatus, EightStatusesHaveTexts)
 {
     const DWORD withText[] = {10, 11, 20, 21, 30, 40, 50, 51};
