@@ -57,10 +57,9 @@ short ColumnsLoad(const char* key) noexcept
         COLUMNSETTING s{};
         HdlArrayGet(Columns, i, &s);
         unsigned char data[2 + kColumnsMax * sizeof(StoredColumn)] = {};
-        DWORD size = sizeof data;
+        DWORD size = sizeof data; // a longer value is read cut to 500 columns
         snprintf(name, sizeof name, "%d", s.listId);
-        if (RegQueryValueExA(k.h, name, nullptr, nullptr, data, &size) != ERROR_SUCCESS || size < 2)
-            return GXERR_NOMEMORY;
+        if (!settings::ReadValueCut(k.h, name, data, &size) || size < 2) return GXERR_NOMEMORY;
         int16_t count;
         memcpy(&count, data, 2);
         // Only the entries the value really holds.

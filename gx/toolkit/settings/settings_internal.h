@@ -34,6 +34,9 @@ public:
 
 // Value name i of the key (at most 15 characters), false at the end.
 bool EnumName(HKEY key, DWORD index, char* name) noexcept;
+// Reads at most *size bytes of a value; a longer value is read whole and
+// cut. *size becomes the number of bytes given.
+bool ReadValueCut(HKEY key, const char* name, void* out, DWORD* size) noexcept;
 // Both dpi values, 96 when no device context could be made.
 void Dpi(int* x, int* y) noexcept;
 

@@ -162,9 +162,8 @@ short PaletteLoad(const char* key) noexcept
     char name[16];
     for (DWORD i = 0; settings::EnumName(k.h, i, name); ++i) {
         PALETTESTATE e{};
-        DWORD size = kPaletteRecordSize;
-        if (RegQueryValueExA(k.h, name, nullptr, nullptr, e.record, &size) != ERROR_SUCCESS)
-            return GXERR_NOMEMORY;
+        DWORD size = kPaletteRecordSize; // a longer value is read cut to the record
+        if (!settings::ReadValueCut(k.h, name, e.record, &size)) return GXERR_NOMEMORY;
         e.id = static_cast<int16_t>(strtol(name, nullptr, 10));
         ConvertPalette(e.record, true, dx, dy);
         if (HdlArrayAppend(&Palettes, &e)) return GXERR_NOMEMORY;

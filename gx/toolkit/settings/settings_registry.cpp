@@ -1,6 +1,9 @@
 // Registry access, units and machine-wide values of the settings store.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "gxcore/errcodes.h"
 #include "gxtk/base/restext.h"
@@ -32,6 +35,22 @@ bool EnumName(HKEY key, DWORD index, char* name) noexcept
 {
     DWORD size = 16;
     return RegEnumValueA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+bool ReadValueCut(HKEY key, const char* name, void* out, DWORD* size) noexcept
+{
+    const DWORD room = *size;
+    LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(out), size);
+    if (rc != ERROR_MORE_DATA) return rc == ERROR_SUCCESS;
+    // The system fills nothing it can be trusted with when the value does
+    // not fit: the whole value is read aside, then its first bytes given.
+    DWORD whole = *size;
+    std::unique_ptr<BYTE[]> all(new (std::nothrow) BYTE[whole]);
+    if (!all || RegQueryValueExA(key, name, nullptr, nullptr, all.get(), &whole) != ERROR_SUCCESS)
+        return false;
+    *size = std::min(whole, room);
+    memcpy(out, all.get(), *size);
+    return true;
 }
 
 void Dpi(int* x, int* y) noexcept
