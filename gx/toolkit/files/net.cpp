@@ -13,6 +13,7 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/text/textcheck.h"
 #include "gxtk/toolkit.h"
 
 using namespace GXCore::ErrCodes;
@@ -120,8 +121,8 @@ short NetCheckConnection() noexcept
 short NetOpenUrl(const char* url) noexcept
 {
     if (!url) return GXERR_SUBSCRIPT;
-    WCHAR wide[kUrlMax + 1] = {};
-    if (!MultiByteToWideChar(CP_ACP, 0, url, -1, wide, kUrlMax)) wide[kUrlMax] = 0;
+    WCHAR wide[kUrlMax + 1];
+    TextToWide(CP_ACP, url, wide, kUrlMax + 1);
     // Loaded on use: a system without the hyperlink library still starts.
     using NAVIGATE = HRESULT(WINAPI*)(IUnknown*, LPCWSTR);
     HMODULE hlink = LoadLibraryA("hlink.dll");
