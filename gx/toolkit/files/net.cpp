@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <wininet.h>
 
@@ -11,11 +12,11 @@
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/ids.h"
 #include "gxtk/toolkit.h"
 
 namespace {
 
-constexpr UINT kAgentText = 808;
 constexpr short kResponseMessage = -33;
 constexpr int kUrlMax = 4096;
 
@@ -34,21 +35,21 @@ UINT NetStatusTextId(DWORD status) noexcept
 {
     switch (status) {
     case INTERNET_STATUS_RESOLVING_NAME:
-        return 806;
+        return IDS_NET_RESOLVING;
     case INTERNET_STATUS_NAME_RESOLVED:
-        return 804;
+        return IDS_NET_RESOLVED;
     case INTERNET_STATUS_CONNECTING_TO_SERVER:
-        return 802;
+        return IDS_NET_CONNECTING;
     case INTERNET_STATUS_CONNECTED_TO_SERVER:
-        return 801;
+        return IDS_NET_CONNECTED;
     case INTERNET_STATUS_SENDING_REQUEST:
-        return 807;
+        return IDS_NET_SENDING;
     case INTERNET_STATUS_RECEIVING_RESPONSE:
-        return 805;
+        return IDS_NET_RECEIVING;
     case INTERNET_STATUS_CLOSING_CONNECTION:
-        return 800;
+        return IDS_NET_CLOSING;
     case INTERNET_STATUS_CONNECTION_CLOSED:
-        return 803;
+        return IDS_NET_CLOSED;
     default:
         return 0;
     }
@@ -60,7 +61,7 @@ void NetOnStatus(DWORD status) noexcept
     if (!id || !Target) return;
     char text[256] = {};
     if (!ResLoadString(nullptr, id, text, sizeof text)) return;
-    SendMessageA(Target, kNetStatusMessage, static_cast<WPARAM>(static_cast<LONG_PTR>(TargetValue)),
+    SendMessageA(Target, SB_SETTEXTA, static_cast<WPARAM>(static_cast<LONG_PTR>(TargetValue)),
                  reinterpret_cast<LPARAM>(text));
 }
 
@@ -82,7 +83,7 @@ short NetOpen(HWND target, short value) noexcept
     Target = target;
     TargetValue = value;
     char agent[256] = {};
-    ResLoadString(nullptr, kAgentText, agent, sizeof agent);
+    ResLoadString(nullptr, IDS_NET_AGENT, agent, sizeof agent);
     HINTERNET h = InternetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!h) {
         DWORD error = GetLastError();

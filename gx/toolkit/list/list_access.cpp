@@ -2,18 +2,12 @@
 // the main window, and changing the index through which it is read.
 #include <algorithm>
 
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
 using listwnd::Desc;
-
-namespace {
-
-constexpr UINT kMainNotify = 1325;
-constexpr int16_t kStateChanged = 1344;
-
-} // namespace
 
 short ListGetBase(HWND list) noexcept
 {
@@ -56,8 +50,8 @@ void ListNotifyMain(HWND list) noexcept
     if (!list || GetFocus() != list) return;
     HWND main = ModGetMainWindow();
     if (!main) return;
-    LISTREQ req{kStateChanged};
-    SendMessageA(main, kMainNotify, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
+    LISTREQ req{LREQ_STATE};
+    SendMessageA(main, GXM_LISTNOTIFY, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
 }
 
 short ListSetIndex(HWND list, short index) noexcept

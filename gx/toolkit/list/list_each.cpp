@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gxtk/later.h"
+#include "gxtk/messages.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -48,13 +49,13 @@ short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* 
             uint32_t next = 0;
             if (!memory && pos && VX_SetRecordPos(desc.base, desc.index, pos, nullptr) == 0) {
                 LISTREQ_READ req{LREQ_READNEXT, VXACC_NEXT, &desc};
-                if (SendMessageA(GetParent(list), 1224, static_cast<WPARAM>(GetDlgCtrlID(list)),
+                if (SendMessageA(GetParent(list), GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(list)),
                                  reinterpret_cast<LPARAM>(&req)) == 0)
                     next = listwnd::CurrentPos(&desc);
                 VX_SetRecordPos(desc.base, desc.index, pos, nullptr);
             }
-            answer = static_cast<short>(
-                SendMessageA(receiver, 1224, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&note)));
+            answer = static_cast<short>(SendMessageA(receiver, GXM_COMMAND, static_cast<WPARAM>(id),
+                                                     reinterpret_cast<LPARAM>(&note)));
             if (note.removed) ++removed;
             pos = next;
         }

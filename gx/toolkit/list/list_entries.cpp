@@ -4,13 +4,14 @@
 //
 // Invariants:
 //  1. The entry arrays change before the tree does, so that the rows the
-//     tree announces (1362, 1363) already map to the right entries when
-//     the panes reload them.
+//     tree announces (LREQ_ROWINSERTED, LREQ_ROWREMOVED) already map to the
+//     right entries when the panes reload them.
 //  2. Selection ranges stay sorted and within the row count; a row
 //     inserted inside a range is not selected (the range is split).
 //  3. Failures are swallowed: the list stays as far as the change got.
 #include <algorithm>
 
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
@@ -25,8 +26,6 @@ int32_t AskParent(HWND list, const LISTDESC* d, long entry) noexcept;
 
 namespace {
 
-constexpr UINT kMainNotify = 1325;
-
 template <typename F> void ForEachPane(const LISTDESC* d, F f)
 {
     for (int pane = d->rowSplit ? 0 : 1; pane < 2; ++pane) f(pane);
@@ -37,7 +36,7 @@ void NotifyMain(HWND list) noexcept
     HWND main = ModGetMainWindow();
     if (!main || GetFocus() != list) return;
     LISTREQ req{LREQ_STATE};
-    SendMessageA(main, kMainNotify, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
+    SendMessageA(main, GXM_LISTNOTIFY, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
 }
 
 uint32_t RowPos(const LISTDESC* d, long row) noexcept

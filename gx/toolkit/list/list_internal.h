@@ -21,7 +21,7 @@ private:
     LISTDESC* d = nullptr;
 };
 
-// SendMessage(frame, 1224, control id, request).
+// SendMessage(frame, GXM_COMMAND, control id, request).
 LRESULT Request(HWND list, void* request) noexcept;
 
 // Rows and panes (pane 1 is the main row pane).
@@ -157,7 +157,7 @@ uint32_t TreeRowPos(const LISTDESC* d, long row) noexcept;
 // The tree keeps quiet while it is rebuilt whole (the panes load after).
 void TreeSetQuiet(HANDLE tree, bool quiet) noexcept;
 void TreeRebuild(HWND list, LISTDESC* d) noexcept;
-// The default answers to 1359 to 1363.
+// The default answers to LREQ_NODEEXPANDED to LREQ_ROWREMOVED.
 short TreeDefault(HWND list, void* request) noexcept;
 bool TreeClick(HWND list, LISTDESC* d, int x, int y) noexcept;
 bool TreeKey(HWND list, LISTDESC* d, bool expand) noexcept;

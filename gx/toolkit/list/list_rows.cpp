@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
@@ -24,7 +25,7 @@ void NotifyMain(HWND list) noexcept
     HWND main = ModGetMainWindow();
     if (!main || GetFocus() != list) return;
     LISTREQ req{LREQ_STATE};
-    SendMessageA(main, 1325, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
+    SendMessageA(main, GXM_LISTNOTIFY, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&req));
 }
 
 int32_t NodeOf(const LISTDESC* d, long entry) noexcept

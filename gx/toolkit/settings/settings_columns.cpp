@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gxtk/ids.h"
 #include "gxtk/settings/settings.h"
 #include "settings/settings_internal.h"
 
@@ -42,7 +43,7 @@ short ColumnsLoad(const char* key) noexcept
     FreeColumns();
     Columns = HdlArrayNew(sizeof(COLUMNSETTING), 0);
     RegKey k;
-    if (!Columns || !k.Open(key, settings::kKeyColumns, false)) return -100;
+    if (!Columns || !k.Open(key, IDS_KEY_COLUMNS, false)) return -100;
     char name[16];
     for (DWORD i = 0; settings::EnumName(k.h, i, name); ++i) {
         COLUMNSETTING s{static_cast<int16_t>(strtol(name, nullptr, 10)), nullptr};
@@ -81,7 +82,7 @@ short ColumnsSave(const char* key) noexcept
     short rc = -100;
     {
         RegKey k;
-        if (Columns && k.Open(key, settings::kKeyColumns, true)) {
+        if (Columns && k.Open(key, IDS_KEY_COLUMNS, true)) {
             rc = 0;
             int dx, dy;
             settings::Dpi(&dx, &dy);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gxtk/ids.h"
 #include "gxtk/settings/settings.h"
 #include "settings/settings_internal.h"
 
@@ -65,7 +66,7 @@ short PlacementLoad(const char* key) noexcept
     FreeTable(Placements);
     Placements = HdlArrayNew(sizeof(PLACEMENTENTRY), 0);
     RegKey k;
-    if (Placements && k.Open(key, settings::kKeyWindows, false)) {
+    if (Placements && k.Open(key, IDS_KEY_WINDOWS, false)) {
         rc = 0;
         char name[16];
         for (DWORD i = 0; rc == 0 && settings::EnumName(k.h, i, name); ++i) {
@@ -102,7 +103,7 @@ short PlacementSave(const char* key) noexcept
     short rc = -100;
     {
         RegKey k;
-        if (Placements && k.Open(key, settings::kKeyWindows, true)) {
+        if (Placements && k.Open(key, IDS_KEY_WINDOWS, true)) {
             rc = 0;
             int dx, dy;
             settings::Dpi(&dx, &dy);
@@ -153,7 +154,7 @@ short PaletteLoad(const char* key) noexcept
     FreeTable(Palettes);
     Palettes = HdlArrayNew(sizeof(PALETTESTATE), 0);
     RegKey k;
-    if (!Palettes || !k.Open(key, settings::kKeyPalettes, false)) return -100;
+    if (!Palettes || !k.Open(key, IDS_KEY_PALETTES, false)) return -100;
     int dx, dy;
     settings::Dpi(&dx, &dy);
     char name[16];
@@ -173,7 +174,7 @@ short PaletteSave(const char* key) noexcept
     short rc = -100;
     {
         RegKey k;
-        if (Palettes && k.Open(key, settings::kKeyPalettes, true)) {
+        if (Palettes && k.Open(key, IDS_KEY_PALETTES, true)) {
             rc = 0;
             int dx, dy;
             settings::Dpi(&dx, &dy);

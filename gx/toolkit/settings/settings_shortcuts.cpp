@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gxtk/commands/cmdstate.h"
+#include "gxtk/ids.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/toolkit.h"
 #include "settings/settings_internal.h"
@@ -12,7 +13,7 @@ using settings::RegKey;
 short ShortcutsLoad(const char* key) noexcept
 {
     RegKey k;
-    if (!k.Open(key, settings::kKeyShortcuts, false)) return -100;
+    if (!k.Open(key, IDS_KEY_SHORTCUTS, false)) return -100;
     char name[16];
     if (!settings::EnumName(k.h, 0, name)) return -100;
     DWORD size = 0;
@@ -46,7 +47,7 @@ short ShortcutsLoad(const char* key) noexcept
 short ShortcutsSave(const char* key) noexcept
 {
     RegKey k;
-    if (!k.Open(key, settings::kKeyShortcuts, true)) return -100;
+    if (!k.Open(key, IDS_KEY_SHORTCUTS, true)) return -100;
     HDLARRAY custom = CmdListCustomShortcut();
     if (!custom) return -100;
     std::vector<SHORTCUTENTRY> entries;

@@ -2,6 +2,7 @@
 #include "gxtk/window/windesk.h"
 
 #include "base/toolkitstate.h"
+#include "gxtk/ids.h"
 #include "gxtk/later.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
@@ -9,7 +10,6 @@
 #include "gxtk/window/winstate.h"
 
 namespace {
-constexpr UINT kFirstWindowCommand = 150, kLastWindowCommand = 155, kToolBarWindowPop = 158;
 
 bool IsDeskWindow(HWND w)
 {
@@ -84,8 +84,8 @@ void WinActivateTop() noexcept
     }
     if (Toolkit.mainWindow) SetFocus(Toolkit.mainWindow);
     Toolkit.deskActive = nullptr;
-    for (UINT c = kFirstWindowCommand; c <= kLastWindowCommand; ++c) CmdEnable(c, FALSE);
-    BarPopSetItems(kToolBarWindowPop, nullptr);
+    for (UINT c = IDM_LISTADD; c <= IDM_LIST6; ++c) CmdEnable(c, FALSE);
+    BarPopSetItems(IDM_WINDOWLIST, nullptr);
     if (Toolkit.mainWindow)
         SendMessageA(Toolkit.mainWindow, GXM_ACTIVATED, 0, reinterpret_cast<LPARAM>(Toolkit.mainWindow));
 }

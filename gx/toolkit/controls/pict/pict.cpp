@@ -11,6 +11,7 @@
 #include "gxcore/boundary.h"
 #include "gxtk/base/message.h"
 #include "gxtk/controls/controls.h"
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
@@ -310,7 +311,7 @@ static LRESULT PictProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         SetWindowLongPtrA(w, 0, 0);
         return 0;
     }
-    case kPictSetFile: {
+    case GXM_PICTSETFILE: {
         PICTSTATE s{};
         if (!Read(w, &s)) return -120;
         const char* path = reinterpret_cast<const char*>(lp);
@@ -487,5 +488,5 @@ void PictUnregister() noexcept
 LRESULT PictSetFile(HWND window, int16_t id, const char* path) noexcept
 {
     HWND control = DlgGetItem(window, id);
-    return control ? SendMessageA(control, kPictSetFile, 0, reinterpret_cast<LPARAM>(path)) : -121;
+    return control ? SendMessageA(control, GXM_PICTSETFILE, 0, reinterpret_cast<LPARAM>(path)) : -121;
 }

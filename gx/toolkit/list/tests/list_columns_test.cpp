@@ -14,6 +14,7 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/controls/pop.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/list.h"
 #include "gxtk/settings/settings.h"
 
@@ -25,7 +26,7 @@ constexpr int kPopHeadId = 9445, kPopEditId = 9446, kPopId = 9447, kColBoxId = 9
 constexpr int kRows = 40, kHeaderHeight = 20, kListTop = 40, kListWidth = 240;
 
 struct Seen {
-    std::vector<std::vector<int16_t>> requests; // 1327, 1328, 1347 records
+    std::vector<std::vector<int16_t>> requests; // LREQ_COLRESIZED, LREQ_COLMOVED, LREQ_HEADCLICK records
     std::map<int16_t, RECT> cells, heads;       // by column id, from the last paint
 };
 Seen* Log = nullptr;
@@ -33,7 +34,7 @@ HFONT OwnerFont = nullptr;
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == 1224 && lp) {
+    if (msg == GXM_COMMAND && lp) {
         auto* code = reinterpret_cast<int16_t*>(lp);
         switch (*code) {
         case LREQ_COLRESIZED:
@@ -329,7 +330,7 @@ TEST_F(ListColumns, BoundaryCursorOnlyOverResizableColumns)
 {
     Describe();
     HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
-    HCURSOR sizing = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(351));
+    HCURSOR sizing = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDCUR_SPLITWE));
     ASSERT_TRUE(sizing);
     struct {
         const char* what;

@@ -19,7 +19,8 @@ HFONT OwnerFont = nullptr;
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == 1224 && lp) return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
+    if (msg == GXM_COMMAND && lp)
+        return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     if (msg == WM_SETFONT) OwnerFont = reinterpret_cast<HFONT>(wp);
     if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(OwnerFont);
     if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && lp)

@@ -48,7 +48,7 @@ short CALLBACK QuietProc(short, short, short, short, int32_t, short, uint32_t)
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == 1224 && lp) {
+    if (msg == GXM_COMMAND && lp) {
         switch (*reinterpret_cast<int16_t*>(lp)) {
         case LREQ_DRAWCELL: {
             auto* r = reinterpret_cast<LISTREQ_DRAWCELL*>(lp);

@@ -16,7 +16,8 @@ constexpr int kItems = 500, kHeader = 20, kRowHeight = 16;
 
 LRESULT CALLBACK SourceOwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == 1224 && lp) return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
+    if (msg == GXM_COMMAND && lp)
+        return ListDefSourceProc(h, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     return DefWindowProcA(h, msg, wp, lp);
 }
 

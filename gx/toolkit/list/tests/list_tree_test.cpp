@@ -43,7 +43,7 @@ struct MemoryModel {
 Notes* Log = nullptr;
 MemoryModel* Model = nullptr;
 short EngineBase = -1;
-std::vector<int32_t> DataRows;                 // rows of the 1336 requests
+std::vector<int32_t> DataRows;                 // rows of the LREQ_ROWDATA requests
 std::vector<std::pair<int, uint32_t>> Updates; // file notifications seen
 
 bool Logged(int16_t code)
@@ -122,12 +122,12 @@ LRESULT EngineAnswer(LPARAM lp)
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == 1224 && lp && static_cast<int>(wp) == kLoggerId) {
+    if (msg == GXM_COMMAND && lp && static_cast<int>(wp) == kLoggerId) {
         auto* r = reinterpret_cast<LISTREQ_TREE*>(lp);
         if (Log) Log->push_back({r->code, r->a, r->b});
         return 0;
     }
-    if (msg == 1224 && lp) {
+    if (msg == GXM_COMMAND && lp) {
         auto code = *reinterpret_cast<int16_t*>(lp);
         auto* t = reinterpret_cast<LISTREQ_TREE*>(lp);
         if (Log && Logged(code)) Log->push_back({code, t->a, t->b});
@@ -634,7 +634,8 @@ TEST_F(EngineTree, ExpandLoadsChildrenAndCollapseForgetsThem)
     EXPECT_EQ(23, HdlArrayCount(Desc().entryKeys));
     Notes inserted = Only({LREQ_ROWINSERTED, LREQ_NODEEXPANDED, LREQ_EXPANDED});
     ASSERT_EQ(5u, inserted.size());
-    EXPECT_EQ(LREQ_NODEEXPANDED, inserted[0].code) << "children come with the default answer to 1359";
+    EXPECT_EQ(LREQ_NODEEXPANDED, inserted[0].code)
+        << "children come with the default answer to LREQ_NODEEXPANDED";
     EXPECT_EQ((Note{LREQ_EXPANDED, second, static_cast<int32_t>(Db->PosOf(2))}), inserted.back());
     UpdateWindow(list);
     gxtest::Shot(frame, "record-list-engine-tree");

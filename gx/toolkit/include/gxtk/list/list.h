@@ -1,7 +1,7 @@
 // The record list: a child control of class "List" showing the rows of an
 // engine file read through an index, or rows the owner keeps in memory,
 // under a header band. It reads nothing by itself: every record, cell and
-// gesture goes to its frame as a request of message 1224 (the request
+// gesture goes to its frame as a request of GXM_COMMAND (the request
 // records below), answered by the owner or by ListDefSourceProc.
 //
 // Invariants:
@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/messages.h"
 
 // Window styles of a list.
 enum : DWORD {
@@ -29,31 +30,6 @@ enum : DWORD {
     LS_SAVELAYOUT = 0x100,
     LS_HEADBUTTONS = 0x200,
     LS_TREE = 0x400,
-};
-
-// Request codes (message 1224, the list's control id in wParam).
-enum : int16_t {
-    LREQ_ACTIVATE = 1324,
-    LREQ_DROPPED = 1325,
-    LREQ_KEYUP = 1326,
-    LREQ_COLRESIZED = 1327,
-    LREQ_COLMOVED = 1328,
-    LREQ_SPLITMOVED = 1329,
-    LREQ_DRAWHEAD = 1330,
-    LREQ_DRAWCELL = 1331,
-    LREQ_READEND = 1332,
-    LREQ_READNEXT = 1333,
-    LREQ_COUNT = 1334,
-    LREQ_GOTO = 1335,
-    LREQ_ROWDATA = 1336,
-    LREQ_CANDROP = 1337,
-    LREQ_FOCUS = 1341,
-    LREQ_UNFOCUS = 1342,
-    LREQ_FIRSTROW = 1343,
-    LREQ_STATE = 1344,
-    LREQ_HEADCLICK = 1347,
-    LREQ_DRAGSTART = 1350,
-    LREQ_DRAGEND = 1351,
 };
 
 #pragma pack(push, 1)
@@ -118,18 +94,18 @@ static_assert(sizeof(LISTCOLENTRY) == 10 && sizeof(LISTHEADENTRY) == 4 && sizeof
 struct LISTREQ {
     int16_t code;
 };
-struct LISTREQ_ROW { // 1324 (row), 1326 (virtual key)
+struct LISTREQ_ROW { // LREQ_ACTIVATE (row), LREQ_KEYUP (virtual key)
     int16_t code;
     int32_t row;
 };
-struct LISTREQ_DRAWHEAD { // 1330
+struct LISTREQ_DRAWHEAD { // LREQ_DRAWHEAD
     int16_t code;
     HDC dc;
     RECT rect;
     int16_t column;
     LISTDESC* desc;
 };
-struct LISTREQ_DRAWCELL { // 1331
+struct LISTREQ_DRAWCELL { // LREQ_DRAWCELL
     int16_t code;
     HDC dc;
     RECT rect;
@@ -139,31 +115,31 @@ struct LISTREQ_DRAWCELL { // 1331
     int16_t column;
     LISTDESC* desc;
 };
-struct LISTREQ_READ { // 1332 (modes 5, 6), 1333 (modes 7, 8)
+struct LISTREQ_READ { // LREQ_READEND (modes 5, 6), LREQ_READNEXT (modes 7, 8)
     int16_t code;
     int16_t mode;
     LISTDESC* desc;
 };
-struct LISTREQ_COUNT { // 1334
+struct LISTREQ_COUNT { // LREQ_COUNT
     int16_t code;
     uint32_t pos;
     uint32_t lastPos;
     LISTDESC* desc;
     int32_t count; // set by the owner
 };
-struct LISTREQ_GOTO { // 1335
+struct LISTREQ_GOTO { // LREQ_GOTO
     int16_t code;
     int32_t count;
     LISTDESC* desc;
 };
-struct LISTREQ_ROWDATA { // 1336
+struct LISTREQ_ROWDATA { // LREQ_ROWDATA
     int16_t code;
     int32_t row;
     uint32_t pos;
     void* data; // rowDataSize bytes, zero-filled
     LISTDESC* desc;
 };
-struct LISTREQ_FIRSTROW { // 1343
+struct LISTREQ_FIRSTROW { // LREQ_FIRSTROW
     int16_t code;
     int32_t firstPlusOne;
     int32_t firstRows; // the number of possible first rows
@@ -195,7 +171,7 @@ struct LISTEACHNOTE {
     int32_t item;
 };
 // One notification per selected row to the receiver (null: the frame) as
-// message 1224 with the id (0: the list's); the receiver may remove rows.
+// GXM_COMMAND with the id (0: the list's); the receiver may remove rows.
 // The last answer, or the error that stopped the walk.
 short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* user) noexcept;
 
@@ -211,7 +187,7 @@ long ListCountSelected(HWND list) noexcept;
 short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
 
 // Split panes and the placement of the list and its companion controls.
-struct LISTREQ_SPLIT { // 1329
+struct LISTREQ_SPLIT { // LREQ_SPLITMOVED
     int16_t code;
     int16_t splitter; // 0 column splitter, 1 row splitter
 };
@@ -219,10 +195,10 @@ struct LISTREQ_SPLIT { // 1329
 // splitter boxes and corner box around it; a and b: where the main
 // horizontal and vertical bars start when there is no splitter.
 void ListPlace(HWND list, int a, int b, int width, int height) noexcept;
-// Message 1324 from a splitter box: wParam 0 column, else row splitter.
+// SPLIT_MOVED from a splitter box: wParam 0 column, else row splitter.
 void ListOnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept;
 // kind 0: the column box's new left, 1: the row box's new top, relative to
-// the list; ends with request 1329 unless the move is under 3 pixels.
+// the list; ends with LREQ_SPLITMOVED unless the move is under 3 pixels.
 void ListMoveSplitter(HWND list, int kind, int position) noexcept;
 short ListFitHeightToRows(HWND list, int a, int b) noexcept;
 short ListFitToParent(HWND list, int a, int b) noexcept;
@@ -237,27 +213,23 @@ void ListSetCurrentRow(HWND list, long row, uint32_t pos, BOOL redraw) noexcept;
 // Lays the header controls out over the columns.
 void ListLayoutColumns(HWND list, BOOL repaint) noexcept;
 // Row drag and drop, selection and simple operations, column customisation.
-enum : int16_t {
-    LREQ_COLCONSTRAINT = 1345,
-    LREQ_COLNAME = 1346,
-};
-struct LISTREQ_DROPPED { // 1325: rows of `source` were dropped here
+struct LISTREQ_DROPPED { // LREQ_DROPPED: rows of `source` were dropped here
     int16_t code;
     HWND source;
 };
-struct LISTREQ_CANDROP { // 1337: nonzero takes the rows of that list
+struct LISTREQ_CANDROP { // LREQ_CANDROP: nonzero takes the rows of that list
     int16_t code;
     int16_t columnsId;
     int16_t base;
     int16_t file;
 };
-struct LISTREQ_COLCONSTRAINT { // 1345: the owner sets the flags
+struct LISTREQ_COLCONSTRAINT { // LREQ_COLCONSTRAINT: the owner sets the flags
     int16_t code;
     int16_t column;
     int16_t* staysHidden;
     int16_t* staysShown;
 };
-struct LISTREQ_COLNAME { // 1346: the owner may write the name (256 bytes)
+struct LISTREQ_COLNAME { // LREQ_COLNAME: the owner may write the name (256 bytes)
     int16_t code;
     int16_t listId;
     int16_t column;
@@ -265,8 +237,8 @@ struct LISTREQ_COLNAME { // 1346: the owner may write the name (256 bytes)
 };
 
 // The drag loop from a point in screen coordinates (the caller holds the
-// mouse capture); system command 201 starts it from the first selected
-// row shown (1, else 0: default processing).
+// mouse capture); system command IDM_MOVESELECTION starts it from the first
+// selected row shown (1, else 0: default processing).
 void ListDragRows(HWND list, POINT start) noexcept;
 LRESULT ListOnSysCommand(HWND list, WPARAM command) noexcept;
 // Outlines of the selected rows shown, and the frame of a drop target,
@@ -295,19 +267,19 @@ short ListSetIndex(HWND list, short index) noexcept;
 short ListGetColumnsId(HWND list) noexcept;
 HWND ListGetNotifyWindow(HWND list) noexcept;
 long ListGetRowCountRaw(HWND list) noexcept;
-// 1344 to the main window while the list has the focus.
+// LREQ_STATE to the main window while the list has the focus.
 void ListNotifyMain(HWND list) noexcept;
 
-// Dialog 300: which columns of the list are shown. 0 (OK or Cancel), -1
-// when the dialog could not start.
+// Dialog IDD_LISTCUSTOM: which columns of the list are shown. 0 (OK or
+// Cancel), -1 when the dialog could not start.
 int ListCustomizeColumns(HWND list, short columnsId, const char* titleSuffix) noexcept;
 
 // Columns, header controls and horizontal scrolling.
-struct LISTREQ_COLUMN { // 1327 (resized), 1347 (header cell clicked)
+struct LISTREQ_COLUMN { // LREQ_COLRESIZED, LREQ_HEADCLICK (header cell clicked)
     int16_t code;
     int16_t column;
 };
-struct LISTREQ_COLMOVED { // 1328
+struct LISTREQ_COLMOVED { // LREQ_COLMOVED
     int16_t code;
     int16_t column; // the moved column
     int16_t target; // the column that was at its new place
@@ -355,21 +327,6 @@ short ListLayoutStore(int16_t columnsId, HDLARRAY columns) noexcept;
 HDLARRAY ListLayoutFind(int16_t columnsId) noexcept;
 
 // Tree rows (style 0x400), entry insertion, removal and refresh, row queries.
-enum : int16_t {
-    LREQ_HASCHILDREN = 1352,
-    LREQ_EXPANDED = 1353,
-    LREQ_COLLAPSED = 1354,
-    LREQ_PARENT = 1355,
-    LREQ_FIRSTCHILD = 1356,
-    LREQ_NEXTCHILD = 1357,
-    LREQ_MOREPARENTS = 1358,
-    LREQ_NODEEXPANDED = 1359,
-    LREQ_NODECOLLAPSED = 1360,
-    LREQ_ROWCHANGED = 1361,
-    LREQ_ROWINSERTED = 1362,
-    LREQ_ROWREMOVED = 1363,
-};
-
 #pragma pack(push, 1)
 // One node of a tree list: its number, the has-children and expanded flags,
 // its parent's number (0 for a root) and its entry's key.
@@ -380,13 +337,15 @@ struct LISTTREENODE {
     uint32_t data;
     int32_t expanded;
 };
-struct LISTREQ_TREE { // 1352, 1353, 1354, 1355, 1358 to 1363: up to three words
+// LREQ_HASCHILDREN to LREQ_PARENT, LREQ_MOREPARENTS to LREQ_ROWREMOVED: up to
+// three words.
+struct LISTREQ_TREE {
     int16_t code;
     int32_t a;
     int32_t b;
     int32_t c;
 };
-struct LISTREQ_CHILD { // 1356, 1357
+struct LISTREQ_CHILD { // LREQ_FIRSTCHILD, LREQ_NEXTCHILD
     int16_t code;
     LISTDESC* desc;
     uint32_t parent;
