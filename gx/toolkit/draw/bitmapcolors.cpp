@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <memory>
 
+#include "draw/bitmap_internal.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/window/winlock.h"
@@ -61,12 +62,6 @@ private:
     HGDIOBJ m_old;
 };
 
-int ColorEntries(const BITMAPINFOHEADER& h)
-{
-    if (h.biBitCount > 8) return 0;
-    return h.biClrUsed ? static_cast<int>(h.biClrUsed) : 1 << h.biBitCount;
-}
-
 bool SameColor(const RGBQUAD& q, COLORREF c)
 {
     return q.rgbRed == GetRValue(c) && q.rgbGreen == GetGValue(c) && q.rgbBlue == GetBValue(c);
@@ -98,11 +93,19 @@ template <class Change> HBITMAP Rebuild(HBITMAP bitmap, Change change)
     if (!bits.Get()) return nullptr;
     if (!GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.Get(), bi, DIB_RGB_COLORS))
         return nullptr;
-    change(h, bi->bmiColors, ColorEntries(h));
+    change(h, bi->bmiColors, BitmapColorEntries(h));
     return CreateDIBitmap(screen, &h, CBM_INIT, bits.Get(), bi, DIB_RGB_COLORS);
 }
 
 } // namespace
+
+// The header block holds 256 entries: a claimed count never walks past them.
+int BitmapColorEntries(const BITMAPINFOHEADER& h) noexcept
+{
+    if (h.biBitCount > 8) return 0;
+    const DWORD indexed = 1u << h.biBitCount;
+    return static_cast<int>(h.biClrUsed && h.biClrUsed < indexed ? h.biClrUsed : indexed);
+}
 
 HBITMAP BitmapMapColors(HBITMAP bitmap, int count, const COLORREF* colors) noexcept
 {
@@ -186,7 +189,7 @@ HPALETTE BitmapCreatePalette(HBITMAP bitmap) noexcept
     if (!bits.Get() ||
         !GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.Get(), bi, DIB_RGB_COLORS))
         return nullptr;
-    int n = ColorEntries(bi->bmiHeader);
+    int n = BitmapColorEntries(bi->bmiHeader);
     Block logical(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
     auto* lp = static_cast<LOGPALETTE*>(logical.Get());
     if (!lp) return nullptr;

@@ -209,7 +209,7 @@ void SetVScrollRange(HWND list, LISTDESC* d, int pane, BOOL redraw) noexcept
     EnableWindow(bar, static_cast<int>(si.nPage) != si.nMax + 1);
 }
 
-// A pane without a bar has no position to report: no request 1343.
+// A pane without a bar has no position to report: no LREQ_FIRSTROW.
 void SetVScrollPos(HWND list, LISTDESC* d, int pos, BOOL redraw, int pane) noexcept
 {
     HWND bar = VBar(list, d, pane);

@@ -7,6 +7,7 @@
 #include "gxcore/errcodes.h"
 #include "gxtk/later.h"
 #include "gxtk/list/listreq.h"
+#include "gxtk/messages.h"
 #include "gxtk/window/busy.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
@@ -16,8 +17,6 @@ using namespace GXCore::ErrCodes;
 using listwnd::Desc;
 
 namespace {
-
-constexpr UINT kListMessage = 1224;
 
 // The note of display row `shown` from the list as it is now: tree lists
 // name the row by its entry, with the entry's record and item. On engine
@@ -88,7 +87,7 @@ short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* 
                 gone = true;
                 break;
             }
-            answer = static_cast<short>(SendMessageA(receiver, kListMessage, static_cast<WPARAM>(id),
+            answer = static_cast<short>(SendMessageA(receiver, GXM_COMMAND, static_cast<WPARAM>(id),
                                                      reinterpret_cast<LPARAM>(&note)));
             // A receiver that closed the list's window ends the walk.
             gone = !IsWindow(list) || !IsWindow(receiver);

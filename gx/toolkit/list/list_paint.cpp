@@ -1,6 +1,7 @@
 // Painting of a list: the header band as push buttons, the rows' colours,
 // grid lines and focus frame; the cells themselves are drawn by the owner
-// on requests 1330 and 1331, texts of STR# lists through DrawIndString.
+// on requests LREQ_DRAWHEAD and LREQ_DRAWCELL, texts of STR# lists through
+// DrawIndString.
 #include <algorithm>
 #include <vector>
 

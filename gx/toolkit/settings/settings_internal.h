@@ -3,19 +3,9 @@
 
 #include <windows.h>
 
-namespace settings {
+#include "gxtk/ids.h"
 
-// String ids of the sub-keys and values under the user key.
-enum : unsigned short {
-    kKeyWindows = 257,
-    kKeyColumns = 258,
-    kKeyPalettes = 259,
-    kKeyMain = 260,
-    kKeyShortcuts = 261,
-    kKeyVerticalBar = 825,
-    kValueWidth = 832,
-    kValueVisible = 833,
-};
+namespace settings {
 
 // Closes its key on every path.
 class RegKey {
@@ -34,6 +24,9 @@ public:
 
 // Value name i of the key (at most 15 characters), false at the end.
 bool EnumName(HKEY key, DWORD index, char* name) noexcept;
+// Reads at most *size bytes of a value; a longer value is read whole and
+// cut. *size becomes the number of bytes given.
+bool ReadValueCut(HKEY key, const char* name, void* out, DWORD* size) noexcept;
 // Both dpi values, 96 when no device context could be made.
 void Dpi(int* x, int* y) noexcept;
 

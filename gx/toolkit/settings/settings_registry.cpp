@@ -1,9 +1,13 @@
 // Registry access, units and machine-wide values of the settings store.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "gxcore/errcodes.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/ids.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/realnum.h"
 #include "settings/settings_internal.h"
@@ -32,6 +36,22 @@ bool EnumName(HKEY key, DWORD index, char* name) noexcept
 {
     DWORD size = 16;
     return RegEnumValueA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+bool ReadValueCut(HKEY key, const char* name, void* out, DWORD* size) noexcept
+{
+    const DWORD room = *size;
+    LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(out), size);
+    if (rc != ERROR_MORE_DATA) return rc == ERROR_SUCCESS;
+    // The system fills nothing it can be trusted with when the value does
+    // not fit: the whole value is read aside, then its first bytes given.
+    DWORD whole = *size;
+    std::unique_ptr<BYTE[]> all(new (std::nothrow) BYTE[whole]);
+    if (!all || RegQueryValueExA(key, name, nullptr, nullptr, all.get(), &whole) != ERROR_SUCCESS)
+        return false;
+    *size = std::min(whole, room);
+    memcpy(out, all.get(), *size);
+    return true;
 }
 
 void Dpi(int* x, int* y) noexcept
@@ -89,18 +109,18 @@ static int MachineFolder(unsigned short keyId, unsigned short valueId, char* pat
 
 int SettingsGetDocFolder(char* path) noexcept
 {
-    return MachineFolder(860, 861, path);
+    return MachineFolder(IDS_KEY_DOC, IDS_VALUE_DOCFOLDER, path);
 }
 
 int SettingsGetCommFolder(char* path) noexcept
 {
-    return MachineFolder(862, 863, path);
+    return MachineFolder(IDS_KEY_COMM, IDS_VALUE_COMMFOLDER, path);
 }
 
 int SettingsGetEngineCache(DWORD* value) noexcept
 {
     DWORD size = sizeof *value;
-    return SettingsReadMachineValue(868, 869, value, &size);
+    return SettingsReadMachineValue(IDS_KEY_ENGINECACHE, IDS_VALUE_ENGINECACHE, value, &size);
 }
 
 short SettingsGetOptionsFolder(HMODULE module, char* path) noexcept
@@ -108,6 +128,6 @@ short SettingsGetOptionsFolder(HMODULE module, char* path) noexcept
     char folder[MAX_PATH];
     char name[kResTextSize];
     if (short rc = FileGetApplPath(module, folder)) return rc;
-    ResGetString(870, name);
+    ResGetString(IDS_OPTIONSFOLDER, name);
     return FileMakePath(folder, name, path);
 }

@@ -23,6 +23,21 @@ bool IsLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The bytes of the character at p in the code page (a truncated sequence
+// ends at the terminator).
+int CharBytes(UINT codePage, const char* p)
+{
+    auto c = static_cast<unsigned char>(*p);
+    int n = 1;
+    if (codePage == CP_UTF8)
+        n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    else if (IsDBCSLeadByteEx(codePage, c))
+        n = 2;
+    for (int i = 1; i < n; ++i)
+        if (!p[i]) return i;
+    return n;
+}
+
 // Appends the system's name of a key; false when it has none.
 bool AppendKeyName(char* out, WORD key, bool extended)
 {
@@ -36,6 +51,32 @@ bool AppendKeyName(char* out, WORD key, bool extended)
 }
 
 } // namespace
+
+int TextToWide(UINT codePage, const char* text, WCHAR* out, int size) noexcept
+{
+    if (!out || size <= 0) return 0;
+    out[0] = 0;
+    if (!text || !*text) return 0;
+    if (codePage == CP_ACP) codePage = GetACP();
+    // The bytes whose characters fit; a failed conversion leaves its buffer
+    // undefined, so only what fits is converted.
+    int bytes = static_cast<int>(strlen(text));
+    if (MultiByteToWideChar(codePage, 0, text, bytes, nullptr, 0) > size - 1) {
+        int units = 0;
+        bytes = 0;
+        for (const char* p = text; *p;) {
+            int n = CharBytes(codePage, p);
+            int u = MultiByteToWideChar(codePage, 0, p, n, nullptr, 0);
+            if (u <= 0 || units + u > size - 1) break;
+            units += u;
+            bytes += n;
+            p += n;
+        }
+    }
+    int written = bytes ? MultiByteToWideChar(codePage, 0, text, bytes, out, size - 1) : 0;
+    out[written > 0 ? written : 0] = 0;
+    return written > 0 ? written : 0;
+}
 
 char* HtmlEntity(int ch, char* out) noexcept
 {

@@ -7,16 +7,13 @@
 
 #include "gxcore/textnum.h"
 #include "gxlang/timehms.h"
+#include "gxtk/controls/btnbmp.h"
+#include "gxtk/controls/pop.h"
 #include "gxtk/text/dates.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/text/realnum.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/winstate.h"
-
-namespace {
-// Style bits of bitmap buttons: a check box, and its checked state.
-constexpr LONG kBmpCheckBox = 0x1, kBmpChecked = 0x4;
-} // namespace
 
 double DlgGetReal(HWND window, int16_t id, int decimals) noexcept
 {
@@ -41,12 +38,11 @@ int DlgGetValue(HWND window, int16_t id) noexcept
         return static_cast<int>(SendMessageA(h, BM_GETCHECK, 0, 0));
     case CTRLKIND_SCROLLBAR:
         return GetScrollPos(h, SB_CTL) + 1;
-    case CTRLKIND_BUTTONBMP: {
-        LONG s = GetWindowLongA(h, GWL_STYLE);
-        return (s & kBmpCheckBox) ? ((s & kBmpChecked) ? 1 : 0) : 0;
-    }
+    case CTRLKIND_PREPOP:
+        return static_cast<int>(PopGetCur(h));
+    case CTRLKIND_BUTTONBMP:
+        return BtnGetKind(h) == 1 && BtnGetChecked(h) ? 1 : 0;
     default:
-        // Pops answer their current item once they are built.
         return 0;
     }
 }
@@ -62,13 +58,12 @@ void DlgSetValue(HWND window, int16_t id, int value) noexcept
     case CTRLKIND_SCROLLBAR:
         SetScrollPos(h, SB_CTL, value - 1, TRUE);
         break;
-    case CTRLKIND_BUTTONBMP: {
-        LONG s = GetWindowLongA(h, GWL_STYLE);
-        if (!(s & kBmpCheckBox)) break;
-        SetWindowLongA(h, GWL_STYLE, value ? (s | kBmpChecked) : (s & ~kBmpChecked));
-        InvalidateRect(h, nullptr, FALSE);
+    case CTRLKIND_PREPOP:
+        PopSetCur(h, value);
         break;
-    }
+    case CTRLKIND_BUTTONBMP:
+        if (BtnGetKind(h) == 1) BtnSetChecked(h, value ? TRUE : FALSE);
+        break;
     default:
         break;
     }
@@ -101,8 +96,9 @@ void DlgSetItemImage(HWND window, int16_t id, int16_t imageId) noexcept
     if (WinCompareClass(h, CTRLKIND_EXTSTATIC) == 0) {
         SetWindowWord(h, 0, static_cast<WORD>(imageId));
         InvalidateRect(h, nullptr, TRUE);
+    } else if (WinCompareClass(h, CTRLKIND_BUTTONBMP) == 0) {
+        BtnSetImage(h, static_cast<WORD>(imageId));
     }
-    // Bitmap buttons load their image themselves once they are built.
 }
 
 void DlgGetPickerTime(HWND window, int16_t id, TIMEREC* time) noexcept

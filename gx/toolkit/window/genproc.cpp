@@ -10,7 +10,9 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/controls/tabctrl.h"
+#include "gxtk/ids.h"
 #include "gxtk/later.h"
+#include "gxtk/messages.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"
@@ -25,8 +27,6 @@ LRESULT WinOnCreate(HWND w, const CREATESTRUCTA* cs);
 
 namespace {
 
-constexpr UINT kCloseListCommand = 200, kMoveToListCommand = 201;
-
 bool IsPushButton(HWND h)
 {
     if (WinCompareClass(h, CTRLKIND_BUTTON) != 0) return false;
@@ -39,7 +39,8 @@ void SetButtonLook(HWND h, bool def)
     SendMessageA(h, BM_SETSTYLE, def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
-// 1276: the focused push button looks default, else the window's own.
+// GXM_FOCUSCHANGED: the focused push button looks default, else the
+// window's own.
 void UpdateDefaultLook(HWND w, HWND focused)
 {
     WINSTATE st{};
@@ -123,7 +124,7 @@ LRESULT OnSysCommand(HWND w, WPARAM wp, LPARAM lp)
 {
     if (w != WinGetActive()) return 0;
     UINT cmd = static_cast<UINT>(wp & 0xFFF0);
-    if (wp == kCloseListCommand) {
+    if (wp == IDM_CLOSELIST) {
         if (!WinQueryCloseActive()) return 0;
         int16_t id = WinGetId(w);
         LRESULT group = SendMessageA(w, GXM_GETGROUP, 0, 0);
@@ -141,7 +142,7 @@ LRESULT OnSysCommand(HWND w, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
-    if (wp == kMoveToListCommand) {
+    if (wp == IDM_MOVESELECTION) {
         HWND f = GetFocus();
         if (f && WinCompareClass(f, CTRLKIND_LIST) == 0) PostMessageA(f, WM_SYSCOMMAND, wp, lp);
         return 0;
@@ -238,7 +239,7 @@ LRESULT DefaultProcessing(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if (HIWORD(lp)) {
             HWND f = GetFocus();
             bool list = f && WinCompareClass(f, CTRLKIND_LIST) == 0;
-            EnableMenuItem(reinterpret_cast<HMENU>(wp), kMoveToListCommand,
+            EnableMenuItem(reinterpret_cast<HMENU>(wp), IDM_MOVESELECTION,
                            MF_BYCOMMAND | (list ? MF_ENABLED : MF_GRAYED));
             return 0;
         }

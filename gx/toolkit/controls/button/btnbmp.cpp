@@ -218,10 +218,18 @@ void Paint(HWND b, HDC dc)
     }
 }
 
-// The look of a press in progress.
-void DrawPress(HWND b, bool pushed)
+// Whether the button was held pressed (BtnSetPressed) before a press
+// began: press drawing then leaves its look alone.
+bool Latched(HWND b)
 {
-    if (Style(b) & BBS_PRESSED && BtnGetKind(b) == 0) return;
+    return (Style(b) & BBS_PRESSED) != 0;
+}
+
+// The look of a press in progress. A push button shows it through the
+// pressed bit, which it clears again once released unless it was latched.
+void DrawPress(HWND b, bool pushed, bool latched)
+{
+    if (latched) return;
     switch (BtnGetKind(b)) {
     case 1:
         if (HDC dc = GetDC(b)) {
@@ -274,9 +282,10 @@ void MousePress(HWND b, WPARAM keys, bool doubleClick)
         SendMessageA(frame, GXM_FOCUSCHANGED, reinterpret_cast<WPARAM>(GetFocus()), 0);
     else
         SetFocus(b);
+    const bool latched = Latched(b);
     SetCapture(b);
     bool inside = true;
-    DrawPress(b, true);
+    DrawPress(b, true, latched);
     MSG m{};
     bool released = false;
     POINT up{};
@@ -292,7 +301,7 @@ void MousePress(HWND b, WPARAM keys, bool doubleClick)
             RECT client;
             GetClientRect(b, &client);
             bool now = PtInRect(&client, p) != 0;
-            if (now != inside) DrawPress(b, inside = now);
+            if (now != inside) DrawPress(b, inside = now, latched);
             continue;
         }
         TranslateMessage(&m);
@@ -304,10 +313,10 @@ void MousePress(HWND b, WPARAM keys, bool doubleClick)
     RECT client;
     GetClientRect(b, &client);
     if (!released || !PtInRect(&client, up)) {
-        if (inside) DrawPress(b, false);
+        if (inside) DrawPress(b, false, latched);
         return;
     }
-    DrawPress(b, false);
+    DrawPress(b, false, latched);
     if (BtnGetKind(b) == 1) BtnSetChecked(b, !BtnGetChecked(b));
     NotifyClick(b, BBN_CLICKED, flags);
     if (doubleClick && IsWindow(b)) NotifyClick(b, BBN_DBLCLICKED, flags);
@@ -317,8 +326,9 @@ void KeyPress(HWND b)
 {
     if (Style(b) & BBS_DOWNCLICK) NotifyClick(b, BBN_CLICKED, 0);
     if (!IsWindow(b)) return;
+    const bool latched = Latched(b);
     SetCapture(b);
-    DrawPress(b, true);
+    DrawPress(b, true, latched);
     MSG m{};
     bool click = false;
     while (NextMessage(b, &m)) {
@@ -332,7 +342,7 @@ void KeyPress(HWND b)
         DispatchMessageA(&m);
         if (!IsWindow(b)) return;
     }
-    DrawPress(b, false);
+    DrawPress(b, false, latched);
     if (GetCapture() == b) ReleaseCapture();
     if (!click) return;
     if (BtnGetKind(b) == 1) BtnSetChecked(b, !BtnGetChecked(b));
@@ -489,10 +499,10 @@ void BtnClick(HWND button) noexcept
 {
     if (!button || !IsWindowEnabled(button)) return;
     UpdateWindow(FrameOf(button));
-    if (!BtnGetPressed(button)) {
-        DrawPress(button, true);
+    if (!Latched(button)) {
+        DrawPress(button, true, false);
         Sleep(kClickDelay);
-        DrawPress(button, false);
+        DrawPress(button, false, false);
     }
     NotifyClick(button, BBN_CLICKED, 0);
 }

@@ -49,7 +49,7 @@ bool ClipboardHasText()
     bool text = false;
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         if (const auto* p = static_cast<const char*>(GlobalLock(data))) {
-            text = *p != '\0';
+            text = GlobalSize(data) > 0 && *p != '\0';
             GlobalUnlock(data);
         }
     }
@@ -65,11 +65,21 @@ void SetCommand(WORD id, bool enable)
         MenuDisableCommand(id);
 }
 
+// The toolkit window behind the active window: a pop-up that is none (a
+// pop's list, a calendar, a box) stands for the window that owns it. Only
+// toolkit windows know the toolkit's messages.
+HWND ActiveToolkitWindow()
+{
+    HWND w = WinGetActive();
+    while (w && !WinGetStateBlock(w)) w = (GetWindowLongA(w, GWL_STYLE) & WS_POPUP) ? GetParent(w) : nullptr;
+    return w;
+}
+
 } // namespace
 
 BOOL DlgValidateField(int reason) noexcept
 {
-    HWND active = WinGetActive();
+    HWND active = ActiveToolkitWindow();
     if (!active) return TRUE;
     HWND control = FocusedControl(active);
     if (!control || WinCompareClass(control, CTRLKIND_SUBEDIT) != 0) return TRUE;

@@ -10,6 +10,7 @@
 //     beyond, never cut or copied past the work block).
 #include "gxtk/controls/editfmt.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -182,26 +183,78 @@ LRESULT OnChar(HWND field, const EDITREG& reg, WPARAM wp, LPARAM lp)
     return r;
 }
 
-// Backspace and Delete remove only what leaves an acceptable text.
+// What Delete removes, as the system's edit would: the selection (cut with
+// Shift), else the character before the caret with Shift, up to the end of
+// the line with Ctrl, the character after it otherwise; nothing with Ctrl
+// and Shift. False when there is nothing to remove.
+bool DeleteRange(HWND field, const std::string& text, DWORD* start, DWORD* end, bool* cut)
+{
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
+    Selection(field, start, end);
+    *end = std::min<DWORD>(*end, static_cast<DWORD>(text.size()));
+    *start = std::min(*start, *end);
+    *cut = false;
+    if (shift && control) return false;
+    if (*start != *end) {
+        *cut = shift;
+        return true;
+    }
+    const char* t = text.c_str();
+    if (shift) {
+        if (*start == 0) return false;
+        // A line break is one step.
+        *start -= *start >= 2 && text.compare(*start - 2, 2, "\r\n") == 0
+                      ? 2
+                      : static_cast<DWORD>(t + *start - CharPrevA(t, t + *start));
+        return true;
+    }
+    if (*end >= text.size()) return false;
+    if (control) {
+        size_t lineEnd = text.find("\r\n", *end);
+        *end = static_cast<DWORD>(lineEnd == std::string::npos ? text.size() : lineEnd);
+        return *end > *start;
+    }
+    *end += text.compare(*end, 2, "\r\n") == 0 ? 2 : static_cast<DWORD>(CharNextA(t + *end) - (t + *end));
+    return true;
+}
+
+// Delete removes only what leaves an acceptable text, and removes exactly
+// the text that was checked.
+LRESULT OnDelete(HWND field, const EDITREG& reg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (GetWindowLongA(field, GWL_STYLE) & ES_READONLY) return Default(field, msg, wp, lp);
+    std::string text = FieldText(field);
+    DWORD start = 0, end = 0;
+    bool cut = false;
+    if (!DeleteRange(field, text, &start, &end, &cut)) return Default(field, msg, wp, lp);
+    if (reg.options == 0) {
+        LRESULT r = Default(field, msg, wp, lp);
+        NotifyChanged(field);
+        return r;
+    }
+    if (!CheckCandidate(field, reg, text.substr(0, start) + text.substr(end))) {
+        Beep();
+        return 0;
+    }
+    Default(field, EM_SETSEL, start, end);
+    Default(field, cut ? WM_CUT : WM_CLEAR, 0, 0);
+    NotifyChanged(field);
+    return 0;
+}
+
+// Backspace removes only what leaves an acceptable text.
 LRESULT OnKeyDown(HWND field, const EDITREG& reg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg != WM_KEYDOWN) return Default(field, msg, wp, lp);
     const bool multi = (GetWindowLongA(field, GWL_STYLE) & ES_MULTILINE) != 0;
     switch (wp) {
-    case VK_BACK:
-    case VK_DELETE: {
-        if (wp == VK_DELETE && GetKeyState(VK_SHIFT) < 0) return Default(field, msg, wp, lp); // cut
+    case VK_BACK: {
         DWORD start = 0, end = 0;
         Selection(field, &start, &end);
         std::string text = FieldText(field);
         if (start == end) {
-            if (wp == VK_BACK) {
-                if (start == 0) return 0;
-                --start;
-            } else {
-                if (end >= text.size()) return 0;
-                ++end;
-            }
+            if (start == 0) return 0;
+            --start;
         }
         std::string candidate = text.substr(0, start) + text.substr(std::min<size_t>(end, text.size()));
         if (reg.options && !CheckCandidate(field, reg, candidate)) {
@@ -209,10 +262,12 @@ LRESULT OnKeyDown(HWND field, const EDITREG& reg, UINT msg, WPARAM wp, LPARAM lp
             return 0;
         }
         LRESULT r = Default(field, msg, wp, lp);
-        if (wp == VK_BACK && !multi) Default(field, WM_CHAR, VK_BACK, 1);
+        if (!multi) Default(field, WM_CHAR, VK_BACK, 1);
         NotifyChanged(field);
         return r;
     }
+    case VK_DELETE:
+        return OnDelete(field, reg, msg, wp, lp);
     case VK_ESCAPE:
         PostMessageA(OwnerWindow(field), WM_COMMAND, IDCANCEL,
                      MAKELPARAM(LOWORD(reinterpret_cast<UINT_PTR>(field)), 2));
@@ -305,8 +360,9 @@ bool ClipboardText(std::string* out)
     bool ok = false;
     if (HANDLE h = GetClipboardData(CF_TEXT)) {
         if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-            // Read no further than a candidate may reach: the rest is refused anyway.
-            size_t n = strnlen(p, kEditWorkSize);
+            // Read within the block, whose text may lack its terminator, and
+            // no further than a candidate may reach: the rest is refused anyway.
+            size_t n = strnlen(p, std::min<SIZE_T>(GlobalSize(h), kEditWorkSize));
             out->assign(p, n);
             ok = true;
             GlobalUnlock(h);

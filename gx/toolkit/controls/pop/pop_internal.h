@@ -43,9 +43,12 @@ bool PopWriteBlock(HWND pop, const POPBLOCK* block) noexcept;
 void PopButtonRect(HWND pop, RECT* rect) noexcept;
 void PopDrawButton(HWND pop, bool pushed) noexcept;
 void PopRepaintText(HWND pop) noexcept;
-// Sends 1224 to the pop's frame.
+// Sends GXM_COMMAND to the pop's frame.
 LRESULT PopNotify(HWND pop, void* record) noexcept;
 short PopAccess(HWND pop, const POPBLOCK& block, int16_t mode) noexcept;
+// The owner's answer: anything but 0 aborts, 1 included. Callers test it
+// apart from the engine codes around it, so that the code that ends the
+// list is 0 or a failure, never a passing 1.
 short PopRequestRow(HWND pop, const POPBLOCK& block, int32_t row, POPROW* io) noexcept;
 // Engine codes 0 and 1 pass.
 inline bool VxOk(short code)

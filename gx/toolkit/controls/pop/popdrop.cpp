@@ -14,6 +14,7 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
@@ -115,12 +116,11 @@ short FillCache(DROPSTATE& s)
         int32_t row = s.top + i;
         POPROW r{};
         short code = 0;
-        if (row < s.block.leadingRows) {
-            code = PopRequestRow(s.pop, s.block, row, &r);
-        } else {
-            code = VX_GetRecordPos(s.block.base, s.block.file, &r.position);
-            if (VxOk(code)) code = PopRequestRow(s.pop, s.block, row, &r);
-            if (VxOk(code)) code = VX_SetRecordPos(s.block.base, s.block.index, r.position, nullptr);
+        if (row >= s.block.leadingRows) code = VX_GetRecordPos(s.block.base, s.block.file, &r.position);
+        if (VxOk(code)) code = PopRequestRow(s.pop, s.block, row, &r);
+        if (code) return code;
+        if (row >= s.block.leadingRows) {
+            code = VX_SetRecordPos(s.block.base, s.block.index, r.position, nullptr);
             if (VxOk(code) && i + 1 < s.visible) code = PopAccess(s.pop, s.block, VXACC_NEXT);
         }
         if (!VxOk(code)) return code;
@@ -144,7 +144,7 @@ short ScrollUp(DROPSTATE& s, HWND list)
             if (VxOk(code)) code = VX_GetRecordPos(s.block.base, s.block.file, &r.position);
         }
         if (VxOk(code)) code = PopRequestRow(s.pop, s.block, row, &r);
-        if (!VxOk(code)) return code;
+        if (code) return code;
         HdlArrayShift(s.cache, 1, 0);
         HdlArraySet(s.cache, 0, &r);
     }
@@ -169,7 +169,7 @@ short ScrollDown(DROPSTATE& s, HWND list)
                                  : PopAccess(s.pop, s.block, VXACC_FIRST);
         if (VxOk(code)) code = VX_GetRecordPos(s.block.base, s.block.file, &r.position);
         if (VxOk(code)) code = PopRequestRow(s.pop, s.block, row, &r);
-        if (!VxOk(code)) return code;
+        if (code) return code;
         HdlArrayShift(s.cache, 0, 1);
         HdlArraySet(s.cache, s.visible - 1, &r);
     }
@@ -273,7 +273,7 @@ bool OnKey(DROPSTATE& s, HWND list, WPARAM key, short* code)
     default:
         break;
     }
-    return !VxOk(*code);
+    return *code != 0;
 }
 
 // The cursor moved: follows it; scrolling outside may fail.
@@ -332,11 +332,11 @@ short Track(DROPSTATE& s, HWND list)
             last = p;
             ScreenToClient(list, &p);
             code = OnCursor(s, list, p);
-            if (!VxOk(code)) return code;
+            if (code) return code;
         }
         if (have) {
             if (key && m.message == WM_KEYDOWN) {
-                if (OnKey(s, list, m.wParam, &code)) return VxOk(code) ? 0 : code;
+                if (OnKey(s, list, m.wParam, &code)) return code;
             } else if (m.message == WM_LBUTTONDOWN) {
                 return 0;
             } else if (m.message == WM_LBUTTONUP) {
@@ -480,7 +480,7 @@ short Drop(HWND pop, DROPSTATE& s, HWND* listOut)
         int32_t skip = std::max(s.top - s.block.leadingRows, 0);
         if (VxOk(code) && skip) code = VX_GetRelative(s.block.base, s.block.index, skip, nullptr, &moved);
         if (VxOk(code)) code = FillCache(s);
-        if (!VxOk(code)) return code;
+        if (code) return code;
     }
 
     HideCaret(nullptr);
@@ -573,6 +573,6 @@ short PopDrop(HWND pop) noexcept
     }
     if (s.cache) HdlArrayFree(s.cache);
     if (s.locked) VX_UnLockFile(s.block.base, s.block.file, VXLOCK_SH);
-    if (code) MsgShow(nullptr, code, 10);
+    if (code) MsgShow(nullptr, code, IDMT_BASE);
     return code;
 }

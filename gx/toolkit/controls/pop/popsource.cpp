@@ -104,7 +104,7 @@ short PopSetCurRecord(HWND pop, int32_t row, uint32_t position) noexcept
         number = row;
     }
     VX_UnLockFile(b.base, b.file, VXLOCK_SH);
-    if (!VxOk(code)) return code;
+    if (code) return code; // a failing engine code, or the owner's answer
     if (!PopReadBlock(pop, &b)) return 1;
     b.currentRow = r;
     b.current = number;

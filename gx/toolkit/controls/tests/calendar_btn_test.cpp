@@ -1,5 +1,6 @@
 // The calendar of date pops and the bitmap buttons.
 #include <algorithm>
+#include <functional>
 
 #include "controls_fixture.h"
 #include "gxtest/shot.h"
@@ -48,7 +49,7 @@ protected:
     long Changes(int id) const
     {
         auto codes = Codes(id);
-        return static_cast<long>(std::count(codes.begin(), codes.end(), int16_t{1627}));
+        return static_cast<long>(std::count(codes.begin(), codes.end(), int16_t{EDITN_CHANGED}));
     }
     HWND screen = nullptr;
     LONGDATE propose = 0, proposedByToolkit = 0;
@@ -125,7 +126,7 @@ TEST_F(Calendar, EscapeAndARefusalWriteNothing)
     ASSERT_EQ(0, DropWithKeys(kLongPop, {VK_RETURN}));
     EXPECT_EQ(LDateMake(2, 5, 2024), chosen);
     EXPECT_EQ(0, DlgGetLDate(screen, kLongEdit)) << "the owner took the day";
-    EXPECT_EQ(0, Changes(kLongEdit)) << "no 1627";
+    EXPECT_EQ(0, Changes(kLongEdit)) << "no EDITN_CHANGED";
 }
 
 TEST_F(Buttons, DoubleClickSendsAClickThenADoubleClick)
@@ -188,4 +189,51 @@ TEST_F(Buttons, KindsImagesAndKeys)
     BtnSetPressed(t, TRUE);
     BtnClick(t);
     EXPECT_TRUE(BtnGetPressed(t));
+}
+
+// A push button is drawn pressed only while it is held: after a click, a
+// key or BtnClick it is up again, wherever the release happened.
+TEST_F(Buttons, APushButtonComesBackUp)
+{
+    HWND b = DlgGetItem(screen, kCaption);
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } presses[] = {
+        {"click",
+         [b] {
+             PostMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+             SendMessageA(b, WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+         }},
+        {"click released outside",
+         [b] {
+             PostMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(-20, 3));
+             SendMessageA(b, WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+         }},
+        {"Space",
+         [b] {
+             PostMessageA(b, WM_KEYUP, VK_SPACE, 0);
+             SendMessageA(b, WM_KEYDOWN, VK_SPACE, 0);
+         }},
+        {"BtnClick", [b] { BtnClick(b); }},
+    };
+    for (const auto& p : presses) {
+        p.press();
+        EXPECT_FALSE(BtnGetPressed(b)) << p.what;
+    }
+    EXPECT_EQ(3u, Clicks(kCaption).size());
+}
+
+// The image of a push button is set through control access; other kinds
+// keep their face.
+TEST_F(Buttons, ControlAccessSetsAPushButtonsImage)
+{
+    HWND push = DlgGetItem(screen, kCaption), check = DlgGetItem(screen, kCheck);
+    auto bitmapOf = [](HWND b) { return GetWindowLongPtrA(b, 0); }; // the first extra word
+    ASSERT_EQ(0, bitmapOf(push)) << "no bitmap of its id: its caption shows";
+    DlgSetItemImage(screen, kCaption, kImage);
+    EXPECT_NE(0, bitmapOf(push));
+    DlgSetItemImage(screen, kCheck, kImage);
+    EXPECT_EQ(0, bitmapOf(check));
+    EXPECT_FALSE(gxtest::Shot(frame, "bitmap-button-image").empty());
 }

@@ -1,8 +1,10 @@
 // Formatted edit fields typed through the input queue: partial dates,
 // decimals under the locale, the window's say on each character, pastes
-// (over-long ones refused whole), codes and times; the window's
-// validation on leaving a field.
+// (over-long ones refused whole), every delete and cut, codes and times;
+// the window's validation on leaving a field, also behind a pop-up.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -39,7 +41,7 @@ FieldsState Fields;
 
 LRESULT FieldsProcWork(HWND, UINT msg, WPARAM, LPARAM lp)
 {
-    if (msg != 1224) return 0;
+    if (msg != GXM_COMMAND) return 0;
     auto code = *reinterpret_cast<const int16_t*>(lp);
     switch (code) {
     case EDITN_CHECKCHAR: {
@@ -139,6 +141,47 @@ TEST_F(EditFields, PackedDateRefusesImpossibleDigitsAsTheyAreTyped)
     gxtest::Pump(20);
     EXPECT_EQ("31012", gxtest::Text(screen, kDate));
     EXPECT_EQ(7, Fields.changes); // each accepted key
+}
+
+// Every way of deleting is checked like a typed key: the text a deletion
+// would leave must pass, or nothing is deleted.
+TEST_F(EditFields, EveryCutOrDeleteIsChecked)
+{
+    ASSERT_EQ(0, EditSetFormat(Field(kDate), EF_DATE));
+    const struct {
+        DWORD start, end;
+        bool ctrl, shift;
+        const char* after;
+    } cases[] = {
+        {1, 3, false, true, "3012"},  // Shift+Delete cuts "01": 32 is no date
+        {2, 2, false, true, "3012"},  // with no selection, the character before: 312
+        {1, 3, false, false, "3012"}, // Delete: 32
+        {1, 1, false, false, "3012"}, // the character after: 312
+        {1, 1, true, false, "3"},     // Ctrl+Delete: to the end
+        {1, 3, true, true, "3012"},   // Ctrl+Shift+Delete does nothing
+        {0, 4, false, true, ""},      // all cut
+    };
+    for (const auto& c : cases) {
+        SetWindowTextA(Field(kDate), "3012");
+        gxtest::Type(screen, kDate, "");
+        SendMessageA(Field(kDate), EM_SETSEL, c.start, c.end);
+        int changes = Fields.changes;
+        gxtest::Key(VK_DELETE, c.ctrl, c.shift);
+        gxtest::Pump(20);
+        EXPECT_EQ(c.after, gxtest::Text(screen, kDate))
+            << c.start << ".." << c.end << " " << c.ctrl << c.shift;
+        EXPECT_EQ(strcmp(c.after, "3012") != 0, Fields.changes > changes) << c.start << ".." << c.end;
+    }
+
+    // The window judges the text that is left, not another one.
+    ASSERT_EQ(0, EditSetFormat(Field(kChecked), EF_VALIDATE));
+    SetWindowTextA(Field(kChecked), "bcdc");
+    gxtest::Type(screen, kChecked, "");
+    SendMessageA(Field(kChecked), EM_SETSEL, 2, 2);
+    gxtest::Key(VK_DELETE, true, false);
+    gxtest::Pump(20);
+    EXPECT_EQ("bc", Fields.lastCandidate);
+    EXPECT_EQ("bc", gxtest::Text(screen, kChecked));
 }
 
 TEST_F(EditFields, DecimalsFollowTheLocaleSeparatorAndTheClass)
@@ -262,4 +305,50 @@ TEST_F(EditFields, LeavingAFieldAsksTheWindow)
     PlainEdit();
     gxtest::Type(screen, kPlain, "");
     EXPECT_TRUE(DlgValidateField(1));
+}
+
+// Behind a pop-up that is no toolkit window, the toolkit window that owns
+// it is asked; a pop-up without one is never sent the toolkit's messages.
+TEST_F(EditFields, LeavingAFieldClimbsFromAPopUpToItsToolkitWindow)
+{
+    static std::vector<UINT> strayMessages;
+    strayMessages.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg >= WM_USER) strayMessages.push_back(msg);
+        return DefWindowProcA(w, msg, wp, lp);
+    };
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "GxTestPlainPopup";
+    RegisterClassA(&wc);
+    auto popup = [](HWND owner) {
+        HWND p = CreateWindowExA(0, "GxTestPlainPopup", "", WS_POPUP | WS_VISIBLE, 50, 50, 100, 60, owner,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetActiveWindow(p);
+        gxtest::Pump(20);
+        return p;
+    };
+
+    HWND dialog = WinCreateFromTemplate(nullptr, kScreen, kScreen, frame, FieldsProc, 0, TRUE);
+    ASSERT_TRUE(dialog);
+    ShowWindow(dialog, SW_SHOW);
+    SetActiveWindow(dialog);
+    gxtest::Type(dialog, kDate, "");
+    HWND inFront = popup(dialog);
+    ASSERT_EQ(inFront, GetActiveWindow());
+    Fields.validateAnswer = 1;
+    Fields.lastValidate = EDITNOTE_VALIDATE{};
+    EXPECT_FALSE(DlgValidateField(1));
+    EXPECT_EQ(EDITN_VALIDATE, Fields.lastValidate.code);
+    DestroyWindow(inFront);
+    DestroyWindow(dialog);
+
+    HWND alone = popup(frame);
+    HWND edit = CreateWindowExA(0, "SubEdit", "", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, alone,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDate)), nullptr, nullptr);
+    SetFocus(edit);
+    EXPECT_TRUE(DlgValidateField(1));
+    EXPECT_TRUE(strayMessages.empty()) << strayMessages.front();
+    DestroyWindow(alone);
+    Fields.validateAnswer = 0;
 }

@@ -166,6 +166,16 @@ TEST_F(Pops, ChosenItemIsReportedAndCanBeRefused)
     EXPECT_EQ(2, PopGetCur(items)) << "a refusal keeps the previous item";
 }
 
+// Control access reads and sets a pop's current item like a button's check.
+TEST_F(Pops, ControlAccessReadsAndSetsTheCurrentItem)
+{
+    DlgSetValue(screen, kItems, 2);
+    EXPECT_EQ(2, PopGetCur(items));
+    EXPECT_EQ(2, DlgGetValue(screen, kItems));
+    PopSetCur(items, 3);
+    EXPECT_EQ(3, DlgGetValue(screen, kItems));
+}
+
 TEST_F(Pops, EscapeSendsNothingAndKeepsTheItem)
 {
     PopSetCur(items, 1);
@@ -188,7 +198,7 @@ TEST_F(Pops, RecordSourceWithTwoLeadingRowsShowsTwelveRows)
     }
     EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const SENT& s) {
         return s.code == POPN_ROWCHOSEN || s.code == POPN_ITEMCHOSEN;
-    })) << "Escape sends no 1424 or 1427";
+    })) << "Escape sends no POPN_ROWCHOSEN or POPN_ITEMCHOSEN";
     EXPECT_EQ(0u, PopGetRecordPos(records));
 
     // The last row is the last record; choosing it stores it in the pop.
@@ -214,6 +224,33 @@ TEST_F(Pops, RefusedRecordKeepsThePreviousRow)
     ASSERT_EQ(0, DropWithKeys(records, {VK_END, VK_RETURN}));
     EXPECT_EQ(11, chosen.row);
     EXPECT_EQ(0u, PopGetRecordPos(records));
+}
+
+// Any answer but 0 to a row's text aborts, 1 included: the list does not
+// open (no box for 1) and the pop keeps its row.
+TEST_F(Pops, AnAnswerOfOneToARowTextAborts)
+{
+    MakeBase(10, 2);
+    ASSERT_EQ(0, PopSetCurRecord(records, 3, 0));
+    const uint32_t kept = PopGetRecordPos(records);
+    auto owner = onCommand;
+    onCommand = [&](HWND w, int16_t id, LPARAM lp) -> LRESULT {
+        if (*reinterpret_cast<const int16_t*>(lp) == POPN_ROWTEXT) return 1;
+        return owner(w, id, lp);
+    };
+    EXPECT_EQ(1, PopSetCurRecord(records, 4, 0));
+    EXPECT_EQ(kept, PopGetRecordPos(records));
+
+    sent.clear();
+    // Were the list to open anyway, Escape ends it.
+    PostMessageA(records, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(1, PopDrop(records));
+    MSG m;
+    while (PeekMessageA(&m, records, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    }
+    EXPECT_TRUE(
+        std::none_of(sent.begin(), sent.end(), [](const SENT& s) { return s.code == POPN_ROWCHOSEN; }));
+    EXPECT_EQ(kept, PopGetRecordPos(records));
 }
 
 TEST_F(Pops, CurrentRecordIsSetByRowOrPosition)

@@ -195,7 +195,7 @@ void OnTooltip(HWND bar, LPARAM lp)
         TipText[0] = 0;
         TipTextW[0] = 0;
         if (GetShowTooltips() && CmdGetTooltip(command, TipText) == 0)
-            if (!MultiByteToWideChar(CP_ACP, 0, TipText, -1, TipTextW, 127)) TipTextW[126] = 0;
+            TextToWide(CP_ACP, TipText, TipTextW, sizeof TipTextW / sizeof TipTextW[0]);
         info->lpszText = TipTextW;
         break;
     }

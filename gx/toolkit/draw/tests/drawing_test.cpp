@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "draw/bitmap_internal.h"
 #include "gxcore/errcodes.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/draw/draw.h"
@@ -139,6 +140,22 @@ TEST_F(Drawing, ColourTablesAreMapped)
     for (HGDIOBJ o : {(HGDIOBJ)source, (HGDIOBJ)replaced, (HGDIOBJ)mapped, (HGDIOBJ)palette, (HGDIOBJ)mono,
                       (HGDIOBJ)monoMapped})
         DeleteObject(o);
+}
+
+// A header that claims more colours than its bits index (or than 256) is
+// read for what its bits index: the table walks stay in the 256 entries.
+TEST(BitmapColours, ClaimedCountsAreClamped)
+{
+    const struct {
+        WORD bits;
+        DWORD claimed;
+        int entries;
+    } cases[] = {{1, 0, 2},     {4, 0, 16},      {4, 12, 12}, {4, 200, 16}, {8, 0, 256},
+                 {8, 300, 256}, {8, 70000, 256}, {24, 0, 0},  {32, 300, 0}};
+    for (const auto& c : cases) {
+        BITMAPINFOHEADER h{sizeof h, 8, 8, 1, c.bits, BI_RGB, 0, 0, 0, c.claimed, 0};
+        EXPECT_EQ(c.entries, BitmapColorEntries(h)) << c.bits << " bits, " << c.claimed << " colours claimed";
+    }
 }
 
 TEST_F(Drawing, DisabledLookIsEngraved)

@@ -140,13 +140,13 @@ TEST_F(TreeTest, ForEachSelectedNamesEntriesWithTheirItems)
     ASSERT_EQ((std::vector<std::pair<int, int>>{{1, 3}}), Ranges());
     std::vector<std::pair<int32_t, int32_t>> notes; // row, item
     answers.requests = [&](HWND h, short id, LPARAM lp) -> std::optional<LRESULT> {
-        if (*reinterpret_cast<int16_t*>(lp) != 1338) return Answer(h, id, lp);
+        if (*reinterpret_cast<int16_t*>(lp) != LREQ_EACHROW) return Answer(h, id, lp);
         auto* n = reinterpret_cast<LISTEACHNOTE*>(lp);
         EXPECT_EQ(0u, n->record);
         notes.emplace_back(n->row, n->item);
         return 0;
     };
-    ListForEachSelected(list, nullptr, 0, 1338, nullptr);
+    ListForEachSelected(list, nullptr, 0, LREQ_EACHROW, nullptr);
     // A1 (entry 1, key 2), A2 (entry 4, key 5), B (entry 5, key 6).
     EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {4, 5}, {5, 6}}), notes);
 }

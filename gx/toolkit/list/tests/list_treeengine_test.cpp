@@ -59,7 +59,8 @@ TEST_F(EngineTree, ExpandLoadsChildrenAndCollapseForgetsThem)
     EXPECT_EQ(23, HdlArrayCount(Desc().entryKeys));
     Notes inserted = Only({LREQ_ROWINSERTED, LREQ_NODEEXPANDED, LREQ_EXPANDED});
     ASSERT_EQ(5u, inserted.size());
-    EXPECT_EQ(LREQ_NODEEXPANDED, inserted[0].code) << "children come with the default answer to 1359";
+    EXPECT_EQ(LREQ_NODEEXPANDED, inserted[0].code)
+        << "children come with the default answer to LREQ_NODEEXPANDED";
     EXPECT_EQ((Note{LREQ_EXPANDED, second, static_cast<int32_t>(Db->PosOf(2))}), inserted.back());
     UpdateWindow(list);
     gxtest::Shot(frame, "record-list-engine-tree");
@@ -199,11 +200,11 @@ TEST_F(EngineTree, ForEachSelectedNamesEntriesWithTheirRecords)
     ASSERT_EQ((std::vector<std::pair<int, int>>{{1, 4}}), Ranges());
     std::vector<LISTEACHNOTE> notes;
     answers.requests = [&](HWND h, short id, LPARAM lp) -> std::optional<LRESULT> {
-        if (*reinterpret_cast<int16_t*>(lp) != 1338) return Answer(h, id, lp);
+        if (*reinterpret_cast<int16_t*>(lp) != LREQ_EACHROW) return Answer(h, id, lp);
         notes.push_back(*reinterpret_cast<LISTEACHNOTE*>(lp));
         return 0;
     };
-    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, 1338, nullptr));
+    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, LREQ_EACHROW, nullptr));
     const int items[] = {101, 102, 103, 2};
     ASSERT_EQ(4u, notes.size());
     for (size_t k = 0; k < notes.size(); ++k) {

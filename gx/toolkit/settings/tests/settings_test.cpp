@@ -149,6 +149,36 @@ TEST_F(Settings, PaletteStoredWithItsEntriesOnly)
     PaletteSave(key.c_str());
 }
 
+// A stored value longer than the record is read cut to the record: the
+// palette and the ones after it keep their state.
+TEST_F(Settings, OverLongPaletteValuesAreReadCut)
+{
+    std::vector<unsigned char> longer(800, 0x33);
+    int32_t x = SettingsToUnits(120, dx), y = SettingsToUnits(48, dy);
+    uint16_t n = 262; // 276 + 2 x 262 = 800 bytes
+    memcpy(longer.data() + 266, &x, 4);
+    memcpy(longer.data() + 270, &y, 4);
+    memcpy(longer.data() + 274, &n, 2);
+    WriteValue("Palettes", "5", REG_BINARY, longer.data(), static_cast<DWORD>(longer.size()));
+    WriteValue("Palettes", "6", REG_BINARY, longer.data(), kPaletteFixedSize);
+
+    ASSERT_EQ(0, PaletteLoad(key.c_str()));
+    unsigned char back[kPaletteRecordSize + 1];
+    back[kPaletteRecordSize] = 0x77;
+    ASSERT_EQ(0, PaletteGet(5, back));
+    int32_t bx, by;
+    memcpy(&bx, back + 266, 4);
+    memcpy(&by, back + 270, 4);
+    EXPECT_EQ(120, bx);
+    EXPECT_EQ(48, by);
+    EXPECT_EQ(0x33, back[kPaletteRecordSize - 1]);
+    EXPECT_EQ(0x77, back[kPaletteRecordSize]) << "676 bytes given, no more";
+    EXPECT_EQ(0, PaletteGet(6, back));
+    // Written back, it holds what the record can: 676 bytes.
+    ASSERT_EQ(0, PaletteSave(key.c_str()));
+    EXPECT_EQ(size_t(kPaletteRecordSize), ReadValue("Palettes", "5").size());
+}
+
 HDLARRAY MakeColumns(int count)
 {
     HDLARRAY cols = HdlArrayNew(sizeof(COLUMNENTRY), count);
@@ -187,6 +217,32 @@ TEST_F(Settings, ColumnLayoutsAndTheFiveHundredLimit)
     EXPECT_EQ(42, c.width);
     EXPECT_EQ(0, c.visible);
     EXPECT_EQ(0, c.reserved[0]);
+    ColumnsSave(key.c_str());
+}
+
+TEST_F(Settings, OverLongColumnLayoutsAreReadCut)
+{
+    // 501 columns stored (by another program): the first 500 are read.
+    std::vector<unsigned char> stored(2 + 501 * 6);
+    int16_t n = 501;
+    memcpy(stored.data(), &n, 2);
+    for (int16_t c = 0; c < 501; ++c) {
+        int16_t entry[3] = {static_cast<int16_t>(100 + c), static_cast<int16_t>(SettingsToUnits(30, dx)), 1};
+        memcpy(stored.data() + 2 + 6 * c, entry, 6);
+    }
+    WriteValue("Colonnes", "30", REG_BINARY, stored.data(), static_cast<DWORD>(stored.size()));
+    WriteValue("Colonnes", "31", REG_BINARY, stored.data(), 2 + 6 * 2);
+
+    ASSERT_EQ(0, ColumnsLoad(key.c_str()));
+    HDLARRAY cut = ColumnsGet(30);
+    ASSERT_NE(nullptr, cut);
+    ASSERT_EQ(kColumnsMax, HdlArrayCount(cut));
+    COLUMNENTRY last{};
+    HdlArrayGet(cut, kColumnsMax - 1, &last);
+    EXPECT_EQ(599, last.id);
+    EXPECT_EQ(30, last.width);
+    ASSERT_NE(nullptr, ColumnsGet(31));
+    EXPECT_EQ(2, HdlArrayCount(ColumnsGet(31)));
     ColumnsSave(key.c_str());
 }
 
@@ -283,6 +339,21 @@ TEST_F(Settings, ShortcutsStoredAndRestored)
     SHORTCUTENTRY gone{7777, 'Z', 0};
     WriteValue("Raccourcis", "0", REG_BINARY, &gone, sizeof gone);
     ASSERT_EQ(0, ShortcutsLoad(key.c_str()));
+    CmdGetShortcut(kCustom, &k, &m);
+    EXPECT_EQ(-1, k);
+
+    // A value larger than one entry per command id is no stored form: it is
+    // refused and nothing is reset.
+    CmdSetShortcut(kCustom, 'K', 2);
+    std::vector<SHORTCUTENTRY> huge(65537, SHORTCUTENTRY{7777, 'Z', 0});
+    WriteValue("Raccourcis", "0", REG_BINARY, huge.data(), static_cast<DWORD>(huge.size() * 6));
+    EXPECT_EQ(GXERR_NOMEMORY, ShortcutsLoad(key.c_str()));
+    CmdGetShortcut(kCustom, &k, &m);
+    EXPECT_EQ('K', k);
+    // One entry per command id is the largest form.
+    huge.resize(65536);
+    WriteValue("Raccourcis", "0", REG_BINARY, huge.data(), static_cast<DWORD>(huge.size() * 6));
+    EXPECT_EQ(0, ShortcutsLoad(key.c_str()));
     CmdGetShortcut(kCustom, &k, &m);
     EXPECT_EQ(-1, k);
     CmdFreeAll();

@@ -1,6 +1,7 @@
 // Text checks, identifier keys, HTML entities, shortcut names and the
 // canonical form of telephone numbers.
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include <windows.h>
@@ -131,6 +132,41 @@ TEST(Conversions, HtmlEntity)
     EXPECT_STREQ("&amp;", HtmlEntity('&', out));
     EXPECT_STREQ("&quot;", HtmlEntity('"', out));
     EXPECT_STREQ("a", HtmlEntity('a', out));
+}
+
+// A text too long for its buffer is cut after its last whole character:
+// never half a double-byte character or half a surrogate pair.
+TEST(Conversions, TextToWideCutsWholeCharacters)
+{
+    const std::string longText(300, 'x');
+    const struct {
+        UINT codePage;
+        const char* text;
+        int size;
+        std::wstring expect;
+    } cases[] = {
+        {1252, "Pr\xe9vu", 10, L"Pr\u00e9vu"},
+        {1252, "Pr\xe9vu", 4, L"Pr\u00e9"},
+        {1252, longText.c_str(), 128, std::wstring(127, L'x')},
+        {CP_UTF8, "a\xc3\xa9", 3, L"a\u00e9"},
+        {CP_UTF8, "a\xf0\x9f\x98\x80", 3, L"a"},
+        {CP_UTF8, "a\xf0\x9f\x98\x80", 4, L"a\xd83d\xde00"},
+        {932, "a\x82\xa0", 2, L"a"},
+        {932, "a\x82\xa0", 3, L"a\u3042"},
+        {1252, "", 4, L""},
+        {1252, "abc", 1, L""},
+    };
+    for (const auto& c : cases) {
+        WCHAR out[300];
+        wmemset(out, L'#', 300);
+        int n = TextToWide(c.codePage, c.text, out, c.size);
+        EXPECT_EQ(c.expect, std::wstring(out)) << c.codePage << " " << c.text << " in " << c.size;
+        EXPECT_EQ(static_cast<int>(c.expect.size()), n) << c.text;
+    }
+    WCHAR out[4] = L"##";
+    EXPECT_EQ(0, TextToWide(1252, nullptr, out, 4));
+    EXPECT_EQ(L'\0', out[0]);
+    EXPECT_EQ(0, TextToWide(1252, "abc", out, 0));
 }
 
 std::string KeyName(UINT vk, bool extended = false)

@@ -38,6 +38,11 @@ char* IbanComputeCheckDigits(const char* text, char* out) noexcept;
 
 // out: at least 9 bytes.
 char* HtmlEntity(int ch, char* out) noexcept;
+// The text of a code page (CP_ACP: the system's) as UTF-16 in out, size
+// units with the terminator: a longer text is cut first, after its last
+// whole character that fits. Answers the units written before the
+// terminator (0 and an empty text when nothing could be converted).
+int TextToWide(UINT codePage, const char* text, WCHAR* out, int size) noexcept;
 
 // Modifier flags of a shortcut.
 enum : WORD {
