@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the packed resources of the window toolkit from readable sources.
 
-usage: gen_gxres.py --name NAME --out DIR [--errcodes TABLE] SOURCE...
+usage: gen_gxres.py --name NAME --out DIR [--errcodes TABLE] [--ids TABLE] SOURCE...
 
 Writes DIR/NAME.rc (CP1252, to be included by a resource script) and one
 binary file per packed resource beside it (NAME_<type>_<id>.bin; windres
@@ -10,7 +10,8 @@ table of the message texts that the message tables name.
 
 A source (UTF-8) is a run of sections; "#" starts a comment line; texts
 are JSON strings ("\\u00a0" for the no-break space, "\\n" for a line break)
-and are written in code page 1252.
+and are written in code page 1252. Wherever a number is read, a name of the
+id table (--ids, the toolkit's gx/toolkit/res/ids.tsv) may stand for it.
 
   [STR# id]              one text per line: item 1, 2, ...
   "text"
@@ -54,7 +55,11 @@ import re
 import struct
 import sys
 
+from gen_ids import read_table as read_id_table
+
 _decoder = json.JSONDecoder()
+# Names of the id table and their numbers.
+_ids = {}
 
 
 class SourceError(Exception):
@@ -90,9 +95,9 @@ def split_line(line, where):
 
 def parse_int(token, where, lo=-32768, hi=65535):
     try:
-        v = int(token, 0)
+        v = _ids[token] if token in _ids else int(token, 0)
     except ValueError:
-        raise SourceError(f"{where}: {token!r} is not a number")
+        raise SourceError(f"{where}: {token!r} is not a number nor a name of the id table")
     if not lo <= v <= hi:
         raise SourceError(f"{where}: {v} outside {lo}..{hi}")
     return v
@@ -144,6 +149,10 @@ def read_sources(paths):
                     raise SourceError(f"{where}: line outside a section")
                 current.lines.append((where, line))
     return sections
+
+
+def read_ids(path):
+    return {name: number for _, name, number, _ in read_id_table(path)} if path else {}
 
 
 def read_errcodes(path):
@@ -298,12 +307,14 @@ def main():
     ap.add_argument("--name", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--errcodes")
+    ap.add_argument("--ids")
     ap.add_argument("sources", nargs="+")
     args = ap.parse_args()
     if not re.fullmatch(r"[a-z0-9_]+", args.name):
         sys.exit("gen_gxres: the name is lower-case letters, digits and _ (windres file names)")
     try:
         errtexts = read_errcodes(args.errcodes)
+        _ids.update(read_ids(args.ids))
         sections = read_sources(args.sources)
         strings = {}
         packed = []

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gxtk/messages.h"
 #include "gxtk/records.h"
 #include "gxtk/window/dlgctrl.h"
 
@@ -73,10 +74,10 @@ LRESULT Command(HWND win, int id, WORD code)
     return r;
 }
 
-LRESULT Send1224(HWND win, int id, short code, LONG_PTR value)
+LRESULT GxCommand(HWND win, int id, short code, LONG_PTR value)
 {
     CMDRECORD rec{code, value};
-    LRESULT r = SendMessageA(win, 1224, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&rec));
+    LRESULT r = SendMessageA(win, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&rec));
     Pump();
     return r;
 }

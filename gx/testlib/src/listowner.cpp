@@ -6,12 +6,12 @@
 #include "gxcore/boundary.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
+#include "gxtk/messages.h"
 
 namespace gxtest {
 
 namespace {
 
-constexpr UINT kListRequest = 1224;
 constexpr char kClass[] = "GxTestListOwner";
 
 } // namespace
@@ -63,7 +63,7 @@ LRESULT CALLBACK ListOwner::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT ListOwner::Answer(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == kListRequest && lp) {
+    if (msg == GXM_COMMAND && lp) {
         short id = static_cast<short>(wp);
         if (requests)
             if (std::optional<LRESULT> answer = requests(h, id, lp)) return *answer;

@@ -11,6 +11,7 @@
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/text/numformat.h"
@@ -54,14 +55,11 @@ HACCEL GxGetToolkitAccelerators() noexcept
     return Toolkit.toolkitAccel;
 }
 
-// The toolkit's accelerators (Ctrl+F3 ... Ctrl+F10 on screens).
-constexpr UINT kToolkitAccelId = 250;
-
 short GxToolkitInit(HINSTANCE instance) noexcept
 {
     short code = 0;
     Toolkit.instance = instance;
-    Toolkit.toolkitAccel = ResLoadAccelerators(nullptr, kToolkitAccelId);
+    Toolkit.toolkitAccel = ResLoadAccelerators(nullptr, IDA_SCREENS);
     if (!Toolkit.toolkitAccel) code = GXERR_NOMEMORY;
     if (!code) {
         SetErrorMode(SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);

@@ -9,7 +9,7 @@ struct ToolkitState {
     HWND desk = nullptr;
     HWND bars[4] = {};
     HWND status = nullptr;
-    HACCEL toolkitAccel = nullptr; // table 250, left to the system
+    HACCEL toolkitAccel = nullptr; // IDA_SCREENS, left to the system
     HACCEL appAccel = nullptr;
     HWND deskActive = nullptr; // the desk window held as active
 };

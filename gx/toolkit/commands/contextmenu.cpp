@@ -8,17 +8,12 @@
 #include "gxtk/barsnotyet.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/menu.h"
+#include "gxtk/ids.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
 
 namespace {
-
-constexpr WORD kFirstStandard = 150;
-constexpr WORD kLastStandard = 157;
-constexpr WORD kOpenCommand = 151; // the default item
-constexpr WORD kFirstWindow = 158;
-constexpr WORD kLastWindow = 167;
 
 HWND ContextWindow = nullptr;
 
@@ -66,15 +61,15 @@ HMENU MenuBuildContext(HINSTANCE module, WORD id) noexcept
         snprintf(item, sizeof item, "%.*s", static_cast<int>(len), text);
         if (len == 0) {
             ok = AppendMenuA(menu, MF_SEPARATOR, 0, nullptr) != FALSE;
-        } else if (command < kFirstWindow || command > kLastWindow) {
+        } else if (command < IDM_WINDOWLIST || command > IDM_WINDOWLISTLAST) {
             UINT flags = MF_STRING;
-            if (command >= kFirstStandard && command <= kLastStandard && !PaletteIsCommandEnabled(command))
+            if (command >= IDM_LISTADD && command <= IDM_LISTLAST && !PaletteIsCommandEnabled(command))
                 flags |= MF_GRAYED;
             ok = AppendMenuA(menu, flags, command, item) != FALSE;
-            if (ok && command == kOpenCommand) SetMenuDefaultItem(menu, command, FALSE);
+            if (ok && command == IDM_LISTOPEN) SetMenuDefaultItem(menu, command, FALSE);
         } else if (!popupActive) {
             bool current = false;
-            if (WindowListItem(command - kFirstWindow, item, &current))
+            if (WindowListItem(command - IDM_WINDOWLIST, item, &current))
                 ok = AppendMenuA(menu, MF_STRING | (current ? MF_CHECKED : 0), command, item) != FALSE;
         }
     }

@@ -5,14 +5,11 @@
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 
 using namespace GXCore::ErrCodes;
 
 namespace {
-
-constexpr WORD kDialogFaceId = 675;
-constexpr WORD kBoldFaceId = 676;
-constexpr WORD kDitherBitmapId = 675;
 
 struct DrawObjects {
     HFONT font = nullptr;
@@ -44,7 +41,7 @@ short DrawInit() noexcept
     lf.lfHeight = -8;
     lf.lfWeight = FW_NORMAL;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    strncpy(lf.lfFaceName, ResGetString(kDialogFaceId, face), LF_FACESIZE - 1);
+    strncpy(lf.lfFaceName, ResGetString(IDS_DIALOGFACE, face), LF_FACESIZE - 1);
     Objects.font = CreateFontIndirectA(&lf);
 
     LOGFONTA bold = {};
@@ -53,10 +50,10 @@ short DrawInit() noexcept
     bold.lfWeight = FW_BOLD;
     bold.lfPitchAndFamily = static_cast<BYTE>((bold.lfPitchAndFamily & 0xF0) | DEFAULT_PITCH);
     memset(bold.lfFaceName, 0, sizeof bold.lfFaceName);
-    strncpy(bold.lfFaceName, ResGetString(kBoldFaceId, face), LF_FACESIZE - 1);
+    strncpy(bold.lfFaceName, ResGetString(IDS_BOLDFACE, face), LF_FACESIZE - 1);
     Objects.boldFont = CreateFontIndirectA(&bold);
 
-    if (HBITMAP pattern = ResLoadBitmap(nullptr, kDitherBitmapId)) {
+    if (HBITMAP pattern = ResLoadBitmap(nullptr, IDB_DITHER)) {
         Objects.dither = CreatePatternBrush(pattern);
         DeleteObject(pattern);
     }

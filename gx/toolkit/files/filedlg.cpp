@@ -12,12 +12,12 @@
 #include "files/filedlg_internal.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/ids.h"
 #include "gxtk/window/windesk.h"
 #include "vodex/files/vxfile.h"
 
 namespace {
 
-constexpr UINT kAllFilesString = 730, kExtFilterString = 731;
 // Room of the multiple-selection buffer (folder and names, double zero).
 constexpr DWORD kMultiBuffer = 66556;
 
@@ -91,12 +91,12 @@ int FileDlgRun(HINSTANCE module, uint16_t templateId, HWND owner, BOOL save, BOO
         char text[kResTextSize] = "";
         char built[1024] = "";
         if (ext[0]) {
-            ResGetString(kExtFilterString, text);
+            ResGetString(IDS_EXTFILTER, text);
             std::string name = filterName ? filterName : "";
             if (name.size() > kFilterMax) name.resize(kFilterMax);
             snprintf(built, sizeof built, text, name.c_str(), ext, ext);
         } else {
-            ResGetString(kAllFilesString, built);
+            ResGetString(IDS_ALLFILESFILTER, built);
         }
         FileFilterToList(list.data(), built);
     }
@@ -173,7 +173,7 @@ int FileDlgRun(HINSTANCE module, uint16_t templateId, HWND owner, BOOL save, BOO
 
 int FileDlgSave(SAVEDLG* r) noexcept
 {
-    if (!r->templateId) r->templateId = 700;
+    if (!r->templateId) r->templateId = IDD_FILESAVE;
     if (!r->module) r->module = ResFindModule(RT_DIALOG, r->templateId);
     if (!r->module) return -1;
     FILEDLGCUSTOM custom{r, nullptr, 0};
@@ -184,7 +184,7 @@ int FileDlgSave(SAVEDLG* r) noexcept
 
 int FileDlgOpen(OPENDLG* r) noexcept
 {
-    if (!r->templateId) r->templateId = 702;
+    if (!r->templateId) r->templateId = IDD_FILEOPEN;
     if (!r->module) r->module = ResFindModule(RT_DIALOG, r->templateId);
     if (!r->module) return -1;
     FILEDLGCUSTOM custom{nullptr, r, 0};

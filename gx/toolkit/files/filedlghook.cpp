@@ -13,13 +13,12 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/files/filedlg.h"
+#include "gxtk/ids.h"
 
 using namespace GXCore::ErrCodes;
 
 namespace {
 
-constexpr UINT kPropNameString = 732;
-constexpr int kCapacityLabel = 700, kCapacityField = 701, kExtraButton = 702;
 // Controls of the system dialog the template's controls align on.
 constexpr int kFileTypeLabel = 1089, kFileTypeCombo = 1136;
 constexpr DWORD kCapacityChars = 7;
@@ -27,7 +26,7 @@ constexpr DWORD kCapacityChars = 7;
 const char* PropName()
 {
     static char name[kResTextSize] = "";
-    if (!name[0]) ResGetString(kPropNameString, name);
+    if (!name[0]) ResGetString(IDS_FILEDLGPROP, name);
     return name;
 }
 
@@ -67,9 +66,9 @@ UINT_PTR Hook(HWND tw, UINT msg, WPARAM wp, LPARAM lp, bool save)
         if (save) {
             p = FILEDLGPROP{custom->save->callback, &custom->save->userParam, &custom->extra,
                             &custom->save->capacity};
-            if (HWND field = GetDlgItem(tw, kCapacityField)) {
+            if (HWND field = GetDlgItem(tw, IDC_FILECAPACITY)) {
                 EditSetFormat(field, EF_DIGITS);
-                SetDlgItemInt(tw, kCapacityField,
+                SetDlgItemInt(tw, IDC_FILECAPACITY,
                               static_cast<UINT>(FileDlgCheckCapacity(custom->save->capacity)), FALSE);
                 SendMessageA(field, EM_LIMITTEXT, kCapacityChars, 0);
             }
@@ -85,13 +84,13 @@ UINT_PTR Hook(HWND tw, UINT msg, WPARAM wp, LPARAM lp, bool save)
         if (CallBack(tw, GXM_COMMAND, LOWORD(wp), reinterpret_cast<LPARAM>(&rec))) return 0;
         FILEDLGPROP p{};
         if (DlgGetPropData(tw, &p, sizeof p) != 0) return 0;
-        if (save && LOWORD(wp) == IDOK && p.capacity && GetDlgItem(tw, kCapacityField)) {
+        if (save && LOWORD(wp) == IDOK && p.capacity && GetDlgItem(tw, IDC_FILECAPACITY)) {
             BOOL ok = FALSE;
-            UINT kb = GetDlgItemInt(tw, kCapacityField, &ok, FALSE);
+            UINT kb = GetDlgItemInt(tw, IDC_FILECAPACITY, &ok, FALSE);
             *p.capacity =
                 FileDlgCheckCapacity(ok ? static_cast<int32_t>(kb > 0x7FFFFFFF ? 0x7FFFFFFF : kb) : 0);
         }
-        if (!save && LOWORD(wp) == kExtraButton) FileDlgEndWith(tw, kExtraButton);
+        if (!save && LOWORD(wp) == IDC_FILENEW) FileDlgEndWith(tw, IDC_FILENEW);
         return 0;
     }
     case WM_NOTIFY: {
@@ -104,10 +103,10 @@ UINT_PTR Hook(HWND tw, UINT msg, WPARAM wp, LPARAM lp, bool save)
     }
     case WM_SIZE:
         if (save) {
-            AlignItem(tw, kCapacityLabel, kFileTypeLabel, false);
-            AlignItem(tw, kCapacityField, kFileTypeCombo, true);
+            AlignItem(tw, IDC_FILECAPACITYLABEL, kFileTypeLabel, false);
+            AlignItem(tw, IDC_FILECAPACITY, kFileTypeCombo, true);
         } else {
-            AlignItem(tw, kExtraButton, IDCANCEL, false);
+            AlignItem(tw, IDC_FILENEW, IDCANCEL, false);
         }
         return 0;
     case WM_DESTROY:

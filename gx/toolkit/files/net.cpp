@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <wininet.h>
 
@@ -13,13 +14,13 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/ids.h"
 #include "gxtk/toolkit.h"
 
 using namespace GXCore::ErrCodes;
 
 namespace {
 
-constexpr UINT kAgentText = 808;
 constexpr int kUrlMax = 4096;
 
 HINTERNET Access = nullptr;
@@ -37,21 +38,21 @@ UINT NetStatusTextId(DWORD status) noexcept
 {
     switch (status) {
     case INTERNET_STATUS_RESOLVING_NAME:
-        return 806;
+        return IDS_NET_RESOLVING;
     case INTERNET_STATUS_NAME_RESOLVED:
-        return 804;
+        return IDS_NET_RESOLVED;
     case INTERNET_STATUS_CONNECTING_TO_SERVER:
-        return 802;
+        return IDS_NET_CONNECTING;
     case INTERNET_STATUS_CONNECTED_TO_SERVER:
-        return 801;
+        return IDS_NET_CONNECTED;
     case INTERNET_STATUS_SENDING_REQUEST:
-        return 807;
+        return IDS_NET_SENDING;
     case INTERNET_STATUS_RECEIVING_RESPONSE:
-        return 805;
+        return IDS_NET_RECEIVING;
     case INTERNET_STATUS_CLOSING_CONNECTION:
-        return 800;
+        return IDS_NET_CLOSING;
     case INTERNET_STATUS_CONNECTION_CLOSED:
-        return 803;
+        return IDS_NET_CLOSED;
     default:
         return 0;
     }
@@ -63,7 +64,7 @@ void NetOnStatus(DWORD status) noexcept
     if (!id || !Target) return;
     char text[256] = {};
     if (!ResLoadString(nullptr, id, text, sizeof text)) return;
-    SendMessageA(Target, kNetStatusMessage, static_cast<WPARAM>(static_cast<LONG_PTR>(TargetValue)),
+    SendMessageA(Target, SB_SETTEXTA, static_cast<WPARAM>(static_cast<LONG_PTR>(TargetValue)),
                  reinterpret_cast<LPARAM>(text));
 }
 
@@ -76,7 +77,7 @@ short NetReportResponse() noexcept
     if (GXCore::Boundary([&] { text.assign(length + 1, 0); })) return -1;
     DWORD size = length + 1;
     if (!InternetGetLastResponseInfoA(&error, text.data(), &size)) return -1;
-    MsgShow(nullptr, GXERR_HTTPTEXT, 10, text.data());
+    MsgShow(nullptr, GXERR_HTTPTEXT, IDMT_BASE, text.data());
     return 0;
 }
 
@@ -85,7 +86,7 @@ short NetOpen(HWND target, short value) noexcept
     Target = target;
     TargetValue = value;
     char agent[256] = {};
-    ResLoadString(nullptr, kAgentText, agent, sizeof agent);
+    ResLoadString(nullptr, IDS_NET_AGENT, agent, sizeof agent);
     HINTERNET h = InternetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!h) {
         DWORD error = GetLastError();

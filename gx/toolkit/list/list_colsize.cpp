@@ -2,8 +2,8 @@
 // boundary resizes it, dragging a header cell moves the column, and with
 // style 0x200 a header cell is a push button. Each gesture follows the
 // mouse in its own loop with inverted outlines until the button is up,
-// then changes `columns`, tells the owner (1327, 1328, 1347) and stores
-// the layout.
+// then changes `columns`, tells the owner (LREQ_COLRESIZED, LREQ_COLMOVED,
+// LREQ_HEADCLICK) and stores the layout.
 //
 // Invariants:
 //  1. A drag never makes a column narrower than 3 dialog base units.
@@ -15,6 +15,7 @@
 #include <windowsx.h>
 
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
@@ -25,7 +26,6 @@ using namespace listwnd;
 
 constexpr int kMinUnits = 3;  // narrowest width reached by a drag, in base units
 constexpr int kClickSlop = 2; // a push-button cell moved this far is still clicked
-constexpr WORD kSizeCursorId = 351;
 
 // Inverts the one-pixel outline of a rectangle with the toolkit's pattern;
 // drawing it twice restores the screen.
@@ -57,7 +57,7 @@ void DrawHeaderPushed(HWND list, HDC dc, const LISTDESC* d, long k, const RECT& 
     ++r.right;
     r.bottom = d->headerHeight;
     if (!pushed) {
-        // The normal button comes back through WM_PAINT and request 1330.
+        // The normal button comes back through WM_PAINT and LREQ_DRAWHEAD.
         InvalidateRect(list, &r, FALSE);
         UpdateWindow(list);
         return;
@@ -180,7 +180,7 @@ int HeaderHitTest(HWND list, LISTDESC* d, int x, int y) noexcept
         boundary = boundary || (!first && end - 2 <= x && x < end + 2);
         zone = boundary ? (ColumnAt(d, ColumnAtX(list, d, x - 2, pane)).resizable ? 2 : -1) : 1;
     }
-    HCURSOR cursor = zone == 2 ? LoadCursorA(GxGetInstance(), MAKEINTRESOURCEA(kSizeCursorId)) : nullptr;
+    HCURSOR cursor = zone == 2 ? LoadCursorA(GxGetInstance(), MAKEINTRESOURCEA(IDCUR_SPLITWE)) : nullptr;
     SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW));
     return zone;
 }

@@ -1,10 +1,12 @@
-// Dialog 300: which columns of a record list are shown. The hidden columns
-// are listed in 376, the shown ones in 380, both in the target's column
-// order; OK shows and hides the target's columns accordingly. The owner of
-// the target names its columns (1346) and may pin them (1345).
+// Dialog IDD_LISTCUSTOM: which columns of a record list are shown. The
+// hidden columns are listed in IDC_COLHIDDEN, the shown ones in IDC_COLSHOWN,
+// both in the target's column order; OK shows and hides the target's columns
+// accordingly. The owner of the target names its columns (LREQ_COLNAME) and
+// may pin them (LREQ_COLCONSTRAINT).
 // Invariants:
-//  1. A column that stays hidden never leaves 376; one that stays shown
-//     never leaves 380; 380 always keeps one column at least.
+//  1. A column that stays hidden never leaves IDC_COLHIDDEN; one that stays
+//     shown never leaves IDC_COLSHOWN, which always keeps one column at
+//     least.
 //  2. Each list shows its rows in the target's column order (by position).
 //  3. Only visibility changes: the target's order and widths stay.
 #include <cstring>
@@ -16,19 +18,14 @@
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/listreq.h"
+#include "gxtk/messages.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
 #include "list/list_internal.h"
 
 namespace {
-
-constexpr int16_t kTemplate = 300;
-constexpr int16_t kHiddenList = 376, kShownList = 380, kHiddenBar = 375, kShownBar = 379;
-constexpr int16_t kAdd = 377, kRemove = 378, kReset = 381;
-constexpr int16_t kCmdAdd = 150, kCmdOpen = 151, kCmdChange = 152, kCmdRemove = 153, kCmdSelectAll = 99;
-constexpr int16_t kEachRow = 1338;
-constexpr WORD kConstraintImage = 375, kListMenu = 10;
 
 #pragma pack(push, 1)
 struct COLROW {
@@ -56,7 +53,7 @@ CUSTOMDATA Data(HWND dlg) noexcept
 
 int16_t Other(int16_t id) noexcept
 {
-    return id == kHiddenList ? kShownList : kHiddenList;
+    return id == IDC_COLHIDDEN ? IDC_COLSHOWN : IDC_COLHIDDEN;
 }
 
 HDLARRAY Rows(HWND dlg, int16_t id) noexcept
@@ -93,7 +90,7 @@ void Describe(HWND dlg, int16_t id, HDLARRAY rows) noexcept
     d.rowDataSize = 0;
     d.columnsId = id;
     d.vScrollId[0] = 0;
-    d.vScrollId[1] = id == kHiddenList ? kHiddenBar : kShownBar;
+    d.vScrollId[1] = id == IDC_COLHIDDEN ? IDC_COLHIDDENBAR : IDC_COLSHOWNBAR;
     d.rowArray = rows;
     d.font = nullptr;
     d.rowHeight = static_cast<int16_t>(HIWORD(WinFontBaseUnits(GetWindowFont(dlg))));
@@ -120,8 +117,8 @@ void Describe(HWND dlg, int16_t id, HDLARRAY rows) noexcept
 
 void UpdateButtons(HWND dlg) noexcept
 {
-    EnableWindow(GetDlgItem(dlg, kAdd), ListCountSelected(GetDlgItem(dlg, kHiddenList)) > 0);
-    EnableWindow(GetDlgItem(dlg, kRemove), ListCountSelected(GetDlgItem(dlg, kShownList)) > 0);
+    EnableWindow(GetDlgItem(dlg, IDC_COLADD), ListCountSelected(GetDlgItem(dlg, IDC_COLHIDDEN)) > 0);
+    EnableWindow(GetDlgItem(dlg, IDC_COLREMOVE), ListCountSelected(GetDlgItem(dlg, IDC_COLSHOWN)) > 0);
 }
 
 bool IsDefaultHidden(HDLARRAY defaults, int16_t id, bool* known) noexcept
@@ -148,12 +145,12 @@ COLROW DescribeColumn(const CUSTOMDATA& data, const LISTDESC& t, int16_t id, int
         row.staysShown = 1;
     } else {
         LISTREQ_COLCONSTRAINT req{LREQ_COLCONSTRAINT, id, &row.staysHidden, &row.staysShown};
-        SendMessageA(owner, 1224, targetId, reinterpret_cast<LPARAM>(&req));
+        SendMessageA(owner, GXM_COMMAND, targetId, reinterpret_cast<LPARAM>(&req));
     }
-    row.image = static_cast<int16_t>(row.staysHidden || row.staysShown ? kConstraintImage : 0);
+    row.image = static_cast<int16_t>(row.staysHidden || row.staysShown ? IDB_COLCONSTRAINT : 0);
     char name[256] = {};
     LISTREQ_COLNAME named{LREQ_COLNAME, static_cast<int16_t>(targetId), id, name};
-    SendMessageA(owner, 1224, targetId, reinterpret_cast<LPARAM>(&named));
+    SendMessageA(owner, GXM_COMMAND, targetId, reinterpret_cast<LPARAM>(&named));
     name[255] = 0;
     if (!name[0] && id > 0)
         ResGetIndString(nullptr, static_cast<unsigned short>(targetId), static_cast<unsigned short>(id),
@@ -194,14 +191,14 @@ bool Fill(HWND dlg, bool reset) noexcept
         if (shown) HdlArrayFree(shown);
         return false;
     }
-    for (int16_t id : {kHiddenList, kShownList}) {
+    for (int16_t id : {IDC_COLHIDDEN, IDC_COLSHOWN}) {
         HDLARRAY old = Rows(dlg, id);
-        Describe(dlg, id, id == kHiddenList ? hidden : shown);
+        Describe(dlg, id, id == IDC_COLHIDDEN ? hidden : shown);
         if (old) HdlArrayFree(old);
     }
     UpdateButtons(dlg);
     // No row is ever cut at the bottom; the scroll bars follow the lists.
-    for (int16_t id : {kHiddenList, kShownList}) ListFitHeightToRows(GetDlgItem(dlg, id), 0, 0);
+    for (int16_t id : {IDC_COLHIDDEN, IDC_COLSHOWN}) ListFitHeightToRows(GetDlgItem(dlg, id), 0, 0);
     return true;
 }
 
@@ -217,7 +214,7 @@ void MoveRow(HWND dlg, LISTEACHNOTE* note) noexcept
     if (!m) return;
     COLROW row{};
     if (HdlArrayGet(m->from, note->row, &row)) return;
-    if (m->fromId == kHiddenList ? row.staysHidden != 0 : (row.staysShown || HdlArrayCount(m->from) <= 1))
+    if (m->fromId == IDC_COLHIDDEN ? row.staysHidden != 0 : (row.staysShown || HdlArrayCount(m->from) <= 1))
         return;
     if (HdlArrayInsert(&m->to, FindSlot(m->to, row.position), &row)) return;
     HdlArrayDelete(&m->from, note->row);
@@ -232,7 +229,7 @@ void Move(HWND dlg, int16_t fromId) noexcept
     if (first < 0) return;
     MOVE m{Rows(dlg, fromId), Rows(dlg, Other(fromId)), fromId};
     if (!m.from || !m.to) return;
-    ListForEachSelected(source, dlg, fromId, kEachRow, &m);
+    ListForEachSelected(source, dlg, fromId, LREQ_EACHROW, &m);
     // The arrays may have moved: both lists take them again.
     Describe(dlg, fromId, m.from);
     Describe(dlg, Other(fromId), m.to);
@@ -257,9 +254,9 @@ bool TargetShows(HWND target, int16_t id) noexcept
 void Apply(HWND dlg) noexcept
 {
     CUSTOMDATA data = Data(dlg);
-    for (int16_t id : {kHiddenList, kShownList}) {
+    for (int16_t id : {IDC_COLHIDDEN, IDC_COLSHOWN}) {
         HDLARRAY rows = Rows(dlg, id);
-        BOOL show = id == kShownList;
+        BOOL show = id == IDC_COLSHOWN;
         for (long i = 0, n = HdlArrayCount(rows); i < n; ++i) {
             COLROW r = RowAt(rows, i);
             if (TargetShows(data.target, r.id) != (show != 0)) ListSetColumnVisible(data.target, r.id, show);
@@ -297,7 +294,7 @@ LRESULT OnListRequest(HWND dlg, int16_t listId, void* request) noexcept
         return 1;
     case LREQ_CANDROP:
         return static_cast<LISTREQ_CANDROP*>(request)->columnsId == Other(listId) ? 1 : 0;
-    case kEachRow:
+    case LREQ_EACHROW:
         MoveRow(dlg, static_cast<LISTEACHNOTE*>(request));
         return 1;
     default:
@@ -309,12 +306,12 @@ void ContextMenu(HWND dlg, HWND control, LPARAM lp) noexcept
 {
     int16_t id = static_cast<int16_t>(GetDlgCtrlID(control));
     SetFocus(control);
-    HMENU menu = MenuBuildContext(nullptr, kListMenu);
+    HMENU menu = MenuBuildContext(nullptr, IDCM_LIST);
     if (!menu) return;
     bool none = ListCountSelected(control) <= 0;
-    for (WORD grey : {kCmdOpen, kCmdChange}) MenuGreyItem(menu, grey);
-    MenuGreyItem(menu, id == kHiddenList ? kCmdRemove : kCmdAdd);
-    if (none) MenuGreyItem(menu, id == kHiddenList ? kCmdAdd : kCmdRemove);
+    for (WORD grey : {IDM_LISTOPEN, IDM_LISTCHANGE}) MenuGreyItem(menu, grey);
+    MenuGreyItem(menu, id == IDC_COLHIDDEN ? IDM_LISTREMOVE : IDM_LISTADD);
+    if (none) MenuGreyItem(menu, id == IDC_COLHIDDEN ? IDM_LISTADD : IDM_LISTREMOVE);
     POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     MenuTrackContext(menu, pt.x, pt.y);
     (void)dlg;
@@ -325,21 +322,21 @@ LRESULT OnCommand(HWND dlg, int16_t id, const CMDRECORD* rec) noexcept
     int16_t code = rec ? rec->code : 0;
     bool clicked = code == 0 || code == 1; // a click, or a key of the table
     switch (id) {
-    case kAdd:
-    case kCmdAdd:
-        if (clicked) Move(dlg, kHiddenList);
+    case IDC_COLADD:
+    case IDM_LISTADD:
+        if (clicked) Move(dlg, IDC_COLHIDDEN);
         return 1;
-    case kRemove:
-    case kCmdRemove:
-        if (clicked) Move(dlg, kShownList);
+    case IDC_COLREMOVE:
+    case IDM_LISTREMOVE:
+        if (clicked) Move(dlg, IDC_COLSHOWN);
         return 1;
-    case kCmdSelectAll: {
+    case IDM_SELECTALL: {
         HWND f = GetFocus();
-        if (f == GetDlgItem(dlg, kHiddenList) || f == GetDlgItem(dlg, kShownList)) ListSelectAll(f, TRUE);
+        if (f == GetDlgItem(dlg, IDC_COLHIDDEN) || f == GetDlgItem(dlg, IDC_COLSHOWN)) ListSelectAll(f, TRUE);
         UpdateButtons(dlg);
         return 1;
     }
-    case kReset:
+    case IDC_COLRESET:
         if (clicked) Fill(dlg, true);
         return 1;
     case IDOK:
@@ -373,27 +370,28 @@ LRESULT Dispatch(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_INITDIALOG:
         if (!OnInit(dlg, reinterpret_cast<const CUSTOMDATA*>(lp))) DlgEndModeless(dlg, 0);
         return 0;
-    case 1224: {
+    case GXM_COMMAND: {
         auto id = static_cast<int16_t>(LOWORD(wp));
         if (!lp) return 0;
-        if (id == kHiddenList || id == kShownList) return OnListRequest(dlg, id, reinterpret_cast<void*>(lp));
+        if (id == IDC_COLHIDDEN || id == IDC_COLSHOWN)
+            return OnListRequest(dlg, id, reinterpret_cast<void*>(lp));
         return OnCommand(dlg, id, reinterpret_cast<const CMDRECORD*>(lp));
     }
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
-            for (int16_t on : {kCmdAdd, kCmdRemove}) CmdEnable(static_cast<WORD>(on), TRUE);
-            for (int16_t off : {kCmdOpen, kCmdChange, static_cast<int16_t>(154), static_cast<int16_t>(155)})
+            for (int16_t on : {IDM_LISTADD, IDM_LISTREMOVE}) CmdEnable(static_cast<WORD>(on), TRUE);
+            for (int16_t off : {IDM_LISTOPEN, IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6})
                 CmdEnable(static_cast<WORD>(off), FALSE);
         }
         return 0;
     case WM_CONTEXTMENU: {
         auto control = reinterpret_cast<HWND>(wp);
-        if (control != GetDlgItem(dlg, kHiddenList) && control != GetDlgItem(dlg, kShownList)) return 0;
+        if (control != GetDlgItem(dlg, IDC_COLHIDDEN) && control != GetDlgItem(dlg, IDC_COLSHOWN)) return 0;
         ContextMenu(dlg, control, lp);
         return 1;
     }
     case WM_DESTROY:
-        for (int16_t id : {kHiddenList, kShownList}) {
+        for (int16_t id : {IDC_COLHIDDEN, IDC_COLSHOWN}) {
             HWND list = GetDlgItem(dlg, id);
             LISTDESC d{};
             if (ListGetDesc(list, &d) || !d.rowArray) continue;
@@ -421,5 +419,5 @@ int ListCustomizeColumns(HWND list, short columnsId, const char* titleSuffix) no
     if (!list || !IsWindow(list)) return -1;
     CUSTOMDATA data{list, columnsId, {}};
     if (titleSuffix) strncpy(data.suffix, titleSuffix, sizeof data.suffix - 1);
-    return DlgRunModal(nullptr, kTemplate, nullptr, ListCustomizeProc, reinterpret_cast<LPARAM>(&data));
+    return DlgRunModal(nullptr, IDD_LISTCUSTOM, nullptr, ListCustomizeProc, reinterpret_cast<LPARAM>(&data));
 }

@@ -1,29 +1,28 @@
 // Dragging the selected rows of a list (style 0x10) onto another control.
 //
 // The list moves or copies nothing: it asks each window under the cursor
-// whether it takes the rows (1337 to that window's frame), frames the one
-// that does, and on release tells its frame where the rows came from (1325).
+// whether it takes the rows (LREQ_CANDROP to that window's frame), frames the
+// one that does, and on release tells its frame where the rows came from
+// (LREQ_DROPPED).
 // Invariants:
-//  1. A drag refused by 1350 sends nothing else, not even 1351.
+//  1. A drag refused by LREQ_DRAGSTART sends nothing else, not even
+//     LREQ_DRAGEND.
 //  2. Outlines and the target's frame are drawn by inversion: each is drawn
 //     exactly twice (on and off), so the screen is left as it was.
 //  3. The loop only ends on a button release, Enter, or the loss of the
-//     mouse capture (then nothing is dropped); 1351 always closes it.
+//     mouse capture (then nothing is dropped); LREQ_DRAGEND always closes it.
 #include <windowsx.h>
 
 #include "gxtk/base/restext.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/listreq.h"
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "list/list_internal.h"
 
 namespace {
-
-constexpr UINT kListMessage = 1224;
-constexpr UINT kDragCursor = 350;
-constexpr WPARAM kMoveSelection = 201;
-constexpr unsigned short kMoveSelectionText = 350;
 
 bool PaneShown(const LISTDESC* d, int pane) noexcept
 {
@@ -99,7 +98,7 @@ short DropQuery(HWND window, short columnsId, short base, short file) noexcept
     HWND frame = WinGetFrame(window);
     if (!frame || frame == ModGetDeskWindow()) return 0;
     LISTREQ_CANDROP req{LREQ_CANDROP, columnsId, base, file};
-    return SendMessageA(frame, kListMessage, static_cast<WPARAM>(GetDlgCtrlID(window)),
+    return SendMessageA(frame, GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(window)),
                         reinterpret_cast<LPARAM>(&req))
                ? 1
                : 0;
@@ -167,7 +166,7 @@ void DragRows(HWND list, POINT s) noexcept
         Desc d(list);
         if (d) src = DragSource{d->columnsId, d->base, d->file, d->rowHeight};
     }
-    HCURSOR cursor = ResLoadCursor(nullptr, kDragCursor);
+    HCURSOR cursor = ResLoadCursor(nullptr, IDCUR_DRAGROWS);
     SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW));
     ConfineToDesk();
     int hstep = LOWORD(GetDialogBaseUnits()), vstep = src.rowHeight > 0 ? src.rowHeight : 1;
@@ -233,7 +232,7 @@ void DragRows(HWND list, POINT s) noexcept
         HWND frame = WinGetFrame(target);
         LISTREQ_DROPPED req{LREQ_DROPPED, list};
         if (frame)
-            SendMessageA(frame, kListMessage, static_cast<WPARAM>(GetDlgCtrlID(target)),
+            SendMessageA(frame, GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(target)),
                          reinterpret_cast<LPARAM>(&req));
     }
     LISTREQ end{LREQ_DRAGEND};
@@ -242,7 +241,7 @@ void DragRows(HWND list, POINT s) noexcept
 
 LRESULT OnSysCommand(HWND list, WPARAM command) noexcept
 {
-    if (command != kMoveSelection) return 0;
+    if (command != IDM_MOVESELECTION) return 0;
     POINT at{};
     bool found = false;
     {
@@ -271,11 +270,11 @@ void AddMoveSelectionItem(HWND list) noexcept
 {
     if (!(GetWindowLongA(list, GWL_STYLE) & LS_DRAGROWS)) return;
     HMENU menu = GetSystemMenu(Frame(list), FALSE);
-    if (!menu || GetMenuState(menu, kMoveSelection, MF_BYCOMMAND) != static_cast<UINT>(-1)) return;
+    if (!menu || GetMenuState(menu, IDM_MOVESELECTION, MF_BYCOMMAND) != static_cast<UINT>(-1)) return;
     char text[kResTextSize];
-    ResGetString(kMoveSelectionText, text);
+    ResGetString(IDS_MOVESELECTION, text);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, kMoveSelection, text);
+    AppendMenuA(menu, MF_STRING, IDM_MOVESELECTION, text);
 }
 
 } // namespace listwnd

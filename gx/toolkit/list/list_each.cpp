@@ -6,6 +6,7 @@
 #include "gxcore/errcodes.h"
 #include "gxtk/later.h"
 #include "gxtk/list/listreq.h"
+#include "gxtk/messages.h"
 #include "gxtk/window/busy.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
@@ -56,8 +57,8 @@ short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* 
                 if (listwnd::Request(list, &req) == 0) next = listwnd::CurrentPos(&desc);
                 VX_SetRecordPos(desc.base, desc.index, pos, nullptr);
             }
-            answer = static_cast<short>(
-                SendMessageA(receiver, 1224, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&note)));
+            answer = static_cast<short>(SendMessageA(receiver, GXM_COMMAND, static_cast<WPARAM>(id),
+                                                     reinterpret_cast<LPARAM>(&note)));
             if (note.removed) ++removed;
             pos = next;
         }

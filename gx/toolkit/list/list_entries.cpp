@@ -4,8 +4,8 @@
 //
 // Invariants:
 //  1. The entry arrays change before the tree does, so that the rows the
-//     tree announces (1362, 1363) already map to the right entries when
-//     the panes reload them.
+//     tree announces (LREQ_ROWINSERTED, LREQ_ROWREMOVED) already map to the
+//     right entries when the panes reload them.
 //  2. Selection ranges stay sorted and within the row count; a row
 //     inserted inside a range is not selected (the range is split).
 //  3. Failures are swallowed: the list stays as far as the change got.
@@ -13,6 +13,7 @@
 
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
+#include "gxtk/messages.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"
 

@@ -21,10 +21,10 @@ using Desc = WinLock<LISTDESC>;
 // zoom, the dialog keys), the parent when no toolkit frame does. Requests,
 // fonts and companion controls are the parent's (the owner's) instead.
 HWND Frame(HWND list) noexcept;
-// SendMessage(owner, 1224, control id, request).
+// SendMessage(owner, GXM_COMMAND, control id, request).
 LRESULT Request(HWND list, void* request) noexcept;
-// Request 1344 to the main window while the list has the focus (through
-// message 1325): the state of the list changed.
+// LREQ_STATE to the main window while the list has the focus (through
+// GXM_LISTNOTIFY): the state of the list changed.
 void NotifyState(HWND list) noexcept;
 
 // Rows and panes (pane 1 is the main row pane).
@@ -110,7 +110,7 @@ void UpdateHScroll(HWND list, LISTDESC* d, int pane) noexcept;
 void BindControls(HWND list, const LISTDESC* d) noexcept;
 // Invalidates the row's band in every shown row pane where it is loaded.
 void InvalidateRowBands(HWND list, const LISTDESC* d, long row) noexcept;
-// Message 1324 from a splitter box: wParam 0 column, else row splitter.
+// SPLIT_MOVED from a splitter box: wParam 0 column, else row splitter.
 void OnSplitterMsg(HWND list, WPARAM wp, LPARAM lp) noexcept;
 } // namespace listwnd
 // Row drag and drop.
@@ -119,8 +119,8 @@ namespace listwnd {
 // under the point is selected; true when the click was taken.
 bool DragOnClick(HWND list, LPARAM lp) noexcept;
 // The drag loop from a point in screen coordinates (the caller holds the
-// mouse capture); system command 201 starts it from the first selected
-// row shown (1, else 0: default processing).
+// mouse capture); system command IDM_MOVESELECTION starts it from the first
+// selected row shown (1, else 0: default processing).
 void DragRows(HWND list, POINT start) noexcept;
 LRESULT OnSysCommand(HWND list, WPARAM command) noexcept;
 // Outlines of the selected rows shown, and the frame of a drop target,
@@ -184,7 +184,7 @@ uint32_t TreeRowPos(const LISTDESC* d, long row) noexcept;
 // The tree keeps quiet while it is rebuilt whole (the panes load after).
 void TreeSetQuiet(HANDLE tree, bool quiet) noexcept;
 void TreeRebuild(HWND list, LISTDESC* d) noexcept;
-// The default answers to 1359 to 1363.
+// The default answers to LREQ_NODEEXPANDED to LREQ_ROWREMOVED.
 short TreeDefault(HWND list, void* request) noexcept;
 bool TreeClick(HWND list, LISTDESC* d, int x, int y) noexcept;
 bool TreeKey(HWND list, LISTDESC* d, bool expand) noexcept;

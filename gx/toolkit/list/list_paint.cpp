@@ -1,6 +1,6 @@
 // Painting of a list: the header band as push buttons, the rows' colours,
 // grid lines and focus frame; the cells themselves are drawn by the owner
-// on requests 1330 and 1331.
+// on requests LREQ_DRAWHEAD and LREQ_DRAWCELL.
 #include <algorithm>
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "gxcore/errcodes.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "list/list_internal.h"
 #include "vodex/intf/vodexintf.h"

@@ -110,8 +110,8 @@ short ListDefSourceProc(HWND owner, short listId, void* request) noexcept
         short rc = VX_GetRelative(r->desc->base, r->desc->index, r->count, nullptr, &moved);
         return rc == 1 ? 0 : rc;
     }
-    case 1356:
-    case 1357:
+    case LREQ_FIRSTCHILD:
+    case LREQ_NEXTCHILD:
         return 1; // the owner answers child requests itself
     case LREQ_NODEEXPANDED:
     case LREQ_NODECOLLAPSED:

@@ -1,6 +1,6 @@
 // Split panes of a list: a splitter box moved opens, resizes or closes the
 // left column pane or the upper row pane, and the owner hears of it by
-// request 1329.
+// LREQ_SPLITMOVED.
 #include <algorithm>
 #include <cstdlib>
 

@@ -11,13 +11,14 @@
 //     expanded; the rows of an expanded node's visible descendants follow
 //     its row, depth first.
 //  4. Every change of the visible sequence is announced to the owner after
-//     it is made (1362 inserted, 1363 removed, 1361 changed), so that the
-//     list reloads rows the sequence already holds.
+//     it is made (LREQ_ROWINSERTED, LREQ_ROWREMOVED, LREQ_ROWCHANGED), so
+//     that the list reloads rows the sequence already holds.
 #include <algorithm>
 #include <cstring>
 
 #include "gxcore/errcodes.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
 #include "gxtk/toolkit.h"
@@ -29,7 +30,6 @@ using namespace GXCore::ErrCodes;
 namespace {
 
 constexpr int kIndent = 20; // pixels per level; also the box's width
-constexpr WORD kBoxExpanded = 350, kBoxCollapsed = 351;
 
 struct LISTTREE {
     HWND owner;
@@ -451,7 +451,7 @@ void ListTreeDrawButton(HANDLE tree, int32_t node, HDC dc, const RECT* cell) noe
     box.right = box.left + kIndent;
     if (box.right >= cell->right) return;
     // Magenta is the pictures' transparent colour.
-    DrawBitmapText(nullptr, dc, &box, n.expanded ? kBoxExpanded : kBoxCollapsed, 0, nullptr, 0);
+    DrawBitmapText(nullptr, dc, &box, n.expanded ? IDB_TREEOPEN : IDB_TREESHUT, 0, nullptr, 0);
 }
 
 int ListTreeHitButton(HANDLE tree, int32_t node, int x, int, int cellLeft) noexcept

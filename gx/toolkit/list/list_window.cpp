@@ -7,8 +7,10 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/list/listtree.h"
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "list/list_internal.h"
@@ -18,9 +20,6 @@ using namespace GXCore::ErrCodes;
 namespace {
 
 constexpr UINT kTypedTimer = 350;
-constexpr UINT kTypedTextMessage = 1232;
-constexpr UINT kListMessage = 1224;
-constexpr UINT kMainNotify = 1325;
 
 char TypedText[256];
 
@@ -51,7 +50,7 @@ void FreeBlock(HWND list, HGLOBAL block) noexcept
 void NotifyMain(HWND list, void* record) noexcept
 {
     if (HWND main = ModGetMainWindow())
-        SendMessageA(main, kMainNotify, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(record));
+        SendMessageA(main, GXM_LISTNOTIFY, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(record));
 }
 
 bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
@@ -71,7 +70,7 @@ bool OnCreate(HWND list, const CREATESTRUCTA* cs) noexcept
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
         InflateRect(&r, 2 * GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER) + 2);
         char frameClass[kResTextSize];
-        ResGetString(210, frameClass);
+        ResGetString(CTRLKIND_EXTSTATIC, frameClass);
         d->frameWnd =
             CreateWindowExA(WS_EX_CLIENTEDGE, frameClass, "", WS_CHILD | WS_VISIBLE | WS_GROUP | 1, r.left,
                             r.top, r.right - r.left, r.bottom - r.top, parent,
@@ -138,7 +137,7 @@ void OnTypedTimer(HWND list) noexcept
 {
     KillTimer(list, kTypedTimer);
     if (TypedText[0])
-        SendMessageA(GetParent(list), kTypedTextMessage, 0, reinterpret_cast<LPARAM>(TypedText));
+        SendMessageA(GetParent(list), GXM_CTRLSHIFTTEXT, 0, reinterpret_cast<LPARAM>(TypedText));
     memset(TypedText, 0, sizeof TypedText);
 }
 
@@ -245,7 +244,7 @@ HWND Frame(HWND list) noexcept
 
 LRESULT Request(HWND list, void* request) noexcept
 {
-    return SendMessageA(GetParent(list), kListMessage, static_cast<WPARAM>(GetDlgCtrlID(list)),
+    return SendMessageA(GetParent(list), GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(list)),
                         reinterpret_cast<LPARAM>(request));
 }
 
@@ -281,7 +280,7 @@ LRESULT CALLBACK ListWndProc(HWND list, UINT msg, WPARAM wp, LPARAM lp)
 short ListRegisterClasses() noexcept
 {
     char name[kResTextSize];
-    ResGetString(211, name);
+    ResGetString(CTRLKIND_LIST, name);
     HINSTANCE instance = GxGetInstance();
     WNDCLASSA wc{};
     if (GetClassInfoA(instance, name, &wc)) return SplitRegisterClass();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gxcore/errcodes.h"
+#include "gxtk/ids.h"
 #include "gxtk/settings/settings.h"
 #include "settings/settings_internal.h"
 
@@ -45,7 +46,7 @@ short ColumnsLoad(const char* key) noexcept
     FreeColumns();
     Columns = HdlArrayNew(sizeof(COLUMNSETTING), 0);
     RegKey k;
-    if (!Columns || !k.Open(key, settings::kKeyColumns, false)) return GXERR_NOMEMORY;
+    if (!Columns || !k.Open(key, IDS_KEY_COLUMNS, false)) return GXERR_NOMEMORY;
     char name[16];
     for (DWORD i = 0; settings::EnumName(k.h, i, name); ++i) {
         COLUMNSETTING s{static_cast<int16_t>(strtol(name, nullptr, 10)), nullptr};
@@ -84,7 +85,7 @@ short ColumnsSave(const char* key) noexcept
     short rc = GXERR_NOMEMORY;
     {
         RegKey k;
-        if (Columns && k.Open(key, settings::kKeyColumns, true)) {
+        if (Columns && k.Open(key, IDS_KEY_COLUMNS, true)) {
             rc = 0;
             int dx, dy;
             settings::Dpi(&dx, &dy);

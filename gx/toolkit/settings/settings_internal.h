@@ -3,19 +3,9 @@
 
 #include <windows.h>
 
-namespace settings {
+#include "gxtk/ids.h"
 
-// String ids of the sub-keys and values under the user key.
-enum : unsigned short {
-    kKeyWindows = 257,
-    kKeyColumns = 258,
-    kKeyPalettes = 259,
-    kKeyMain = 260,
-    kKeyShortcuts = 261,
-    kKeyVerticalBar = 825,
-    kValueWidth = 832,
-    kValueVisible = 833,
-};
+namespace settings {
 
 // Closes its key on every path.
 class RegKey {

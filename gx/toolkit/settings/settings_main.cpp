@@ -5,6 +5,7 @@
 
 #include "gxcore/errcodes.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/ids.h"
 #include "gxtk/later.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/toolkit.h"
@@ -39,7 +40,7 @@ void SettingsReadMainPlacement(const char* key, int* showCmd, RECT* rect) noexce
         work = RECT{0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)};
     *rect = work;
     RegKey k;
-    if (!k.Open(key, settings::kKeyMain, false)) return;
+    if (!k.Open(key, IDS_KEY_MAIN, false)) return;
     char name[16];
     MAINPLACEMENT stored{};
     DWORD size = sizeof stored, type = 0;
@@ -75,17 +76,17 @@ void SettingsSaveMainPlacement(const char* key) noexcept
                     SettingsToUnits(wp.rcNormalPosition.bottom, dy)};
     {
         RegKey k;
-        if (!k.Open(key, settings::kKeyMain, true)) return;
+        if (!k.Open(key, IDS_KEY_MAIN, true)) return;
         RegSetValueExA(k.h, "0", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&m), sizeof m);
     }
     HWND bar = OutbGetWindow();
     if (!bar) return;
     RegKey k;
-    if (!k.Open(key, settings::kKeyVerticalBar, true)) return;
+    if (!k.Open(key, IDS_KEY_VERTICALBAR, true)) return;
     RECT r;
     GetWindowRect(bar, &r);
-    WriteDecimal(k.h, settings::kValueWidth, SettingsToUnits(r.right - r.left, dx));
-    WriteDecimal(k.h, settings::kValueVisible, OutbIsShown() ? 1 : 0);
+    WriteDecimal(k.h, IDS_VALUE_WIDTH, SettingsToUnits(r.right - r.left, dx));
+    WriteDecimal(k.h, IDS_VALUE_VISIBLE, OutbIsShown() ? 1 : 0);
 }
 
 static bool ReadDecimal(HKEY key, unsigned short valueId, long* value) noexcept
@@ -105,12 +106,12 @@ short SettingsReadVerticalBar(const char* key, int* visible, int* width) noexcep
     *width = 20 * LOWORD(GetDialogBaseUnits());
     RegKey k;
     long v = 0;
-    if (!k.Open(key, settings::kKeyVerticalBar, false) || !ReadDecimal(k.h, settings::kValueVisible, &v))
+    if (!k.Open(key, IDS_KEY_VERTICALBAR, false) || !ReadDecimal(k.h, IDS_VALUE_VISIBLE, &v))
         return GXERR_NOMEMORY;
     *visible = static_cast<int>(v);
     if (!v) return 0;
     long units = 0;
-    if (!ReadDecimal(k.h, settings::kValueWidth, &units)) return GXERR_NOMEMORY;
+    if (!ReadDecimal(k.h, IDS_VALUE_WIDTH, &units)) return GXERR_NOMEMORY;
     int dx, dy;
     settings::Dpi(&dx, &dy);
     *width = static_cast<int>(SettingsToPixels(units, dx));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gxcore/errcodes.h"
+#include "gxtk/ids.h"
 #include "gxtk/settings/settings.h"
 #include "settings/settings_internal.h"
 
@@ -68,7 +69,7 @@ short PlacementLoad(const char* key) noexcept
     FreeTable(Placements);
     Placements = HdlArrayNew(sizeof(PLACEMENTENTRY), 0);
     RegKey k;
-    if (Placements && k.Open(key, settings::kKeyWindows, false)) {
+    if (Placements && k.Open(key, IDS_KEY_WINDOWS, false)) {
         rc = 0;
         char name[16];
         for (DWORD i = 0; rc == 0 && settings::EnumName(k.h, i, name); ++i) {
@@ -105,7 +106,7 @@ short PlacementSave(const char* key) noexcept
     short rc = GXERR_NOMEMORY;
     {
         RegKey k;
-        if (Placements && k.Open(key, settings::kKeyWindows, true)) {
+        if (Placements && k.Open(key, IDS_KEY_WINDOWS, true)) {
             rc = 0;
             int dx, dy;
             settings::Dpi(&dx, &dy);
@@ -156,7 +157,7 @@ short PaletteLoad(const char* key) noexcept
     FreeTable(Palettes);
     Palettes = HdlArrayNew(sizeof(PALETTESTATE), 0);
     RegKey k;
-    if (!Palettes || !k.Open(key, settings::kKeyPalettes, false)) return GXERR_NOMEMORY;
+    if (!Palettes || !k.Open(key, IDS_KEY_PALETTES, false)) return GXERR_NOMEMORY;
     int dx, dy;
     settings::Dpi(&dx, &dy);
     char name[16];
@@ -177,7 +178,7 @@ short PaletteSave(const char* key) noexcept
     short rc = GXERR_NOMEMORY;
     {
         RegKey k;
-        if (Palettes && k.Open(key, settings::kKeyPalettes, true)) {
+        if (Palettes && k.Open(key, IDS_KEY_PALETTES, true)) {
             rc = 0;
             int dx, dy;
             settings::Dpi(&dx, &dy);

@@ -4,6 +4,7 @@
 
 #include "gxcore/errcodes.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/ids.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/realnum.h"
 #include "settings/settings_internal.h"
@@ -89,18 +90,18 @@ static int MachineFolder(unsigned short keyId, unsigned short valueId, char* pat
 
 int SettingsGetDocFolder(char* path) noexcept
 {
-    return MachineFolder(860, 861, path);
+    return MachineFolder(IDS_KEY_DOC, IDS_VALUE_DOCFOLDER, path);
 }
 
 int SettingsGetCommFolder(char* path) noexcept
 {
-    return MachineFolder(862, 863, path);
+    return MachineFolder(IDS_KEY_COMM, IDS_VALUE_COMMFOLDER, path);
 }
 
 int SettingsGetEngineCache(DWORD* value) noexcept
 {
     DWORD size = sizeof *value;
-    return SettingsReadMachineValue(868, 869, value, &size);
+    return SettingsReadMachineValue(IDS_KEY_ENGINECACHE, IDS_VALUE_ENGINECACHE, value, &size);
 }
 
 short SettingsGetOptionsFolder(HMODULE module, char* path) noexcept
@@ -108,6 +109,6 @@ short SettingsGetOptionsFolder(HMODULE module, char* path) noexcept
     char folder[MAX_PATH];
     char name[kResTextSize];
     if (short rc = FileGetApplPath(module, folder)) return rc;
-    ResGetString(870, name);
+    ResGetString(IDS_OPTIONSFOLDER, name);
     return FileMakePath(folder, name, path);
 }

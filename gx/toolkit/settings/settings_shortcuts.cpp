@@ -4,6 +4,7 @@
 
 #include "gxcore/errcodes.h"
 #include "gxtk/commands/cmdstate.h"
+#include "gxtk/ids.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/toolkit.h"
 #include "settings/settings_internal.h"
@@ -15,7 +16,7 @@ using settings::RegKey;
 short ShortcutsLoad(const char* key) noexcept
 {
     RegKey k;
-    if (!k.Open(key, settings::kKeyShortcuts, false)) return GXERR_NOMEMORY;
+    if (!k.Open(key, IDS_KEY_SHORTCUTS, false)) return GXERR_NOMEMORY;
     char name[16];
     if (!settings::EnumName(k.h, 0, name)) return GXERR_NOMEMORY;
     DWORD size = 0;
@@ -49,7 +50,7 @@ short ShortcutsLoad(const char* key) noexcept
 short ShortcutsSave(const char* key) noexcept
 {
     RegKey k;
-    if (!k.Open(key, settings::kKeyShortcuts, true)) return GXERR_NOMEMORY;
+    if (!k.Open(key, IDS_KEY_SHORTCUTS, true)) return GXERR_NOMEMORY;
     HDLARRAY custom = CmdListCustomShortcut();
     if (!custom) return GXERR_NOMEMORY;
     std::vector<SHORTCUTENTRY> entries;

@@ -8,6 +8,8 @@
 
 #include "gxcore/errcodes.h"
 #include "gxtk/base/procguard.h"
+#include "gxtk/ids.h"
+#include "gxtk/messages.h"
 #include "gxtk/records.h"
 #include "gxtk/text/realnum.h"
 #include "gxtk/window/dlgctrl.h"
@@ -19,8 +21,6 @@ using namespace GXCore::ErrCodes;
 
 namespace {
 
-constexpr int16_t kLineId = 750, kProgressId = 751, kDefaultTemplate = 750;
-constexpr int16_t kDrawRequest = 1524;
 // The line is read into a buffer of this size: longer lines are cut.
 constexpr int kLineSize = 256;
 
@@ -72,15 +72,15 @@ static LRESULT BusyProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if (HWND cancel = GetDlgItem(w, IDCANCEL)) EnableWindow(cancel, p->cancelAllowed);
         BUSYDATA data{p->total, 0, 0};
         WinAllocData(w, sizeof data, &data);
-        if (p->templateId == kProgressId)
-            SendDlgItemMessageA(w, kProgressId, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+        if (p->templateId == IDD_BUSYPROGRESS)
+            SendDlgItemMessageA(w, IDC_BUSYPROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
         return 0;
     }
     case GXM_COMMAND: {
         const auto* rec = reinterpret_cast<const CMDRECORD*>(lp);
         auto id = static_cast<int16_t>(wp);
-        if (id == kLineId && rec->code == kDrawRequest) {
-            DrawLine(w, GetDlgItem(w, kLineId), reinterpret_cast<HDC>(rec->value));
+        if (id == IDC_BUSYLINE && rec->code == XSN_PAINT) {
+            DrawLine(w, GetDlgItem(w, IDC_BUSYLINE), reinterpret_cast<HDC>(rec->value));
             return 1;
         }
         if (rec->code == 0 && IsButton(GetDlgItem(w, id))) {
@@ -112,7 +112,7 @@ short Begin(HINSTANCE module, int16_t templateId, HWND owner, const char* title,
             bool delayed)
 {
     if (Busy.window) return GXERR_NOMEMORY;
-    if (!templateId) templateId = kDefaultTemplate;
+    if (!templateId) templateId = IDD_BUSY;
     if (!owner) owner = WinGetLastPopup();
     BusyParams params{title, total, cancel, templateId};
     HWND w = WinCreateFromTemplate(module, templateId, templateId, owner, BusyProc,
@@ -204,10 +204,10 @@ HWND BusyGetWindow() noexcept
 void BusySetText(int16_t id, const char* text) noexcept
 {
     if (!Busy.window) return;
-    if (!id) id = kLineId;
+    if (!id) id = IDC_BUSYLINE;
     DlgSetText(Busy.window, id, text);
-    if (id == kLineId) {
-        if (HWND line = GetDlgItem(Busy.window, kLineId)) {
+    if (id == IDC_BUSYLINE) {
+        if (HWND line = GetDlgItem(Busy.window, IDC_BUSYLINE)) {
             InvalidateRect(line, nullptr, TRUE);
             UpdateWindow(line);
         }
@@ -217,7 +217,7 @@ void BusySetText(int16_t id, const char* text) noexcept
 void BusySetProgress(int32_t position) noexcept
 {
     if (!Busy.window) return;
-    HWND bar = GetDlgItem(Busy.window, kProgressId);
+    HWND bar = GetDlgItem(Busy.window, IDC_BUSYPROGRESS);
     BUSYDATA data{};
     if (!bar || WinGetData(Busy.window, &data) != 0 || data.total == 0) return;
     data.position = position < data.total ? position : data.total;
@@ -269,7 +269,7 @@ void BusyEnd() noexcept
 
 short LockWaitBegin(HWND owner) noexcept
 {
-    return NoteBegin(LockWait, 752, owner);
+    return NoteBegin(LockWait, IDD_LOCKWAIT, owner);
 }
 
 BOOL LockWaitCancelled() noexcept
@@ -292,9 +292,9 @@ void LockWaitEnd() noexcept
 
 short GrowNoteBegin(HWND owner, const char* text) noexcept
 {
-    short code = NoteBegin(GrowNote, 753, owner);
+    short code = NoteBegin(GrowNote, IDD_GROWTH, owner);
     if (!code && text) {
-        SetDlgItemTextA(GrowNote.window, kLineId, text);
+        SetDlgItemTextA(GrowNote.window, IDC_BUSYLINE, text);
         GrowNoteUpdate();
     }
     return code;
@@ -303,7 +303,7 @@ short GrowNoteBegin(HWND owner, const char* text) noexcept
 void GrowNoteUpdate() noexcept
 {
     if (!GrowNote.window) return;
-    if (HWND line = GetDlgItem(GrowNote.window, kLineId)) {
+    if (HWND line = GetDlgItem(GrowNote.window, IDC_BUSYLINE)) {
         InvalidateRect(line, nullptr, TRUE);
         UpdateWindow(line);
     }

@@ -13,6 +13,7 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/tabctrl.h"
+#include "gxtk/messages.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int kTextMax = 4096;
-// Popup codes of the pops and the edit change of formatted edits.
-constexpr int16_t kPopSelected = 1424, kPopChanged = 1427, kEditChanged = 1627;
 
 struct FindDeep {
     WORD id;
@@ -391,7 +390,8 @@ void DlgDefaultCommand(HWND window, int16_t id, const CMDRECORD* rec) noexcept
 {
     if (!rec) return;
     int16_t code = rec->code;
-    if (code != 0 && code != 1 && code != kPopSelected && code != kPopChanged && code != kEditChanged) return;
+    if (code != 0 && code != 1 && code != POPN_ROWCHOSEN && code != POPN_ITEMCHOSEN && code != EDITN_CHANGED)
+        return;
     HWND h = DlgGetItem(window, id);
     bool changed = false;
     switch (DlgGetItemKind(window, id)) {
@@ -407,14 +407,14 @@ void DlgDefaultCommand(HWND window, int16_t id, const CMDRECORD* rec) noexcept
     case CTRLKIND_PREPOP: {
         // The pop's record carries the old and the new value.
         const auto* r2 = reinterpret_cast<const CMDRECORD2*>(rec);
-        changed = code == kPopSelected || (code == kPopChanged && r2->value != r2->value2);
+        changed = code == POPN_ROWCHOSEN || (code == POPN_ITEMCHOSEN && r2->value != r2->value2);
         break;
     }
     case CTRLKIND_BUTTONBMP:
         changed = code == 0 && h && (GetWindowLongA(h, GWL_STYLE) & 0x1);
         break;
     case CTRLKIND_SUBEDIT:
-        changed = code == kEditChanged;
+        changed = code == EDITN_CHANGED;
         break;
     default:
         break;

@@ -15,7 +15,9 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/later.h"
+#include "gxtk/messages.h"
 #include "gxtk/records.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"
@@ -30,7 +32,6 @@ namespace {
 
 const char kDeskClass[] = "GxDesk";
 const char kBarClass[] = "GxBar";
-constexpr int16_t kOutbSplitterMoved = 1349;
 
 // The dock bars' own procedure comes with the palettes; until then a bar
 // is a plain window.
@@ -270,14 +271,14 @@ static LRESULT AppFrameWndProcWork(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case GXM_COMMAND: {
         const auto* rec = reinterpret_cast<const CMDRECORD*>(lp);
-        if (rec && rec->code == kOutbSplitterMoved) OnOutbSplitter(frame, rec->value);
+        if (rec && rec->code == SPLITN_MOVED) OnOutbSplitter(frame, rec->value);
         return 0;
     }
     case WM_POWERBROADCAST:
         if (wp == PBT_APMQUERYSUSPEND) {
             short open = 0;
             if (VX_GetNbOpenBase(&open) == 0 && open) {
-                if (lp & 1) MsgShow(nullptr, GXERR_STANDBY, 10);
+                if (lp & 1) MsgShow(nullptr, GXERR_STANDBY, IDMT_BASE);
                 return BROADCAST_QUERY_DENY;
             }
         }

@@ -15,9 +15,11 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/controls/tabctrl.h"
+#include "gxtk/ids.h"
 #include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
+#include "gxtk/messages.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"
@@ -32,11 +34,10 @@ LRESULT WinOnCreate(HWND w, const CREATESTRUCTA* cs);
 
 namespace {
 
-constexpr UINT kCloseListCommand = 200, kMoveToListCommand = 201;
 // The help string of a screen's menu command is the string of the command
 // id plus this offset; the module that holds the help of the close-list
 // command holds them all.
-constexpr UINT kMenuHelpOffset = 62, kMenuHelpProbe = kCloseListCommand + kMenuHelpOffset;
+constexpr UINT kMenuHelpOffset = IDS_HELP_CLOSELIST - IDM_CLOSELIST;
 
 // The record lists of the window, taken before any of them is told
 // anything (a list's owner may change the children).
@@ -122,7 +123,7 @@ void MenuSelectHelp(WPARAM wp, LPARAM lp)
     }
     char text[256] = "";
     if (!(flags & (MF_POPUP | MF_SEPARATOR))) {
-        HINSTANCE module = ResFindModule(RT_STRING, kMenuHelpProbe);
+        HINSTANCE module = ResFindModule(RT_STRING, IDS_HELP_CLOSELIST);
         LoadStringA(module ? module : Toolkit.instance, LOWORD(wp) + kMenuHelpOffset, text, sizeof text);
     }
     SendMessageA(sb, SB_SIMPLE, TRUE, 0);
@@ -141,7 +142,8 @@ void SetButtonLook(HWND h, bool def)
     SendMessageA(h, BM_SETSTYLE, def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
-// 1276: the focused push button looks default, else the window's own.
+// GXM_FOCUSCHANGED: the focused push button looks default, else the
+// window's own.
 void UpdateDefaultLook(HWND w, HWND focused)
 {
     WINSTATE st{};
@@ -225,7 +227,7 @@ LRESULT OnSysCommand(HWND w, WPARAM wp, LPARAM lp)
 {
     if (w != WinGetActive()) return 0;
     UINT cmd = static_cast<UINT>(wp & 0xFFF0);
-    if (wp == kCloseListCommand) {
+    if (wp == IDM_CLOSELIST) {
         if (!WinQueryCloseActive()) return 0;
         int16_t id = WinGetId(w);
         LRESULT group = SendMessageA(w, GXM_GETGROUP, 0, 0);
@@ -243,7 +245,7 @@ LRESULT OnSysCommand(HWND w, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
-    if (wp == kMoveToListCommand) {
+    if (wp == IDM_MOVESELECTION) {
         HWND f = GetFocus();
         if (f && WinCompareClass(f, CTRLKIND_LIST) == 0) PostMessageA(f, WM_SYSCOMMAND, wp, lp);
         return 0;
@@ -346,7 +348,7 @@ LRESULT DefaultProcessing(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if (HIWORD(lp)) {
             HWND f = GetFocus();
             bool list = f && WinCompareClass(f, CTRLKIND_LIST) == 0;
-            EnableMenuItem(reinterpret_cast<HMENU>(wp), kMoveToListCommand,
+            EnableMenuItem(reinterpret_cast<HMENU>(wp), IDM_MOVESELECTION,
                            MF_BYCOMMAND | (list ? MF_ENABLED : MF_GRAYED));
             return 0;
         }

@@ -7,6 +7,7 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/ids.h"
 #include "gxtk/later.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/numformat.h"
@@ -23,8 +24,6 @@ namespace {
 
 // Style bit of a template that makes it a tool window ("Palette").
 constexpr DWORD kToolWindowBit = 0x8000;
-constexpr UINT kCloseListCommand = 200;
-constexpr UINT kStrCloseItem = 255, kStrCloseList = 256;
 
 bool IsDeskChild(HWND w)
 {
@@ -44,13 +43,13 @@ void InitSystemMenu(HWND w)
     }
     if (!IsDeskChild(w)) return;
     char text[256];
-    ResGetString(kStrCloseItem, text);
+    ResGetString(IDS_CLOSEITEM, text);
     ModifyMenuA(menu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, text);
     int n = GetMenuItemCount(menu);
     if (n > 0 && !(GetMenuState(menu, static_cast<UINT>(n - 1), MF_BYPOSITION) & MF_SEPARATOR))
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    ResGetString(kStrCloseList, text);
-    AppendMenuA(menu, MF_STRING, kCloseListCommand, text);
+    ResGetString(IDS_CLOSELIST, text);
+    AppendMenuA(menu, MF_STRING, IDM_CLOSELIST, text);
     if (!(style & WS_CAPTION)) EnableMenuItem(menu, SC_MOVE, MF_BYCOMMAND | MF_GRAYED);
     if (!(style & WS_THICKFRAME)) EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
     if (!(style & WS_MINIMIZEBOX)) EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | MF_GRAYED);

@@ -4,6 +4,7 @@
 #include "base/toolkitstate.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/controls/editfmt.h"
+#include "gxtk/ids.h"
 #include "gxtk/later.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
@@ -11,7 +12,6 @@
 #include "gxtk/window/winstate.h"
 
 namespace {
-constexpr UINT kFirstWindowCommand = 150, kLastWindowCommand = 155, kToolBarWindowPop = 158;
 
 bool IsDeskWindow(HWND w)
 {
@@ -86,8 +86,8 @@ void WinActivateTop() noexcept
     }
     if (Toolkit.mainWindow) SetFocus(Toolkit.mainWindow);
     Toolkit.deskActive = nullptr;
-    for (UINT c = kFirstWindowCommand; c <= kLastWindowCommand; ++c) CmdEnable(c, FALSE);
-    BarPopSetItems(kToolBarWindowPop, nullptr);
+    for (UINT c = IDM_LISTADD; c <= IDM_LIST6; ++c) CmdEnable(c, FALSE);
+    BarPopSetItems(IDM_WINDOWLIST, nullptr);
     if (Toolkit.mainWindow)
         SendMessageA(Toolkit.mainWindow, GXM_ACTIVATED, 0, reinterpret_cast<LPARAM>(Toolkit.mainWindow));
 }

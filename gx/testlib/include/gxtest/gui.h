@@ -27,8 +27,8 @@ void SetText(HWND win, int id, const char* text);
 void Click(HWND win, int id);
 // WM_COMMAND for id with a notification code, as a control sends it.
 LRESULT Command(HWND win, int id, WORD code = BN_CLICKED);
-// The toolkit's control command (1224): a record {code, value}.
-LRESULT Send1224(HWND win, int id, short code, LONG_PTR value = 0);
+// The toolkit's control command (GXM_COMMAND): a record {code, value}.
+LRESULT GxCommand(HWND win, int id, short code, LONG_PTR value = 0);
 
 // Real input: focus the control, then type characters or press keys.
 void Type(HWND win, int id, const char* text);

@@ -6,7 +6,7 @@
 //   answers.scrollsTo = kListId;
 //   HWND owner = answers.Create(desk, WS_CHILD | WS_VISIBLE, 10, 10, 400, 300, gxtest::GuiFont());
 //
-// A list request (1224) goes to `requests`; one it does not answer gets the
+// A list request (GXM_COMMAND) goes to `requests`; one it does not answer gets the
 // list's default answer (ListDefSourceProc). Any other message goes to
 // `messages`, then to the owner's own handling (the font it keeps, the scroll
 // messages of its bars handed to the list), then to DefWindowProc.

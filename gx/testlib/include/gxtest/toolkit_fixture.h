@@ -11,6 +11,7 @@
 #include "gxtest/gui.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
@@ -19,8 +20,8 @@ class ToolkitTest : public gxtest::GuiTest {
 protected:
     static LRESULT FrameProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
-        if (msg == 1034 && Self) Self->OnOpenFiles(lp);
-        if (msg == 1233 && Self) Self->activated.push_back(reinterpret_cast<HWND>(lp));
+        if (msg == GXM_OPENFILES && Self) Self->OnOpenFiles(lp);
+        if (msg == GXM_ACTIVATED && Self) Self->activated.push_back(reinterpret_cast<HWND>(lp));
         return AppFrameWndProc(h, msg, wp, lp);
     }
 
@@ -80,5 +81,5 @@ protected:
     static inline short StartError = 0;
     HWND frame = nullptr;
     HWND desk = nullptr;
-    std::vector<HWND> activated; // lParam of each 1233 the frame received
+    std::vector<HWND> activated; // lParam of each GXM_ACTIVATED the frame received
 };

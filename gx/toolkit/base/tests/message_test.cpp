@@ -83,7 +83,7 @@ TEST_F(MessageText, BaseTable)
          0x30},
     };
     for (const auto& c : cases) {
-        Formatted f = Format(c.code, kMsgBaseTable, 0);
+        Formatted f = Format(c.code, IDMT_BASE, 0);
         EXPECT_EQ(f.result, 0) << c.code;
         EXPECT_EQ(f.text, c.text) << c.code;
         EXPECT_EQ(f.style, c.style) << c.code;
@@ -94,13 +94,13 @@ TEST_F(MessageText, OperatingSystemErrorsTakeTheSystemsText)
 {
     std::string system = SystemText(2);
     ASSERT_NE(system, "");
-    Formatted f = Format(GXERR_PLATFORM - 2, kMsgBaseTable);
+    Formatted f = Format(GXERR_PLATFORM - 2, IDMT_BASE);
     EXPECT_EQ(f.result, 0);
     EXPECT_EQ(f.text, system);
     EXPECT_EQ(f.style, 0x30u);
     // An error the system has no text for: the unknown error with its code.
     ASSERT_EQ(SystemText(12999), "");
-    EXPECT_EQ(Format(GXERR_PLATFORM - 12999, kMsgBaseTable).text, "Erreur inconnue [-15999]\xA0!");
+    EXPECT_EQ(Format(GXERR_PLATFORM - 12999, IDMT_BASE).text, "Erreur inconnue [-15999]\xA0!");
 }
 
 TEST_F(MessageText, ArgumentsAndTheCodeInTheText)
@@ -112,7 +112,7 @@ TEST_F(MessageText, ArgumentsAndTheCodeInTheText)
     EXPECT_EQ(f.text, "Code 9203 hors de la table"); // ^C in capitals too
     EXPECT_EQ(f.style, 0x40u);
     EXPECT_EQ(Format(9205, 9200).text, "Attention 9205 ^c et ^x"); // the first only
-    f = Format(910, kMsgBaseTable, "Texte libre");
+    f = Format(910, IDMT_BASE, "Texte libre");
     EXPECT_EQ(f.text, "Texte libre");
     EXPECT_EQ(f.style, 0x31u);
 }
@@ -134,7 +134,7 @@ TEST_F(MessageText, ChainsOfTables)
         {5000, 9220}, // the chain ends without the base table
         {5000, 9230}, // a chain on itself ends all the same
         {5000, 9299}, // no such table
-        {0, kMsgBaseTable}, {1, kMsgBaseTable},
+        {0, IDMT_BASE}, {1, IDMT_BASE},
     };
     for (const auto& c : none) {
         Formatted f = Format(c.code, c.table);
@@ -146,7 +146,7 @@ TEST_F(MessageText, ChainsOfTables)
 TEST_F(MessageText, LongTextsAreCut)
 {
     std::string arg(1000, 'a');
-    Formatted f = Format(910, kMsgBaseTable, arg.c_str());
+    Formatted f = Format(910, IDMT_BASE, arg.c_str());
     EXPECT_EQ(f.text, std::string(kMsgTextSize - 1, 'a'));
 }
 

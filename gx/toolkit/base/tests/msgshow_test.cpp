@@ -55,9 +55,9 @@ TEST_F(MsgShowTest, SystemErrorsUnknownCodesAndTheCaption)
     std::string system = SystemText(2);
     ASSERT_NE(system, "");
     boxes.Expect(system, IDOK);
-    EXPECT_EQ(MsgShow(nullptr, GXERR_PLATFORM - 2, kMsgBaseTable), IDOK);
+    EXPECT_EQ(MsgShow(nullptr, GXERR_PLATFORM - 2, IDMT_BASE), IDOK);
     boxes.Expect("Erreur inconnue [5000]\xA0!", IDOK);
-    EXPECT_EQ(MsgShow(nullptr, 5000, kMsgBaseTable), IDOK);
+    EXPECT_EQ(MsgShow(nullptr, 5000, IDMT_BASE), IDOK);
     std::vector<std::string> problems = boxes.Finish();
     EXPECT_TRUE(problems.empty());
     std::vector<gxtest::SeenBox> seen = boxes.Seen();
@@ -71,7 +71,7 @@ TEST_F(MsgShowTest, NoTextNoBox)
     gxtest::BoxWatcher boxes;                   // any box fails the test
     EXPECT_EQ(MsgShow(nullptr, 5000, 9220), 0); // a chain without the base table
     EXPECT_EQ(MsgShow(nullptr, 5000, 9299), 0); // no such table
-    EXPECT_EQ(MsgShow(nullptr, 0, kMsgBaseTable), 0);
+    EXPECT_EQ(MsgShow(nullptr, 0, IDMT_BASE), 0);
 }
 
 TEST_F(MsgShowTest, APendingMessageIsShownOnceWithItsOwnTableAndStyle)
@@ -80,17 +80,17 @@ TEST_F(MsgShowTest, APendingMessageIsShownOnceWithItsOwnTableAndStyle)
     EXPECT_EQ(ErrSetMessage(nullptr, 9201, 9200, "Dupont"), 9201);
     // Its table's style: Yes and No.
     boxes.Expect("Supprimer la fiche Dupont", IDYES);
-    EXPECT_EQ(MsgShow(nullptr, 9201, kMsgBaseTable), IDYES);
+    EXPECT_EQ(MsgShow(nullptr, 9201, IDMT_BASE), IDYES);
     // Consumed: the same code through the base table now.
     boxes.Expect("Erreur inconnue [9201]", IDOK);
-    EXPECT_EQ(MsgShow(nullptr, 9201, kMsgBaseTable), IDOK);
+    EXPECT_EQ(MsgShow(nullptr, 9201, IDMT_BASE), IDOK);
 
     // Another code shown first clears it all the same.
     EXPECT_EQ(ErrSetMessage(nullptr, 9201, 9200, "Martin"), 9201);
     boxes.Expect("Ressource non disponible", IDOK);
-    EXPECT_EQ(MsgShow(nullptr, VXERR_NORESOURCE, kMsgBaseTable), IDOK);
+    EXPECT_EQ(MsgShow(nullptr, VXERR_NORESOURCE, IDMT_BASE), IDOK);
     boxes.Expect("Erreur inconnue [9201]", IDOK);
-    EXPECT_EQ(MsgShow(nullptr, 9201, kMsgBaseTable), IDOK);
+    EXPECT_EQ(MsgShow(nullptr, 9201, IDMT_BASE), IDOK);
 
     EXPECT_EQ(ErrSetMessage(nullptr, 5000, 9299), -1);
     EXPECT_TRUE(boxes.Finish().empty());

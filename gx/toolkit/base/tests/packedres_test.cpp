@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "gxtk/base/ressearch.h"
+#include "gxtk/ids.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ std::string Text(UINT id)
 
 TEST_F(PackedRes, BaseMessageTable)
 {
-    std::string table = Bytes(RT_RCDATA, 10);
+    std::string table = Bytes(RT_RCDATA, IDMT_BASE);
     int16_t next = -1;
     std::vector<MsgEntry> entries = Entries(table, &next);
     EXPECT_EQ(next, 0);
@@ -121,11 +122,11 @@ TEST_F(PackedRes, MessageStringsComeFromTheErrorTableAndTheTableSource)
 
 TEST_F(PackedRes, TabPagesStringListsAndPops)
 {
-    EXPECT_EQ(Bytes("TABCTRL", 1110),
+    EXPECT_EQ(Bytes("TABCTRL", IDC_FINDTABS),
               std::string("\x7C\x04Rechercher\0\x7D\x04Rechercher / Remplacer\0", 38));
-    EXPECT_EQ(Bytes("TABCTRL", 1619).substr(0, 24), std::string("\x54\x06"
-                                                                "Configuration syst\xE8me\0",
-                                                                24));
+    EXPECT_EQ(Bytes("TABCTRL", IDC_SYSTEMTABS).substr(0, 24), std::string("\x54\x06"
+                                                                          "Configuration syst\xE8me\0",
+                                                                          24));
     EXPECT_EQ(Bytes("STR#", 9210), std::string("premier\0\0troisi\xE8me\0", 19));
     // Entries then the empty end entry.
     EXPECT_EQ(Bytes("POPUP", 9211), std::string("\0\0\0\0Aucun\0"

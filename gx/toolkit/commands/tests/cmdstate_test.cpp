@@ -13,6 +13,7 @@
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
+#include "gxtk/ids.h"
 #include "gxtk/text/textcheck.h"
 #include "gxtk/toolkit.h"
 
@@ -289,12 +290,12 @@ TEST_F(Commands, ContextMenuFromItsResource)
                                         "&Supprimer les \xE9l\xE9ments s\xE9lectionn\xE9s",
                                         "S\xE9&lectionner tout", "&Ajouter un nouvel \xE9l\xE9ment"}),
               Items(menu));
-    EXPECT_EQ(151u, GetMenuDefaultItem(menu, FALSE, GMDI_USEDISABLED));
+    EXPECT_EQ(static_cast<UINT>(IDM_LISTOPEN), GetMenuDefaultItem(menu, FALSE, GMDI_USEDISABLED));
     // Standard commands follow the tool bars: unknown ones are greyed.
-    EXPECT_TRUE(GetMenuState(menu, 151, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(GetMenuState(menu, 99, MF_BYCOMMAND) & MF_GRAYED);
-    MenuGreyItem(menu, 99);
-    EXPECT_TRUE(GetMenuState(menu, 99, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(menu, IDM_LISTOPEN, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(menu, IDM_SELECTALL, MF_BYCOMMAND) & MF_GRAYED);
+    MenuGreyItem(menu, IDM_SELECTALL);
+    EXPECT_TRUE(GetMenuState(menu, IDM_SELECTALL, MF_BYCOMMAND) & MF_GRAYED);
     DestroyMenu(menu);
 
     // One tidy pass only: the top separator stays until the menu is tracked.

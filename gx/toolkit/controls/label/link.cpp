@@ -11,6 +11,8 @@
 #include "gxtk/controls/controls.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/files/net.h"
+#include "gxtk/ids.h"
+#include "gxtk/messages.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
@@ -21,7 +23,6 @@ using namespace GXCore::ErrCodes;
 namespace {
 
 constexpr COLORREF kBlue = 0xFF0000, kPurple = 0x800080, kRed = 0x0000FF;
-constexpr UINT kLinkCursor = 820;
 
 HGLOBAL BlockOf(HWND link)
 {
@@ -282,7 +283,7 @@ static LRESULT LinkProcWork(HWND link, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_SETCURSOR:
         if (LOWORD(lp) == HTCLIENT) {
-            HCURSOR c = ResLoadCursor(nullptr, kLinkCursor);
+            HCURSOR c = ResLoadCursor(nullptr, IDCUR_LINK);
             SetCursor(c ? c : LoadCursor(nullptr, IDC_HAND));
             return 1;
         }
@@ -364,7 +365,7 @@ static LRESULT ImageProcWork(HWND label, UINT msg, WPARAM wp, LPARAM lp)
             }
             if (bmp) DeleteObject(bmp);
         }
-        IMAGEPAINTRECORD rec{kImagePaintCode, dc};
+        IMAGEPAINTRECORD rec{XSN_PAINT, dc};
         SendMessageA(FrameOf(label), GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(label)),
                      reinterpret_cast<LPARAM>(&rec));
         EndPaint(label, &ps);

@@ -12,6 +12,8 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/controls/controls.h"
+#include "gxtk/ids.h"
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
@@ -277,7 +279,7 @@ void OpenFile(HWND w)
     PICTSTATE s{};
     if (!Read(w, &s) || !s.path[0]) return;
     auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(w, "open", s.path, nullptr, nullptr, SW_SHOWNORMAL));
-    if (r <= 32) MsgShow(nullptr, static_cast<short>(GXERR_PLATFORM - static_cast<int>(r)), 10);
+    if (r <= 32) MsgShow(nullptr, static_cast<short>(GXERR_PLATFORM - static_cast<int>(r)), IDMT_BASE);
 }
 
 bool RealizePicturePalette(HWND w)
@@ -313,7 +315,7 @@ static LRESULT PictProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         SetWindowLongPtrA(w, 0, 0);
         return 0;
     }
-    case kPictSetFile: {
+    case GXM_PICTSETFILE: {
         PICTSTATE s{};
         if (!Read(w, &s)) return GXERR_HANDLE;
         const char* path = reinterpret_cast<const char*>(lp);
@@ -490,5 +492,6 @@ void PictUnregister() noexcept
 LRESULT PictSetFile(HWND window, int16_t id, const char* path) noexcept
 {
     HWND control = DlgGetItem(window, id);
-    return control ? SendMessageA(control, kPictSetFile, 0, reinterpret_cast<LPARAM>(path)) : GXERR_SUBSCRIPT;
+    return control ? SendMessageA(control, GXM_PICTSETFILE, 0, reinterpret_cast<LPARAM>(path))
+                   : GXERR_SUBSCRIPT;
 }

@@ -11,6 +11,7 @@
 #include <windowsx.h>
 
 #include "controls/pop/pop_internal.h"
+#include "gxtk/messages.h"
 #include "gxtk/records.h"
 #include "gxtk/text/dates.h"
 #include "gxtk/toolkit.h"
@@ -18,8 +19,6 @@
 #include "gxtk/window/windesk.h"
 
 namespace {
-
-constexpr int16_t kFieldChanged = 1627;
 
 struct CALREQ {
     int16_t code;
@@ -186,7 +185,7 @@ short CalendarDrop(HWND pop) noexcept
             else
                 DlgSetLDate(owner, id, date);
             DlgSetFocus(owner, id, 0, -1);
-            CMDRECORD changed{kFieldChanged, 0};
+            CMDRECORD changed{EDITN_CHANGED, 0};
             SendMessageA(frame, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&changed));
         }
     }

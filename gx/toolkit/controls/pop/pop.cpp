@@ -21,6 +21,7 @@
 #include "gxtk/controls/controls.h"
 #include "gxtk/controls/tooltip.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
@@ -30,8 +31,6 @@
 using namespace GXCore::ErrCodes;
 
 namespace {
-
-constexpr WORD kTextCursor = 450;
 
 HGLOBAL BlockOf(HWND pop)
 {
@@ -254,8 +253,8 @@ static LRESULT PrePopProcWork(HWND pop, UINT msg, WPARAM wp, LPARAM lp)
             TextRect(pop, &text);
             HCURSOR cursor = nullptr;
             if (PtInRect(&text, p))
-                if (HINSTANCE m = ResFindModule(MAKEINTRESOURCEA(12), kTextCursor))
-                    cursor = LoadCursorA(m, MAKEINTRESOURCEA(kTextCursor));
+                if (HINSTANCE m = ResFindModule(MAKEINTRESOURCEA(12), IDCUR_TEXT))
+                    cursor = LoadCursorA(m, MAKEINTRESOURCEA(IDCUR_TEXT));
             SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW));
             return TRUE;
         }

@@ -43,7 +43,7 @@ bool PopWriteBlock(HWND pop, const POPBLOCK* block) noexcept;
 void PopButtonRect(HWND pop, RECT* rect) noexcept;
 void PopDrawButton(HWND pop, bool pushed) noexcept;
 void PopRepaintText(HWND pop) noexcept;
-// Sends 1224 to the pop's frame.
+// Sends GXM_COMMAND to the pop's frame.
 LRESULT PopNotify(HWND pop, void* record) noexcept;
 short PopAccess(HWND pop, const POPBLOCK& block, int16_t mode) noexcept;
 short PopRequestRow(HWND pop, const POPBLOCK& block, int32_t row, POPROW* io) noexcept;

@@ -14,6 +14,7 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
@@ -573,6 +574,6 @@ short PopDrop(HWND pop) noexcept
     }
     if (s.cache) HdlArrayFree(s.cache);
     if (s.locked) VX_UnLockFile(s.block.base, s.block.file, VXLOCK_SH);
-    if (code) MsgShow(nullptr, code, 10);
+    if (code) MsgShow(nullptr, code, IDMT_BASE);
     return code;
 }

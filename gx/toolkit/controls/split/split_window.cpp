@@ -8,6 +8,8 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/split.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/ids.h"
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winplace.h"
@@ -15,10 +17,6 @@
 using namespace GXCore::ErrCodes;
 
 namespace {
-
-constexpr UINT kControlCommand = 1224;
-constexpr int16_t kSplitNote = 1349;
-constexpr WORD kCursorWE = 351, kCursorNS = 352;
 
 HWND Partner(HWND split) noexcept
 {
@@ -144,8 +142,8 @@ void Drag(HWND split) noexcept
     } else {
         pos = horizontal ? corner.y - cy : corner.x - cx;
     }
-    SPLITNOTE note{kSplitNote, pos};
-    SendMessageA(frame, kControlCommand, static_cast<WPARAM>(GetDlgCtrlID(split)),
+    SPLITNOTE note{SPLITN_MOVED, pos};
+    SendMessageA(frame, GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(split)),
                  reinterpret_cast<LPARAM>(&note));
 }
 
@@ -172,7 +170,7 @@ LRESULT Dispatch(HWND split, UINT msg) noexcept
         return 1;
     case WM_SETCURSOR:
         if (!Horizontal(split)) return 0;
-        SetCursor(LoadCursorA(GxGetInstance(), MAKEINTRESOURCEA(kCursorNS)));
+        SetCursor(LoadCursorA(GxGetInstance(), MAKEINTRESOURCEA(IDCUR_SPLITNS)));
         return 1;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
@@ -197,7 +195,7 @@ LRESULT CALLBACK SplitWndProc(HWND split, UINT msg, WPARAM wp, LPARAM lp)
 short SplitRegisterClass() noexcept
 {
     char name[kResTextSize];
-    ResGetString(212, name);
+    ResGetString(CTRLKIND_SPLIT, name);
     HINSTANCE instance = GxGetInstance();
     WNDCLASSA wc{};
     if (GetClassInfoA(instance, name, &wc)) return 0;
@@ -205,7 +203,7 @@ short SplitRegisterClass() noexcept
     wc.lpfnWndProc = SplitWndProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(instance, MAKEINTRESOURCEA(kCursorWE));
+    wc.hCursor = LoadCursorA(instance, MAKEINTRESOURCEA(IDCUR_SPLITWE));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
     return RegisterClassA(&wc) ? 0 : GXERR_NOMEMORY;

@@ -48,7 +48,7 @@ protected:
     long Changes(int id) const
     {
         auto codes = Codes(id);
-        return static_cast<long>(std::count(codes.begin(), codes.end(), int16_t{1627}));
+        return static_cast<long>(std::count(codes.begin(), codes.end(), int16_t{EDITN_CHANGED}));
     }
     HWND screen = nullptr;
     LONGDATE propose = 0, proposedByToolkit = 0;
@@ -125,7 +125,7 @@ TEST_F(Calendar, EscapeAndARefusalWriteNothing)
     ASSERT_EQ(0, DropWithKeys(kLongPop, {VK_RETURN}));
     EXPECT_EQ(LDateMake(2, 5, 2024), chosen);
     EXPECT_EQ(0, DlgGetLDate(screen, kLongEdit)) << "the owner took the day";
-    EXPECT_EQ(0, Changes(kLongEdit)) << "no 1627";
+    EXPECT_EQ(0, Changes(kLongEdit)) << "no EDITN_CHANGED";
 }
 
 TEST_F(Buttons, DoubleClickSendsAClickThenADoubleClick)

@@ -1,6 +1,6 @@
-// A screen of the control tests opened on the test frame, with the 1224
-// records its controls sent, and a small engine base of articles for the
-// record pops.
+// A screen of the control tests opened on the test frame, with the
+// GXM_COMMAND records its controls sent, and a small engine base of articles
+// for the record pops.
 #pragma once
 
 #include <cstring>

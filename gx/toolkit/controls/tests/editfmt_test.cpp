@@ -39,7 +39,7 @@ FieldsState Fields;
 
 LRESULT FieldsProcWork(HWND, UINT msg, WPARAM, LPARAM lp)
 {
-    if (msg != 1224) return 0;
+    if (msg != GXM_COMMAND) return 0;
     auto code = *reinterpret_cast<const int16_t*>(lp);
     switch (code) {
     case EDITN_CHECKCHAR: {

@@ -181,5 +181,5 @@ TEST_F(Labels, ImageLabelShowsTheBitmapOfItsTextAndLetsTheWindowPaint)
     sent.clear();
     InvalidateRect(image, nullptr, TRUE);
     UpdateWindow(image);
-    EXPECT_EQ(std::vector<int16_t>{kImagePaintCode}, Codes(kImage));
+    EXPECT_EQ(std::vector<int16_t>{XSN_PAINT}, Codes(kImage));
 }

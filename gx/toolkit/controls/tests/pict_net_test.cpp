@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <wininet.h>
 
 #include "controls_fixture.h"
@@ -89,7 +90,7 @@ short StatusValue = 0;
 std::vector<std::string> StatusTexts;
 LRESULT StatusTargetWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == kNetStatusMessage) {
+    if (msg == SB_SETTEXTA) {
         StatusValue = static_cast<short>(wp);
         StatusTexts.emplace_back(reinterpret_cast<const char*>(lp));
         return 1;
@@ -132,7 +133,7 @@ TEST_F(Picture, TallPictureGetsTheVerticalBarOnly)
     EXPECT_FALSE(Shown(w, WS_VSCROLL)) << "hidden until needed";
     std::string path = WriteBitmap("pict_tall.bmp", 50, 1005);
     ASSERT_FALSE(path.empty());
-    ASSERT_EQ(0, SendMessageA(w, kPictSetFile, 0, reinterpret_cast<LPARAM>(path.c_str())));
+    ASSERT_EQ(0, SendMessageA(w, GXM_PICTSETFILE, 0, reinterpret_cast<LPARAM>(path.c_str())));
     EXPECT_TRUE(Shown(w, WS_VSCROLL));
     EXPECT_FALSE(Shown(w, WS_HSCROLL));
     SCROLLINFO si{};
@@ -152,7 +153,7 @@ TEST_F(Picture, TallPictureGetsTheVerticalBarOnly)
     EXPECT_FALSE(gxtest::Shot(frame, "picture").empty());
 
     // A null path empties the control and hides the bars.
-    SendMessageA(w, kPictSetFile, 0, 0);
+    SendMessageA(w, GXM_PICTSETFILE, 0, 0);
     EXPECT_FALSE(Shown(w, WS_VSCROLL));
     EXPECT_FALSE(Shown(w, WS_HSCROLL));
 }
@@ -161,17 +162,17 @@ TEST_F(Picture, SmallOrUnreadablePicturesShowNoBar)
 {
     HWND w = Make(300, 400);
     std::string small = WriteBitmap("pict_small.bmp", 40, 40);
-    SendMessageA(w, kPictSetFile, 0, reinterpret_cast<LPARAM>(small.c_str()));
+    SendMessageA(w, GXM_PICTSETFILE, 0, reinterpret_cast<LPARAM>(small.c_str()));
     EXPECT_FALSE(Shown(w, WS_VSCROLL) || Shown(w, WS_HSCROLL));
     std::string bad = ExeFolder() + "\\pict_bad.bmp";
     FILE* f = fopen(bad.c_str(), "wb");
     ASSERT_TRUE(f);
     fputs("pas une image", f);
     fclose(f);
-    EXPECT_EQ(0, SendMessageA(w, kPictSetFile, 0, reinterpret_cast<LPARAM>(bad.c_str())));
+    EXPECT_EQ(0, SendMessageA(w, GXM_PICTSETFILE, 0, reinterpret_cast<LPARAM>(bad.c_str())));
     EXPECT_FALSE(Shown(w, WS_VSCROLL) || Shown(w, WS_HSCROLL));
     std::string missing = ExeFolder() + "\\pict_absent.bmp";
-    EXPECT_EQ(0, SendMessageA(w, kPictSetFile, 0, reinterpret_cast<LPARAM>(missing.c_str())));
+    EXPECT_EQ(0, SendMessageA(w, GXM_PICTSETFILE, 0, reinterpret_cast<LPARAM>(missing.c_str())));
 }
 
 TEST(NetStatus, EightStatusesHaveTexts)

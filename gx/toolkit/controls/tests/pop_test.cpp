@@ -188,7 +188,7 @@ TEST_F(Pops, RecordSourceWithTwoLeadingRowsShowsTwelveRows)
     }
     EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const SENT& s) {
         return s.code == POPN_ROWCHOSEN || s.code == POPN_ITEMCHOSEN;
-    })) << "Escape sends no 1424 or 1427";
+    })) << "Escape sends no POPN_ROWCHOSEN or POPN_ITEMCHOSEN";
     EXPECT_EQ(0u, PopGetRecordPos(records));
 
     // The last row is the last record; choosing it stores it in the pop.

@@ -8,6 +8,7 @@
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/files/filedlg.h"
+#include "gxtk/ids.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ LRESULT SaveCallbackWork(HWND tw, UINT msg, WPARAM, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
         char text[16] = "";
-        GetDlgItemTextA(tw, 701, text, sizeof text);
+        GetDlgItemTextA(tw, IDC_FILECAPACITY, text, sizeof text);
         Seen.capacityShown = text;
         Seen.startParam = lp;
         Seen.propParam = DlgGetParam(tw);
-        SetDlgItemTextA(tw, 701, "5000000"); // what a user types
+        SetDlgItemTextA(tw, IDC_FILECAPACITY, "5000000"); // what a user types
     }
     if (msg == WM_DESTROY) ++Seen.destroyed;
     return 0;
@@ -61,7 +62,7 @@ TEST_F(FileDialogs, SaveKeepsTheCapacityWithinItsBounds)
     r.filterName = "Base";
     boxes.Expect("Enregistrer la base", IDOK);
     EXPECT_EQ(1, FileDlgSave(&r));
-    EXPECT_EQ(700, r.templateId);
+    EXPECT_EQ(IDD_FILESAVE, r.templateId);
     EXPECT_EQ(GetModuleHandleA(nullptr), r.module);
     EXPECT_EQ("200", Seen.capacityShown); // 0 shows the least
     EXPECT_EQ(4242, Seen.startParam);
@@ -75,12 +76,12 @@ TEST_F(FileDialogs, SaveKeepsTheCapacityWithinItsBounds)
 TEST_F(FileDialogs, OpenEndsWithItsTemplateButton)
 {
     OPENDLG r{};
-    r.templateId = 703;
+    r.templateId = IDD_FILEOPENNEW;
     r.title = "Ouvrir un dossier";
     r.filter = "Dossiers (*.gxd)^*.gxd^Tous les fichiers (*.*)^*.*^";
     strcpy(r.path, "avant.gxd");
-    boxes.Expect("Ouvrir un dossier", 702);
-    EXPECT_EQ(702, FileDlgOpen(&r));
+    boxes.Expect("Ouvrir un dossier", IDC_FILENEW);
+    EXPECT_EQ(IDC_FILENEW, FileDlgOpen(&r));
     EXPECT_STREQ("avant.gxd", r.path); // nothing chosen
 }
 
@@ -90,7 +91,7 @@ TEST_F(FileDialogs, CancelIsTwo)
     r.title = "Ouvrir";
     boxes.Expect("Ouvrir", IDCANCEL);
     EXPECT_EQ(2, FileDlgOpen(&r));
-    EXPECT_EQ(702, r.templateId);
+    EXPECT_EQ(IDD_FILEOPEN, r.templateId);
 }
 
 TEST(FileFilters, ExtensionsAndLists)

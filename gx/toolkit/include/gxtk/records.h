@@ -12,29 +12,11 @@
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/messages.h"
 
-// Private messages of toolkit windows (WM_USER = 1024).
-enum : UINT {
-    GXM_GETDEFID = 1024,
-    GXM_SETDEFID = 1025,
-    GXM_OPENFILES = 1034,  // lParam: FILELIST
-    GXM_COMMAND = 1224,    // wParam: control id, lParam: CMDRECORD
-    GXM_QUERYCLOSE = 1225, // nonzero: the window refuses to be left
-    GXM_GETGROUP = 1226,
-    GXM_REBUILD = 1228, // wParam 0 before, 1 after; lParam user parameter
-    GXM_SELFPLACED = 1229,
-    GXM_ROWLIST = 1230,
-    GXM_CTRLSHIFTTEXT = 1232,
-    GXM_ACTIVATED = 1233, // to the main window; lParam the window
-    GXM_NEWPARAM = 1234,  // lParam: the new user parameter
-    GXM_SETFOCUSCTRL = 1274,
-    GXM_GETFOCUSCTRL = 1275,
-    GXM_FOCUSCHANGED = 1276,
-};
-
-// Command record of message 1224: a 16-bit code, then the value, which may
+// Command record of GXM_COMMAND: a 16-bit code, then the value, which may
 // be a window or a pointer (offset 8 on x64). Codes with further fields
-// extend it (CMDRECORD2 for the list position of code 1343).
+// extend it (CMDRECORD2 for the list position of LREQ_FIRSTROW).
 struct CMDRECORD {
     int16_t code;
     LONG_PTR value;
@@ -45,7 +27,7 @@ struct CMDRECORD2 {
     LONG_PTR value2;
 };
 
-// Parameter of message 1034: the paths of files to open.
+// Parameter of GXM_OPENFILES: the paths of files to open.
 struct FILELIST {
     int32_t count;
     HDLARRAY files; // elements of FILELIST_PATH bytes

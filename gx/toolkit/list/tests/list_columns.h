@@ -27,7 +27,7 @@ inline constexpr int kPopHeadId = 9445, kPopEditId = 9446, kPopId = 9447, kColBo
 inline constexpr int kRows = 40, kHeaderHeight = 20, kListTop = 40, kListWidth = 240;
 
 struct Seen {
-    std::vector<std::vector<int16_t>> requests; // 1327, 1328, 1347 records
+    std::vector<std::vector<int16_t>> requests; // LREQ_COLRESIZED, LREQ_COLMOVED, LREQ_HEADCLICK records
     std::map<int16_t, RECT> cells, heads;       // by column id, from the last paint
 };
 

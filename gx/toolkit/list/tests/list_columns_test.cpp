@@ -134,7 +134,7 @@ TEST_F(ListColumns, BoundaryCursorOnlyOverResizableColumns)
 {
     Describe();
     HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
-    HCURSOR sizing = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(351));
+    HCURSOR sizing = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDCUR_SPLITWE));
     ASSERT_TRUE(sizing);
     struct {
         const char* what;

@@ -1,6 +1,6 @@
-// Dialog 300 over a list of five columns whose owner pins two of them
-// (2 stays shown, 4 stays hidden) and names them all: the lists start in
-// the target's order, a pinned column moves by no means, OK shows exactly
+// Dialog IDD_LISTCUSTOM over a list of five columns whose owner pins two of
+// them (2 stays shown, 4 stays hidden) and names them all: the lists start
+// in the target's order, a pinned column moves by no means, OK shows exactly
 // the shown list's columns, Cancel changes nothing, reset follows the
 // resource's defaults. The dialog is driven by a timer of the test thread
 // while it runs modally; mouse drags are real input.
@@ -12,6 +12,7 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/window/wincreate.h"
@@ -19,14 +20,13 @@
 namespace {
 
 constexpr int kWindow = 9450, kTarget = 9451;
-constexpr int kHidden = 376, kShown = 380, kAdd = 377, kRemove = 378, kReset = 381;
 const char* const kNames[] = {"", "Code", "Libell\xe9", "Famille", "Prix interne", "Stock"};
 
 int NamesAsked = 0;
 
 LRESULT TargetOwnerProcWork(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg != 1224 || !lp || LOWORD(wp) != kTarget) return 0;
+    if (msg != GXM_COMMAND || !lp || LOWORD(wp) != kTarget) return 0;
     switch (*reinterpret_cast<int16_t*>(lp)) {
     case LREQ_COLCONSTRAINT: {
         auto* r = reinterpret_cast<LISTREQ_COLCONSTRAINT*>(lp);
@@ -213,19 +213,19 @@ TEST_F(ColumnCustomisation, ListsFollowTheTargetAndOkShowsTheShownList)
             char t[300] = {};
             GetWindowTextA(dlg, t, sizeof t);
             title = t;
-            hidden0 = Ids(dlg, kHidden);
-            shown0 = Ids(dlg, kShown);
-            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, kAdd))) << "nothing selected";
+            hidden0 = Ids(dlg, IDC_COLHIDDEN);
+            shown0 = Ids(dlg, IDC_COLSHOWN);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_COLADD))) << "nothing selected";
             gxtest::Shot(dlg, "column-customisation");
             // Columns 3 and 4 to the shown list: 4 stays hidden.
-            Select(dlg, kHidden, {0, 1});
-            ClickButton(dlg, kAdd);
-            shownAfterAdd = Ids(dlg, kShown);
+            Select(dlg, IDC_COLHIDDEN, {0, 1});
+            ClickButton(dlg, IDC_COLADD);
+            shownAfterAdd = Ids(dlg, IDC_COLSHOWN);
             // Column 5 out again by a drag to the available list.
-            Select(dlg, kShown, {3});
+            Select(dlg, IDC_COLSHOWN, {3});
         },
-        [&](HWND dlg) { AltDrag(dlg, kShown, 3, kHidden); },
-        [&](HWND dlg) { hiddenAfterDrag = Ids(dlg, kHidden); },
+        [&](HWND dlg) { AltDrag(dlg, IDC_COLSHOWN, 3, IDC_COLHIDDEN); },
+        [&](HWND dlg) { hiddenAfterDrag = Ids(dlg, IDC_COLHIDDEN); },
         [&](HWND dlg) { ClickButton(dlg, IDOK); },
     });
     EXPECT_EQ(0, rc);
@@ -245,22 +245,22 @@ TEST_F(ColumnCustomisation, StaysShownColumnNeverLeaves)
     int rc = Run({
         [&](HWND dlg) {
             // Every shown column selected: all but column 2 leave.
-            Select(dlg, kShown, {0, 1, 2});
-            ClickButton(dlg, kRemove);
-            afterButton = Ids(dlg, kShown);
-            Select(dlg, kShown, {0});
+            Select(dlg, IDC_COLSHOWN, {0, 1, 2});
+            ClickButton(dlg, IDC_COLREMOVE);
+            afterButton = Ids(dlg, IDC_COLSHOWN);
+            Select(dlg, IDC_COLSHOWN, {0});
         },
-        [&](HWND dlg) { AltDrag(dlg, kShown, 0, kHidden); },
+        [&](HWND dlg) { AltDrag(dlg, IDC_COLSHOWN, 0, IDC_COLHIDDEN); },
         [&](HWND dlg) {
-            afterDrag = Ids(dlg, kShown);
+            afterDrag = Ids(dlg, IDC_COLSHOWN);
             // Enter activates the selected row: a move as a double click.
-            HWND shown = GetDlgItem(dlg, kShown);
+            HWND shown = GetDlgItem(dlg, IDC_COLSHOWN);
             ListSelectOnlyRow(shown, 0, 0);
             SendMessageA(shown, WM_KEYDOWN, VK_RETURN, 0);
-            afterActivate = Ids(dlg, kShown);
+            afterActivate = Ids(dlg, IDC_COLSHOWN);
             // The menu command and the key of the table.
-            SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(153, 1), 0);
-            lastOne = Ids(dlg, kShown);
+            SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDM_LISTREMOVE, 1), 0);
+            lastOne = Ids(dlg, IDC_COLSHOWN);
             ClickButton(dlg, IDOK);
         },
     });
@@ -276,18 +276,18 @@ TEST_F(ColumnCustomisation, LastShownColumnStaysAndCancelChangesNothing)
     std::vector<int> hidden0, shown1, shown2;
     int rc = Run({
         [&](HWND dlg) {
-            hidden0 = Ids(dlg, kHidden);
-            Select(dlg, kShown, {0, 1});
-            ClickButton(dlg, kRemove); // 1 leaves, 5 is the last one
-            Select(dlg, kShown, {0});
-            ClickButton(dlg, kRemove);
-            shown1 = Ids(dlg, kShown);
+            hidden0 = Ids(dlg, IDC_COLHIDDEN);
+            Select(dlg, IDC_COLSHOWN, {0, 1});
+            ClickButton(dlg, IDC_COLREMOVE); // 1 leaves, 5 is the last one
+            Select(dlg, IDC_COLSHOWN, {0});
+            ClickButton(dlg, IDC_COLREMOVE);
+            shown1 = Ids(dlg, IDC_COLSHOWN);
             // Column 2 (row 1 of 1, 2, 3, 4) shown, then both shown removed.
-            Select(dlg, kHidden, {1});
-            ClickButton(dlg, kAdd);
-            Select(dlg, kShown, {0, 1});
-            ClickButton(dlg, kRemove);
-            shown2 = Ids(dlg, kShown);
+            Select(dlg, IDC_COLHIDDEN, {1});
+            ClickButton(dlg, IDC_COLADD);
+            Select(dlg, IDC_COLSHOWN, {0, 1});
+            ClickButton(dlg, IDC_COLREMOVE);
+            shown2 = Ids(dlg, IDC_COLSHOWN);
             ClickButton(dlg, IDCANCEL);
         },
     });
@@ -305,9 +305,9 @@ TEST_F(ColumnCustomisation, ResetFollowsTheDefaults)
     std::vector<int> hidden, shown;
     int rc = Run({
         [&](HWND dlg) {
-            ClickButton(dlg, kReset);
-            hidden = Ids(dlg, kHidden);
-            shown = Ids(dlg, kShown);
+            ClickButton(dlg, IDC_COLRESET);
+            hidden = Ids(dlg, IDC_COLHIDDEN);
+            shown = Ids(dlg, IDC_COLSHOWN);
             ClickButton(dlg, IDOK);
         },
     });
@@ -324,7 +324,7 @@ TEST_F(ColumnCustomisation, BothListsHoldWholeRows)
     } fits[2];
     int rc = Run({
         [&](HWND dlg) {
-            const int lists[] = {kHidden, kShown}, bars[] = {375, 379};
+            const int lists[] = {IDC_COLHIDDEN, IDC_COLSHOWN}, bars[] = {IDC_COLHIDDENBAR, IDC_COLSHOWNBAR};
             for (int i = 0; i < 2; ++i) {
                 HWND list = GetDlgItem(dlg, lists[i]);
                 LISTDESC d{};

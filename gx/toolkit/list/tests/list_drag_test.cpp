@@ -1,7 +1,8 @@
 // Row drag between two in-memory lists of a toolkit window, with real
 // mouse and keys: a refused start sends nothing else, a drop gives the
-// target one 1325, a refusing owner gets none; the outlines and frames
-// leave the screen as it was; the selection operations the drag relies on.
+// target one LREQ_DROPPED, a refusing owner gets none; the outlines and
+// frames leave the screen as it was; the selection operations the drag
+// relies on.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/window/wincreate.h"
@@ -25,13 +27,13 @@ constexpr int kRows = 20, kHeader = 16, kRowHeight = 16;
 struct Seen {
     int id;
     int16_t code;
-    LONG_PTR extra; // 1325: the source list; 1337: columns id, base, file
+    LONG_PTR extra; // LREQ_DROPPED: the source list; LREQ_CANDROP: columns id, base, file
 };
 
 struct DragOwner {
     std::vector<Seen> seen;
     LRESULT refuseStart = 0;
-    LRESULT accept[2] = {0, 0}; // answers of the source and the target to 1337
+    LRESULT accept[2] = {0, 0}; // answers of the source and the target to LREQ_CANDROP
     int Count(int id, int16_t code) const
     {
         int n = 0;
@@ -43,7 +45,7 @@ DragOwner* Owner = nullptr;
 
 LRESULT DragProcWork(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg != 1224 || !lp || !Owner) return 0;
+    if (msg != GXM_COMMAND || !lp || !Owner) return 0;
     int id = static_cast<int>(LOWORD(wp));
     int16_t code = *reinterpret_cast<int16_t*>(lp);
     switch (code) {
@@ -173,11 +175,11 @@ TEST_F(RowDrag, RefusedStartSendsNothingElse)
     owner.accept[1] = 1;
     AltDrag(RowPoint(source, 3), TargetPoint());
     ASSERT_EQ(1, owner.Count(kSource, LREQ_DRAGSTART));
-    EXPECT_EQ(1u, owner.seen.size()) << "no 1337, 1325 or 1351 after a refused start";
+    EXPECT_EQ(1u, owner.seen.size()) << "no LREQ_CANDROP, LREQ_DROPPED or LREQ_DRAGEND after a refused start";
     EXPECT_EQ(3, ListCountSelected(source)) << "the Alt click selected nothing";
 }
 
-TEST_F(RowDrag, DropOnAcceptingListGivesOne1325)
+TEST_F(RowDrag, DropOnAcceptingListGivesOneDropped)
 {
     owner.accept[1] = 1;
     AltDrag(RowPoint(source, 3), TargetPoint());
@@ -194,7 +196,7 @@ TEST_F(RowDrag, DropOnAcceptingListGivesOne1325)
             EXPECT_EQ((kSource << 16) | 0xFF00 | 7, s.extra) << "columns, base -1, file";
         }
     }
-    EXPECT_EQ(LREQ_DRAGEND, owner.seen.back().code) << "1351 closes the drag, after the drop";
+    EXPECT_EQ(LREQ_DRAGEND, owner.seen.back().code) << "LREQ_DRAGEND closes the drag, after the drop";
     EXPECT_EQ(3, ListCountSelected(source));
     EXPECT_EQ(nullptr, GetCapture());
 }
@@ -205,7 +207,7 @@ TEST_F(RowDrag, RefusingOwnerGetsNoDrop)
     AltDrag(RowPoint(source, 3), TargetPoint());
     EXPECT_GE(owner.Count(kTarget, LREQ_CANDROP), 1);
     EXPECT_EQ(0, owner.Count(kTarget, LREQ_DROPPED));
-    EXPECT_EQ(1, owner.Count(kSource, LREQ_DRAGEND)) << "1351 even without a drop";
+    EXPECT_EQ(1, owner.Count(kSource, LREQ_DRAGEND)) << "LREQ_DRAGEND even without a drop";
 
     owner = DragOwner{};
     owner.accept[0] = 1;
@@ -249,7 +251,7 @@ TEST_F(RowDrag, KeyboardDragStepsAndEnterDrops)
     keys.push_back(gxtest::KeyInput(VK_CONTROL, true));
     keys.push_back(gxtest::KeyInput(VK_RETURN, false));
     keys.push_back(gxtest::KeyInput(VK_RETURN, true));
-    PostMessageA(source, WM_SYSCOMMAND, 201, 0);
+    PostMessageA(source, WM_SYSCOMMAND, IDM_MOVESELECTION, 0);
     SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
     gxtest::Pump(200);
 
@@ -271,7 +273,7 @@ TEST_F(RowDrag, SystemCommandWithoutASelectedRowShown)
     LISTDESC d{};
     ASSERT_EQ(0, ListGetDesc(source, &d));
     ASSERT_LT(d.topRow[1] + d.loaded[1], kRows);
-    EXPECT_EQ(1, SendMessageA(source, WM_SYSCOMMAND, 201, 0));
+    EXPECT_EQ(1, SendMessageA(source, WM_SYSCOMMAND, IDM_MOVESELECTION, 0));
     EXPECT_TRUE(owner.seen.empty()) << "no selected row shown: no drag";
 }
 
@@ -281,7 +283,7 @@ TEST_F(RowDrag, DropQueryAsksOnlyWindowsOfAFrame)
     struct Case {
         HWND window;
         short expected;
-        int asked; // 1337 received by the dialog
+        int asked; // LREQ_CANDROP received by the dialog
     } cases[] = {
         {nullptr, 0, 0},
         {dlg, 0, 0}, // its frame is the desk
@@ -322,10 +324,10 @@ TEST_F(RowDrag, MoveSelectionItemOnceInTheSystemMenu)
     ASSERT_EQ(0, ListSetDesc(source, &d, FALSE));
     int found = 0;
     for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i)
-        if (GetMenuItemID(menu, i) == 201) ++found;
+        if (GetMenuItemID(menu, i) == IDM_MOVESELECTION) ++found;
     EXPECT_EQ(1, found);
     char text[64] = {};
-    GetMenuStringA(menu, 201, text, sizeof text, MF_BYCOMMAND);
+    GetMenuStringA(menu, IDM_MOVESELECTION, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ("D\xe9placer la &s\xe9lection\tCtrl+F3", text);
     gxtest::Shot(dlg, "row-drag-lists");
 }

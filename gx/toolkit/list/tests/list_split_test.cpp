@@ -26,12 +26,12 @@ constexpr int kItems = 3000;
 constexpr int kHeader = 20, kRowHeight = 16, kWidth = 480, kHeight = 300;
 
 struct Seen {
-    std::vector<int16_t> splits;      // 1329
-    std::vector<int32_t> dataRows;    // 1336
-    std::vector<int32_t> splitNotes;  // 1349 of a splitter box
-    std::vector<LPARAM> partnerMoves; // 1324 posted to a partner
+    std::vector<int16_t> splits;      // LREQ_SPLITMOVED
+    std::vector<int32_t> dataRows;    // LREQ_ROWDATA
+    std::vector<int32_t> splitNotes;  // SPLITN_MOVED of a splitter box
+    std::vector<LPARAM> partnerMoves; // SPLIT_MOVED posted to a partner
     std::vector<WPARAM> partnerKinds;
-    std::map<int, std::vector<RECT>> cellsOfColumn; // 1331, by column id
+    std::map<int, std::vector<RECT>> cellsOfColumn; // LREQ_DRAWCELL, by column id
     int32_t firstPlusOne = 0;
 };
 
@@ -95,7 +95,7 @@ protected:
             seen.dataRows.push_back(r->row);
             return VX_SetRecordPos(r->desc->base, r->desc->index, r->pos, r->data);
         }
-        case 1349:
+        case SPLITN_MOVED:
             seen.splitNotes.push_back(reinterpret_cast<SPLITNOTE*>(lp)->pos);
             return 0;
         case LREQ_DRAWCELL: {
@@ -177,7 +177,7 @@ TEST_F(SplitterBar, ReportsTheDraggedPositionWithinItsLimits)
             EXPECT_EQ(c.expect, seen.partnerMoves[0]);
             EXPECT_EQ(c.horizontal ? WPARAM{SPS_HORIZONTAL} : WPARAM{0}, seen.partnerKinds[0]);
         } else {
-            EXPECT_TRUE(seen.partnerMoves.empty()) << "no partner, no 1324";
+            EXPECT_TRUE(seen.partnerMoves.empty()) << "no partner, no SPLIT_MOVED";
         }
         EXPECT_EQ(DLGC_STATIC, SendMessageA(box, WM_GETDLGCODE, 0, 0));
         EXPECT_NE(box, GetCapture());
@@ -344,7 +344,7 @@ TEST_F(SplitList, DraggedRowSplitterOpensAnUpperPaneThatScrollsApart)
     ExpectCacheRight(0, "split");
     ExpectCacheRight(1, "split");
     ExpectOnlyShownRowsRead("split");
-    EXPECT_EQ(1, seen.firstPlusOne) << "1343 follows the upper pane";
+    EXPECT_EQ(1, seen.firstPlusOne) << "LREQ_FIRSTROW follows the upper pane";
     gxtest::Shot(owner, "split-rows");
 
     // Each pane scrolls with its own bar; the other keeps its rows.

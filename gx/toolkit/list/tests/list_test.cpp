@@ -1,6 +1,6 @@
 // The record list over the tests' base: only the rows shown are read, the
 // row counts of the engine and the owner, scrolling that keeps the cache
-// right, request 1343, painting by cell requests; a screenshot.
+// right, LREQ_FIRSTROW, painting by cell requests; a screenshot.
 #include <cstring>
 #include <map>
 #include <optional>
@@ -41,7 +41,7 @@ protected:
         ListTest::SetUp();
         answers.requests = [this](HWND, short, LPARAM lp) { return Answer(lp); };
         answers.messages = [this](HWND, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
-            if (msg == 1232 && lp) typed += reinterpret_cast<const char*>(lp);
+            if (msg == GXM_CTRLSHIFTTEXT && lp) typed += reinterpret_cast<const char*>(lp);
             return std::nullopt;
         };
         answers.scrollsTo = kListId;
@@ -85,7 +85,7 @@ protected:
             auto* r = reinterpret_cast<LISTREQ_ROWDATA*>(lp);
             return VX_SetRecordPos(r->desc->base, r->desc->index, r->pos, r->data);
         }
-        case 1338: {
+        case LREQ_EACHROW: {
             auto* n = reinterpret_cast<LISTEACHNOTE*>(lp);
             counts.eachRows.emplace_back(n->row, n->record);
             return 0;
@@ -139,7 +139,7 @@ protected:
 
     gxtest::ListOwner answers;
     Counts counts;
-    std::string typed; // texts of the 1232 the owner received
+    std::string typed; // texts of the GXM_CTRLSHIFTTEXT the owner received
     HWND owner = nullptr, bar = nullptr, list = nullptr;
 };
 
@@ -388,24 +388,24 @@ namespace {
 
 TEST_F(ListSelection, ForEachSelectedWalksTheRangesWithTheirRecords)
 {
-    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, 1338, nullptr)) << "nothing selected";
+    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, LREQ_EACHROW, nullptr)) << "nothing selected";
     ClickSlot(2);
     ClickSlot(4, false, true);
     ClickSlot(7, true);
     ASSERT_EQ(4, ListCountSelected(list));
     counts = Counts{};
     int seen = 0;
-    // The owner's procedure counts 1338 in byCode; the notes go to it.
-    ListForEachSelected(list, nullptr, 0, 1338, &seen);
-    EXPECT_EQ(4, counts.byCode[1338]);
+    // The owner's procedure counts LREQ_EACHROW in byCode; the notes go to it.
+    ListForEachSelected(list, nullptr, 0, LREQ_EACHROW, &seen);
+    EXPECT_EQ(4, counts.byCode[LREQ_EACHROW]);
     std::vector<std::pair<int32_t, uint32_t>> expect;
     for (int row : {2, 3, 4, 7}) expect.emplace_back(row, Db->PosOf(row + 1));
     EXPECT_EQ(expect, counts.eachRows);
 
     ClickSlot(1);
     counts = Counts{};
-    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, 1338, &seen));
-    EXPECT_EQ(1, counts.byCode[1338]);
+    EXPECT_EQ(0, ListForEachSelected(list, nullptr, 0, LREQ_EACHROW, &seen));
+    EXPECT_EQ(1, counts.byCode[LREQ_EACHROW]);
 }
 
 } // namespace

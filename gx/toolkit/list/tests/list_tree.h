@@ -44,7 +44,7 @@ struct MemoryModel {
 inline Notes* Log = nullptr;
 inline MemoryModel* Model = nullptr;
 inline short EngineBase = -1;
-inline std::vector<int32_t> DataRows;                 // rows of the 1336 requests
+inline std::vector<int32_t> DataRows;                 // rows of the LREQ_ROWDATA requests
 inline std::vector<std::pair<int, uint32_t>> Updates; // file notifications seen
 
 inline bool Logged(int16_t code)

@@ -59,7 +59,8 @@ TEST_F(EngineTree, ExpandLoadsChildrenAndCollapseForgetsThem)
     EXPECT_EQ(23, HdlArrayCount(Desc().entryKeys));
     Notes inserted = Only({LREQ_ROWINSERTED, LREQ_NODEEXPANDED, LREQ_EXPANDED});
     ASSERT_EQ(5u, inserted.size());
-    EXPECT_EQ(LREQ_NODEEXPANDED, inserted[0].code) << "children come with the default answer to 1359";
+    EXPECT_EQ(LREQ_NODEEXPANDED, inserted[0].code)
+        << "children come with the default answer to LREQ_NODEEXPANDED";
     EXPECT_EQ((Note{LREQ_EXPANDED, second, static_cast<int32_t>(Db->PosOf(2))}), inserted.back());
     UpdateWindow(list);
     gxtest::Shot(frame, "record-list-engine-tree");

@@ -1,6 +1,6 @@
 // Second starts of a program in real processes hand their files to the
-// shown first instance (1034 with full paths), one at a time; a hidden
-// instance gets nothing. The command line split into tokens and files.
+// shown first instance (GXM_OPENFILES with full paths), one at a time; a
+// hidden instance gets nothing. The command line split into tokens and files.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -182,7 +182,7 @@ namespace {
 struct TypedCode {
     std::string text;
     int count = 0;
-    LRESULT fieldAnswer = 0; // to leaving a field (1626)
+    LRESULT fieldAnswer = 0; // to leaving a field (EDITN_VALIDATE)
     int checks = 0;          // clicks of the button 110
 };
 TypedCode Typed;
@@ -191,7 +191,7 @@ LRESULT CodeScreenProcWork(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == GXM_COMMAND) {
         auto code = *reinterpret_cast<const int16_t*>(lp);
-        if (code == 1626) return Typed.fieldAnswer;
+        if (code == EDITN_VALIDATE) return Typed.fieldAnswer;
         if (wp == 110 && code == BN_CLICKED) ++Typed.checks;
         return 0;
     }
@@ -291,7 +291,7 @@ namespace {
 
 // What the bitmap buttons' screen heard from its buttons.
 struct Pressed {
-    std::vector<int> ids; // each button record (1224), in order
+    std::vector<int> ids; // each button's click record, in order
     int16_t flags = -1;   // the last record's modifier flags
     int commands = 0;     // WM_COMMAND from a button: never
 };

@@ -11,6 +11,7 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
+#include "gxtk/ids.h"
 #include "gxtk/records.h"
 #include "gxtk/window/busy.h"
 
@@ -25,7 +26,7 @@ LRESULT LineProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     if (msg != WM_PAINT) return DefWindowProcA(h, msg, wp, lp);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
-    CMDRECORD rec{1524, reinterpret_cast<LONG_PTR>(dc)};
+    CMDRECORD rec{XSN_PAINT, reinterpret_cast<LONG_PTR>(dc)};
     SendMessageA(GetParent(h), GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)),
                  reinterpret_cast<LPARAM>(&rec));
     EndPaint(h, &ps);
@@ -115,13 +116,13 @@ TEST_F(BusyWindow, ADelayedWindowShowsAtTheFirstPollAfterTwoSeconds)
 
 TEST_F(BusyWindow, ProgressAndCancel)
 {
-    ASSERT_EQ(0, BusyBegin(nullptr, 751, nullptr, "Mise \xe0 jour des tarifs", 200, TRUE));
+    ASSERT_EQ(0, BusyBegin(nullptr, IDD_BUSYPROGRESS, nullptr, "Mise \xe0 jour des tarifs", 200, TRUE));
     HWND w = BusyGetWindow();
     ASSERT_TRUE(IsWindowVisible(w));
     char title[64];
     GetWindowTextA(w, title, sizeof title);
     EXPECT_STREQ("Mise \xe0 jour des tarifs", title);
-    HWND bar = GetDlgItem(w, 751);
+    HWND bar = GetDlgItem(w, IDC_BUSYPROGRESS);
     BusySetProgress(50);
     EXPECT_EQ(25, SendMessageA(bar, PBM_GETPOS, 0, 0));
     BusySetProgress(500);
@@ -142,12 +143,12 @@ TEST_F(BusyWindow, ProgressAndCancel)
 
 TEST_F(BusyWindow, CancelStaysGreyWhenNotAllowedAndProgressNeedsATotal)
 {
-    ASSERT_EQ(0, BusyBegin(nullptr, 751, nullptr, nullptr, 0, FALSE));
+    ASSERT_EQ(0, BusyBegin(nullptr, IDD_BUSYPROGRESS, nullptr, nullptr, 0, FALSE));
     HWND w = BusyGetWindow();
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(w, IDCANCEL)));
     BusySetProgress(10);
     EXPECT_EQ(0, BusyGetPosition());
-    EXPECT_EQ(0, SendMessageA(GetDlgItem(w, 751), PBM_GETPOS, 0, 0));
+    EXPECT_EQ(0, SendMessageA(GetDlgItem(w, IDC_BUSYPROGRESS), PBM_GETPOS, 0, 0));
 }
 
 TEST_F(BusyWindow, LockWaitAnswersCtrlCAndDiscardsOtherKeys)

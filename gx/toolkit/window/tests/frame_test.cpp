@@ -9,6 +9,7 @@
 
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/cmdstate.h"
+#include "gxtk/ids.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr short kCommands = 9500;
 constexpr WORD kMenuBar = 9500, kDelete = 1003, kNotInTable = 1006, kFileHeading = 1000;
 constexpr int16_t kScreen = 9203;
-constexpr WORD kCloseList = 200;
 
 class Frame : public ToolkitTest {
 protected:
@@ -96,7 +96,7 @@ TEST_F(Frame, ScreenMenuHelpShowsTheHelpStringsOfItsCommands)
     HWND screen = WinCreate(nullptr, kScreen, kScreen, nullptr, TRUE, 0);
     ASSERT_TRUE(screen);
     HMENU system = GetSystemMenu(screen, FALSE);
-    Select(screen, kCloseList, MF_STRING | MF_HILITE | MF_SYSMENU, system);
+    Select(screen, IDM_CLOSELIST, MF_STRING | MF_HILITE | MF_SYSMENU, system);
     EXPECT_EQ("Ferme toutes les fen\xeatres de la liste", Shown());
     Select(screen, SC_MOVE, MF_STRING | MF_HILITE | MF_SYSMENU, system); // no help string
     EXPECT_EQ("", Shown());

@@ -11,6 +11,7 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
+#include "gxtk/messages.h"
 #include "gxtk/records.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
@@ -22,8 +23,8 @@ constexpr int16_t kList = 9210, kVBar = 9211, kHBar = 9212;
 constexpr int kRows = 100, kRowHeight = 16, kHeaderHeight = 20;
 
 struct ListScreenState {
-    bool followsRows = false;              // answers 1230 with its list
-    std::vector<LISTREQ_FIRSTROW> reports; // each 1343 of the list
+    bool followsRows = false;              // answers GXM_ROWLIST with its list
+    std::vector<LISTREQ_FIRSTROW> reports; // each list position it was told
 } L;
 
 void DrawCell(const LISTREQ_DRAWCELL* r)

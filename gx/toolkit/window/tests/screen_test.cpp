@@ -29,7 +29,7 @@ ScreenState Screen;
 
 LRESULT ScreenProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg != 1224) return 0;
+    if (msg != GXM_COMMAND) return 0;
     const auto* rec = reinterpret_cast<const CMDRECORD*>(lp);
     switch (static_cast<int16_t>(wp)) {
     case kRefusedPage:

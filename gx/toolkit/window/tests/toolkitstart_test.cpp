@@ -11,6 +11,7 @@
 
 #include "gxcore/errcodes.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/ids.h"
 #include "gxtk/text/sysinfo.h"
 
 using namespace GXCore::ErrCodes;
@@ -155,7 +156,7 @@ TEST_F(FrameTest, ToolkitAcceleratorsAreLoaded)
     ASSERT_TRUE(t);
     WORD key = 0;
     BYTE flags = 0;
-    EXPECT_TRUE(AccelFindCommand(t, 200, &key, &flags));
+    EXPECT_TRUE(AccelFindCommand(t, IDM_CLOSELIST, &key, &flags));
     EXPECT_EQ(VK_F5, key);
     EXPECT_TRUE(flags & FCONTROL);
 }

@@ -47,7 +47,7 @@ LRESULT ScreenProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG:
         if (lp) WinAllocData(w, 4, reinterpret_cast<const void*>(lp));
         return 0;
-    case 1224: {
+    case GXM_COMMAND: {
         const auto* rec = reinterpret_cast<const CMDRECORD*>(lp);
         if (rec->code == EN_CHANGE) ++S.editChanges;
         if (static_cast<int16_t>(wp) == IDCANCEL && rec->code == BN_CLICKED) {
@@ -56,7 +56,7 @@ LRESULT ScreenProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
-    case 1228:
+    case GXM_REBUILD:
         if (wp == 1 && S.hideOnRebuild) DlgShowItem(w, 104, FALSE);
         return wp == 1 ? S.rebuildAnswer : 0;
     case WM_DESTROY:
@@ -208,7 +208,7 @@ TEST_F(WinCore, ActivateTopWithOnlyHiddenWindowsClearsTheDeskActive)
     WinActivateTop();
     EXPECT_EQ(nullptr, WinGetDeskActive());
     ASSERT_FALSE(activated.empty());
-    EXPECT_EQ(frame, activated.back()); // 1233 carries the main window
+    EXPECT_EQ(frame, activated.back()); // GXM_ACTIVATED carries the main window
 }
 
 TEST_F(WinCore, WalksSurviveClosingAndStopAtAWindowThatStays)
@@ -349,6 +349,6 @@ TEST_F(WinCore, FocusAndTheDefaultButton)
     EXPECT_EQ(BS_DEFPUSHBUTTON, GetWindowLongA(DlgGetItem(w, 3), GWL_STYLE) & BS_TYPEMASK);
     DlgSetFocus(w, 2, 0, 0);
     EXPECT_EQ(BS_PUSHBUTTON, GetWindowLongA(DlgGetItem(w, 3), GWL_STYLE) & BS_TYPEMASK);
-    SendMessageA(w, 1025, 3, 0);
-    EXPECT_EQ(MAKELONG(3, DC_HASDEFID), SendMessageA(w, 1024, 0, 0));
+    SendMessageA(w, GXM_SETDEFID, 3, 0);
+    EXPECT_EQ(MAKELONG(3, DC_HASDEFID), SendMessageA(w, GXM_GETDEFID, 0, 0));
 }

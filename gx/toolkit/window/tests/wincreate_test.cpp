@@ -45,9 +45,9 @@ LRESULT KeyedProcWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG:
         if (lp) WinAllocData(w, 4, reinterpret_cast<const void*>(lp));
         return K.initAnswer;
-    case 1225:
+    case GXM_QUERYCLOSE:
         return K.refuse;
-    case 1234:
+    case GXM_NEWPARAM:
         ++K.newParams;
         K.lastNewParam = lp;
         return 1;

@@ -8,7 +8,8 @@
 //                         the operating-system error e of code GXERR_PLATFORM - e)
 //          8+10k   uint32 MessageBox style
 // Entries run to the end of the resource or to an entry whose first or
-// last code is 0. Table 10 is the base table, the end of every chain.
+// last code is 0. Table IDMT_BASE is the base table, the end of every
+// chain.
 //
 // A text is a wvsprintf format over the caller's arguments; the first '^',
 // when followed by C or c, stands with it for the code in decimal.
@@ -19,8 +20,9 @@
 
 #include <windows.h>
 
+#include "gxtk/ids.h"
+
 constexpr int kMsgTextSize = 310;
-constexpr short kMsgBaseTable = 10;
 
 // 0 and the text in out (kMsgTextSize bytes), the entry's style in *style
 // when asked; -1 and an empty out when no text could be made.

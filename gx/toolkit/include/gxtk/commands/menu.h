@@ -4,7 +4,8 @@
 //
 // "CONTEXTMENU": entries of an uint16 command and a zero-terminated text;
 // an empty text is a separator; id 0 with an empty text ends it. Ids
-// 150-157 are the standard list commands, 158-167 the window list.
+// IDM_LISTADD to IDM_LISTLAST are the standard list commands, IDM_WINDOWLIST
+// to IDM_WINDOWLISTLAST the window list.
 #pragma once
 
 #include <windows.h>

@@ -1,11 +1,13 @@
 // "ButtonBmp": the toolkit's button with a bitmap face (the bitmap bearing
 // its control id, else its caption): a push button, a check box or an
-// owner-drawn button, reporting on message 1224 to its frame.
+// owner-drawn button, reporting on GXM_COMMAND to its frame (codes BBN_*).
 #pragma once
 
 #include <cstdint>
 
 #include <windows.h>
+
+#include "gxtk/messages.h"
 
 // Style bits.
 enum : DWORD {
@@ -17,16 +19,6 @@ enum : DWORD {
     BBS_DOWNCLICK = 0x20, // also reports a click when the button goes down
 };
 
-// Codes of message 1224.
-enum : int16_t {
-    BBN_CLICKED = 0,
-    BBN_DBLCLICKED = 5,
-    BBN_SETFOCUS = 6,
-    BBN_KILLFOCUS = 7,
-    BBN_PAINT = 1576,
-    BBN_PAINTPUSHED = 1577,
-};
-
 // Modifier flags of clicks.
 enum : int16_t {
     BBF_ALT = 4096,
@@ -34,11 +26,11 @@ enum : int16_t {
     BBF_SHIFT = 16384,
 };
 
-struct BTNCLICKRECORD { // codes 0 and 5
+struct BTNCLICKRECORD { // BBN_CLICKED and BBN_DBLCLICKED
     int16_t code;
     int16_t flags;
 };
-struct BTNPAINTRECORD { // codes 1576 and 1577
+struct BTNPAINTRECORD { // BBN_PAINT and BBN_PAINTPUSHED
     int16_t code;
     HDC dc;
 };

@@ -13,5 +13,5 @@ void GxControlsUnregister() noexcept;
 // Registers a class of the toolkit's instance; one already registered is
 // kept. 0, or GXERR_NOMEMORY.
 short GxRegisterClass(const WNDCLASSA& wc) noexcept;
-// Unregisters the toolkit class of a control kind (string ids 200 to 229).
+// Unregisters the toolkit class of a control kind (CTRLKIND_*).
 void GxUnregisterKindClass(int16_t kind) noexcept;

@@ -1,12 +1,14 @@
 // Formatted edit fields: edit controls whose procedure checks every key,
 // paste, cut, undo and programmatic text against the field's options
 // before the control sees it. The field's window is told of changes and
-// may refuse or alter characters through message 1224 (codes below).
+// may refuse or alter characters through GXM_COMMAND (codes EDITN_*).
 #pragma once
 
 #include <cstdint>
 
 #include <windows.h>
+
+#include "gxtk/messages.h"
 
 // Options of a field (EDITFORMAT). The first three are control styles and
 // are not kept in the stored options.
@@ -30,18 +32,9 @@ enum : int32_t {
     EF_ALNUM = 0x40000000,
 };
 
-// Notification codes of message 1224 to the field's window.
-enum : int16_t {
-    EDITN_CHECKTEXT = 1624, // EDITNOTE_TEXT: 0 accepts the candidate
-    EDITN_CHECKCHAR = 1625, // EDITNOTE_CHAR: 0 accepts (maybe replaced), 2 refuses silently
-    EDITN_VALIDATE = 1626,  // EDITNOTE_VALIDATE: 0 accepts the value
-    EDITN_CHANGED = 1627,   // code alone
-    EDITN_F4 = 1628,        // code alone: nonzero when handled
-    EDITN_KEY = 1629,       // EDITNOTE_KEY: nonzero when the window took the key
-};
-
 // Blocks of the notifications: the 16-bit code first, natural alignment
-// (the pointer of 1624 at offset 8 on x64, as in every 1224 record).
+// (the pointer of EDITN_CHECKTEXT at offset 8 on x64, as in every
+// GXM_COMMAND record).
 struct EDITNOTE_TEXT {
     int16_t code;
     const char* text;
@@ -78,8 +71,8 @@ void EditSetDecimalsClass2(int16_t decimals) noexcept;
 int16_t EditGetDecimalsClass1() noexcept;
 int16_t EditGetDecimalsClass2() noexcept;
 
-// The candidate checks alone, without the notification 1624 (window null)
-// or with it (window and id given).
+// The candidate checks alone, without the notification EDITN_CHECKTEXT
+// (window null) or with it (window and id given).
 bool EditCheckText(const char* text, int32_t options, int16_t decimals, HWND window = nullptr,
                    int16_t id = 0) noexcept;
 

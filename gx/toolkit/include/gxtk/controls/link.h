@@ -7,13 +7,14 @@
 
 #include <windows.h>
 
+#include "gxtk/messages.h"
+
 enum : DWORD {
     LKS_WEB = 0x1,            // opens the address after the "^" of its text
     LKS_PLAINUNDERLINE = 0x2, // the underline never takes the visited colour
     XSS_NOERASE = 0x1,        // "ExtStatic": the background is not erased
 };
 
-constexpr int16_t kImagePaintCode = 1524; // 1224 record {code, device context}
 constexpr int kLinkUrlSize = 256;
 
 // The link state, in a movable block of the link's window long 0.
@@ -28,7 +29,7 @@ struct LINKCLICKRECORD {
     int16_t flags; // 0x1000 Alt, 0x2000 Control, 0x4000 Shift
 };
 struct IMAGEPAINTRECORD {
-    int16_t code; // 1524
+    int16_t code; // XSN_PAINT
     HDC dc;
 };
 

@@ -6,12 +6,13 @@
 
 #include <windows.h>
 
-constexpr UINT kPictSetFile = 1674; // lParam: the path, or null to empty
+#include "gxtk/messages.h"
+
 constexpr int kPictStep = 10;
 
 short PictRegister() noexcept;
 void PictUnregister() noexcept;
-// Sends 1674 to the control of that id in the window.
+// Sends GXM_PICTSETFILE to the control of that id in the window.
 LRESULT PictSetFile(HWND window, int16_t id, const char* path) noexcept;
 
 // A bar's range for a picture of that size in a client of that size (with

@@ -1,6 +1,6 @@
 // Pops: the toolkit's drop-down list control ("PrePop") over an item list
 // (a "POPUP" resource or items filled by code) or the records of an engine
-// index, its opened list ("Pop") and the owner's requests on message 1224.
+// index, its opened list ("Pop") and the owner's requests on GXM_COMMAND.
 //
 // Invariants:
 //  1. The pop block lives in window long 0 and is locked only for the time
@@ -14,22 +14,13 @@
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/messages.h"
 
 // Control styles.
 enum : DWORD {
     POPS_ATTACHED = 0x1, // the drop button of the preceding "SubEdit"
     POPS_PACKEDDATE = 0x2,
     POPS_LONGDATE = 0x4,
-};
-
-// Requests and notifications sent to the frame (message 1224).
-enum : int16_t {
-    POPN_ROWCHOSEN = 1424,
-    POPN_ROWTEXT = 1425,
-    POPN_POSITION = 1426,
-    POPN_ITEMCHOSEN = 1427,
-    POPN_SETFOCUS = 1428,
-    POPN_KILLFOCUS = 1429,
 };
 
 constexpr int kPopTextSize = 256;
@@ -50,22 +41,22 @@ struct POPROW {        // 262 bytes
 };
 static_assert(sizeof(POPITEM) == 260);
 
-// Records of message 1224 from a pop (first field the code).
-struct POPREQROW { // 1424 and 1425
+// Records of GXM_COMMAND from a pop (first field the code).
+struct POPREQROW { // POPN_ROWCHOSEN and POPN_ROWTEXT
     int16_t code;
     int16_t base, file, index;
     int32_t row;
     uint32_t position;
-    uint16_t image; // 1425: out, preset 0
-    char text[266]; // 1425: out, preset empty
+    uint16_t image; // POPN_ROWTEXT: out, preset 0
+    char text[266]; // POPN_ROWTEXT: out, preset empty
 };
-struct POPREQPOSITION { // 1426
+struct POPREQPOSITION { // POPN_POSITION
     int16_t code;
     int16_t base, file, index, mode;
 };
 // The indexes take the slots of CMDRECORD2, where control access reads
 // the old and the new value of a pop.
-struct POPREQITEM { // 1427
+struct POPREQITEM { // POPN_ITEMCHOSEN
     int16_t code;
     LONG_PTR newIndex, oldIndex;
     int16_t itemCode;

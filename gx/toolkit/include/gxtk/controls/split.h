@@ -1,24 +1,22 @@
 // The splitter bar: a thin child window of class "Split" dragged to move
 // the border between two areas. It never moves itself: at the end of a drag
-// it posts message 1324 to its partner (window word 0, set by its creator)
-// and sends its frame the control command 1224 with a SPLITNOTE.
+// it posts SPLIT_MOVED to its partner (window word 0, set by its creator)
+// and sends its frame GXM_COMMAND with a SPLITNOTE.
 #pragma once
 
 #include <cstdint>
 
 #include <windows.h>
 
+#include "gxtk/messages.h"
+
 enum : DWORD {
     SPS_HORIZONTAL = 0x10, // separates an upper and a lower area
 };
 
-enum : UINT {
-    SPLIT_MOVED = 1324, // to the partner: 0x10 (horizontal) or 0, the position
-};
-
 #pragma pack(push, 1)
-struct SPLITNOTE { // 1224 to the frame, the splitter's control id in wParam
-    int16_t code;  // 1349
+struct SPLITNOTE { // GXM_COMMAND to the frame, the splitter's control id in wParam
+    int16_t code;  // SPLITN_MOVED
     int32_t pos;   // in the partner's client coordinates, else the frame's
 };
 #pragma pack(pop)

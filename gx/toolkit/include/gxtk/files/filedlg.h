@@ -21,11 +21,11 @@ constexpr int kFilterMax = 255;
 // Memory form (records.h rule): fields in order, pointers and handles
 // pointer-sized, natural alignment.
 struct SAVEDLG {
-    uint16_t templateId; // 0: 700 (stored back)
+    uint16_t templateId; // 0: IDD_FILESAVE (stored back)
     WINPROC callback;    // may be null
     int32_t spare;
     char path[kFileDlgPath]; // proposed name in, chosen path out
-    int32_t capacity;        // KB, control 701
+    int32_t capacity;        // KB, control IDC_FILECAPACITY
     LPARAM userParam;        // given to the callback
     HINSTANCE module;        // null: found by the resource search (stored back)
     HWND owner;              // null: the last active popup of the main window
@@ -36,7 +36,7 @@ struct SAVEDLG {
 };
 
 struct OPENDLG {
-    uint16_t templateId; // 0: 702 (stored back)
+    uint16_t templateId; // 0: IDD_FILEOPEN (stored back)
     WINPROC callback;
     int32_t spare;
     char path[kFileDlgPath]; // the first chosen path with several
@@ -52,7 +52,7 @@ struct OPENDLG {
     HDLARRAY files; // out: the chosen paths, kFileDlgPath bytes each
 };
 
-// Kept in the template window's property "Dat" (string 732).
+// Kept in the template window's property "Dat" (string IDS_FILEDLGPROP).
 struct FILEDLGPROP {
     WINPROC callback;
     LPARAM* userParam;

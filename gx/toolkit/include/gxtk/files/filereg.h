@@ -1,6 +1,7 @@
 // Windows registered for the database files they show: the engine's
 // notifications of inserted, updated and deleted records and of changed
-// parameter records reach them as messages 1524 to 1527.
+// parameter records reach them as messages WM_GX_RECINSERTED to
+// WM_GX_PARAMCHANGED.
 //
 // Invariants:
 //  1. Registrations are delivered in registration order; a non-zero answer
@@ -16,15 +17,11 @@
 
 #include <windows.h>
 
-enum : UINT {
-    WM_GX_RECINSERTED = 1524,
-    WM_GX_RECUPDATED = 1525,
-    WM_GX_RECDELETED = 1526,
-    WM_GX_PARAMCHANGED = 1527,
-};
+#include "gxtk/messages.h"
 
-// The block of the four messages; it lives only during the call. 1526 has
-// no record and no detail; 1527 gives the record number in `file`.
+// The block of the four messages; it lives only during the call.
+// WM_GX_RECDELETED has no record and no detail; WM_GX_PARAMCHANGED gives the
+// record number in `file`.
 struct FILENOTIFY {
     int16_t base;
     int16_t file;

@@ -1,12 +1,10 @@
 // Process-wide Internet services: one access handle whose connection
-// progress becomes short texts sent to a target window (message 1025, the
-// status bar's SB_SETTEXT), the server's last response shown on a failure,
-// the connection check and the opening of links in the browser.
+// progress becomes short texts sent to a target window (the status bar's
+// SB_SETTEXTA), the server's last response shown on a failure, the
+// connection check and the opening of links in the browser.
 #pragma once
 
 #include <windows.h>
-
-constexpr UINT kNetStatusMessage = 1025;
 
 short NetOpen(HWND target, short value) noexcept;
 short NetClose() noexcept;

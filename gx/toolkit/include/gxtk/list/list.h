@@ -1,9 +1,9 @@
 // The record list: a child control of class "List" showing the rows of an
 // engine file read through an index, or rows the owner keeps in memory,
 // under a header band. It reads nothing by itself: every record, cell and
-// gesture goes to its owner (the parent window) as a request of message
-// 1224 (listreq.h), answered there or by ListDefSourceProc. Tree rows:
-// listtree.h.
+// gesture goes to its owner (the parent window) as a request of
+// GXM_COMMAND (listreq.h), answered there or by ListDefSourceProc. Tree
+// rows: listtree.h.
 //
 // Invariants:
 //  1. The state block (LISTDESC) is a movable block in window long 0,
@@ -120,7 +120,7 @@ struct LISTEACHNOTE {
     int32_t item;
 };
 // One notification per selected row to the receiver (null: the owner) as
-// message 1224 with the id (0: the list's); the receiver may remove rows.
+// GXM_COMMAND with the id (0: the list's); the receiver may remove rows.
 // The last answer, or the error that stopped the walk.
 short ListForEachSelected(HWND list, HWND receiver, short id, short code, void* user) noexcept;
 
@@ -138,7 +138,7 @@ short ListGetSelRange(HWND list, long index, LISTSELRANGE* range) noexcept;
 // horizontal and vertical bars start when there is no splitter.
 void ListPlace(HWND list, int a, int b, int width, int height) noexcept;
 // kind 0: the column box's new left, 1: the row box's new top, relative to
-// the list; ends with request 1329 unless the move is under 3 pixels.
+// the list; ends with LREQ_SPLITMOVED unless the move is under 3 pixels.
 void ListMoveSplitter(HWND list, int kind, int position) noexcept;
 short ListFitHeightToRows(HWND list, int a, int b) noexcept;
 short ListFitToParent(HWND list, int a, int b) noexcept;
@@ -172,8 +172,8 @@ short ListGetColumnsId(HWND list) noexcept;
 HWND ListGetNotifyWindow(HWND list) noexcept;
 long ListGetRowCountRaw(HWND list) noexcept;
 
-// Dialog 300: which columns of the list are shown. 0 (OK or Cancel), -1
-// when the dialog could not start.
+// Dialog IDD_LISTCUSTOM: which columns of the list are shown. 0 (OK or
+// Cancel), -1 when the dialog could not start.
 int ListCustomizeColumns(HWND list, short columnsId, const char* titleSuffix) noexcept;
 
 // Columns, header controls and horizontal scrolling.

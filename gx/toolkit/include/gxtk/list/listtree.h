@@ -1,6 +1,6 @@
 // Tree rows (lists of style 0x400): the node store of a list, its tree seen
-// by entry, and the rows of tree lists. The requests of tree lists are in
-// listreq.h.
+// by entry, and the rows of tree lists. The requests of tree lists,
+// LREQ_HASCHILDREN to LREQ_ROWREMOVED, have their records in listreq.h.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/messages.h"
 
 // One node of a tree list: its number, the has-children and expanded flags,
 // its parent's number (0 for a root) and its entry's key.

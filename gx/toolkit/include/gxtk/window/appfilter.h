@@ -1,7 +1,7 @@
 // The filter every message of the main and modal loops passes first: which
 // window gets a key or a click, the accelerator tables, fields that refuse
-// to be left, Ctrl+Shift typed codes (1232) and Shift+F1..F12 for the
-// bitmap buttons of a screen.
+// to be left, Ctrl+Shift typed codes (GXM_CTRLSHIFTTEXT) and Shift+F1..F12
+// for the bitmap buttons of a screen.
 #pragma once
 
 #include <windows.h>

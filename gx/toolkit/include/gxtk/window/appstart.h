@@ -1,5 +1,6 @@
 // A second start hands its command line to the running instance, which
-// opens what was named (1034); the command line split into a file list.
+// opens what was named (GXM_OPENFILES); the command line split into a file
+// list.
 #pragma once
 
 #include <windows.h>

@@ -74,6 +74,6 @@ int DlgGetSelectedTab(HWND window, int16_t id) noexcept;
 void DlgShowTab(HWND window, int16_t id, int16_t tabId, BOOL show) noexcept;
 void DlgSetTabText(HWND window, int16_t id, int16_t tabId, const char* text) noexcept;
 
-// Default processing of 1224: the modified flag of a control whose value
-// the command changed.
+// Default processing of GXM_COMMAND: the modified flag of a control whose
+// value the command changed.
 void DlgDefaultCommand(HWND window, int16_t id, const CMDRECORD* record) noexcept;

@@ -15,7 +15,8 @@ HWND WinCreateFromTemplate(HINSTANCE module, int16_t windowId, int16_t templateI
 HWND WinCreate(HINSTANCE module, int16_t windowId, int16_t templateId, HWND parent, BOOL show,
                LPARAM userParam) noexcept;
 // The window showing the key (the first keyLength bytes at userParam), an
-// open window of that id given the new parameter (1234), or a new one.
+// open window of that id given the new parameter (GXM_NEWPARAM), or a new
+// one.
 HWND WinOpen(int16_t windowId, int16_t templateId, LPARAM userParam, int keyLength, BOOL newWindow) noexcept;
 // The result code, -1 when not created or destroyed without being ended.
 int DlgRunModal(HINSTANCE module, int16_t templateId, HWND owner, WINPROC proc, LPARAM userParam) noexcept;

@@ -14,48 +14,15 @@
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/ids.h"
 #include "gxtk/records.h"
-
-// Kinds of controls: the ids of the strings that hold their class names.
-enum CTRLKIND : int16_t {
-    CTRLKIND_EDIT = 200,
-    CTRLKIND_BUTTON = 201,
-    CTRLKIND_STATIC = 202,
-    CTRLKIND_LISTBOX = 203,
-    CTRLKIND_SCROLLBAR = 204,
-    CTRLKIND_COMBOBOX = 205,
-    CTRLKIND_SYSTAB = 206,
-    CTRLKIND_SYSTOOLBAR = 207,
-    CTRLKIND_DATETIME = 208,
-    CTRLKIND_PREPOP = 209,
-    CTRLKIND_EXTSTATIC = 210,
-    CTRLKIND_LIST = 211,
-    CTRLKIND_SPLIT = 212,
-    CTRLKIND_BUTTONBMP = 213,
-    CTRLKIND_CLSOLE = 214,
-    CTRLKIND_SUBEDIT = 215,
-    CTRLKIND_SUBTAB = 216,
-    CTRLKIND_SUBTOOLBAR = 217,
-    CTRLKIND_PALETTE = 218,
-    CTRLKIND_POP = 219,
-    CTRLKIND_MONTHCAL = 220,
-    CTRLKIND_SYSDIALOG = 221,
-    CTRLKIND_GXDIALOG = 222,
-    CTRLKIND_GXDESK = 223,
-    CTRLKIND_GXBAR = 224,
-    CTRLKIND_GXDOCK = 225,
-    CTRLKIND_GXPICT = 226,
-    CTRLKIND_GXLINK = 227,
-    CTRLKIND_UNKNOWN = 228,
-    CTRLKIND_MDICLIENT = 229,
-};
 
 // Control flags of the control list.
 enum : int32_t { CTRLF_HIDDEN = 0x1, CTRLF_MODIFIED = 0x2, CTRLF_LOCKABLE = 0x4 };
 
 struct CTRLENTRY {
     int16_t id;
-    int16_t kind;
+    int16_t kind; // CTRLKIND_*: the id of the string of its class name
     int32_t flags;
 };
 

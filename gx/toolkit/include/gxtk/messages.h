@@ -1,0 +1,122 @@
+// Messages of the toolkit's windows and the codes of the command records
+// they carry: every private message number and command code is named here
+// once. Messages and codes are separate spaces: one number may be a message
+// and a code of another meaning (1324 is SPLIT_MOVED and LREQ_ACTIVATE).
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+
+// Private messages of toolkit windows (WM_USER = 1024).
+enum : UINT {
+    GXM_GETDEFID = 1024,
+    GXM_SETDEFID = 1025,
+    GXM_OPENFILES = 1034,  // lParam: FILELIST
+    GXM_COMMAND = 1224,    // wParam: control id, lParam: CMDRECORD (codes below)
+    GXM_QUERYCLOSE = 1225, // nonzero: the window refuses to be left
+    GXM_GETGROUP = 1226,
+    GXM_REBUILD = 1228, // wParam 0 before, 1 after; lParam user parameter
+    GXM_SELFPLACED = 1229,
+    GXM_ROWLIST = 1230,
+    GXM_CTRLSHIFTTEXT = 1232,
+    GXM_ACTIVATED = 1233, // to the main window; lParam the window
+    GXM_NEWPARAM = 1234,  // lParam: the new user parameter
+    GXM_SETFOCUSCTRL = 1274,
+    GXM_GETFOCUSCTRL = 1275,
+    GXM_FOCUSCHANGED = 1276,
+    SPLIT_MOVED = 1324,       // from a splitter bar to its partner: 0x10 (horizontal) or 0, the position
+    GXM_LISTNOTIFY = 1325,    // from a list to the main window: wParam the list, lParam its request record
+    WM_GX_RECINSERTED = 1524, // to windows registered for a file: lParam FILENOTIFY
+    WM_GX_RECUPDATED = 1525,
+    WM_GX_RECDELETED = 1526,
+    WM_GX_PARAMCHANGED = 1527,
+    GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
+};
+
+// Codes of GXM_COMMAND: the notification code of WM_COMMAND, or one of
+// these (GXM_COMMAND itself carries WM_DRAWITEM's record).
+
+// List requests, the list's control id in wParam (their records in
+// gxtk/list/listreq.h).
+enum : int16_t {
+    LREQ_ACTIVATE = 1324,
+    LREQ_DROPPED = 1325,
+    LREQ_KEYUP = 1326,
+    LREQ_COLRESIZED = 1327,
+    LREQ_COLMOVED = 1328,
+    LREQ_SPLITMOVED = 1329,
+    LREQ_DRAWHEAD = 1330,
+    LREQ_DRAWCELL = 1331,
+    LREQ_READEND = 1332,
+    LREQ_READNEXT = 1333,
+    LREQ_COUNT = 1334,
+    LREQ_GOTO = 1335,
+    LREQ_ROWDATA = 1336,
+    LREQ_CANDROP = 1337,
+    LREQ_EACHROW = 1338, // one selected row of ListForEachSelected, as the toolkit walks them
+    LREQ_FOCUS = 1341,
+    LREQ_UNFOCUS = 1342,
+    LREQ_FIRSTROW = 1343,
+    LREQ_STATE = 1344,
+    LREQ_COLCONSTRAINT = 1345,
+    LREQ_COLNAME = 1346,
+    LREQ_HEADCLICK = 1347,
+    LREQ_DRAGSTART = 1350,
+    LREQ_DRAGEND = 1351,
+    LREQ_HASCHILDREN = 1352,
+    LREQ_EXPANDED = 1353,
+    LREQ_COLLAPSED = 1354,
+    LREQ_PARENT = 1355,
+    LREQ_FIRSTCHILD = 1356,
+    LREQ_NEXTCHILD = 1357,
+    LREQ_MOREPARENTS = 1358,
+    LREQ_NODEEXPANDED = 1359,
+    LREQ_NODECOLLAPSED = 1360,
+    LREQ_ROWCHANGED = 1361,
+    LREQ_ROWINSERTED = 1362,
+    LREQ_ROWREMOVED = 1363,
+};
+
+// The splitter bar's note to its frame at the end of a drag (SPLITNOTE).
+enum : int16_t {
+    SPLITN_MOVED = 1349,
+};
+
+// Pops' requests and notifications (gxtk/controls/pop.h), and the calendar
+// of date pops (gxtk/controls/calendar.h).
+enum : int16_t {
+    POPN_ROWCHOSEN = 1424,
+    POPN_ROWTEXT = 1425,
+    POPN_POSITION = 1426,
+    POPN_ITEMCHOSEN = 1427,
+    POPN_SETFOCUS = 1428,
+    POPN_KILLFOCUS = 1429,
+    CAL_PROPOSE = 1430, // record {code, long date in-out}: the day shown first
+    CAL_CHOSEN = 1431,  // record {code, long date}: nonzero answer, nothing written
+};
+
+// "ExtStatic" image labels: the frame paints the image (IMAGEPAINTRECORD).
+enum : int16_t {
+    XSN_PAINT = 1524,
+};
+
+// "ButtonBmp" (gxtk/controls/btnbmp.h).
+enum : int16_t {
+    BBN_CLICKED = 0,
+    BBN_DBLCLICKED = 5,
+    BBN_SETFOCUS = 6,
+    BBN_KILLFOCUS = 7,
+    BBN_PAINT = 1576,
+    BBN_PAINTPUSHED = 1577,
+};
+
+// Formatted edit fields, to the field's window (gxtk/controls/editfmt.h).
+enum : int16_t {
+    EDITN_CHECKTEXT = 1624, // EDITNOTE_TEXT: 0 accepts the candidate
+    EDITN_CHECKCHAR = 1625, // EDITNOTE_CHAR: 0 accepts (maybe replaced), 2 refuses silently
+    EDITN_VALIDATE = 1626,  // EDITNOTE_VALIDATE: 0 accepts the value
+    EDITN_CHANGED = 1627,   // code alone
+    EDITN_F4 = 1628,        // code alone: nonzero when handled
+    EDITN_KEY = 1629,       // EDITNOTE_KEY: nonzero when the window took the key
+};
