@@ -67,6 +67,7 @@ void CMODULEGUI::SetMainWindow(HWND window)
 
 int CMODULEGUI::Run(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
 {
+    m_inRun = true;
     FAILINFO fail;
     bool initDone = false, startDone = false, shown = false;
     GXCore::Boundary(fail, [&] {
@@ -82,6 +83,8 @@ int CMODULEGUI::Run(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
         ShowMainWindow();
         shown = true;
         if (!ModQuitting) MessageLoop();
+        // The session ended under the loop: the exit handler stopped it all.
+        if (m_exitDone) return;
         ExitPreferences();
         ExitSettings();
         ExitLate();
@@ -90,8 +93,8 @@ int CMODULEGUI::Run(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
         initDone = startDone = shown = false;
         Exit();
     });
-    if (fail.GetErreur() != 0) {
-        ModExitCode = fail.GetErreur();
+    if (fail.GetErreur() != 0) ModExitCode = fail.GetErreur();
+    if (fail.GetErreur() != 0 && !m_exitDone) {
         Undo([&] { MsgShow(GetResourceModule(), fail.GetMsg(), GetErrorTitleId()); });
         if (shown) Undo([&] { BeforeExit(); });
         if (startDone) Undo([&] { CloseData(); });
@@ -191,6 +194,23 @@ int CMODULEGUI::Exit()
     StopPrint();
     End();
     return Terminate();
+}
+
+void CMODULEGUI::Abort()
+{
+    // Once: the session's end and then the process exit may both come here.
+    if (!m_exitDone) {
+        m_exitDone = true;
+        // Exit's steps, none stopping the others, no failure leaving.
+        Undo([&] { BeforeExit(); });
+        Undo([&] { CloseData(); });
+        Undo([&] { StopPrint(); });
+        Undo([&] { End(); });
+        Undo([&] { Terminate(); });
+    }
+    // Under Run the module is its loop's: Run deletes it when that returns.
+    if (m_inRun) return;
+    Undo([&] { delete this; });
 }
 
 int CMODULEGUI::Quit()

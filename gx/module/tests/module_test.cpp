@@ -20,7 +20,7 @@ using namespace GXCore::ErrCodes;
 
 namespace {
 
-constexpr UINT WM_TEST_QUIT = WM_APP + 1;
+constexpr UINT WM_TEST_QUIT = WM_APP + 1, WM_TEST_ENDSESSION = WM_APP + 2;
 
 struct Config {
     bool nullMainWindow = false;
@@ -28,6 +28,8 @@ struct Config {
     bool noInterface = false;
     int refuseQuit = 0; // CanQuit refusals before it accepts
     bool postQuit = true;
+    bool endSession = false; // the session ends while the loop runs
+    bool failEnd = false;
 };
 
 std::vector<std::string> Log;
@@ -50,7 +52,11 @@ public:
         if (m_cfg.failStart) Fail(GXERR_EOF, 9);
         MainShownAtStart = IsWindowVisible(GetMainWindow()) != 0;
     }
-    void End() override { Log.push_back("End"); }
+    void End() override
+    {
+        Log.push_back("End");
+        if (m_cfg.failEnd) Fail(GXERR_EOF, 9);
+    }
     void CloseData() override { Log.push_back("CloseData"); }
     int CanQuit() override
     {
@@ -76,7 +82,10 @@ public:
     void InitLast() override
     {
         Log.push_back("InitLast");
-        if (m_cfg.postQuit) PostMessageA(GetMainWindow(), WM_TEST_QUIT, 0, 0);
+        if (m_cfg.endSession)
+            PostMessageA(GetMainWindow(), WM_TEST_ENDSESSION, 0, 0);
+        else if (m_cfg.postQuit)
+            PostMessageA(GetMainWindow(), WM_TEST_QUIT, 0, 0);
     }
     void ExitPreferences() override { Log.push_back("ExitPreferences"); }
     void ExitSettings() override { Log.push_back("ExitSettings"); }
@@ -102,6 +111,13 @@ public:
 private:
     static LRESULT FrameProcWork(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
+        if (msg == WM_TEST_ENDSESSION) {
+            auto* m = CMODULEGUI::GetModuleGUI();
+            SendMessageA(h, WM_ENDSESSION, TRUE, 0);
+            Log.push_back(CMODULEGUI::GetModuleGUI() == m ? "module kept" : "module gone");
+            PostMessageA(h, WM_TEST_QUIT, 0, 0);
+            return 0;
+        }
         if (msg == WM_TEST_QUIT) {
             auto* m = CMODULEGUI::GetModuleGUI();
             if (!m->Quit()) {
@@ -210,6 +226,33 @@ TEST_F(ModuleLifeCycle, WithoutInterfaceTheMainWindowIsNeverShown)
     c.noInterface = true;
     EXPECT_EQ(0, RunModule(c));
     EXPECT_FALSE(MainShownAtStart);
+}
+
+TEST_F(ModuleLifeCycle, TheSessionsEndRunsTheExitHooksOnceAndKeepsTheModuleToItsLoop)
+{
+    Config c;
+    c.endSession = true;
+    EXPECT_EQ(0, RunModule(c));
+    auto from = std::find(Log.begin(), Log.end(), "Start");
+    ASSERT_NE(Log.end(), from);
+    std::vector<std::string> after(from + 1, Log.end());
+    std::vector<std::string> expect = {"BeforeExit", "CloseData",   "StopPrint", "End",
+                                       "Terminate",  "module kept", "CanQuit",   "~"};
+    EXPECT_EQ(expect, after);
+    EXPECT_EQ(nullptr, GXCore::CMODULE::GetModule());
+}
+
+TEST_F(ModuleLifeCycle, TheProcessExitHandlerKeepsAHooksFailureInside)
+{
+    Config c;
+    c.failEnd = true;
+    Log.clear();
+    GXCore::CMODULE* m = new TestModule(c);
+    ASSERT_EQ(m, GXCore::CMODULE::GetModule());
+    EXPECT_NO_THROW(m->Abort()); // what the handler runs at process exit
+    std::vector<std::string> expect = {"BeforeExit", "CloseData", "StopPrint", "End", "Terminate", "~"};
+    EXPECT_EQ(expect, Log);
+    EXPECT_EQ(nullptr, GXCore::CMODULE::GetModule());
 }
 
 TEST(ModuleOle, OleStartedBySomeoneElseIsNotStopped)

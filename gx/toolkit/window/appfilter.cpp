@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/toolkitstate.h"
+#include "gxtk/controls/btnbmp.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
@@ -20,7 +21,6 @@ char KeySequenceBuffer[kKeySequenceMax + 1] = "";
 // the edit before it.
 constexpr LONG kButtonBmpNoFocus = 0x10, kPrePopAttached = 0x1;
 constexpr int kShiftKeyButtons = 13;
-constexpr DWORD kPressShownMs = 200;
 
 bool Down(int vk)
 {
@@ -183,15 +183,9 @@ BOOL AppShiftFunctionKey(HWND window, const MSG* msg) noexcept
     for (HWND c = GetWindow(window, GW_CHILD); c && count < kShiftKeyButtons; c = GetWindow(c, GW_HWNDNEXT)) {
         if (!IsWindowVisible(c) || WinCompareClass(c, CTRLKIND_BUTTONBMP) != 0) continue;
         if (count++ != wanted) continue;
-        if (IsWindowEnabled(c)) {
-            // Shown pressed a moment, then clicked.
-            SendMessageA(c, BM_SETSTATE, TRUE, 0);
-            UpdateWindow(c);
-            Sleep(kPressShownMs);
-            SendMessageA(c, BM_SETSTATE, FALSE, 0);
-            SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(c));
-        }
+        // The button's own press: shown pressed a moment, then its click
+        // record to the screen; a disabled button does nothing.
+        BtnClick(c);
         break;
     }
     return 1;

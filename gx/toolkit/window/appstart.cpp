@@ -6,8 +6,11 @@
 //  2. It creates the mapping "GXAPPLSTARTUP" exactly the size of its
 //     command line plus one; a mapping that exists already is another's,
 //     and the hand-over fails rather than writing into it.
-//  3. It sends the start-up message and waits; the receiver reads the text
-//     within the mapping's own size, never past it.
+//  3. It sends the start-up message and waits, at most kHandOverAnswerMs:
+//     an instance that does not answer (busy, hung) never holds it longer.
+//     The receiver reads the text within the mapping's own size, never
+//     past it; a message it serves after the sender gave up finds no
+//     mapping and opens nothing.
 //  4. It closes the mapping, then releases the mutex.
 // Only an instance whose main window is shown receives a command line: a
 // hidden instance (started with -t) does not open files for a user. The
@@ -29,6 +32,9 @@ constexpr char kHandOverLock[] = "GXAPPLSTARTUP.HandOver";
 // A running instance that does not answer within this time is not waited
 // for any longer (the lock is left for the next start).
 constexpr DWORD kHandOverWaitMs = 30000;
+// The longest wait for the running instance to take the command line: it
+// reads it first thing, a healthy one well within this.
+constexpr UINT kHandOverAnswerMs = 10000;
 
 struct Handle {
     HANDLE h = nullptr;
@@ -82,8 +88,9 @@ bool HandOver(HWND target, const char* commandLine)
     UnmapViewOfFile(view);
     if (!IsWindow(target)) return false;
     SetForegroundWindow(target);
-    SendMessageA(target, AppStartupMessage(), 0, 0);
-    return true;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(target, AppStartupMessage(), 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                               kHandOverAnswerMs, &answer) != 0;
 }
 
 } // namespace

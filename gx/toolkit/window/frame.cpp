@@ -13,6 +13,7 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/commands/cmdstate.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/ids.h"
 #include "gxtk/later.h"
@@ -141,8 +142,17 @@ void MenuSelect(HWND frame, WPARAM wp, LPARAM lp)
         return;
     }
     SendMessageA(sb, SB_SIMPLE, TRUE, 0);
-    // Command help texts come with the command table; none yet.
-    StatusSetText("");
+    // A pop-up item names its command by the id its item holds.
+    UINT id = LOWORD(wp);
+    if (flags & MF_POPUP) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID;
+        id = GetMenuItemInfoA(menu, id, TRUE, &info) ? info.wID : 0;
+    }
+    char text[kCmdTextSize] = "";
+    if (id && CmdGetLongText(static_cast<WORD>(id), text) != 0) text[0] = '\0';
+    StatusSetText(text);
 }
 
 } // namespace
@@ -220,13 +230,18 @@ static LRESULT AppFrameWndProcWork(HWND frame, UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_ENDSESSION:
         if (wp) {
-            // Logging off: the module's exit handler runs now.
+            // Logging off: the module's exit handler runs now; a module
+            // under its own loop stays for the loop to end.
             if (GXCore::CMODULE* m = GXCore::CMODULE::GetModule()) m->Abort();
         }
         return 0;
     case WM_ACTIVATEAPP: {
         LRESULT r = DefWindowProcA(frame, msg, wp, lp);
-        if (!IsIconic(frame)) {
+        // Activated while a window of its own is in front (a dialog, a
+        // box): that one keeps the active look.
+        HWND front = GetActiveWindow();
+        bool behindAnother = wp && front && front != frame;
+        if (!IsIconic(frame) && !behindAnother) {
             DockBarShow(nullptr, static_cast<BOOL>(wp));
             DefWindowProcA(frame, WM_NCACTIVATE, wp, 0);
             if (HWND active = WinGetDeskActive()) DefWindowProcA(active, WM_NCACTIVATE, wp, 0);

@@ -1,5 +1,9 @@
 // The generic procedure of toolkit windows ("GxDialog" and "Palette"):
 // the window's own procedure first, then the toolkit's default processing.
+// A record list's scroll bars are controls of the window, not of the list:
+// their messages reach the lists that name them before the procedure.
+#include <vector>
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -7,11 +11,14 @@
 #include "base/toolkitstate.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
+#include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/ids.h"
 #include "gxtk/later.h"
+#include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/messages.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/numformat.h"
@@ -26,6 +33,102 @@
 LRESULT WinOnCreate(HWND w, const CREATESTRUCTA* cs);
 
 namespace {
+
+// The help string of a screen's menu command is the string of the command
+// id plus this offset; the module that holds the help of the close-list
+// command holds them all.
+constexpr UINT kMenuHelpOffset = IDS_HELP_CLOSELIST - IDM_CLOSELIST;
+
+// The record lists of the window, taken before any of them is told
+// anything (a list's owner may change the children).
+std::vector<HWND> Lists(HWND w)
+{
+    std::vector<HWND> lists;
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (WinCompareClass(c, CTRLKIND_LIST) == 0) lists.push_back(c);
+    return lists;
+}
+
+// The bars are the window's own controls: a list scrolls when one it names
+// reports, in its own direction.
+void PassScrollToLists(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    HWND bar = reinterpret_cast<HWND>(lp);
+    if (!bar || GetParent(bar) != w) return;
+    int16_t id = static_cast<int16_t>(GetDlgCtrlID(bar));
+    for (HWND list : Lists(w)) {
+        LISTDESC d{};
+        if (!IsWindow(list) || ListGetDesc(list, &d) != 0) continue;
+        const int16_t* bars = msg == WM_VSCROLL ? d.vScrollId : d.hScrollId;
+        if (id && (bars[0] == id || bars[1] == id)) SendMessageA(list, msg, wp, lp);
+    }
+}
+
+// The list position (the request a list sends when it scrolls) for each
+// list with a vertical bar in its active pane: the upper one while the
+// rows are split.
+void ReportListPositions(HWND w)
+{
+    for (HWND list : Lists(w)) {
+        if (!IsWindow(w)) break;
+        LISTDESC d{};
+        if (!IsWindow(list) || ListGetDesc(list, &d) != 0) continue;
+        int pane = d.rowSplit ? 0 : 1;
+        HWND bar = d.vScrollId[pane] ? GetDlgItem(w, d.vScrollId[pane]) : nullptr;
+        if (!bar) continue;
+        int low = 0, high = 0;
+        GetScrollRange(bar, SB_CTL, &low, &high);
+        int visible = d.loaded[pane];
+        LISTREQ_FIRSTROW rec{LREQ_FIRSTROW, GetScrollPos(bar, SB_CTL) + 1,
+                             high - (visible ? visible - 1 : 0) + 1};
+        SendMessageA(w, GXM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(list)), reinterpret_cast<LPARAM>(&rec));
+    }
+}
+
+// The list the window's height follows shows whole rows: the new height
+// is rounded towards the current one (up when shrinking, down when
+// growing). The row area is what the list gets when it fills the client
+// area (ListFitToParent) less its header.
+void SnapHeightToRows(HWND w, WINDOWPOS* pos)
+{
+    if (!pos || (pos->flags & SWP_NOSIZE)) return;
+    HWND list = reinterpret_cast<HWND>(SendMessageA(w, GXM_ROWLIST, 0, 0));
+    if (!list || !IsChild(w, list) || WinCompareClass(list, CTRLKIND_LIST) != 0) return;
+    LISTDESC d{};
+    if (ListGetDesc(list, &d) != 0 || d.rowSplit || d.rowHeight <= 0) return;
+    RECT wr, cr, lr;
+    GetWindowRect(w, &wr);
+    GetClientRect(w, &cr);
+    GetWindowRect(list, &lr);
+    MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&lr), 2);
+    int current = wr.bottom - wr.top;
+    int nonClient = current - cr.bottom;
+    int hbar = d.colSplitterId || d.hScrollId[1] ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    int rows = pos->cy - nonClient - lr.top - hbar - 2 * GetSystemMetrics(SM_CYBORDER) - d.headerHeight;
+    if (rows <= 0) return;
+    int rest = rows % d.rowHeight;
+    if (!rest) return;
+    pos->cy += pos->cy > current ? -rest : d.rowHeight - rest;
+}
+
+// Menu help of a screen's (system) menu in the status bar's simple part.
+void MenuSelectHelp(WPARAM wp, LPARAM lp)
+{
+    HWND sb = Toolkit.status;
+    if (!sb || !IsWindow(sb)) return;
+    UINT flags = HIWORD(wp);
+    if (flags == 0xFFFF && !lp) {
+        SendMessageA(sb, SB_SIMPLE, FALSE, 0);
+        return;
+    }
+    char text[256] = "";
+    if (!(flags & (MF_POPUP | MF_SEPARATOR))) {
+        HINSTANCE module = ResFindModule(RT_STRING, IDS_HELP_CLOSELIST);
+        LoadStringA(module ? module : Toolkit.instance, LOWORD(wp) + kMenuHelpOffset, text, sizeof text);
+    }
+    SendMessageA(sb, SB_SIMPLE, TRUE, 0);
+    StatusSetText(text);
+}
 
 bool IsPushButton(HWND h)
 {
@@ -167,8 +270,8 @@ void OnActivate(HWND w, bool active)
     }
     if (Toolkit.mainWindow) SendMessageA(Toolkit.mainWindow, GXM_ACTIVATED, 0, reinterpret_cast<LPARAM>(w));
     if (WinReadState(w, &st) && st.focus && IsChild(w, st.focus)) WinFocusControl(w, st.focus);
-    // Record lists report their position here once they are built.
-    WinListSetCurrent(w);
+    ReportListPositions(w);
+    if (IsWindow(w)) WinListSetCurrent(w);
 }
 
 LRESULT DefaultProcessing(HWND w, UINT msg, WPARAM wp, LPARAM lp)
@@ -209,6 +312,12 @@ LRESULT DefaultProcessing(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         WinReadState(w, &st);
         return reinterpret_cast<LRESULT>(st.font);
     }
+    case WM_WINDOWPOSCHANGING:
+        SnapHeightToRows(w, reinterpret_cast<WINDOWPOS*>(lp));
+        break;
+    case WM_MENUSELECT:
+        MenuSelectHelp(wp, lp);
+        return 0;
     case WM_NOTIFY: {
         const auto* nm = reinterpret_cast<const NMHDR*>(lp);
         if (nm) TabOnNotify(w, static_cast<int16_t>(nm->idFrom), nm);
@@ -300,6 +409,10 @@ LRESULT CALLBACK WinGenericProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             return msg == WM_GETFONT ? reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT))
                                      : DefWindowProcA(w, msg, wp, lp);
         if (msg == WM_CONTEXTMENU) MenuSetContextWindow(w);
+        if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
+            PassScrollToLists(w, msg, wp, lp);
+            if (!IsWindow(w)) return LRESULT(0);
+        }
         if (st.proc) {
             LRESULT result = st.proc(w, msg, wp, lp);
             if (result || !IsWindow(w)) return result;

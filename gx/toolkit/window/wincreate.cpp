@@ -210,10 +210,11 @@ HWND WinCreateFromTemplate(HINSTANCE module, int16_t windowId, int16_t templateI
     struct CursorBack {
         ~CursorBack() { BusyCursor(3); }
     } cursorBack;
-    HGLOBAL res = ResLoadEx(module, RT_DIALOG, static_cast<unsigned short>(templateId), nullptr);
+    DWORD size = 0;
+    HGLOBAL res = ResLoadEx(module, RT_DIALOG, static_cast<unsigned short>(templateId), &size);
     const void* tmpl = res ? LockResource(res) : nullptr;
     TEMPLATEHEADER h;
-    if (!tmpl || !TemplateReadHeader(tmpl, &h)) return nullptr;
+    if (!tmpl || !TemplateReadHeader(tmpl, size, &h)) return nullptr;
 
     LOGFONTA lf{};
     HFONT measure = nullptr;

@@ -37,7 +37,10 @@ struct TEMPLATEHEADER {
     const BYTE* firstItem;
 };
 
-bool TemplateReadHeader(const void* tmpl, TEMPLATEHEADER* out);
+// Reads the header of a template of size bytes and checks that each of its
+// items ends within them; false for a template cut short or extended.
+bool TemplateReadHeader(const void* tmpl, DWORD size, TEMPLATEHEADER* out);
+// The item at `at` of a template whose header read succeeded.
 const BYTE* TemplateReadItem(const BYTE* at, TEMPLATEITEM* out);
 
 // Dialog units to pixels (halves up; negative values truncated).

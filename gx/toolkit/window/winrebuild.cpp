@@ -56,13 +56,14 @@ short WinRebuildFromTemplate(HWND w, int16_t templateId, WINPROC proc, LPARAM us
     if (!WinReadState(w, &st)) return GXERR_NOMEMORY;
     UpdateWindow(w);
     bool visible = IsWindowVisible(w) != 0;
-    HGLOBAL res = ResLoadEx(nullptr, RT_DIALOG, static_cast<unsigned short>(templateId), nullptr);
+    DWORD size = 0;
+    HGLOBAL res = ResLoadEx(nullptr, RT_DIALOG, static_cast<unsigned short>(templateId), &size);
     const void* tmpl = res ? LockResource(res) : nullptr;
     TEMPLATEHEADER h;
     int16_t oldTemplate = st.templateId, oldVariant = WinGetVariantId(w);
     HDLARRAY newIds = nullptr, keptIds = nullptr;
     std::vector<HWND> created;
-    bool ok = tmpl && TemplateReadHeader(tmpl, &h);
+    bool ok = tmpl && TemplateReadHeader(tmpl, size, &h);
     std::vector<TEMPLATEITEM> items;
     if (ok) {
         newIds = HdlArrayNew(sizeof(int16_t), 0);

@@ -6,6 +6,7 @@
 #include "gxcore/errcodes.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/list/list.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/winlock.h"
@@ -158,9 +159,23 @@ void WinComputeTrackSize(HWND window, int16_t listId, RECT* t) noexcept
     RECT wr, cr;
     GetWindowRect(window, &wr);
     GetClientRect(window, &cr);
-    // Record lists size the window by their columns; they come with their
-    // own part, so a list id adds nothing yet.
-    (void)listId;
+    // A list: as wide as its visible columns, and high enough for its
+    // header and two rows below its top in the window.
+    HWND list = listId ? GetDlgItem(window, listId) : nullptr;
+    LISTDESC d{};
+    if (list && WinCompareClass(list, CTRLKIND_LIST) == 0 && ListGetDesc(list, &d) == 0) {
+        int columns = 0;
+        for (long k = 0, n = ListGetColumnCount(list); k < n; ++k) {
+            LISTCOLENTRY c{};
+            if (ListGetColumn(list, k, &c) == 0 && c.visible) columns += c.width;
+        }
+        t->right = (wr.right - wr.left) - cr.right + GetSystemMetrics(SM_CXVSCROLL) +
+                   4 * GetSystemMetrics(SM_CXBORDER) + columns;
+        RECT lr;
+        GetWindowRect(list, &lr);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&lr), 2);
+        t->top += lr.top + d.headerHeight + 2 * d.rowHeight;
+    }
     t->top += (wr.bottom - wr.top) - cr.bottom + GetSystemMetrics(SM_CYHSCROLL);
     if (t->right && t->right < wr.right - wr.left) t->right = wr.right - wr.left;
 }

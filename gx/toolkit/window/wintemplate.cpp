@@ -2,7 +2,10 @@
 //
 // Only the classic layout is read (windres writes it for DIALOG scripts):
 // header, then items on 4-byte boundaries; strings are UTF-16 and zero
-// terminated, 0xFFFF introduces an ordinal.
+// terminated, 0xFFFF introduces an ordinal. A template is read within its
+// resource size, as a language module may hold one cut short: the header
+// read checks every item, so creation walks them without the size.
+#include <cstdint>
 #include <cstring>
 
 #include "gxtk/base/message.h"
@@ -12,74 +15,67 @@
 
 namespace {
 
-const BYTE* Align4(const BYTE* p, const BYTE* base)
+// The bytes of a template, [base, end): no field is read unless it lies
+// wholly inside them. A template walked without its size (its items, once
+// the header read checked them all) spans the whole address space.
+struct Span {
+    uintptr_t base;
+    uintptr_t end;
+    bool Has(const BYTE* p, size_t n) const
+    {
+        auto at = reinterpret_cast<uintptr_t>(p);
+        return at >= base && at <= end && end - at >= n;
+    }
+};
+
+constexpr Span kChecked{0, UINTPTR_MAX};
+
+const BYTE* Align4(const BYTE* p, const Span& s)
 {
-    size_t off = static_cast<size_t>(p - base);
-    return base + ((off + 3) & ~size_t(3));
+    uintptr_t off = reinterpret_cast<uintptr_t>(p) - s.base;
+    return p + (((off + 3) & ~uintptr_t(3)) - off);
 }
 
 // A string or ordinal field; the text of a string in the ANSI code page.
-const BYTE* ReadSzOrOrd(const BYTE* p, uint16_t* ordinal, std::string* text, size_t maxBytes)
+// Null when the field does not end within the span.
+const BYTE* ReadSzOrOrd(const Span& s, const BYTE* p, uint16_t* ordinal, std::string* text, size_t maxBytes)
 {
-    uint16_t first;
-    memcpy(&first, p, 2);
     if (ordinal) *ordinal = 0;
     if (text) text->clear();
+    uint16_t first;
+    if (!s.Has(p, 2)) return nullptr;
+    memcpy(&first, p, 2);
     if (first == 0xFFFF) {
+        if (!s.Has(p, 4)) return nullptr;
         uint16_t ord;
         memcpy(&ord, p + 2, 2);
         if (ordinal) *ordinal = ord;
         return p + 4;
     }
-    const auto* w = reinterpret_cast<const wchar_t*>(p);
     size_t n = 0;
-    while (w[n]) ++n;
+    for (uint16_t c = first; c; ++n) {
+        if (!s.Has(p + 2 * (n + 1), 2)) return nullptr;
+        memcpy(&c, p + 2 * (n + 1), 2);
+    }
     if (text && n) {
+        // Longer texts are cut to what the toolkit keeps: at most two bytes
+        // a character in the buffer.
+        wchar_t wide[512];
+        int count = static_cast<int>(n < 512 ? n : 512);
+        memcpy(wide, p, static_cast<size_t>(count) * 2);
         char buf[1024];
-        int len = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(n), buf, sizeof buf, nullptr, nullptr);
-        // Longer texts are cut to what the toolkit keeps.
+        int len = WideCharToMultiByte(CP_ACP, 0, wide, count, buf, sizeof buf, nullptr, nullptr);
         text->assign(buf, static_cast<size_t>(len) < maxBytes ? static_cast<size_t>(len) : maxBytes);
     }
     return p + (n + 1) * 2;
 }
 
-} // namespace
-
-bool TemplateReadHeader(const void* tmpl, TEMPLATEHEADER* h)
+// One item from its 4-byte boundary; null when it does not end within the
+// span.
+const BYTE* ReadItem(const Span& s, const BYTE* at, TEMPLATEITEM* it)
 {
-    const auto* base = static_cast<const BYTE*>(tmpl);
-    if (!base) return false;
-    uint16_t sig[2];
-    memcpy(sig, base, 4);
-    if (sig[0] == 1 && sig[1] == 0xFFFF) return false; // extended layout: not read
-    const BYTE* p = base;
-    memcpy(&h->style, p, 4);
-    memcpy(&h->exStyle, p + 4, 4);
-    memcpy(&h->itemCount, p + 8, 2);
-    memcpy(&h->x, p + 10, 2);
-    memcpy(&h->y, p + 12, 2);
-    memcpy(&h->cx, p + 14, 2);
-    memcpy(&h->cy, p + 16, 2);
-    p += 18;
-    p = ReadSzOrOrd(p, nullptr, nullptr, 0); // menu: ignored
-    p = ReadSzOrOrd(p, nullptr, nullptr, 0); // class: ignored
-    p = ReadSzOrOrd(p, nullptr, &h->title, 256);
-    h->hasFont = (h->style & DS_SETFONT) != 0;
-    h->pointSize = 0;
-    h->typeface.clear();
-    if (h->hasFont) {
-        memcpy(&h->pointSize, p, 2);
-        p = ReadSzOrOrd(p + 2, nullptr, &h->typeface, LF_FACESIZE - 1);
-    }
-    h->firstItem = Align4(p, base);
-    return true;
-}
-
-const BYTE* TemplateReadItem(const BYTE* at, TEMPLATEITEM* it)
-{
-    // Items are aligned on 4 bytes from the template start; the template
-    // itself is DWORD aligned, so aligning the address is the same.
-    const BYTE* p = reinterpret_cast<const BYTE*>((reinterpret_cast<uintptr_t>(at) + 3) & ~uintptr_t(3));
+    const BYTE* p = Align4(at, s);
+    if (!s.Has(p, 18)) return nullptr;
     memcpy(&it->style, p, 4);
     memcpy(&it->exStyle, p + 4, 4);
     memcpy(&it->x, p + 8, 2);
@@ -87,15 +83,66 @@ const BYTE* TemplateReadItem(const BYTE* at, TEMPLATEITEM* it)
     memcpy(&it->cx, p + 12, 2);
     memcpy(&it->cy, p + 14, 2);
     memcpy(&it->id, p + 16, 2);
-    p += 18;
-    p = ReadSzOrOrd(p, &it->classAtom, &it->className, 31);
+    p = ReadSzOrOrd(s, p + 18, &it->classAtom, &it->className, 31);
     uint16_t ordinal;
-    p = ReadSzOrOrd(p, &ordinal, &it->text, 256);
+    if (p) p = ReadSzOrOrd(s, p, &ordinal, &it->text, 256);
+    if (!p || !s.Has(p, 2)) return nullptr;
     uint16_t extra;
     memcpy(&extra, p, 2);
+    if (!s.Has(p + 2, extra)) return nullptr;
     it->creationData = p + 2;
     it->next = p + 2 + extra;
     return it->next;
+}
+
+} // namespace
+
+bool TemplateReadHeader(const void* tmpl, DWORD size, TEMPLATEHEADER* h)
+{
+    const auto* base = static_cast<const BYTE*>(tmpl);
+    if (!base) return false;
+    const Span s{reinterpret_cast<uintptr_t>(base), reinterpret_cast<uintptr_t>(base) + size};
+    if (!s.Has(base, 18)) return false;
+    uint16_t sig[2];
+    memcpy(sig, base, 4);
+    if (sig[0] == 1 && sig[1] == 0xFFFF) return false; // extended layout: not read
+    memcpy(&h->style, base, 4);
+    memcpy(&h->exStyle, base + 4, 4);
+    memcpy(&h->itemCount, base + 8, 2);
+    memcpy(&h->x, base + 10, 2);
+    memcpy(&h->y, base + 12, 2);
+    memcpy(&h->cx, base + 14, 2);
+    memcpy(&h->cy, base + 16, 2);
+    const BYTE* p = ReadSzOrOrd(s, base + 18, nullptr, nullptr, 0); // menu: ignored
+    if (p) p = ReadSzOrOrd(s, p, nullptr, nullptr, 0);              // class: ignored
+    if (p) p = ReadSzOrOrd(s, p, nullptr, &h->title, 256);
+    if (!p) return false;
+    h->hasFont = (h->style & DS_SETFONT) != 0;
+    h->pointSize = 0;
+    h->typeface.clear();
+    if (h->hasFont) {
+        if (!s.Has(p, 2)) return false;
+        memcpy(&h->pointSize, p, 2);
+        p = ReadSzOrOrd(s, p + 2, nullptr, &h->typeface, LF_FACESIZE - 1);
+        if (!p) return false;
+    }
+    h->firstItem = Align4(p, s);
+    // The items are read later without the size: every one must end
+    // within it now.
+    const BYTE* at = h->firstItem;
+    for (int i = 0; i < h->itemCount; ++i) {
+        TEMPLATEITEM item;
+        at = ReadItem(s, at, &item);
+        if (!at) return false;
+    }
+    return true;
+}
+
+const BYTE* TemplateReadItem(const BYTE* at, TEMPLATEITEM* it)
+{
+    // Items are aligned on 4 bytes from the template start; the template
+    // itself is DWORD aligned, so aligning the address is the same.
+    return ReadItem(kChecked, at, it);
 }
 
 int DluToPixels(int v, int unit, int div)

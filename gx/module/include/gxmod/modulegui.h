@@ -11,6 +11,10 @@
 //  3. The toolkit is stopped only by Terminate: a failed Init leaves it
 //     running until the process ends.
 //  4. Everything runs on the thread that called Run.
+//  5. The exit handler (Abort: at process exit, or when the session ends)
+//     runs the exit hooks at most once, each through the boundary. Under
+//     Run it never deletes the module: Run does, once its loop returns,
+//     and then runs no exit step of its own.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +32,7 @@ public:
     ~CMODULEGUI() override;
 
     int Quit() override;
+    void Abort() override;
     void Init() override;
     virtual void ShowMainWindow();
     int Terminate() override;
@@ -89,6 +94,9 @@ protected:
 
 private:
     void PassCommandLineFiles();
+
+    bool m_inRun = false;    // Run deletes the module
+    bool m_exitDone = false; // the exit handler ran the exit hooks
 };
 
 } // namespace RAZOdiz

@@ -9,6 +9,7 @@
 
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
+#include "gxtk/controls/btnbmp.h"
 #include "gxtk/records.h"
 #include "gxtk/window/appfilter.h"
 #include "gxtk/window/appstart.h"
@@ -156,6 +157,17 @@ TEST_F(SecondStart, NeverWritesIntoAHandOverInFlight)
     CloseHandle(other);
 }
 
+TEST_F(SecondStart, AnInstanceThatDoesNotAnswerIsNotWaitedForEver)
+{
+    HANDLE p = Start("fichier.txt", TempFolder());
+    ASSERT_TRUE(p);
+    // This thread serves no message meanwhile: the hand-over gets no answer.
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(p, 30000));
+    EXPECT_EQ(0u, Finish(p));
+    gxtest::Pump(100);
+    EXPECT_TRUE(received.empty()); // the text went with the start that gave up
+}
+
 TEST_F(SecondStart, AHiddenInstanceGetsNothing)
 {
     ShowWindow(frame, SW_HIDE);
@@ -273,4 +285,64 @@ TEST_F(MessageFilter, AClickCannotLeaveAFieldThatRefuses)
     ClickControl(button);
     FilteredPump(frame, 200);
     EXPECT_EQ(1, Typed.checks);
+}
+
+namespace {
+
+// What the bitmap buttons' screen heard from its buttons.
+struct Pressed {
+    std::vector<int> ids; // each button's click record, in order
+    int16_t flags = -1;   // the last record's modifier flags
+    int commands = 0;     // WM_COMMAND from a button: never
+};
+Pressed P;
+
+LRESULT ButtonsProcWork(HWND, UINT msg, WPARAM wp, LPARAM lp)
+{
+    int id = static_cast<int16_t>(LOWORD(wp));
+    if (id < 9220 || id > 9223) return 0;
+    if (msg == WM_COMMAND) ++P.commands;
+    if (msg == GXM_COMMAND) {
+        const auto* rec = reinterpret_cast<const BTNCLICKRECORD*>(lp);
+        if (rec->code == BBN_CLICKED) {
+            P.ids.push_back(id);
+            P.flags = rec->flags;
+        }
+    }
+    return 0;
+}
+
+LRESULT CALLBACK ButtonsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("ButtonsProc", LRESULT(0), [&] { return ButtonsProcWork(w, msg, wp, lp); });
+}
+
+} // namespace
+
+TEST_F(MessageFilter, ShiftFunctionKeysPressTheVisibleBitmapButtons)
+{
+    P = Pressed{};
+    ASSERT_EQ(0, WinRegisterProc(9207, ButtonsProc));
+    HWND screen = WinOpen(9207, 9207, 0, 0, FALSE);
+    ASSERT_TRUE(screen);
+    gxtest::Type(screen, 101, "");
+    struct Case {
+        WORD key;
+        std::vector<int> pressed; // all presses so far
+    };
+    const Case cases[] = {
+        {VK_F1, {9220}},
+        {VK_F2, {9220, 9222}}, // the hidden button is not counted
+        {VK_F3, {9220, 9222}}, // the third is disabled
+        {VK_F4, {9220, 9222}}, // no fourth
+    };
+    for (const Case& c : cases) {
+        std::vector<INPUT> in{Key(VK_SHIFT, false), Key(c.key, false), Key(c.key, true), Key(VK_SHIFT, true)};
+        SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+        FilteredPump(frame, 400);
+        EXPECT_EQ(c.pressed, P.ids) << "Shift+F" << (c.key - VK_F1 + 1);
+    }
+    EXPECT_EQ(0, P.flags); // a press from the keyboard carries no modifier
+    EXPECT_EQ(0, P.commands);
+    EXPECT_EQ("", gxtest::Text(screen, 101)); // the keys never reached the field
 }

@@ -8,6 +8,7 @@
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
+#include "window/wincreate_internal.h"
 
 namespace {
 
@@ -204,4 +205,57 @@ TEST_F(WinCreateTest, ALanguageModuleTemplateWinsAndItsEmptyStringFallsThrough)
     WinClose(w);
     ResModuleRemove(lang);
     FreeLibrary(lang);
+}
+
+// A template's bytes end right before a page that may not be read: a read
+// past them faults.
+TEST(TemplateRead, ACutTemplateIsRefusedAndNeverReadPast)
+{
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(kRules), MAKEINTRESOURCEA(5));
+    ASSERT_TRUE(found);
+    const DWORD size = SizeofResource(nullptr, found);
+    const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
+    ASSERT_TRUE(bytes && size > 100);
+    SYSTEM_INFO si;
+    GetSystemInfo(&si);
+    const DWORD page = si.dwPageSize;
+    ASSERT_LE(size, page);
+    auto* pages =
+        static_cast<BYTE*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_TRUE(pages);
+    DWORD old;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+
+    DWORD whole = 0; // the first length that holds the whole template
+    for (DWORD n = 0; n <= size; ++n) {
+        // Templates start on 4 bytes: the unreadable page is at most 3
+        // bytes after the length given.
+        BYTE* at = pages + page - ((n + 3) & ~DWORD(3));
+        memcpy(at, bytes, n);
+        TEMPLATEHEADER h;
+        bool read = TemplateReadHeader(at, n, &h);
+        if (read && !whole) whole = n;
+        if (whole) {
+            EXPECT_TRUE(read) << n << " bytes, " << whole << " hold it";
+        }
+        if (read) {
+            EXPECT_EQ(9, h.itemCount);
+            const BYTE* item = h.firstItem;
+            for (int i = 0; i < h.itemCount; ++i) {
+                TEMPLATEITEM it;
+                item = TemplateReadItem(item, &it);
+            }
+            EXPECT_LE(item, at + n);
+        }
+    }
+    EXPECT_GT(whole, size - 4); // only the last item's padding may be missing
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+TEST_F(WinCreateTest, ACutTemplateOpensNothing)
+{
+    int before = DeskWindows(desk);
+    EXPECT_EQ(nullptr, WinCreate(nullptr, 9208, 9208, nullptr, TRUE, 0));
+    EXPECT_EQ(before, DeskWindows(desk));
+    EXPECT_EQ(-1, DlgRunModal(nullptr, 9208, frame, nullptr, 0));
 }
