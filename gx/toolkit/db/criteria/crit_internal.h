@@ -28,6 +28,8 @@ public:
     // -1 when absent.
     int16_t FindList(int16_t descSet, uint16_t fileId) const noexcept;
     int16_t FindField(int16_t list, uint16_t fieldId) const noexcept;
+    const FFLENTRY* FieldListRes() const noexcept { return ffl_; }
+    const FFDENTRY* FieldRes() const noexcept { return ffd_; }
     // The list and field of a criterion row, or null.
     const FFDENTRY* FieldOf(const CRITERION& row) const noexcept { return Field(row.fieldList, row.field); }
 
