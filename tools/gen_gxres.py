@@ -37,6 +37,21 @@ id table (--ids, the toolkit's gx/toolkit/res/ids.tsv) may stand for it.
   id "text"              id is not used): for texts whose block of 16 ids
                          the message texts share
 
+  [FHD id]               a field dictionary's files (id: the dictionary):
+  file open count "title" "name" "label"
+                         file number, open request code, default count
+
+  [FET id]               stored criteria of a dictionary file (id: its
+  criterion set file field connector "group" "from" "to"
+  separator connector    number)
+
+  [FFL id]               field lists (id: the dictionary): description set,
+  set file count "name"  file identifier, field count; the end entry is added
+
+  [FFD id]               fields of the lists, in order (id: the dictionary):
+  field typed flags length "name"
+                         identifier, typed flag, edit flags, length
+
   [MSGTABLE id next=N style=S]
   first[..last] [text=ID] [style=S] ["text"]
 
@@ -136,7 +151,7 @@ def read_sources(paths):
                 line = raw.strip()
                 if not line or line.startswith("#"):
                     continue
-                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU|TOOLBARDESCR|STRINGS)\s+(\S+)((?:\s+\S+)*)\]", line)
+                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU|TOOLBARDESCR|STRINGS|FHD|FET|FFL|FFD)\s+(\S+)((?:\s+\S+)*)\]", line)
                 if m:
                     rid = parse_int(m.group(2), where, 1, 65535)
                     allowed = SECTION_OPTIONS.get(m.group(1), set())
@@ -240,6 +255,80 @@ def pack_toolbardescr(sec):
     return out
 
 
+def split_fields(line, where):
+    """Bare tokens and JSON texts in any order, up to a "#" outside a text."""
+    fields, i = [], 0
+    while i < len(line):
+        if line[i].isspace():
+            i += 1
+        elif line[i] == '"':
+            try:
+                text, i = _decoder.raw_decode(line, i)
+            except json.JSONDecodeError as e:
+                raise SourceError(f"{where}: bad text: {e.msg}")
+            fields.append(text)
+        elif line[i] == "#":
+            break
+        else:
+            j = i
+            while j < len(line) and not line[j].isspace() and line[j] != '"':
+                j += 1
+            fields.append(line[i:j])
+            i = j
+    return fields
+
+
+def fixed_text(text, size, where):
+    data = cp1252(text, where)
+    if len(data) >= size:
+        raise SourceError(f"{where}: {text!r} is longer than {size - 1} characters")
+    return data.ljust(size, b"\0")
+
+
+# Dictionary records: the kinds of their fields ("h" signed 16 bits, "H"
+# unsigned, "I" 32 bits, a number the width of a text) in line order, and
+# the order in which the record stores them.
+DICT_LINES = {
+    "FHD": ("hHh", (64, 36, 64), "<h64s36s64sHh", (0, 3, 4, 5, 1, 2)),
+    "FFL": ("hHh", (36,), "<36shHh", (3, 0, 1, 2)),
+    "FFD": ("HhIh", (36,), "<H36shIh", (0, 4, 1, 2, 3)),
+}
+NUMBER_RANGES = {"h": (-32768, 32767), "H": (0, 65535), "I": (0, 0xFFFFFFFF)}
+
+
+def pack_dict(sec):
+    numbers, texts, fmt, order = DICT_LINES[sec.kind]
+    out = b""
+    for where, line in sec.lines:
+        fields = split_fields(line, where)
+        if len(fields) != len(numbers) + len(texts):
+            raise SourceError(f"{where}: a {sec.kind} line is {len(numbers)} numbers and {len(texts)} texts")
+        values = [parse_int(f, where, *NUMBER_RANGES[k]) for f, k in zip(fields, numbers)]
+        values += [fixed_text(f, size, where) for f, size in zip(fields[len(numbers):], texts)]
+        out += struct.pack(fmt, *(values[i] for i in order))
+    if sec.kind == "FFL":
+        out += bytes(struct.calcsize(fmt))
+    return out
+
+
+def pack_fet(sec):
+    out = b""
+    for where, line in sec.lines:
+        fields = split_fields(line, where)
+        if fields[:1] == ["separator"] and len(fields) == 2:
+            out += struct.pack("<hhHH7s36s36sh", 1, 0, 0, 0, b"", b"", b"", parse_int(fields[1], where, 0, 3))
+            continue
+        if fields[:1] != ["criterion"] or len(fields) != 8:
+            raise SourceError(f"{where}: a FET line is criterion set file field connector and three texts, "
+                              "or separator connector")
+        kind_set = parse_int(fields[1], where, -32768, 32767)
+        ids = [parse_int(f, where, 0, 65535) for f in fields[2:4]]
+        connector = parse_int(fields[4], where, 0, 3)
+        texts = [fixed_text(f, size, where) for f, size in zip(fields[5:], (7, 36, 36))]
+        out += struct.pack("<hhHH7s36s36sh", 0, kind_set, *ids, *texts, connector)
+    return out
+
+
 def pack_msgtable(sec, errtexts, strings):
     opts = sec.options
     nxt = parse_int(opts.get("next", "0"), sec.where, 0, 65535)
@@ -335,6 +424,10 @@ def main():
                 data = pack_contextmenu(sec)
             elif sec.kind == "TOOLBARDESCR":
                 data = pack_toolbardescr(sec)
+            elif sec.kind in DICT_LINES:
+                data = pack_dict(sec)
+            elif sec.kind == "FET":
+                data = pack_fet(sec)
             elif sec.kind == "STRINGS":
                 add_strings(sec, strings)
                 continue

@@ -32,6 +32,7 @@ enum : UINT {
     WM_GX_RECDELETED = 1526,
     WM_GX_PARAMCHANGED = 1527,
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
+    GXM_REPORTREQ = 2224,   // to the main window: wParam a RREQ_* sub-code, lParam its block
 };
 
 // Codes of GXM_COMMAND: the notification code of WM_COMMAND, or one of
@@ -119,4 +120,13 @@ enum : int16_t {
     EDITN_CHANGED = 1627,   // code alone
     EDITN_F4 = 1628,        // code alone: nonzero when handled
     EDITN_KEY = 1629,       // EDITNOTE_KEY: nonzero when the window took the key
+};
+
+// Report requests, the sub-codes of GXM_REPORTREQ (their blocks in
+// gxtk/db/criteria/criteria.h and critmatch.h).
+enum : WPARAM {
+    RREQ_LABEL = 2224,       // REPORTLABELREQUEST: writes the label of a value
+    RREQ_FIELDNAME = 2225,   // REPORTNAMEREQUEST: expands the codes of a field name
+    RREQ_READRELATED = 2229, // CRITREADREQUEST: nonzero when handled
+    RREQ_TESTVALUE = 2230,   // CRITVALUEREQUEST: 1 when the value lies within the bounds
 };
