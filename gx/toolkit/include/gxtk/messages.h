@@ -32,6 +32,7 @@ enum : UINT {
     WM_GX_RECDELETED = 1526,
     WM_GX_PARAMCHANGED = 1527,
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
+    GXM_SHARINGMODE = 2324, // to the main window, wParam 2324: lParam SHARINGMODEREQUEST; 0 when set
 };
 
 // Codes of GXM_COMMAND: the notification code of WM_COMMAND, or one of
