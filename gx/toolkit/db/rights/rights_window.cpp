@@ -66,6 +66,10 @@ constexpr int kImageSize = 16;
 constexpr int kMaxLevels = 256;
 constexpr int kItemTextChars = 255;
 
+// Set while a level's texts are put in the fields: their changes are not
+// the user's.
+bool Filling = false;
+
 // The window's user data; its first field is the key of WinFindChild. The
 // creation block has the same layout with the fixed-mode flag last.
 struct PROTWINDATA {
@@ -508,6 +512,11 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
     case IDC_PROTNODELETE:
         if (code == BBN_CLICKED) ProtWinToggle(w, id);
         return 1;
+    case IDC_PROTNAME:
+    case IDC_PROTPASSWORD:
+    case IDC_PROTCONFIRM:
+        if (code == EN_CHANGE && !Filling) DlgSetModified(w, id, 1);
+        return 0;
     default:
         return 0;
     }
@@ -587,9 +596,11 @@ void ShowLevel(HWND w)
     PROTUSERRECORD user{};
     short rc = VX_SetRecordPos(d.base, d.userIndex, ListGetRowRecord(list, row), &user);
     if (rc == 0) {
+        Filling = true;
         DlgSetText(w, IDC_PROTNAME, user.name);
         DlgSetText(w, IDC_PROTPASSWORD, user.password);
         DlgSetText(w, IDC_PROTCONFIRM, user.password);
+        Filling = false;
     }
     protrec::Wipe(user.password, sizeof user.password);
     FailCbErr(rc);

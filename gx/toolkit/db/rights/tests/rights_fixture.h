@@ -29,8 +29,8 @@ constexpr WORD kMenu = 9500;
 constexpr short kCmdTable = 9500;
 constexpr uint16_t kFileTitle = 1000, kNew = 1001, kOpen = 1002, kDelete = 1003, kLocked = 1004, kQuit = 1005,
                    kOne = 1006, kTwo = 1007;
-// "PROTEC" 9300 (rights_test.rc): kNew and kDelete take rights, kOpen and
-// kOne are forbidden or not, kTwo takes rights under a heading.
+// "PROTEC" 9300 (rights_test.rc): kNew, kDelete and kQuit take rights,
+// kOpen and kOne are forbidden or not, kTwo takes rights under kLocked.
 constexpr uint16_t kProtec = 9300;
 constexpr int kProtecEntries = 9;
 // Set 9300: users in file 0 by index 1, rights in file 1 by index 0.

@@ -197,13 +197,13 @@ TEST_F(RightsTable, ProtecEntriesReadInOrderUpToTheEmptyName)
     EXPECT_EQ("Fichier", names[0]);
     EXPECT_EQ("Quitter l'op\xE9ration", names[8]);
     EXPECT_EQ((std::vector<int>{0, 1, 1, 1, 0, 1, 1, 2, 0}), levels);
-    EXPECT_EQ((std::vector<int>{kFileTitle, kNew, kOpen, kDelete, 0, kOne, 0, kTwo, kQuit}), commands);
-    EXPECT_EQ((std::vector<int>{2, 1, 0, 1, 2, 0, 2, 1, 1}), kinds);
+    EXPECT_EQ((std::vector<int>{kFileTitle, kNew, kOpen, kDelete, 0, kOne, kLocked, kTwo, kQuit}), commands);
+    EXPECT_EQ((std::vector<int>{2, 1, 0, 1, 2, 0, 1, 1, 1}), kinds);
     EXPECT_EQ(res.size - 1, offset) << "only the ending NUL is left";
 
     ASSERT_TRUE(ProtecFind(res, kTwo, &e));
     EXPECT_STREQ("Deux", e.name);
-    EXPECT_FALSE(ProtecFind(res, kLocked, &e));
+    EXPECT_FALSE(ProtecFind(res, kNotACommand, &e));
     // A resource cut inside an entry ends there.
     PROTECRES cut{res.data, 20};
     offset = 0;
