@@ -162,6 +162,9 @@ TEST_F(Login, AnUnknownNameKeepsTheDialogAndACancelEndsSilently)
     int result =
         RunWithDialog("Zo\xE9", nullptr,
                       {[&](HWND dlg) {
+                           // The password takes four characters.
+                           gxtest::Type(dlg, IDC_LOGINPASSWORD, "12345");
+                           EXPECT_EQ("1234", gxtest::Text(dlg, IDC_LOGINPASSWORD));
                            PostMessageA(dlg, WM_COMMAND, IDOK, 0);
                            return true;
                        },

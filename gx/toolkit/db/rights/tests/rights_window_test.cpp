@@ -245,6 +245,26 @@ TEST_F(RightsWindow, SavingANewNameCreatesTheUserAndOnlyItsRestrictedRights)
     EXPECT_EQ(2, Count(kRightsFile, kRightsIndex));
 }
 
+TEST_F(RightsWindow, TheFieldsTakeTheirLengths)
+{
+    AddUser(kAdmin);
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    struct Case {
+        int16_t id;
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c :
+         {Case{IDC_PROTPASSWORD, "12345", "1234"}, Case{IDC_PROTCONFIRM, "abcde", "abcd"},
+          Case{IDC_PROTNAME, "Une personne au nom bien trop long", "Une personne au nom bien trop l"}}) {
+        SCOPED_TRACE(c.id);
+        gxtest::SetText(w, c.id, "");
+        gxtest::Type(w, c.id, c.typed);
+        EXPECT_EQ(c.kept, gxtest::Text(w, c.id));
+    }
+}
+
 TEST_F(RightsWindow, APasswordNeedsItsConfirmation)
 {
     AddUser(kAdmin);
