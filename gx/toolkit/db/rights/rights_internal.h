@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "gxcore/boundary.h"
 #include "gxtk/db/rights/login.h"
 #include "gxtk/db/rights/rights.h"
 
@@ -34,5 +35,20 @@ bool FirstRight(int16_t base, int16_t rightsFile, int16_t rightsIndex, const cha
 bool NextRight(int16_t base, int16_t rightsFile, int16_t rightsIndex, const char* name, PROTRIGHTRECORD* rec);
 // Passwords pass through memory that is wiped once read.
 void Wipe(void* p, size_t n) noexcept;
+
+// The failure's message through table IDMT_PROT (nothing for 0 or 1).
+void ShowFailure(const GXCore::FAILINFO& fail) noexcept;
+// Work that may fail, its failure shown: true when it ran through.
+template <class F> bool Shown(F&& work) noexcept
+{
+    GXCore::FAILINFO fail;
+    bool done = false;
+    GXCore::Boundary(fail, [&] {
+        work();
+        done = true;
+    });
+    if (!done) ShowFailure(fail);
+    return done;
+}
 
 } // namespace protrec

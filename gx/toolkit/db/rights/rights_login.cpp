@@ -48,25 +48,6 @@ LOGINDATA Data(HWND dlg) noexcept
     return d;
 }
 
-// The failure's message through the rights' table; nothing for code 0 or 1.
-void ShowFailure(const GXCore::FAILINFO& fail) noexcept
-{
-    MsgShow(nullptr, fail.GetMsg(), IDMT_PROT);
-}
-
-// Work that may fail, its failure shown: true when it ran through.
-template <class F> bool Shown(F&& work) noexcept
-{
-    GXCore::FAILINFO fail;
-    bool done = false;
-    GXCore::Boundary(fail, [&] {
-        work();
-        done = true;
-    });
-    if (!done) ShowFailure(fail);
-    return done;
-}
-
 bool OnInit(HWND dlg, const LOGINDATA* data) noexcept
 {
     if (!data) return false;
@@ -101,7 +82,7 @@ void Validate(HWND dlg) noexcept
     DlgGetTextN(dlg, IDC_LOGINPASSWORD, typed, sizeof typed);
     PROTUSERRECORD user{};
     bool found = false;
-    if (!Shown([&] { found = protrec::ReadUser(d.base, d.userIndex, name, &user); })) {
+    if (!protrec::Shown([&] { found = protrec::ReadUser(d.base, d.userIndex, name, &user); })) {
         protrec::Wipe(typed, sizeof typed);
         return;
     }
@@ -305,7 +286,7 @@ int ProtLogin(HINSTANCE module, uint16_t protecId, HWND parent, int16_t base, in
     });
     if (done) return 0;
     if (locked) VX_UnLockFile(base, rightsFile, VXLOCK_SH);
-    ShowFailure(fail);
+    protrec::ShowFailure(fail);
     return -1;
 }
 

@@ -6,6 +6,8 @@
 
 #include "db/rights/rights_internal.h"
 #include "gxcore/failinfo.h"
+#include "gxtk/base/message.h"
+#include "gxtk/ids.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace protrec {
@@ -54,6 +56,11 @@ bool NextRight(int16_t base, int16_t rightsFile, int16_t rightsIndex, const char
 void Wipe(void* p, size_t n) noexcept
 {
     SecureZeroMemory(p, n);
+}
+
+void ShowFailure(const GXCore::FAILINFO& fail) noexcept
+{
+    MsgShow(nullptr, fail.GetMsg(), IDMT_PROT);
 }
 
 } // namespace protrec

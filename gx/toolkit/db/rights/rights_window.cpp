@@ -105,11 +105,6 @@ HWND Levels(HWND w) noexcept
     return DlgGetItem(w, IDC_PROTLEVELS);
 }
 
-void ShowFailure(const GXCore::FAILINFO& fail) noexcept
-{
-    MsgShow(nullptr, fail.GetMsg(), IDMT_PROT);
-}
-
 // Holds a lock of one file until released or destroyed.
 class FileLock {
 public:
@@ -375,7 +370,7 @@ bool OnInit(HWND w, const PROTWINDATA* block) noexcept
     }
     if (userLocked) VX_UnLockFile(d.base, d.userFile, VXLOCK_MO);
     if (rightsLocked) VX_UnLockFile(d.base, d.rightsFile, VXLOCK_MO);
-    ShowFailure(fail);
+    protrec::ShowFailure(fail);
     PROTWINDATA now = Data(w);
     if (now.items) HdlArrayFree(now.items);
     WinFreeData(w);
@@ -396,9 +391,8 @@ void OnDestroy(HWND w) noexcept
 LRESULT DeleteLevel(HWND w, LISTEACHNOTE* note) noexcept
 {
     PROTWINDATA d = Data(w);
-    GXCore::FAILINFO fail;
     LRESULT answer = 0;
-    GXCore::Boundary(fail, [&] {
+    protrec::Shown([&] {
         PROTUSERRECORD user{};
         short rc = VX_SetRecordPos(d.base, d.userIndex, note->record, &user);
         protrec::Wipe(user.password, sizeof user.password);
@@ -420,7 +414,6 @@ LRESULT DeleteLevel(HWND w, LISTEACHNOTE* note) noexcept
         note->removed = 1;
         answer = 1;
     });
-    if (fail.GetErreur()) ShowFailure(fail);
     return answer;
 }
 
@@ -707,10 +700,8 @@ HWND ProtOpenWindow(HINSTANCE module, uint16_t protecId, int16_t base, int16_t u
                     int16_t userIndex, int16_t rightsIndex, BOOL fixedMode) noexcept
 {
     if (!WinQueryCloseActive()) return nullptr;
-    GXCore::FAILINFO fail;
     HWND window = nullptr;
-    bool done = false;
-    GXCore::Boundary(fail, [&] {
+    protrec::Shown([&] {
         PROTECRES protec{};
         if (!ProtecLoad(module, protecId, &protec)) GXCore::ThrowFail(GXERR_NOMEMORY);
         FailCbErr(VX_Acces(base, VXACC_FIRST, userIndex, nullptr));
@@ -725,9 +716,7 @@ HWND ProtOpenWindow(HINSTANCE module, uint16_t protecId, int16_t base, int16_t u
             window = WinCreate(nullptr, IDD_PROTRIGHTS, IDD_PROTRIGHTS, nullptr, TRUE,
                                reinterpret_cast<LPARAM>(&block));
         }
-        done = true;
     });
-    if (!done) ShowFailure(fail);
     return window;
 }
 
@@ -754,7 +743,7 @@ bool ProtWinSave(HWND window) noexcept
     });
     if (!done) {
         BusyCursor(0);
-        ShowFailure(fail);
+        protrec::ShowFailure(fail);
         return false;
     }
     DlgSetModified(window, 0, 0);
@@ -764,13 +753,7 @@ bool ProtWinSave(HWND window) noexcept
 
 void ProtWinShowLevel(HWND window) noexcept
 {
-    GXCore::FAILINFO fail;
-    bool done = false;
-    GXCore::Boundary(fail, [&] {
-        ShowLevel(window);
-        done = true;
-    });
-    if (!done) ShowFailure(fail);
+    protrec::Shown([&] { ShowLevel(window); });
 }
 
 void ProtWinToggle(HWND window, int16_t button) noexcept
