@@ -240,6 +240,12 @@ short WinGetData(HWND window, void* destination) noexcept
     return 0;
 }
 
+short WinFreeDataIfAny(HWND window) noexcept
+{
+    if (short rc = WinGetData(window, nullptr)) return rc;
+    return WinFreeData(window);
+}
+
 HWND WinFindChild(int16_t id, int keyLength, const void* key) noexcept
 {
     HWND desk = ModGetDeskWindow();

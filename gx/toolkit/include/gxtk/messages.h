@@ -33,6 +33,7 @@ enum : UINT {
     WM_GX_PARAMCHANGED = 1527,
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
     GXM_REPORTREQ = 2224,   // to the main window: wParam a RREQ_* sub-code, lParam its block
+    GXM_SHARINGMODE = 2324, // to the main window, wParam 2324: lParam SHARINGMODEREQUEST; 0 when set
 };
 
 // Codes of GXM_COMMAND: the notification code of WM_COMMAND, or one of

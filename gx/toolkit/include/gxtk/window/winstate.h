@@ -68,6 +68,8 @@ short WinAllocData(HWND window, uint16_t size, const void* source) noexcept;
 short WinFreeData(HWND window) noexcept;
 short WinSetData(HWND window, const void* source) noexcept;
 short WinGetData(HWND window, void* destination) noexcept;
+// Frees the user data when the window has one: 0, or WinGetData's code.
+short WinFreeDataIfAny(HWND window) noexcept;
 void WinFreeCachedData(HWND window) noexcept;
 
 // Open desk windows by id and key.
