@@ -272,6 +272,14 @@ TEST_F(TraceTest, AFileOfFiveMillionBytesScrollsByThousandsAndKeysMoveTheView)
         EXPECT_EQ(s.top, data(w).top) << "key " << s.key;
         EXPECT_EQ(s.top / 1000, GetScrollPos(w, SB_VERT)) << "key " << s.key;
     }
+    // The wheel: the system's lines per notch down, then back up.
+    const int32_t notch = 100 * static_cast<int32_t>(GetWheelScrollLines());
+    ASSERT_GT(notch, 0);
+    SendMessageA(w, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(notch, data(w).top);
+    SendMessageA(w, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(0, data(w).top);
+
     gxtest::Key(VK_RIGHT);
     gxtest::Key(VK_RIGHT);
     EXPECT_EQ(20, GetScrollPos(w, SB_HORZ));
