@@ -11,6 +11,7 @@
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/files/mail.h"
 #include "gxtk/ids.h"
 #include "gxtk/later.h"
 #include "gxtk/list/list.h"
@@ -70,8 +71,8 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_COOL_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES};
         InitCommonControlsEx(&icc);
-        // Pops, bitmap buttons, labels, lists, palettes, tool bars, mail and
-        // the outlook bar register themselves once built.
+        // Pops, bitmap buttons, labels, lists, palettes, tool bars and the
+        // outlook bar register themselves once built.
         code = WinRegistryInit();
     }
     if (!code) code = EditInit();
@@ -79,6 +80,8 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) code = TabRegisterClass();
     if (!code) code = GxControlsRegister();
     if (!code) code = ListRegisterClasses();
+    // Without a mail client the program runs, mail unavailable.
+    if (!code) MailLoad();
     if (code) GxToolkitDone();
     return code;
 }
@@ -86,6 +89,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
 void GxToolkitDone() noexcept
 {
     HelpDone();
+    MailUnload();
     GxControlsUnregister();
     WinRegistryFree();
     EditDone();

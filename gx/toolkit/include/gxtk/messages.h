@@ -31,6 +31,8 @@ enum : UINT {
     WM_GX_RECUPDATED = 1525,
     WM_GX_RECDELETED = 1526,
     WM_GX_PARAMCHANGED = 1527,
+    GXM_TRACEFOLLOW = 1600, // to the trace window: the file grew
+    GXM_TRACEFOCUS = 1601,  // the trace window takes the focus once shown
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
     GXM_REPORTREQ = 2224,   // to the main window: wParam a RREQ_* sub-code, lParam its block
     GXM_SHARINGMODE = 2324, // to the main window, wParam 2324: lParam SHARINGMODEREQUEST; 0 when set
