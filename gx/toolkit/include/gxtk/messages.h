@@ -34,6 +34,7 @@ enum : UINT {
     GXM_TRACEFOLLOW = 1600, // to the trace window: the file grew
     GXM_TRACEFOCUS = 1601,  // the trace window takes the focus once shown
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
+    GXM_MODQUERY = 2174,    // to the main window: wParam an MQ_* sub-code, lParam its block
     GXM_REPORTREQ = 2224,   // to the main window: wParam a RREQ_* sub-code, lParam its block
     GXM_SHARINGMODE = 2324, // to the main window, wParam 2324: lParam SHARINGMODEREQUEST; 0 when set
 };
@@ -132,4 +133,15 @@ enum : WPARAM {
     RREQ_FIELDNAME = 2225,   // REPORTNAMEREQUEST: expands the codes of a field name
     RREQ_READRELATED = 2229, // CRITREADREQUEST: nonzero when handled
     RREQ_TESTVALUE = 2230,   // CRITVALUEREQUEST: 1 when the value lies within the bounds
+};
+
+// Module queries, the sub-codes of GXM_MODQUERY.
+enum : WPARAM {
+    MQ_LISTITEMTEXT = 2174, // {16-bit list number, item index, text buffer}: the item's text
+    MQ_FIELDLABEL = 2175,   // text address: the label codes of a field name replaced in place
+    MQ_CREATOR = 2176,      // answers the application's module code (creator of its files)
+    MQ_EXPORTMODEL = 2177,  // 16-bit base number: the export that an export-model base describes
+    MQ_PRINTMODEL = 2178,   // EXPMODELPRINTREQUEST: prints the rows of an export-model base
+    MQ_APPVERSION = 2179,   // answers the application version
+    MQ_MODELEXT = 2180,     // text address: the extension of export-model files
 };
