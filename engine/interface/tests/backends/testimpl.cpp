@@ -290,9 +290,10 @@ __declspec(dllexport) void __cdecl TestImplAddUser(short base, short user, const
 {
     USER* slots = g_users[base].slots;
     int at = slot;
-    if (at < 0 || at >= kUserSlots)
-        for (at = 0; at < kUserSlots - 1 && slots[at].number; ++at) {
-        }
+    if (at < 0 || at >= kUserSlots) {
+        at = 0;
+        while (at < kUserSlots - 1 && slots[at].number) ++at;
+    }
     slots[at] = USER{user, name ? name : "", appl ? appl : "", state};
 }
 
