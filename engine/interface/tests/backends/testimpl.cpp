@@ -1,8 +1,11 @@
 // A stand-in back-end for the interface tests: the local back-end under
 // another implementation number, which takes only the paths ending with its
 // own extension, is shared when opened in mode 0, and writes every lock,
-// registration and notice it receives to a journal the tests read. Notices
-// of "other stations" are queued by the tests and handed out by Poll.
+// registration, notice and message sent it receives to a journal the tests
+// read. Notices of "other stations" are queued by the tests and handed out
+// by Poll; so are the messages they send. The connected users of each base,
+// this station's own user, the server's description and the base's space
+// are set by the tests.
 //
 // Built twice: as vodexpipe.dll (number 3, "nt") and as vodexsql.dll
 // (number 5, "sqlserver", which also takes the null path of a creation).
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 
 #include <windows.h>
@@ -30,8 +34,30 @@ struct NOTICE {
     uint32_t modif;
 };
 
+struct USER {
+    short number = 0; // 0: an empty slot
+    std::string name, appl;
+    int32_t state = 0;
+};
+constexpr int kUserSlots = 64;
+struct BASEUSERS {
+    USER slots[kUserSlots];
+};
+struct MESSAGE {
+    short sender;
+    std::string text;
+};
+
 std::string g_journal;
 std::deque<NOTICE> g_incoming;
+// By base number.
+std::map<short, BASEUSERS> g_users;
+std::map<short, std::deque<MESSAGE>> g_messages;
+short g_ownUser = 1;
+std::string g_ownName;
+std::string g_server = "Serveur de test";
+uint32_t g_baseLen = 0, g_baseFree = 0; // 0, 0: the base's own
+short g_failSendTo = 0, g_failSendCode = 0;
 
 void Log(const char* fmt, ...)
 {
@@ -61,6 +87,7 @@ public:
     {
         short r = CVXLOCAL::Open(path, mode == 2 ? 2 : 1);
         if (r == 0) SetBaseMode(mode);
+        m_nUser = g_ownUser;
         Log("Open %d", mode);
         return r;
     }
@@ -106,6 +133,54 @@ public:
     }
     void RegisterFile(short file) override { Log("RegisterFile %d", file); }
 
+    uint32_t GetBaseLen() override { return g_baseLen || g_baseFree ? g_baseLen : CVXLOCAL::GetBaseLen(); }
+    uint32_t GetBaseFree() override { return g_baseLen || g_baseFree ? g_baseFree : CVXLOCAL::GetBaseFree(); }
+    void GetServeurDesc(char* text) override { std::strcpy(text, g_server.c_str()); }
+
+    void GetUserName(char* text) override { std::strcpy(text, g_ownName.c_str()); }
+    short GetUserNb() override
+    {
+        short n = 0;
+        for (const USER& u : g_users[GetnBase()].slots) n += u.number != 0;
+        return n;
+    }
+    void GetUserIDName(short user, char* text) override { std::strcpy(text, Find(user).name.c_str()); }
+    void GetUserDesc(short user, tagUSERDESC* desc) override
+    {
+        const USER& u = Find(user);
+        std::memset(desc, 0, sizeof *desc);
+        std::strncpy(desc->szName, u.appl.c_str(), sizeof desc->szName - 1);
+        desc->nState = u.state;
+    }
+    void GetUserConnected(short* count, short* users) override
+    {
+        *count = 0;
+        const BASEUSERS& b = g_users[GetnBase()];
+        for (int i = 0; i < kUserSlots; ++i) {
+            users[i] = b.slots[i].number;
+            *count += b.slots[i].number != 0;
+        }
+    }
+    void RegisterUser() override { Log("RegisterUser %d", GetnBase()); }
+    void UnRegisterUser() override { Log("UnRegisterUser %d", GetnBase()); }
+    void RegisterMessage() override { Log("RegisterMessage %d", GetnBase()); }
+    void UnRegisterMessage() override { Log("UnRegisterMessage %d", GetnBase()); }
+    void SendMessage(short user, const char* text) override
+    {
+        if (user == g_failSendTo && g_failSendCode) Fail(g_failSendCode, g_failSendCode);
+        Log("SendMessage %d %d %s", GetnBase(), user, text);
+    }
+    short ReceiveMessage(short* sender, char* text) override
+    {
+        std::deque<MESSAGE>& q = g_messages[GetnBase()];
+        if (q.empty()) return 1;
+        *sender = q.front().sender;
+        std::strcpy(text, q.front().text.c_str());
+        q.pop_front();
+        Log("ReceiveMessage %d %d", GetnBase(), *sender);
+        return 0;
+    }
+
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override
     {
         if (code >= 4 && code <= 6) ValidRecord(number);
@@ -126,6 +201,16 @@ public:
         g_incoming.pop_front();
         NotifyUser(1, n.code, n.number, n.wParam, n.lParam, n.user, n.modif);
         return 0;
+    }
+
+private:
+    const USER& Find(short user)
+    {
+        for (const USER& u : g_users[GetnBase()].slots)
+            if (u.number && u.number == user) return u;
+        Fail(VXERR_UNKNOWNUSER, VXERR_UNKNOWNUSER);
+        static USER none;
+        return none;
     }
 };
 
@@ -189,6 +274,66 @@ __declspec(dllexport) void __cdecl TestImplReset()
 {
     g_journal.clear();
     g_incoming.clear();
+    g_users.clear();
+    g_messages.clear();
+    g_ownUser = 1;
+    g_ownName.clear();
+    g_server = "Serveur de test";
+    g_baseLen = g_baseFree = 0;
+    g_failSendTo = g_failSendCode = 0;
+}
+
+// A user connected to a base, in its first empty slot (or in slot `slot`
+// when it is 0 to 63). This station's own user is listed the same way.
+__declspec(dllexport) void __cdecl TestImplAddUser(short base, short user, const char* name, const char* appl,
+                                                   int32_t state, int slot)
+{
+    USER* slots = g_users[base].slots;
+    int at = slot;
+    if (at < 0 || at >= kUserSlots) {
+        at = 0;
+        while (at < kUserSlots - 1 && slots[at].number) ++at;
+    }
+    slots[at] = USER{user, name ? name : "", appl ? appl : "", state};
+}
+
+// Every slot of that user on the base emptied.
+__declspec(dllexport) void __cdecl TestImplRemoveUser(short base, short user)
+{
+    for (USER& u : g_users[base].slots)
+        if (u.number == user) u = USER{};
+}
+
+// This station's user number (on the bases opened after) and name.
+__declspec(dllexport) void __cdecl TestImplSetOwnUser(short user, const char* name)
+{
+    g_ownUser = user;
+    g_ownName = name ? name : "";
+}
+
+// A message from another station, taken by the next ReceiveMessage.
+__declspec(dllexport) void __cdecl TestImplQueueMessage(short base, short sender, const char* text)
+{
+    g_messages[base].push_back({sender, text ? text : ""});
+}
+
+// The size and free space every base reports (0, 0: its own).
+__declspec(dllexport) void __cdecl TestImplSetSpace(uint32_t length, uint32_t freeSpace)
+{
+    g_baseLen = length;
+    g_baseFree = freeSpace;
+}
+
+__declspec(dllexport) void __cdecl TestImplSetServer(const char* text)
+{
+    g_server = text ? text : "";
+}
+
+// Sending to that user fails with the code (0: no failure).
+__declspec(dllexport) void __cdecl TestImplFailSend(short user, short code)
+{
+    g_failSendTo = user;
+    g_failSendCode = code;
 }
 
 // A notice from another station, handed out by the next Poll of a shared base.

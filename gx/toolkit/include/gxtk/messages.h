@@ -33,6 +33,13 @@ enum : UINT {
     WM_GX_PARAMCHANGED = 1527,
     GXM_TRACEFOLLOW = 1600, // to the trace window: the file grew
     GXM_TRACEFOCUS = 1601,  // the trace window takes the focus once shown
+    // To the system configuration window, lParam a SYSCONFNOTE
+    // (gxtk/db/sysinfo/sysconf.h): a base opened, a base closing, a user
+    // connected to a base, a user gone.
+    GXM_SYSBASEOPENED = 1610,
+    GXM_SYSBASECLOSING = 1611,
+    GXM_SYSUSERCONNECTED = 1612,
+    GXM_SYSUSERGONE = 1613,
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
     GXM_MODQUERY = 2174,    // to the main window: wParam an MQ_* sub-code, lParam its block
     GXM_REPORTREQ = 2224,   // to the main window: wParam a RREQ_* sub-code, lParam its block
@@ -59,7 +66,8 @@ enum : int16_t {
     LREQ_GOTO = 1335,
     LREQ_ROWDATA = 1336,
     LREQ_CANDROP = 1337,
-    LREQ_EACHROW = 1338, // one selected row of ListForEachSelected, as the toolkit walks them
+    LREQ_EACHROW = 1338,      // one selected row of ListForEachSelected, as the toolkit walks them
+    LREQ_ADDRECIPIENT = 1340, // a selected user of the connected users, through ListForEachSelected
     LREQ_FOCUS = 1341,
     LREQ_UNFOCUS = 1342,
     LREQ_FIRSTROW = 1343,
