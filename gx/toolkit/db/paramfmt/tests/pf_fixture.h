@@ -35,6 +35,26 @@ struct Field {
     std::vector<std::string> table; // none when empty
 };
 
+// Record images of the data type.
+inline std::vector<uint8_t> Image()
+{
+    return std::vector<uint8_t>(kImageSize, 0);
+}
+template <class T> inline void Set(std::vector<uint8_t>& image, int at, const T& v)
+{
+    memcpy(image.data() + at, &v, sizeof v);
+}
+inline void SetText(std::vector<uint8_t>& image, int at, const char* text)
+{
+    memcpy(image.data() + at, text, strlen(text) + 1);
+}
+template <class T> inline T Get(const std::vector<uint8_t>& image, int at)
+{
+    T v{};
+    memcpy(&v, image.data() + at, sizeof v);
+    return v;
+}
+
 class ParamFmtTest : public ToolkitTest {
 protected:
     void SetUp() override
@@ -75,7 +95,7 @@ protected:
             if (msg != GXM_PARAMFMTREQ || !Current) return DefWindowProcA(w, msg, wp, lp);
             switch (wp) {
             case PFREQ_COMPANY:
-                lstrcpynA(reinterpret_cast<char*>(lp), "Société Test", 256);
+                lstrcpynA(reinterpret_cast<char*>(lp), "Soci\xE9t\xE9 Test", 256);
                 return 0;
             case PFREQ_CREATOR:
                 return Current->creator;
@@ -178,22 +198,6 @@ protected:
         if (s->open) FileClose(s->file);
         s->file = nullptr;
         s->open = 0;
-    }
-
-    static std::vector<uint8_t> Image() { return std::vector<uint8_t>(kImageSize, 0); }
-    template <class T> static void Set(std::vector<uint8_t>& image, int at, const T& v)
-    {
-        memcpy(image.data() + at, &v, sizeof v);
-    }
-    static void SetText(std::vector<uint8_t>& image, int at, const char* text)
-    {
-        memcpy(image.data() + at, text, strlen(text) + 1);
-    }
-    template <class T> static T Get(const std::vector<uint8_t>& image, int at)
-    {
-        T v{};
-        memcpy(&v, image.data() + at, sizeof v);
-        return v;
     }
 
     static inline ParamFmtTest* Current = nullptr;
