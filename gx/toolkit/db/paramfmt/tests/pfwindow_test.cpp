@@ -1,0 +1,168 @@
+// The parameterised format window: its two pages, the checks of the page
+// "Particularités" and of closing.
+#include "gxtest/gui.h"
+#include "gxtest/shot.h"
+#include "gxtk/controls/pop.h"
+#include "gxtk/db/paramfmt/paramfmtwindow.h"
+#include "gxtk/ids.h"
+#include "gxtk/list/list.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/winstate.h"
+#include "pf_fixture.h"
+
+using namespace pftest;
+
+namespace {
+
+class PfWindowTest : public ParamFmtTest {
+protected:
+    void SetUp() override
+    {
+        ParamFmtTest::SetUp();
+        ASSERT_EQ(0, FmtRegisterWindows(kPfic));
+    }
+    void TearDown() override
+    {
+        WinCloseAll(0, FALSE);
+        gxtest::Pump();
+        FmtUnregisterWindows();
+        ParamFmtTest::TearDown();
+    }
+
+    HWND OpenNew(const std::string& name)
+    {
+        path = Path(name);
+        EXPECT_EQ(0, FmtFileCreate(kPfic, path.c_str()));
+        HWND w = FmtWindowOpenFile(path.c_str());
+        gxtest::Pump(50);
+        return w;
+    }
+
+    // A drop-down's item chosen as the pop reports it; the answer (nonzero
+    // refuses it).
+    static LRESULT Choose(HWND w, int16_t id, int16_t code)
+    {
+        HWND pop = DlgGetItem(w, id);
+        long index = PopFindItemCode(pop, code);
+        POPREQITEM req{POPN_ITEMCHOSEN, index, PopGetCur(pop), code};
+        LRESULT refused =
+            SendMessageA(w, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&req));
+        if (!refused) PopSetCur(pop, index);
+        gxtest::Pump(20);
+        return refused;
+    }
+
+    static LRESULT Page(HWND w, int16_t page)
+    {
+        LRESULT refused = gxtest::GxCommand(w, page, 0);
+        gxtest::Pump(50);
+        return refused;
+    }
+
+    std::string path;
+};
+
+TEST_F(PfWindowTest, ANewFormatOpensOnItsDescription)
+{
+    HWND w = OpenNew("Nouveau.fpm");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(IDD_PARAMFMT, WinGetId(w));
+    EXPECT_EQ(IDD_PFDESCRIPTION, WinGetTemplateId(w));
+    char title[128] = {};
+    GetWindowTextA(w, title, sizeof title);
+    EXPECT_STREQ("Format de fichier Articles : Nouveau", title);
+    HWND list = DlgGetItem(w, IDC_PFFIELDS);
+    EXPECT_EQ(0, ListGetRowCount(list));
+    EXPECT_EQ(kArticles, PopGetCurCode(DlgGetItem(w, IDC_PFDATATYPE)));
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(w, IDC_PFDATATYPE)));
+    // The first field offered is the mandatory code, at its default width.
+    EXPECT_EQ(kCode, PopGetCurCode(DlgGetItem(w, IDC_PFNEWFIELD)));
+    EXPECT_EQ("5", gxtest::Text(w, IDC_PFNEWLENGTH));
+
+    gxtest::GxCommand(w, IDC_PFINSERT, 0);
+    Choose(w, IDC_PFNEWFIELD, kQuantity);
+    EXPECT_EQ("8", gxtest::Text(w, IDC_PFNEWLENGTH));
+    gxtest::GxCommand(w, IDC_PFINSERT, 0);
+    EXPECT_EQ(2, ListGetRowCount(list));
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(w, IDC_PFDATATYPE)));
+    gxtest::Shot(w, "paramfmt_description");
+
+    ListSelectAll(list, TRUE);
+    gxtest::GxCommand(w, IDC_PFDELETE, 0);
+    EXPECT_EQ(0, ListGetRowCount(list));
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(w, IDC_PFDATATYPE)));
+}
+
+TEST_F(PfWindowTest, ASemicolonAsThousandsSeparatorIsRefused)
+{
+    HWND w = OpenNew("Milliers.fpm");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(0, Page(w, IDC_FEATURESPAGE));
+    ASSERT_EQ(IDD_PFFEATURES, WinGetTemplateId(w));
+    gxtest::Shot(w, "paramfmt_features");
+    EXPECT_EQ(0, Choose(w, IDC_PFTHOUSANDS, -1));
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(w, IDC_PFTHOUSANDSOTHER)));
+    DlgSetText(w, IDC_PFTHOUSANDSOTHER, ";");
+    boxes.Expect("Le d\xE9limiteur de milliers est invalide", IDOK);
+    EXPECT_NE(0, Page(w, IDC_DESCRIPTIONPAGE));
+    EXPECT_EQ(IDD_PFFEATURES, WinGetTemplateId(w));
+
+    // A valid one is taken into the format.
+    DlgSetText(w, IDC_PFTHOUSANDSOTHER, "'");
+    EXPECT_EQ(0, Page(w, IDC_DESCRIPTIONPAGE));
+    EXPECT_EQ(IDD_PFDESCRIPTION, WinGetTemplateId(w));
+    PFWINDATA d{};
+    WinGetData(w, &d);
+    EXPECT_EQ('\'', d.format.thousandsSep[0]);
+}
+
+TEST_F(PfWindowTest, DelimitedIsAskedFirst)
+{
+    HWND w = OpenNew("Delimite.fpm");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(0, Page(w, IDC_FEATURESPAGE));
+    boxes.Expect("Confirmez-vous le type de fichier D\xE9limit\xE9", IDNO);
+    EXPECT_NE(0, Choose(w, IDC_PFFILETYPE, PFTYPE_DELIMITED));
+    EXPECT_EQ(PFTYPE_FIXEDWIDTH, PopGetCurCode(DlgGetItem(w, IDC_PFFILETYPE)));
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(w, IDC_PFFIELDDELIM)));
+
+    boxes.Expect("Confirmez-vous le type de fichier D\xE9limit\xE9", IDYES);
+    EXPECT_EQ(0, Choose(w, IDC_PFFILETYPE, PFTYPE_DELIMITED));
+    EXPECT_EQ(PFTYPE_DELIMITED, PopGetCurCode(DlgGetItem(w, IDC_PFFILETYPE)));
+    EXPECT_EQ('\t', PopGetCurCode(DlgGetItem(w, IDC_PFFIELDDELIM)));
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(w, IDC_PFFIELDDELIM)));
+}
+
+TEST_F(PfWindowTest, ClosingNeedsTheMandatoryFieldsThenWritesTheFile)
+{
+    HWND w = OpenNew("Ferme.fpm");
+    ASSERT_TRUE(w);
+    Choose(w, IDC_PFNEWFIELD, kQuantity);
+    gxtest::GxCommand(w, IDC_PFINSERT, 0);
+    boxes.Expect("Le champ Code est obligatoire", IDOK);
+    gxtest::GxCommand(w, IDCANCEL, 0);
+    gxtest::Pump(20);
+    ASSERT_TRUE(IsWindow(w));
+
+    Choose(w, IDC_PFNEWFIELD, kCode);
+    gxtest::GxCommand(w, IDC_PFINSERT, 0);
+    DlgSetText(w, IDC_PFTITLE, "Ferme");
+    gxtest::GxCommand(w, IDCANCEL, 0);
+    gxtest::Pump(20);
+    EXPECT_FALSE(IsWindow(w));
+
+    HANDLE file = nullptr;
+    ASSERT_EQ(0, FileOpen(path.c_str(), &file, FILEOPEN_READONLY));
+    PARAMFORMAT f{};
+    EXPECT_EQ(0, FmtFileRead(file, &f));
+    FileClose(file);
+    std::vector<PARAMFIELD> fields = FieldsOf(f);
+    ASSERT_EQ(2u, fields.size());
+    // Inserted before the selected row when one is selected, else appended.
+    EXPECT_EQ(kQuantity, fields[0].fieldId);
+    EXPECT_EQ(kCode, fields[1].fieldId);
+    EXPECT_EQ(9, fields[1].position);
+    FmtFreeFields(&f);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// The parameterised format window (number IDD_PARAMFMT): one format file
+// held open and edited on two pages, "Description" (template
+// IDD_PFDESCRIPTION: title, data type and fields) and "Particularités"
+// (IDD_PFFEATURES: how the file is cut and written), rebuilt into one
+// another by the tab control. The file is written back when the window
+// closes.
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+
+#include "gxtk/db/paramfmt/paramfmt.h"
+
+// Handed to the window at its creation.
+struct PFOPENBLOCK {
+    char path[260];
+    int16_t pficNumber;
+};
+
+// The window's user data.
+struct PFWINDATA {
+    HANDLE file; // opened unshared while the window lives
+    int16_t pficNumber;
+    PARAMFORMAT format;
+};
+
+// Binds both pages' procedure and keeps the host's PFIC number in the
+// writer and reader state. 0 or the failure's code.
+short FmtRegisterWindows(int16_t pficNumber) noexcept;
+void FmtUnregisterWindows() noexcept;
+// The menu command: a format file chosen or created, then its window.
+void FmtWindowOpen() noexcept;
+// The window on that file, when the active window may be left; null when
+// none opened (the failure shown).
+HWND FmtWindowOpenFile(const char* path) noexcept;
+LRESULT CALLBACK FmtWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
