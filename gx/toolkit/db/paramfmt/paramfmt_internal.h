@@ -47,6 +47,13 @@ int Choose(BOOL save, uint16_t templateId, unsigned short title, unsigned short 
 // The open dialog of format files ("*." and the host's extension).
 int ChooseFormat(char* formatPath) noexcept;
 
+// The format window's commands "Générer un fichier test" and "Vérifier le
+// format" once their data file is chosen. The window's description is lent
+// to the writer and reader state for the while. The check answers true
+// when the whole file fits (message PFMSG_FILECHECKED shown).
+void WindowWriteTestFile(HWND window, const char* path);
+bool WindowCheckFile(HWND window, const char* path);
+
 // The format's fields, copied out.
 std::vector<PARAMFIELD> Fields(const PARAMFORMAT& format);
 

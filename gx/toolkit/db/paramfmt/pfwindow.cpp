@@ -26,6 +26,7 @@
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
+#include "gxtk/window/busy.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
@@ -535,6 +536,46 @@ void CloseFormat(HWND w) noexcept
     if (closing) WinClose(w);
 }
 
+// The state borrows the window's description; given back cleared, the
+// fields staying the window's.
+class Lent {
+public:
+    explicit Lent(HWND w)
+    {
+        FMTSTATE* s = FmtGetState();
+        FmtCloseCurrent();
+        s->format = Data(w).format;
+    }
+    ~Lent()
+    {
+        FMTSTATE* s = FmtGetState();
+        if (s->open && s->file) FileClose(s->file);
+        int16_t pfic = s->pficNumber;
+        *s = FMTSTATE{};
+        s->pficNumber = pfic;
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+};
+
+void TestFileCommand(HWND w) noexcept
+{
+    if (!StorePage(w)) return;
+    char path[kFileDlgPath] = {};
+    if (!FmtChooseExportFiles(nullptr, path)) return;
+    pfmt::Shown([&] { pfmt::WindowWriteTestFile(w, path); });
+}
+
+void CheckCommand(HWND w) noexcept
+{
+    if (!StorePage(w)) return;
+    bool mandatory = false;
+    if (pfmt::Shown([&] { mandatory = CloseChecks(w); }) || !mandatory) return;
+    char path[kFileDlgPath] = {};
+    if (!FmtChooseImportFiles(nullptr, path)) return;
+    pfmt::WindowCheckFile(w, path);
+}
+
 void UpdateCommands() noexcept
 {
     CmdEnable(IDM_LISTADD, TRUE);
@@ -593,6 +634,12 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
         return SwitchPage(w, IDD_PFDESCRIPTION);
     case IDC_FEATURESPAGE:
         return SwitchPage(w, IDD_PFFEATURES);
+    case IDC_PFTESTFILE:
+        if (plain) TestFileCommand(w);
+        return 1;
+    case IDC_PFCHECK:
+        if (plain) CheckCommand(w);
+        return 1;
     case IDC_PFPRINT:
         if (plain) {
             PFWINDATA d = Data(w);
@@ -726,6 +773,55 @@ HWND Open(const char* path, int16_t pficNumber) noexcept
 }
 
 } // namespace
+
+namespace pfmt {
+
+void WindowWriteTestFile(HWND window, const char* path)
+{
+    Lent lent(window);
+    int16_t type = Data(window).format.dataType;
+    if (!FmtOpenExport(&type, nullptr, path)) GXCore::ThrowFail(1);
+    FmtWriteTestRecord(1);
+    for (int i = 0; i < 4; ++i) FmtWriteTestRecord(0);
+}
+
+bool WindowCheckFile(HWND window, const char* path)
+{
+    GXCore::FAILINFO fail;
+    bool busy = false, fits = false;
+    short rc = GXCore::Boundary(fail, [&] {
+        Lent lent(window);
+        PFWINDATA d = Data(window);
+        std::vector<uint8_t> image(static_cast<size_t>(FmtRecordSize(d.pficNumber, d.format.dataType)) + 1);
+        int16_t type = d.format.dataType;
+        if (!FmtOpenImport(&type, nullptr, path)) GXCore::ThrowFail(1);
+        char title[kResTextSize] = {}, line[kResTextSize] = {}, text[kResTextSize + VXFILE_MAXPATH] = {};
+        char name[VXFILE_MAXPATH] = {};
+        FileGetDisplayName(path, name);
+        ResGetString(IDS_PFCHECKTITLE, title);
+        ResGetString(IDS_PFCHECKING, line);
+        wsprintfA(text, line, name);
+        busy = BusyBegin(nullptr, IDD_BUSY, window, title, 0, TRUE) == 0;
+        if (busy) BusySetText(IDC_BUSYLINE, text);
+        long lineNumber = 0;
+        Check(FmtRewind(&lineNumber));
+        Check(FmtSkipHeaderLines(&lineNumber));
+        short read = 0;
+        while ((read = FmtReadRecord(image.data(), &lineNumber)) == 0)
+            if (busy && BusyPoll() == IDCANCEL) GXCore::ThrowFail(1);
+        if (read != GXERR_EOF) GXCore::ThrowFail(read);
+        fits = true;
+    });
+    if (busy) BusyEnd();
+    if (rc) {
+        Show(fail);
+        return false;
+    }
+    if (fits) MsgShow(nullptr, PFMSG_FILECHECKED, IDMT_PARAMFMT);
+    return fits;
+}
+
+} // namespace pfmt
 
 LRESULT CALLBACK FmtWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 {

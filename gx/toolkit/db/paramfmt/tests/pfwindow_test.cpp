@@ -1,5 +1,6 @@
 // The parameterised format window: its two pages, the checks of the page
 // "Particularités" and of closing.
+#include "db/paramfmt/paramfmt_internal.h"
 #include "gxtest/gui.h"
 #include "gxtest/shot.h"
 #include "gxtk/controls/pop.h"
@@ -57,6 +58,22 @@ protected:
         LRESULT refused = gxtest::GxCommand(w, page, 0);
         gxtest::Pump(50);
         return refused;
+    }
+
+    // A window on a saved delimited format of those fields.
+    HWND OpenDelimited(const std::string& name, const std::vector<Field>& fields)
+    {
+        path = Path(name);
+        EXPECT_EQ(0, FmtFileCreate(kPfic, path.c_str()));
+        PARAMFORMAT f = Format(PFTYPE_DELIMITED, fields);
+        HANDLE file = nullptr;
+        EXPECT_EQ(0, FileOpen(path.c_str(), &file, FILEOPEN_EXCLUSIVE));
+        EXPECT_EQ(0, FmtFileWrite(kPfic, file, &f));
+        FileClose(file);
+        FmtFreeFields(&f);
+        HWND w = FmtWindowOpenFile(path.c_str());
+        gxtest::Pump(50);
+        return w;
     }
 
     std::string path;
@@ -163,6 +180,38 @@ TEST_F(PfWindowTest, ClosingNeedsTheMandatoryFieldsThenWritesTheFile)
     EXPECT_EQ(kCode, fields[1].fieldId);
     EXPECT_EQ(9, fields[1].position);
     FmtFreeFields(&f);
+}
+
+TEST_F(PfWindowTest, TheTestFileOfThreeDelimitedFieldsHasFiveLines)
+{
+    HWND w = OpenDelimited("Essai.fpm", {{kCode, 0, {}}, {kQuantity, 0, {}}, {kLabel, 0, {}}});
+    ASSERT_TRUE(w);
+    std::string out = Path("essai.txt");
+    pfmt::WindowWriteTestFile(w, out.c_str());
+    std::string bytes = Bytes(out);
+    size_t lines = 0;
+    for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
+    EXPECT_EQ(5u, lines);
+    EXPECT_EQ(0u, bytes.find("Code\tQuantit\xE9\tD\xE9s\r\n"));
+    // The window keeps its description; the state holds none.
+    EXPECT_FALSE(FmtGetState()->format.fields);
+    PFWINDATA d{};
+    WinGetData(w, &d);
+    EXPECT_EQ(3, HdlArrayCount(d.format.fields));
+}
+
+TEST_F(PfWindowTest, CheckingADataFileReportsItsFirstBadLine)
+{
+    HWND w = OpenDelimited("Controle.fpm", {{kCode, 0, {}}, {kQuantity, 0, {}}});
+    ASSERT_TRUE(w);
+    std::string good = Path("bon.txt"), bad = Path("mauvais.txt");
+    Write(good, "A1\t12\r\nB2\t7\r\n");
+    Write(bad, "A1\t12\r\nB2\t7x\r\n");
+    boxes.Expect("La structure du fichier est correcte.", IDOK);
+    EXPECT_TRUE(pfmt::WindowCheckFile(w, good.c_str()));
+    boxes.Expect("Le champ Quantit\xE9 est incorrect \xE0 la ligne 2", IDOK);
+    EXPECT_FALSE(pfmt::WindowCheckFile(w, bad.c_str()));
+    EXPECT_FALSE(FmtGetState()->open);
 }
 
 } // namespace
