@@ -653,6 +653,9 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
                 pfmt::Shown([&] { InsertField(w, true); });
         }
         return 1;
+    case IDC_PFPROPERTIES:
+        if (plain) FmtEditFieldProperties(w);
+        return 1;
     case IDC_PFINSERT:
         if (plain) pfmt::Shown([&] { InsertField(w, false); });
         return 1;

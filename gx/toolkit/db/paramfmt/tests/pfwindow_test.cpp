@@ -1,5 +1,7 @@
 // The parameterised format window: its two pages, the checks of the page
 // "Particularités" and of closing.
+#include <functional>
+
 #include "db/paramfmt/paramfmt_internal.h"
 #include "gxtest/gui.h"
 #include "gxtest/shot.h"
@@ -212,6 +214,102 @@ TEST_F(PfWindowTest, CheckingADataFileReportsItsFirstBadLine)
     boxes.Expect("Le champ Quantit\xE9 est incorrect \xE0 la ligne 2", IDOK);
     EXPECT_FALSE(pfmt::WindowCheckFile(w, bad.c_str()));
     EXPECT_FALSE(FmtGetState()->open);
+}
+
+// Work done inside the field dialogs' modal loop, by a thread timer.
+std::function<void(HWND)> InDialog;
+
+void RunInDialog(std::function<void(HWND)> work)
+{
+    InDialog = std::move(work);
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        HWND d = GetActiveWindow();
+        if (InDialog) InDialog(d);
+        InDialog = nullptr;
+    });
+}
+
+std::vector<std::string> Table(HWND w, long row)
+{
+    PFWINDATA d{};
+    WinGetData(w, &d);
+    PARAMFIELD f{};
+    HdlArrayGet(d.format.fields, row, &f);
+    std::vector<std::string> out;
+    for (long i = 0, n = HdlArrayCount(f.table); i < n; ++i) {
+        char text[kParamTextSize] = {};
+        HdlArrayGet(f.table, i, text);
+        out.push_back(text);
+    }
+    return out;
+}
+
+LRESULT Ok(HWND d)
+{
+    return gxtest::GxCommand(d, IDOK, 0);
+}
+
+TEST_F(PfWindowTest, CorrespondenceTextsChangeOnlyWhenConfirmed)
+{
+    HWND w = OpenDelimited("Props.fpm", {{kCategory, 0, {"C", "F", "P"}}, {kQuantity, 0, {}}});
+    ASSERT_TRUE(w);
+    HWND list = DlgGetItem(w, IDC_PFFIELDS);
+    ListSelectOnlyRow(list, 0, 0);
+    gxtest::GxCommand(w, IDC_PFFIELDS, LREQ_KEYUP);
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(w, IDC_PFPROPERTIES)));
+
+    std::string caption, firstName;
+    long rows = 0;
+    RunInDialog([&](HWND d) {
+        char text[64] = {};
+        GetWindowTextA(d, text, sizeof text);
+        caption = text;
+        HWND values = DlgGetItem(d, IDC_PFCORRESPLIST);
+        rows = ListGetRowCount(values);
+        firstName = gxtest::Text(d, IDC_PFCORRESPNAME);
+        // Confirmed with Enter in the field: kept.
+        DlgSetText(d, IDC_PFCORRESPTEXT, "CL");
+        SetFocus(DlgGetItem(d, IDC_PFCORRESPTEXT));
+        Ok(d);
+        // Typed, then another row chosen: lost.
+        DlgSetText(d, IDC_PFCORRESPTEXT, "ZZ");
+        ListSelectOnlyRow(values, 1, 0);
+        gxtest::GxCommand(d, IDC_PFCORRESPLIST, LREQ_KEYUP);
+        SetFocus(values);
+        Ok(d);
+    });
+    gxtest::GxCommand(w, IDC_PFPROPERTIES, 0);
+    EXPECT_EQ("Champ : Cat\xE9gorie", caption);
+    // The third value has no name: not listed, its text kept.
+    EXPECT_EQ(2, rows);
+    EXPECT_EQ("Client", firstName);
+    EXPECT_EQ((std::vector<std::string>{"CL", "F", "P"}), Table(w, 0));
+
+    RunInDialog([&](HWND d) {
+        DlgSetText(d, IDC_PFCORRESPTEXT, "XX");
+        SetFocus(DlgGetItem(d, IDC_PFCORRESPTEXT));
+        Ok(d);
+        gxtest::GxCommand(d, IDCANCEL, 0);
+    });
+    gxtest::GxCommand(w, IDC_PFPROPERTIES, 0);
+    EXPECT_EQ((std::vector<std::string>{"CL", "F", "P"}), Table(w, 0));
+}
+
+TEST_F(PfWindowTest, TheDateDialogEditsTheFieldsPicture)
+{
+    HWND w = OpenDelimited("Date.fpm", {{kDate, 0, {"jjmmaa"}}});
+    ASSERT_TRUE(w);
+    ListSelectOnlyRow(DlgGetItem(w, IDC_PFFIELDS), 0, 0);
+    std::string shown;
+    RunInDialog([&](HWND d) {
+        shown = gxtest::Text(d, IDC_PFCORRESPTEXT);
+        DlgSetText(d, IDC_PFCORRESPTEXT, "jj/mm/aaaa");
+        Ok(d);
+    });
+    gxtest::GxCommand(w, IDC_PFPROPERTIES, 0);
+    EXPECT_EQ("jjmmaa", shown);
+    EXPECT_EQ(std::vector<std::string>{"jj/mm/aaaa"}, Table(w, 0));
 }
 
 } // namespace

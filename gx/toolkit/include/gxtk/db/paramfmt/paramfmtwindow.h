@@ -35,3 +35,20 @@ void FmtWindowOpen() noexcept;
 // none opened (the failure shown).
 HWND FmtWindowOpenFile(const char* path) noexcept;
 LRESULT CALLBACK FmtWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+
+// A value of an enumerated field in its dialog: its name and its text.
+struct FMTCORRESPROW {
+    char name[36];
+    char text[36];
+};
+// Handed to the field dialogs (memory form: the row list pointer-sized).
+struct FMTFIELDDLG {
+    PCHPENTRY entry;
+    HDLARRAY rows; // FMTCORRESPROW
+};
+// The command "Propriétés": the correspondence table of the selected
+// field edited in dialog IDD_PFCORRESP (IDD_PFDATE for a date field),
+// changed only when the dialog ends with OK.
+void FmtEditFieldProperties(HWND window) noexcept;
+LRESULT CALLBACK FmtCorrespProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK FmtDateProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
