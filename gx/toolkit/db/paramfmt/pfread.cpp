@@ -323,7 +323,12 @@ short ReadRecord(uint8_t* image, long* lineNumber)
     bool recordEnded = false;
     for (size_t i = 0; !recordEnded; ++i) {
         const PARAMFIELD* field = i < fields.size() ? &fields[i] : nullptr;
-        FieldRead r = ReadFieldText(field ? field->length : 0, &recordBytes, &recordEnded);
+        PCHPENTRY e{};
+        bool known = field && pfmt::FindEntry(s.pficNumber, f.dataType, field->fieldId, &e);
+        // A length of 0 in a fixed format stands for the default width.
+        int width = field ? field->length : 0;
+        if (width == 0 && known && f.fileType != PFTYPE_DELIMITED) width = e.defaultWidth;
+        FieldRead r = ReadFieldText(width, &recordBytes, &recordEnded);
         if (i == 0 && !r.gotByte && r.dataEnded) return GXERR_EOF;
         if (f.fileType == PFTYPE_FIXEDLENGTH && recordEnded && recordBytes != f.recordLength) {
             MsgShow(nullptr, PFMSG_RECORDLENGTH, IDMT_PARAMFMT, *lineNumber);
@@ -332,8 +337,7 @@ short ReadRecord(uint8_t* image, long* lineNumber)
         if (!field || field->fieldId == PARAMFIELD_FILLER) continue;
         bool wasEmpty = r.text.empty();
         std::string text = Trimmed(r.text);
-        PCHPENTRY e{};
-        if (!pfmt::FindEntry(s.pficNumber, f.dataType, field->fieldId, &e)) continue;
+        if (!known) continue;
         uint8_t* value = image + FmtFieldOffset(s.pficNumber, f.dataType, field->fieldId);
         if (Convert(*field, e, text, wasEmpty, value)) continue;
         if (!r.gotByte && r.dataEnded) return GXERR_EOF;

@@ -154,12 +154,15 @@ void WriteRecord(const uint8_t* image)
         const PARAMFIELD& field = fields[i];
         PCHPENTRY e{};
         std::string text;
-        if (field.fieldId != PARAMFIELD_FILLER &&
-            pfmt::FindEntry(State.pficNumber, f.dataType, field.fieldId, &e)) {
+        bool known = pfmt::FindEntry(State.pficNumber, f.dataType, field.fieldId, &e);
+        // A length of 0 in a fixed format stands for the default width.
+        PARAMFIELD sized = field;
+        if (sized.length == 0 && known) sized.length = e.defaultWidth;
+        if (field.fieldId != PARAMFIELD_FILLER && known) {
             int16_t at = FmtFieldOffset(State.pficNumber, f.dataType, field.fieldId);
-            text = ValueText(field, e, image + at);
+            text = ValueText(sized, e, image + at);
         }
-        WriteValue(text, field.length);
+        WriteValue(text, sized.length);
         if (i + 1 < fields.size()) WriteFieldDelimiter();
     }
     WriteRecordEnd();

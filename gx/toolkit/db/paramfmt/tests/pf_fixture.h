@@ -101,6 +101,9 @@ protected:
                 return Current->creator;
             case PFREQ_VERSION:
                 return Current->version;
+            case PFREQ_PRINT:
+                Current->printed.push_back(*reinterpret_cast<const PARAMFORMAT*>(lp));
+                return 0;
             case PFREQ_EXTENSION:
                 lstrcpynA(reinterpret_cast<char*>(lp), "fpm", 260);
                 return 0;
@@ -206,6 +209,7 @@ protected:
     uint32_t creator = kCreator, version = kVersion;
     std::string folder;
     std::vector<std::string> made;
+    std::vector<PARAMFORMAT> printed; // the descriptions the host was asked to print
     long line = 0;
 };
 

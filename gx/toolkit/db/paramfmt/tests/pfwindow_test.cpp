@@ -106,6 +106,11 @@ TEST_F(PfWindowTest, ANewFormatOpensOnItsDescription)
     EXPECT_FALSE(IsWindowEnabled(DlgGetItem(w, IDC_PFDATATYPE)));
     gxtest::Shot(w, "paramfmt_description");
 
+    // The caption follows the title as typed.
+    DlgSetText(w, IDC_PFTITLE, "Stock");
+    GetWindowTextA(w, title, sizeof title);
+    EXPECT_STREQ("Format de fichier Articles : Stock", title);
+
     ListSelectAll(list, TRUE);
     gxtest::GxCommand(w, IDC_PFDELETE, 0);
     EXPECT_EQ(0, ListGetRowCount(list));
@@ -214,6 +219,35 @@ TEST_F(PfWindowTest, CheckingADataFileReportsItsFirstBadLine)
     boxes.Expect("Le champ Quantit\xE9 est incorrect \xE0 la ligne 2", IDOK);
     EXPECT_FALSE(pfmt::WindowCheckFile(w, bad.c_str()));
     EXPECT_FALSE(FmtGetState()->open);
+}
+
+TEST_F(PfWindowTest, AFixedLengthFormatTakesTheLengthOfItsFields)
+{
+    path = Path("Longueur.fpm");
+    ASSERT_EQ(0, FmtFileCreate(kPfic, path.c_str()));
+    PARAMFORMAT f = Format(PFTYPE_FIXEDLENGTH, {{kCode, 5, {}}, {kQuantity, 0, {}}});
+    f.recordLength = 50;
+    HANDLE file = nullptr;
+    ASSERT_EQ(0, FileOpen(path.c_str(), &file, FILEOPEN_EXCLUSIVE));
+    ASSERT_EQ(0, FmtFileWrite(kPfic, file, &f));
+    FileClose(file);
+    FmtFreeFields(&f);
+    HWND w = FmtWindowOpenFile(path.c_str());
+    ASSERT_TRUE(w);
+    gxtest::GxCommand(w, IDC_PFPRINT, 0);
+    ASSERT_EQ(1u, printed.size());
+    EXPECT_STREQ("Essai", printed[0].title);
+
+    boxes.Expect("Cette longueur va \xEAtre ajust\xE9", IDOK);
+    gxtest::GxCommand(w, IDCANCEL, 0);
+    gxtest::Pump(20);
+    EXPECT_FALSE(IsWindow(w));
+    ASSERT_EQ(0, FileOpen(path.c_str(), &file, FILEOPEN_READONLY));
+    PARAMFORMAT back{};
+    EXPECT_EQ(0, FmtFileRead(file, &back));
+    FileClose(file);
+    EXPECT_EQ(13, back.recordLength);
+    FmtFreeFields(&back);
 }
 
 // Work done inside the field dialogs' modal loop, by a thread timer.
