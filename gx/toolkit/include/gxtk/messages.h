@@ -41,6 +41,7 @@ enum : UINT {
     GXM_SYSUSERCONNECTED = 1612,
     GXM_SYSUSERGONE = 1613,
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
+    GXM_PARAMFMTREQ = 1800, // to the main window: wParam a PFREQ_* sub-code, lParam its block
     GXM_MODQUERY = 2174,    // to the main window: wParam an MQ_* sub-code, lParam its block
     GXM_REPORTREQ = 2224,   // to the main window: wParam a RREQ_* sub-code, lParam its block
     GXM_SHARINGMODE = 2324, // to the main window, wParam 2324: lParam SHARINGMODEREQUEST; 0 when set
@@ -141,6 +142,16 @@ enum : WPARAM {
     RREQ_FIELDNAME = 2225,   // REPORTNAMEREQUEST: expands the codes of a field name
     RREQ_READRELATED = 2229, // CRITREADREQUEST: nonzero when handled
     RREQ_TESTVALUE = 2230,   // CRITVALUEREQUEST: 1 when the value lies within the bounds
+};
+
+// Host requests of the parameterised formats, the sub-codes of
+// GXM_PARAMFMTREQ (gxtk/db/paramfmt/paramfmt.h).
+enum : WPARAM {
+    PFREQ_COMPANY = 1801,   // lParam a 256-byte buffer: the company name
+    PFREQ_CREATOR = 1802,   // answers the creator code of the host's format files
+    PFREQ_VERSION = 1803,   // answers the host's format version
+    PFREQ_PRINT = 1804,     // lParam the PARAMFORMAT of a format window: printed
+    PFREQ_EXTENSION = 1805, // lParam a 260-byte buffer: the format files' extension, no dot
 };
 
 // Module queries, the sub-codes of GXM_MODQUERY.
