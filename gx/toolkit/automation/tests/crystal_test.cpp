@@ -1,6 +1,7 @@
 // Report files through the stand-in report run time (standins/reportrt):
 // the calls it receives in their order, which tables are pointed at the
 // configured database, the messages of failures and of an absent run time.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gxtest/reportrtstandin.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/automation/crystal.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/window/busy.h"
 #include "vodex/files/vxfile.h"
 
@@ -170,6 +172,57 @@ TEST_F(Crystal, OnlyTheDataSourcesTablesTakeItsConfiguredDatabase)
     for (const char* never : {"Table1.25", "Properties1", "Property3.DSN.14", "Property3.Database"})
         EXPECT_EQ(std::string::npos, journal.find(never)) << never;
     EXPECT_EQ(std::string::npos, journal.find("not used")) << journal;
+    ExpectAllGivenBack();
+}
+
+namespace {
+
+// What the program shows meanwhile, into the run time's journal: the texts
+// that windows take and the frame disabled and enabled.
+HWND Watched = nullptr;
+std::string WatchJournal;
+
+void Note(const std::string& line)
+{
+    if (FILE* f = fopen(WatchJournal.c_str(), "ab")) {
+        fprintf(f, "%s\r\n", line.c_str());
+        fclose(f);
+    }
+}
+
+LRESULT CALLBACK WatchWindows(int code, WPARAM wp, LPARAM lp)
+{
+    GxProcGuard("WatchWindows", [&] {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code != HC_ACTION || !m) return;
+        if (m->message == WM_ENABLE && m->hwnd == Watched)
+            Note(m->wParam ? "frame enabled" : "frame disabled");
+        if (m->message == WM_SETTEXT && m->lParam)
+            Note("text \"" + std::string(reinterpret_cast<const char*>(m->lParam)) + "\"");
+    });
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+} // namespace
+
+// The busy window while the run time opens the report, then the owner
+// disabled while it prints, enabled again after.
+TEST_F(Crystal, TheBusyWindowThenTheOwnerDisabledWhileItPrints)
+{
+    std::string path = Report("ventes.rpt", {"title=Ventes", "table=crdb_odbc.dll|Ventes|DSN=Autre"});
+    Watched = frame;
+    WatchJournal = dir + "journal.txt";
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchWindows, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    EXPECT_EQ(0, CrystalRunReport(frame, "Ventes", path.c_str()));
+    UnhookWindowsHookEx(hook);
+    Watched = nullptr;
+    ExpectInOrder(Journal(),
+                  {"text \"Etat libre\"", "frame disabled", "text \"Pr\xE9paration de l'\xE9tat crystal...\"",
+                   "Application created", "Application.7 open \"" + path + "\" missing", "frame enabled",
+                   "frame disabled", "Report.58 (0)",
+                   "Report.34 print (missing, missing, missing, missing, missing)", "Report released",
+                   "Application released", "frame enabled"});
     ExpectAllGivenBack();
 }
 
