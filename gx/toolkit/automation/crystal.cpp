@@ -318,6 +318,8 @@ void SetOdbcDatabase(const RtRef& report)
     Call(database, kDatabaseDone);
 }
 
+// The report's set-up calls by position, with the values the printing has
+// always passed; then its tables, then the print call.
 void PrintReport(const RtRef& report)
 {
     Call(report, 58, short(0));
