@@ -136,12 +136,15 @@ enum : int16_t {
 };
 
 // Report requests, the sub-codes of GXM_REPORTREQ (their blocks in
-// gxtk/db/criteria/criteria.h and critmatch.h).
+// gxtk/db/criteria/criteria.h, critmatch.h and gxtk/db/reports/reportlist.h).
 enum : WPARAM {
     RREQ_LABEL = 2224,       // REPORTLABELREQUEST: writes the label of a value
     RREQ_FIELDNAME = 2225,   // REPORTNAMEREQUEST: expands the codes of a field name
+    RREQ_RUNREPORT = 2227,   // REPORTRUNREQUEST: runs the report with those criteria; 0 after a failure
     RREQ_READRELATED = 2229, // CRITREADREQUEST: nonzero when handled
     RREQ_TESTVALUE = 2230,   // CRITVALUEREQUEST: 1 when the value lies within the bounds
+    RREQ_OPENFORMAT = 2235,  // FORMATOPENREQUEST: opens the report's format window with those criteria
+    RREQ_FORMATEXT = 2236,   // FORMATEXTREQUEST: writes the extension of format files
 };
 
 // Host requests of the parameterised formats, the sub-codes of
