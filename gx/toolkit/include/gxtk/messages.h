@@ -126,10 +126,20 @@ enum : int16_t {
 };
 
 // Report requests, the sub-codes of GXM_REPORTREQ (their blocks in
-// gxtk/db/criteria/criteria.h and critmatch.h).
+// gxtk/db/criteria/criteria.h, critmatch.h, gxtk/db/formats/format.h and
+// gxtk/db/prints/deferred.h).
 enum : WPARAM {
     RREQ_LABEL = 2224,       // REPORTLABELREQUEST: writes the label of a value
     RREQ_FIELDNAME = 2225,   // REPORTNAMEREQUEST: expands the codes of a field name
+    RREQ_OPENFORMAT = 2226,  // FORMATOPENREQUEST: the application opens a format its own way
+    RREQ_RUN = 2227,         // REPORTRUNBLOCK: prints or processes the report before answering
+    RREQ_CREATOR = 2228,     // no block: answers the creator code of format files
     RREQ_READRELATED = 2229, // CRITREADREQUEST: nonzero when handled
     RREQ_TESTVALUE = 2230,   // CRITVALUEREQUEST: 1 when the value lies within the bounds
+    RREQ_DEFER = 2232,       // REPORTRUNBLOCK: records the report in the deferred-print queue
+    RREQ_RUNTOFILE = 2233,   // REPORTRUNBLOCK: prints the report to a file
+    RREQ_APPVERSION = 2234,  // no block: answers the application version of format files
+    RREQ_REOPEN = 2235,      // REPORTREOPENBLOCK: the report's format window opens again
+    RREQ_FORMATEXT = 2236,   // FORMATEXTREQUEST: writes the extension of format files
+    RREQ_RUNTOMAIL = 2237,   // REPORTRUNBLOCK: prints the report to the mail
 };
