@@ -7,7 +7,9 @@
 //   ... host.Of(RREQ_CREATOR) ...
 //
 // Labels of enumerated values are "Valeur <n>", field names "%a<n>" become
-// "Zone libre <n>"; the extension of format files is `extension`.
+// "Zone libre <n>"; the extension of format files is `extension`. The
+// requests that run a report keep the report, its print model and a copy
+// of its parameter block's bytes.
 #pragma once
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/db/criteria/criteria.h"
 #include "gxtk/db/formats/format.h"
+#include "gxtk/db/prints/deferred.h"
 #include "gxtk/messages.h"
 
 namespace gxtest {
@@ -30,6 +33,10 @@ public:
     struct Seen {
         WPARAM code = 0;
         std::string text; // the label or name asked, as written back
+        int16_t report = 0;
+        std::string model;
+        HGLOBAL params = nullptr;
+        std::vector<unsigned char> block; // the parameter block's bytes
     };
 
     ReportHost() = default;
@@ -66,7 +73,8 @@ public:
     uint32_t creator = 0x56414B4F; // "VAKO"
     uint32_t appVersion = 0x60000;
     std::string extension = "fmt";
-    // Any request before the host's own answer; a value given is the answer.
+    // Sees each request once it is kept, before the host's own answer;
+    // true: *answer is the answer.
     std::function<bool(WPARAM code, LPARAM block, LRESULT* answer)> before;
 
     std::vector<Seen> seen;
@@ -74,18 +82,37 @@ public:
 private:
     LRESULT Answer(WPARAM code, LPARAM lp)
     {
-        Seen s{code, {}};
-        LRESULT answer = 0;
-        if (before && before(code, lp, &answer)) {
-            seen.push_back(s);
-            return answer;
+        Seen s;
+        s.code = code;
+        switch (code) {
+        case RREQ_RUN:
+        case RREQ_DEFER:
+        case RREQ_RUNTOFILE:
+        case RREQ_RUNTOMAIL: {
+            auto* r = reinterpret_cast<const REPORTRUNBLOCK*>(lp);
+            s.report = r->report;
+            s.model.assign(r->model, strnlen(r->model, sizeof r->model));
+            Keep(&s, r->params);
+            break;
         }
+        case RREQ_REOPEN: {
+            auto* r = reinterpret_cast<const REPORTREOPENBLOCK*>(lp);
+            s.report = r->report;
+            Keep(&s, r->params);
+            break;
+        }
+        default:
+            break;
+        }
+        seen.push_back(s);
+        LRESULT answer = 0;
+        if (before && before(code, lp, &answer)) return answer;
         switch (code) {
         case RREQ_LABEL: {
             auto* r = reinterpret_cast<REPORTLABELREQUEST*>(lp);
             snprintf(r->text, kReportTextSize, "Valeur %ld", static_cast<long>(r->value));
-            s.text = r->text;
-            break;
+            seen.back().text = r->text;
+            return 0;
         }
         case RREQ_FIELDNAME: {
             auto* r = reinterpret_cast<REPORTNAMEREQUEST*>(lp);
@@ -93,26 +120,32 @@ private:
                 std::string name = "Zone libre " + std::string(r->text + 2);
                 snprintf(r->text, kReportTextSize, "%s", name.c_str());
             }
-            s.text = r->text;
-            break;
+            seen.back().text = r->text;
+            return 0;
         }
         case RREQ_CREATOR:
-            answer = static_cast<LRESULT>(creator);
-            break;
+            return static_cast<LRESULT>(creator);
         case RREQ_APPVERSION:
-            answer = static_cast<LRESULT>(appVersion);
-            break;
+            return static_cast<LRESULT>(appVersion);
         case RREQ_FORMATEXT: {
             auto* r = reinterpret_cast<FORMATEXTREQUEST*>(lp);
             snprintf(r->text, kFormatExtSize, "%s", extension.c_str());
-            s.text = r->text;
-            break;
+            seen.back().text = r->text;
+            return 0;
         }
         default:
-            break;
+            return 0;
         }
-        seen.push_back(s);
-        return answer;
+    }
+
+    static void Keep(Seen* s, HGLOBAL params)
+    {
+        s->params = params;
+        SIZE_T size = params ? GlobalSize(params) : 0;
+        const auto* p = size ? static_cast<const unsigned char*>(GlobalLock(params)) : nullptr;
+        if (!p) return;
+        s->block.assign(p, p + size);
+        GlobalUnlock(params);
     }
 
     static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
