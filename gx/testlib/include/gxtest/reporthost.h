@@ -9,7 +9,10 @@
 // Labels of enumerated values are "Valeur <n>", field names "%a<n>" become
 // "Zone libre <n>"; the extension of format files is `extension`. The
 // requests that run a report keep the report, its print model and a copy
-// of its parameter block's bytes.
+// of its parameter block's bytes; with a dictionary (`dict`), a deferred
+// print is queued (DeferredPrintAdd) and a reopened report gets a new
+// format window with the parameters as its criteria. Printing itself
+// belongs to the print engine: runs are only kept.
 #pragma once
 
 #include <cstdio>
@@ -23,6 +26,7 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/db/criteria/criteria.h"
 #include "gxtk/db/formats/format.h"
+#include "gxtk/db/formats/formatwindow.h"
 #include "gxtk/db/prints/deferred.h"
 #include "gxtk/messages.h"
 
@@ -32,7 +36,7 @@ class ReportHost {
 public:
     struct Seen {
         WPARAM code = 0;
-        std::string text; // the label or name asked, as written back
+        std::string text; // the label or name asked, as written back; an open request's code
         int16_t report = 0;
         std::string model;
         HGLOBAL params = nullptr;
@@ -73,6 +77,7 @@ public:
     uint32_t creator = 0x56414B4F; // "VAKO"
     uint32_t appVersion = 0x60000;
     std::string extension = "fmt";
+    int16_t dict = 0;
     // Sees each request once it is kept, before the host's own answer;
     // true: *answer is the answer.
     std::function<bool(WPARAM code, LPARAM block, LRESULT* answer)> before;
@@ -93,6 +98,13 @@ private:
             s.report = r->report;
             s.model.assign(r->model, strnlen(r->model, sizeof r->model));
             Keep(&s, r->params);
+            break;
+        }
+        case RREQ_OPENFORMAT: {
+            auto* r = reinterpret_cast<const FORMATOPENREQUEST*>(lp);
+            s.report = r->fileNumber;
+            s.text = std::to_string(r->code);
+            s.params = r->criteria;
             break;
         }
         case RREQ_REOPEN: {
@@ -133,6 +145,19 @@ private:
             seen.back().text = r->text;
             return 0;
         }
+        case RREQ_DEFER:
+            if (dict) {
+                auto* r = reinterpret_cast<const REPORTRUNBLOCK*>(lp);
+                return DeferredPrintAdd(nullptr, dict, r->report, r->params, r->model, 0);
+            }
+            return 0;
+        case RREQ_REOPEN:
+            if (dict) {
+                auto* r = reinterpret_cast<const REPORTREOPENBLOCK*>(lp);
+                if (HWND open = FormatFindWindow(r->report)) DestroyWindow(open);
+                FormatCreateWindow(nullptr, dict, r->report, r->params, 0);
+            }
+            return 0;
         default:
             return 0;
         }

@@ -19,6 +19,7 @@ enum : UINT {
     GXM_REBUILD = 1228, // wParam 0 before, 1 after; lParam user parameter
     GXM_SELFPLACED = 1229,
     GXM_ROWLIST = 1230,
+    GXM_WORKSPACE = 1231, // wParam a WSQ_* code, lParam its block: the window's part of the saved windows
     GXM_CTRLSHIFTTEXT = 1232,
     GXM_ACTIVATED = 1233, // to the main window; lParam the window
     GXM_NEWPARAM = 1234,  // lParam: the new user parameter
@@ -59,6 +60,7 @@ enum : int16_t {
     LREQ_ROWDATA = 1336,
     LREQ_CANDROP = 1337,
     LREQ_EACHROW = 1338, // one selected row of ListForEachSelected, as the toolkit walks them
+    LREQ_MARKROW = 1340, // one selected row of ListForEachSelected, marked for a deletion
     LREQ_FOCUS = 1341,
     LREQ_UNFOCUS = 1342,
     LREQ_FIRSTROW = 1343,
@@ -80,6 +82,12 @@ enum : int16_t {
     LREQ_ROWCHANGED = 1361,
     LREQ_ROWINSERTED = 1362,
     LREQ_ROWREMOVED = 1363,
+};
+
+// Codes of GXM_WORKSPACE.
+enum : WPARAM {
+    WSQ_SIZE = 1228,     // the size of the window's state
+    WSQ_IDENTITY = 1229, // the window's state written into the block; nonzero leaves it out
 };
 
 // The splitter bar's note to its frame at the end of a drag (SPLITNOTE).

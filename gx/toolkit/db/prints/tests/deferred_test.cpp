@@ -12,6 +12,7 @@
 
 #include "db/prints/deferred_internal.h"
 #include "gxtest/gui.h"
+#include "gxtest/modalsteps.h"
 #include "gxtest/reporthost.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
@@ -28,9 +29,6 @@ constexpr int16_t kReleve = 9501, kFactures = 9502, kPerdu = 9503, kUnknown = 95
 const char kCaption[] = "Impression diff\xe9r\xe9"
                         "e";
 
-// A step of the dialog: true when done, false to be tried again later.
-using Step = std::function<bool(HWND dialog)>;
-
 class DeferredPrints : public ToolkitTest {
 protected:
     static void SetUpTestSuite()
@@ -43,11 +41,9 @@ protected:
         ToolkitTest::SetUp();
         ASSERT_EQ(0, DeferredPrintCreate());
         host.Install(frame);
-        Current = this;
     }
     void TearDown() override
     {
-        Current = nullptr;
         host.Remove();
         DeferredPrintFree();
         for (HGLOBAL b : blocks) GlobalFree(b);
@@ -97,18 +93,10 @@ protected:
         return r;
     }
 
-    // Runs the queue with the dialog driven by the steps, each retried
-    // every 50 ms until done.
-    void RunWithSteps(std::vector<Step> steps)
+    // Runs the queue with the dialog driven by the steps.
+    void RunWithSteps(std::vector<gxtest::ModalSteps::Step> steps)
     {
-        Steps = std::move(steps);
-        Next = 0;
-        Ticks = 0;
-        UINT_PTR timer = SetTimer(nullptr, 0, 50, Tick);
-        DeferredPrintRun(nullptr);
-        KillTimer(nullptr, timer);
-        EXPECT_EQ(Steps.size(), Next) << "every step ran";
-        Steps.clear();
+        gxtest::ModalSteps(kCaption).Run(std::move(steps), [] { DeferredPrintRun(nullptr); });
     }
     static bool Enabled(HWND dlg, int16_t id) { return IsWindowEnabled(DlgGetItem(dlg, id)) != 0; }
     // A row chosen with the mouse, as the list tells its window.
@@ -122,32 +110,6 @@ protected:
 
     gxtest::ReportHost host;
     std::vector<HGLOBAL> blocks;
-
-private:
-    static void TickWork(UINT_PTR id)
-    {
-        if (!Current) return;
-        HWND dlg = FindWindowA("GxDialog", kCaption);
-        if (++Current->Ticks > 300) { // never hang the run
-            if (dlg) PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-            KillTimer(nullptr, id);
-            return;
-        }
-        // A step that pumps (a box, a screenshot) must not run the next one inside it.
-        static bool running = false;
-        if (running || !dlg || !IsWindowVisible(dlg) || Current->Next >= Current->Steps.size()) return;
-        running = true;
-        if (Current->Steps[Current->Next](dlg)) ++Current->Next;
-        running = false;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
-    {
-        GxProcGuard("DeferredPrints::Tick", [&] { TickWork(id); });
-    }
-    static inline DeferredPrints* Current = nullptr;
-    std::vector<Step> Steps;
-    size_t Next = 0;
-    int Ticks = 0;
 };
 
 } // namespace
