@@ -132,9 +132,10 @@ void ItemText(const REPORTLISTENTRY& e, char* text, size_t size)
     ReleaseDC(main, dc);
 }
 
-int DefaultFormatReader(HINSTANCE, const char*, int16_t*, int16_t*, HDLARRAY*)
+int DefaultFormatReader(HINSTANCE module, const char* path, int16_t* dictionary, int16_t* report,
+                        HDLARRAY* criteria)
 {
-    return 0;
+    return FormatReadFile(module, path, dictionary, report, criteria);
 }
 
 } // namespace
@@ -159,11 +160,11 @@ void SendFormat(const char* path, bool display) noexcept
     if (!(Reader ? Reader : DefaultFormatReader)(nullptr, path, &dictionary, &report, &criteria)) return;
     HWND main = ModGetMainWindow();
     if (display) {
-        FORMATOPENREQUEST request{report, criteria};
-        SendMessageA(main, GXM_REPORTREQ, RREQ_OPENFORMAT, reinterpret_cast<LPARAM>(&request));
+        REPORTREOPENBLOCK request{report, criteria, 0};
+        SendMessageA(main, GXM_REPORTREQ, RREQ_REOPEN, reinterpret_cast<LPARAM>(&request));
     } else {
-        REPORTRUNREQUEST request{report, {}, criteria};
-        SendMessageA(main, GXM_REPORTREQ, RREQ_RUNREPORT, reinterpret_cast<LPARAM>(&request));
+        REPORTRUNBLOCK request{report, {}, criteria};
+        SendMessageA(main, GXM_REPORTREQ, RREQ_RUN, reinterpret_cast<LPARAM>(&request));
     }
     HdlArrayFree(criteria);
 }

@@ -27,14 +27,14 @@ ListState& State() noexcept;
 
 // Reads a format file: 1 with its dictionary, its dictionary file (the
 // report) and a new criteria array that the caller frees; 0 after a
-// failure it has shown. The format files' reader stands behind it; until
-// it is linked in, the default reads nothing and answers 0.
+// failure it has shown. The default is the format files' reader
+// (FormatReadFile); the tests put their own.
 using FormatReader = int (*)(HINSTANCE module, const char* path, int16_t* dictionary, int16_t* report,
                              HDLARRAY* criteria);
 // Null puts the default back.
 void SetFormatReader(FormatReader reader) noexcept;
 // The format file's criteria to the main window: for the format window
-// (RREQ_OPENFORMAT) when display is set, else to print (RREQ_RUNREPORT);
+// (RREQ_REOPEN) when display is set, else to print (RREQ_RUN);
 // the criteria are freed afterwards. Nothing when the file cannot be read.
 void SendFormat(const char* path, bool display) noexcept;
 

@@ -402,7 +402,7 @@ LRESULT UsersListRequest(HWND w, int16_t id, void* request) noexcept
         auto* r = static_cast<LISTREQ_ROWDATA*>(request);
         return HdlArrayGet(Sys.rows, r->row, r->data);
     }
-    case LREQ_ADDRECIPIENT:
+    case LREQ_SELECTEDROW:
         return AddRecipient(static_cast<const LISTEACHNOTE*>(request));
     default:
         return ListDefSourceProc(w, id, request);

@@ -13,6 +13,7 @@
 #include "gxcore/errcodes.h"
 #include "gxtk/base/message.h"
 #include "gxtk/db/export/expmodel.h"
+#include "gxtk/db/formats/formatwindow.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/ids.h"
 #include "gxtk/window/winstate.h"
@@ -29,7 +30,7 @@ struct WINDOWENTRY {
 // The search, its results and the replacement preview.
 constexpr WINDOWENTRY kSearchWindows[] = {{0, nullptr}};
 // The export models, then the format window.
-constexpr WINDOWENTRY kWindows[] = {{IDD_EXPMODEL, ExpModelWndProc}};
+constexpr WINDOWENTRY kWindows[] = {{IDD_EXPMODEL, ExpModelWndProc}, {IDD_FORMAT, FormatWndProc}};
 
 constexpr int kNameSize = 256;
 

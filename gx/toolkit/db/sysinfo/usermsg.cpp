@@ -227,7 +227,7 @@ void UserMsgSend(HWND window) noexcept
         return;
     }
     HWND list = DlgGetItem(window, IDC_SYSUSERLIST);
-    if (list) ListForEachSelected(list, window, IDC_SYSUSERLIST, LREQ_ADDRECIPIENT, &recipients);
+    if (list) ListForEachSelected(list, window, IDC_SYSUSERLIST, LREQ_SELECTEDROW, &recipients);
     sysinfo::Shown([&] { Send(&recipients); });
     HdlArrayFree(recipients);
 }

@@ -19,6 +19,7 @@ enum : UINT {
     GXM_REBUILD = 1228, // wParam 0 before, 1 after; lParam user parameter
     GXM_SELFPLACED = 1229,
     GXM_ROWLIST = 1230,
+    GXM_WORKSPACE = 1231, // wParam a WSQ_* code, lParam its block: the window's part of the saved windows
     GXM_CTRLSHIFTTEXT = 1232,
     GXM_ACTIVATED = 1233, // to the main window; lParam the window
     GXM_NEWPARAM = 1234,  // lParam: the new user parameter
@@ -67,8 +68,9 @@ enum : int16_t {
     LREQ_GOTO = 1335,
     LREQ_ROWDATA = 1336,
     LREQ_CANDROP = 1337,
-    LREQ_EACHROW = 1338,      // one selected row of ListForEachSelected, as the toolkit walks them
-    LREQ_ADDRECIPIENT = 1340, // a selected user of the connected users, through ListForEachSelected
+    LREQ_EACHROW = 1338,     // one selected row of ListForEachSelected, as the toolkit walks them
+    LREQ_SELECTEDROW = 1340, // one selected row of ListForEachSelected for the screen's own walk (a message's
+                             // recipient, a row marked for deletion)
     LREQ_FOCUS = 1341,
     LREQ_UNFOCUS = 1342,
     LREQ_FIRSTROW = 1343,
@@ -90,6 +92,12 @@ enum : int16_t {
     LREQ_ROWCHANGED = 1361,
     LREQ_ROWINSERTED = 1362,
     LREQ_ROWREMOVED = 1363,
+};
+
+// Codes of GXM_WORKSPACE.
+enum : WPARAM {
+    WSQ_SIZE = 1228,     // the size of the window's state
+    WSQ_IDENTITY = 1229, // the window's state written into the block; nonzero leaves it out
 };
 
 // The splitter bar's note to its frame at the end of a drag (SPLITNOTE).
@@ -136,15 +144,22 @@ enum : int16_t {
 };
 
 // Report requests, the sub-codes of GXM_REPORTREQ (their blocks in
-// gxtk/db/criteria/criteria.h, critmatch.h and gxtk/db/reports/reportlist.h).
+// gxtk/db/criteria/criteria.h, critmatch.h, gxtk/db/formats/format.h and
+// gxtk/db/prints/deferred.h).
 enum : WPARAM {
     RREQ_LABEL = 2224,       // REPORTLABELREQUEST: writes the label of a value
     RREQ_FIELDNAME = 2225,   // REPORTNAMEREQUEST: expands the codes of a field name
-    RREQ_RUNREPORT = 2227,   // REPORTRUNREQUEST: runs the report with those criteria; 0 after a failure
+    RREQ_OPENFORMAT = 2226,  // FORMATOPENREQUEST: the application opens a format its own way
+    RREQ_RUN = 2227,         // REPORTRUNBLOCK: prints or processes the report before answering
+    RREQ_CREATOR = 2228,     // no block: answers the creator code of format files
     RREQ_READRELATED = 2229, // CRITREADREQUEST: nonzero when handled
     RREQ_TESTVALUE = 2230,   // CRITVALUEREQUEST: 1 when the value lies within the bounds
-    RREQ_OPENFORMAT = 2235,  // FORMATOPENREQUEST: opens the report's format window with those criteria
+    RREQ_DEFER = 2232,       // REPORTRUNBLOCK: records the report in the deferred-print queue
+    RREQ_RUNTOFILE = 2233,   // REPORTRUNBLOCK: prints the report to a file
+    RREQ_APPVERSION = 2234,  // no block: answers the application version of format files
+    RREQ_REOPEN = 2235,      // REPORTREOPENBLOCK: the report's format window opens again
     RREQ_FORMATEXT = 2236,   // FORMATEXTREQUEST: writes the extension of format files
+    RREQ_RUNTOMAIL = 2237,   // REPORTRUNBLOCK: prints the report to the mail
 };
 
 // Host requests of the parameterised formats, the sub-codes of

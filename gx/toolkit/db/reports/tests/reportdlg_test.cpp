@@ -193,7 +193,7 @@ TEST_F(ReportDialog, ModifyOpensTheFormatFileInItsWindow)
     EXPECT_EQ(0, reports::State().display);
     EXPECT_EQ((std::vector<std::string>{b}), read);
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(RREQ_OPENFORMAT, sent[0].code);
+    EXPECT_EQ(RREQ_REOPEN, sent[0].code);
     EXPECT_EQ(26003, sent[0].report);
     EXPECT_EQ(2, sent[0].rows);
 }

@@ -228,11 +228,11 @@ TEST_F(ReportList, ACommandRunsItsReport)
     RunReportCommand(frame, IDM_REPORTFIRST + 1);
     ASSERT_EQ(2u, sent.size());
     EXPECT_EQ(0u, GlobalSize(sent.back().criteria));
-    EXPECT_EQ(RREQ_RUNREPORT, sent[0].code);
+    EXPECT_EQ(RREQ_RUN, sent[0].code);
     EXPECT_EQ(26003, sent[0].report);
     EXPECT_EQ(3, sent[0].rows);
     EXPECT_EQ("", sent[0].printModel);
-    EXPECT_EQ(RREQ_OPENFORMAT, sent[1].code);
+    EXPECT_EQ(RREQ_REOPEN, sent[1].code);
     EXPECT_EQ(26003, sent[1].report);
     EXPECT_EQ(3, sent[1].rows);
 

@@ -44,7 +44,7 @@ struct Sent {
     int16_t report;
     HDLARRAY criteria;
     long rows;
-    std::string printModel; // RREQ_RUNREPORT: the bytes up to the first zero
+    std::string printModel; // RREQ_RUN: the bytes up to the first zero
 };
 
 class ReportsTest : public ToolkitTest {
@@ -282,16 +282,15 @@ private:
                 ++Current->extensionAsked;
                 strcpy(reinterpret_cast<FORMATEXTREQUEST*>(lp)->text, kFormatExtension);
                 return 0;
-            case RREQ_RUNREPORT: {
-                auto* r = reinterpret_cast<REPORTRUNREQUEST*>(lp);
-                Current->sent.push_back(
-                    {wp, r->report, r->criteria, HdlArrayCount(r->criteria),
-                     std::string(r->printModel, strnlen(r->printModel, sizeof r->printModel))});
+            case RREQ_RUN: {
+                auto* r = reinterpret_cast<REPORTRUNBLOCK*>(lp);
+                Current->sent.push_back({wp, r->report, r->params, HdlArrayCount(r->params),
+                                         std::string(r->model, strnlen(r->model, sizeof r->model))});
                 return 1;
             }
-            case RREQ_OPENFORMAT: {
-                auto* r = reinterpret_cast<FORMATOPENREQUEST*>(lp);
-                Current->sent.push_back({wp, r->report, r->criteria, HdlArrayCount(r->criteria), ""});
+            case RREQ_REOPEN: {
+                auto* r = reinterpret_cast<REPORTREOPENBLOCK*>(lp);
+                Current->sent.push_back({wp, r->report, r->params, HdlArrayCount(r->params), ""});
                 return 1;
             }
             default:

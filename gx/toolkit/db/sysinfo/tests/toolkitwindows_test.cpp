@@ -10,6 +10,7 @@
 #include "gxcore/errcodes.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/db/export/expmodel.h"
+#include "gxtk/db/formats/formatwindow.h"
 #include "gxtk/db/sysinfo/sysconf.h"
 #include "gxtk/db/sysinfo/toolkitwindows.h"
 #include "gxtk/ids.h"
@@ -28,9 +29,11 @@ TEST_F(ToolkitWindows, RegisteringTwiceFailsAndLeavesNothingBound)
     ASSERT_EQ(0, ToolkitWindowsRegister());
     EXPECT_TRUE(WinGetProc(IDD_PROTRIGHTS));
     EXPECT_EQ(ExpModelWndProc, WinGetProc(IDD_EXPMODEL));
+    EXPECT_EQ(FormatWndProc, WinGetProc(IDD_FORMAT));
     EXPECT_EQ(GXERR_NOMEMORY, ToolkitWindowsRegister());
     EXPECT_FALSE(WinGetProc(IDD_PROTRIGHTS)) << "undone whole";
     EXPECT_FALSE(WinGetProc(IDD_EXPMODEL));
+    EXPECT_FALSE(WinGetProc(IDD_FORMAT));
 
     ASSERT_EQ(0, ToolkitWindowsRegister()) << "a start after the failure";
     EXPECT_TRUE(WinGetProc(IDD_PROTRIGHTS));

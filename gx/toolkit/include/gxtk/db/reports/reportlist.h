@@ -18,6 +18,8 @@
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/db/formats/format.h"
+#include "gxtk/db/prints/deferred.h"
 
 // Kinds of reports.
 enum : int16_t {
@@ -39,22 +41,9 @@ static_assert(sizeof(REPORTLISTENTRY) == 522);
 
 // The blocks of the report requests that the list sends to the main window
 // (GXM_REPORTREQ, memory form of records.h).
-// RREQ_RUNREPORT: the report run with the criteria (which stay the
-// sender's) and the print model, none here.
-struct REPORTRUNREQUEST {
-    int16_t report;
-    char printModel[260];
-    HDLARRAY criteria;
-};
-// RREQ_OPENFORMAT: the report's format window opened anew with the criteria.
-struct FORMATOPENREQUEST {
-    int16_t report;
-    HDLARRAY criteria;
-};
-// RREQ_FORMATEXT: the extension of format files written to text.
-struct FORMATEXTREQUEST {
-    char* text;
-};
+// The requests to the main window: RREQ_RUN with the run block
+// (gxtk/db/prints/deferred.h), RREQ_REOPEN with the reopen block, the
+// format files' extension by RREQ_FORMATEXT (gxtk/db/formats/format.h).
 
 // The empty list; anchor is the command that opens the dialog, whose menu
 // receives the reports. 0 or GXERR_NOMEMORY.
