@@ -28,6 +28,7 @@ KINDS = {
     "IDM": "command",
     "IDCM": "context menu",
     "IDMT": "message table",
+    "IDL": "string list",
 }
 # Test programs keep their own ids in this range, in their own files.
 TEST_IDS = range(9000, 10000)
