@@ -210,6 +210,20 @@ enum : int16_t {
     SEARCHKIND_YESNO = 4,
     SEARCHKIND_DATE = 5,
 };
+// Edit flags of a field that the search reads (formatted edits).
+enum : uint32_t {
+    SEARCHFLAG_CAPITALS = 0x8,
+    SEARCHFLAG_SMALL = 0x10,
+    SEARCHFLAG_LONGDATE = 0x40000,
+    SEARCHFLAG_CODE = 0x80000, // capitals, a space becomes "_"
+    SEARCHFLAG_CHECKCHARS = 0x100000,
+    SEARCHFLAG_DIGITCODE = 0x200000, // three digits, then digits and capitals
+    SEARCHFLAG_FIRSTCAPITAL = 0x400000,
+    SEARCHFLAG_FOURDECIMALS = 0x8000000,
+    SEARCHFLAG_PACKEDDATE = 0x10000000,
+    SEARCHFLAG_LETTERS = 0x20000000,
+    SEARCHFLAG_ALNUM = 0x40000000,
+};
 enum : int16_t { SEARCH_FIRST = -1, SEARCH_AND = 0, SEARCH_OR = 1, SEARCH_EITHER = 2, SEARCH_WITHOUT = 3 };
 enum : int16_t { SEARCH_REPLACE_WHOLE = 0, SEARCH_REPLACE_PART = 1 };
 
@@ -298,6 +312,19 @@ short ResultReplaceCode(int16_t dbKind, int16_t fileNumber, int16_t resultFile, 
                         const char* replacement) noexcept;
 void ResultReplace(int16_t dbKind, int16_t fileNumber, int16_t resultFile, int16_t flagIndex, int16_t mode,
                    int16_t kind, uint16_t fieldId, const char* replaced, const char* replacement) noexcept;
+
+// Entry rules of the bound and replacement edits, by the field's edit
+// flags: 0 accepts, 1 refuses (the edit beeps). A character may be
+// changed in place (case rules) before it is accepted.
+// Special characters of bounds ("*", ";", "?", backslash) by operator.
+bool SearchSpecialCharAllowed(char c, int16_t op) noexcept;
+short SearchCheckBoundChar(uint32_t flags, int16_t op, char* c) noexcept;
+short SearchCheckBoundText(uint32_t flags, int16_t op, const char* text) noexcept;
+// Leaving a date bound: each text empty, holding date letters, or a valid
+// date, and the from date not after the to date; 1 is "Date incorrecte !".
+short SearchCheckDateBounds(uint32_t flags, const char* from, const char* to) noexcept;
+short SearchCheckReplaceChar(uint32_t flags, int16_t mode, char* c) noexcept;
+short SearchCheckReplaceText(uint32_t flags, int16_t mode, const char* text) noexcept;
 
 // Registration of the search's windows (search results, replacement
 // preview); a failure is shown.
