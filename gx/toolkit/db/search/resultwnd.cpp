@@ -548,15 +548,19 @@ LRESULT CALLBACK ReplaceResultWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return GxProcGuard("ReplaceResultWndProc", LRESULT(0), [&] { return Dispatch(w, msg, wp, lp); });
 }
 
+LRESULT CALLBACK SearchWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
 void SearchRegisterWindows() noexcept
 {
-    short rc = WinRegisterProc(IDD_SEARCHRESULTS, SearchResultWndProc);
+    short rc = WinRegisterProc(IDD_SEARCH, SearchWndProc);
+    if (!rc) rc = WinRegisterProc(IDD_SEARCHRESULTS, SearchResultWndProc);
     if (!rc) rc = WinRegisterProc(IDD_REPLACERESULTS, ReplaceResultWndProc);
     if (rc) MsgShow(nullptr, rc, IDMT_SEARCH);
 }
 
 void SearchUnregisterWindows() noexcept
 {
+    WinUnregisterProc(IDD_SEARCH);
     WinUnregisterProc(IDD_SEARCHRESULTS);
     WinUnregisterProc(IDD_REPLACERESULTS);
 }

@@ -12,9 +12,12 @@
 enum : UINT {
     GXM_GETDEFID = 1024,
     GXM_SETDEFID = 1025,
-    GXM_OPENFILES = 1034,  // lParam: FILELIST
-    GXM_COMMAND = 1224,    // wParam: control id, lParam: CMDRECORD (codes below)
-    GXM_QUERYCLOSE = 1225, // nonzero: the window refuses to be left
+    GXM_OPENFILES = 1034,          // lParam: FILELIST
+    GXM_SEARCHBOUNDS = 1100,       // to the search window: the operator changed
+    GXM_SEARCHREPLACEFIELD = 1101, // to the search window: the field to replace changed
+    GXM_SEARCHFILELIST = 1102,     // to the search window: back to the file list
+    GXM_COMMAND = 1224,            // wParam: control id, lParam: CMDRECORD (codes below)
+    GXM_QUERYCLOSE = 1225,         // nonzero: the window refuses to be left
     GXM_GETGROUP = 1226,
     GXM_REBUILD = 1228, // wParam 0 before, 1 after; lParam user parameter
     GXM_SELFPLACED = 1229,

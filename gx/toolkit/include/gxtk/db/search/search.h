@@ -192,6 +192,14 @@ struct SEARCHRESULTPARAMS {
     int32_t dragging;
 };
 
+// Opening parameters of the search window.
+struct SEARCHOPENPARAMS {
+    uint16_t structureId; // the "SFIC" resource
+    int16_t fileScreen;   // the file to make current, 0 none
+    int32_t replacePage;  // nonzero: open on the replacement page when offered
+    char path[260];       // a saved search to read, empty none
+};
+
 // The state a search works on: what the search window keeps.
 struct SEARCHSTATE {
     uint16_t sficId;
@@ -326,7 +334,12 @@ short SearchCheckDateBounds(uint32_t flags, const char* from, const char* to) no
 short SearchCheckReplaceChar(uint32_t flags, int16_t mode, char* c) noexcept;
 short SearchCheckReplaceText(uint32_t flags, int16_t mode, const char* text) noexcept;
 
-// Registration of the search's windows (search results, replacement
-// preview); a failure is shown.
+// The search window (one at most: an open one is only brought forward),
+// on the file of that screen when the user may read it; null when it is
+// not open.
+HWND SearchOpenDialog(uint16_t structureId, int16_t fileScreen, bool replacePage, const char* path) noexcept;
+
+// Registration of the search's windows (the search, its results, the
+// replacement preview); a failure is shown.
 void SearchRegisterWindows() noexcept;
 void SearchUnregisterWindows() noexcept;
