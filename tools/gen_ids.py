@@ -15,8 +15,10 @@ import sys
 from gentable import read_rows, write_if_changed
 
 # The prefix of a name says what its number names; one number names at most
-# one thing of a kind. Control kinds are the ids of their class names'
-# strings: one string table with the other strings.
+# one thing of a kind, except controls: a control id is unique within its
+# window only, so windows of different areas may reuse numbers. Control
+# kinds are the ids of their class names' strings: one string table with the
+# other strings.
 KINDS = {
     "CTRLKIND": "string",
     "IDS": "string",
@@ -49,7 +51,7 @@ def read_table(path):
         if number in TEST_IDS:
             sys.exit(f"{path}:{lineno}: {number} is a test program's id")
         kind = KINDS[m.group(1)]
-        if (kind, number) in numbers:
+        if kind != "control" and (kind, number) in numbers:
             sys.exit(f"{path}:{lineno}: {kind} {number} is {numbers[kind, number]} already")
         if not what.strip():
             sys.exit(f"{path}:{lineno}: say what {name} names")

@@ -15,6 +15,7 @@
 #include "gxtk/db/export/expmodel.h"
 #include "gxtk/db/formats/formatwindow.h"
 #include "gxtk/db/rights/rights.h"
+#include "gxtk/db/search/search.h"
 #include "gxtk/ids.h"
 #include "gxtk/window/winstate.h"
 
@@ -27,8 +28,6 @@ struct WINDOWENTRY {
     WINPROC proc;
 };
 
-// The search, its results and the replacement preview.
-constexpr WINDOWENTRY kSearchWindows[] = {{0, nullptr}};
 // The export models, then the format window.
 constexpr WINDOWENTRY kWindows[] = {{IDD_EXPMODEL, ExpModelWndProc}, {IDD_FORMAT, FormatWndProc}};
 
@@ -55,7 +54,9 @@ void Unbind(const WINDOWENTRY* entries, size_t count) noexcept
 
 short ToolkitWindowsRegister() noexcept
 {
-    if (short rc = Bind(kSearchWindows, std::size(kSearchWindows))) MsgShow(nullptr, rc, IDMT_BASE);
+    // The search, its results and the replacement preview; a failure there
+    // is shown (table IDMT_SEARCH) and the rest goes on.
+    SearchRegisterWindows();
     if (Bind(kWindows, std::size(kWindows)) == 0 && ProtInit() == 0) return 0;
     ToolkitWindowsUnregister();
     return GXERR_NOMEMORY;
@@ -63,7 +64,7 @@ short ToolkitWindowsRegister() noexcept
 
 void ToolkitWindowsUnregister() noexcept
 {
-    Unbind(kSearchWindows, std::size(kSearchWindows));
+    SearchUnregisterWindows();
     Unbind(kWindows, std::size(kWindows));
     ProtTerm();
 }

@@ -12,9 +12,12 @@
 enum : UINT {
     GXM_GETDEFID = 1024,
     GXM_SETDEFID = 1025,
-    GXM_OPENFILES = 1034,  // lParam: FILELIST
-    GXM_COMMAND = 1224,    // wParam: control id, lParam: CMDRECORD (codes below)
-    GXM_QUERYCLOSE = 1225, // nonzero: the window refuses to be left
+    GXM_OPENFILES = 1034,          // lParam: FILELIST
+    GXM_SEARCHBOUNDS = 1100,       // to the search window: the operator changed
+    GXM_SEARCHREPLACEFIELD = 1101, // to the search window: the field to replace changed
+    GXM_SEARCHFILELIST = 1102,     // to the search window: back to the file list
+    GXM_COMMAND = 1224,            // wParam: control id, lParam: CMDRECORD (codes below)
+    GXM_QUERYCLOSE = 1225,         // nonzero: the window refuses to be left
     GXM_GETGROUP = 1226,
     GXM_REBUILD = 1228, // wParam 0 before, 1 after; lParam user parameter
     GXM_SELFPLACED = 1229,
@@ -43,6 +46,7 @@ enum : UINT {
     GXM_SYSUSERGONE = 1613,
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
     GXM_PARAMFMTREQ = 1800, // to the main window: wParam a PFREQ_* sub-code, lParam its block
+    GXM_SEARCHREQ = 2124,   // to the main window: wParam a SREQ_* sub-code, lParam its block
     GXM_MODQUERY = 2174,    // to the main window: wParam an MQ_* sub-code, lParam its block
     GXM_REPORTREQ = 2224,   // to the main window: wParam a RREQ_* sub-code, lParam its block
     GXM_SHARINGMODE = 2324, // to the main window, wParam 2324: lParam SHARINGMODEREQUEST; 0 when set
@@ -181,4 +185,29 @@ enum : WPARAM {
     MQ_PRINTMODEL = 2178,   // EXPMODELPRINTREQUEST: prints the rows of an export-model base
     MQ_APPVERSION = 2179,   // answers the application version
     MQ_MODELEXT = 2180,     // text address: the extension of export-model files
+};
+
+// Search requests, the sub-codes of GXM_SEARCHREQ (their blocks in
+// gxtk/db/search/search.h); the answer is the message's result.
+enum : WPARAM {
+    SREQ_BASEOFKIND = 2124, // int16_t database kind: its open base, -1 when not open
+    SREQ_OPENRECORD = 2125, // SEARCHOPENREQUEST: the record screen on the source record
+    SREQ_FIELDNAME = 2126,  // SEARCHNAMEREQUEST: a "%" name rewritten in place
+    SREQ_FILLLIST = 2127,   // SEARCHLISTREQUEST: the application's list appended to the pop
+    SREQ_DRAWCELL = 2128,   // SEARCHCELLREQUEST: a cell of the file's own columns
+    SREQ_PRINT = 2129,      // prints the records of a temporary index
+    SREQ_COMPLETE = 2130,   // the result record read for a row, which the application may complete
+    SREQ_APPVERSION = 2132, // none: the version written into saved searches
+    SREQ_CREATOR = 2133,    // none: the creator code written into saved searches
+    SREQ_EXTENSION = 2134,  // char*: the extension of saved searches
+    SREQ_TESTCRIT = 2135,   // SEARCHTESTREQUEST: 1 satisfied, 0 not, negative engine code
+    SREQ_DRAWVALUE = 2136,  // the replaced field's value in a cell
+    SREQ_WRITEVALUE = 2137, // SEARCHWRITEREQUEST: nonzero is a failure code
+    SREQ_SKIPRECORD = 2138, // SEARCHSKIPREQUEST: nonzero leaves the record out
+    SREQ_GETVALUE = 2139,   // SEARCHGETVALUEREQUEST: nonzero when the application answered
+};
+
+// The results windows' code of ListForEachSelected: one row of "Pointer".
+enum : int16_t {
+    RESULT_TOGGLEMARK = 2138,
 };

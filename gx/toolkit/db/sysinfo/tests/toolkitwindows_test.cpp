@@ -30,10 +30,14 @@ TEST_F(ToolkitWindows, RegisteringTwiceFailsAndLeavesNothingBound)
     EXPECT_TRUE(WinGetProc(IDD_PROTRIGHTS));
     EXPECT_EQ(ExpModelWndProc, WinGetProc(IDD_EXPMODEL));
     EXPECT_EQ(FormatWndProc, WinGetProc(IDD_FORMAT));
+    EXPECT_TRUE(WinGetProc(IDD_SEARCH) && WinGetProc(IDD_SEARCHRESULTS) && WinGetProc(IDD_REPLACERESULTS));
+    // The search windows' step shows its failure and the rest goes on.
+    boxes.Expect("Espace m\xE9moire insuffisant", IDOK);
     EXPECT_EQ(GXERR_NOMEMORY, ToolkitWindowsRegister());
     EXPECT_FALSE(WinGetProc(IDD_PROTRIGHTS)) << "undone whole";
     EXPECT_FALSE(WinGetProc(IDD_EXPMODEL));
     EXPECT_FALSE(WinGetProc(IDD_FORMAT));
+    EXPECT_FALSE(WinGetProc(IDD_SEARCHRESULTS));
 
     ASSERT_EQ(0, ToolkitWindowsRegister()) << "a start after the failure";
     EXPECT_TRUE(WinGetProc(IDD_PROTRIGHTS));

@@ -1,0 +1,671 @@
+// Window IDD_SEARCH "Rechercher / Remplacer": the searchable files, then
+// the fields of the chosen one; one criterion edited at a time; on the
+// second page the field to replace and its new value; "Visualiser" runs
+// the search into the results windows or the replacement.
+#include <cstdio>
+#include <cstring>
+
+#include <windowsx.h>
+
+#include "db/search/search_internal.h"
+#include "gxcore/boundary.h"
+#include "gxcore/errcodes.h"
+#include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
+#include "gxtk/base/restext.h"
+#include "gxtk/commands/cmdstate.h"
+#include "gxtk/controls/editfmt.h"
+#include "gxtk/controls/pop.h"
+#include "gxtk/controls/tabctrl.h"
+#include "gxtk/db/rights/rights.h"
+#include "gxtk/db/search/search.h"
+#include "gxtk/ids.h"
+#include "gxtk/later.h"
+#include "gxtk/list/list.h"
+#include "gxtk/messages.h"
+#include "gxtk/records.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
+#include "gxtk/window/winstate.h"
+#include "vodex/intf/vodexintf.h"
+
+using namespace search;
+using namespace GXCore::ErrCodes;
+
+namespace {
+
+// The window's user data.
+struct SEARCHWND {
+    SEARCHSTATE s;
+    int16_t sortCommand;
+    HDLARRAY rows; // SEARCHNAMEROW of list IDC_SEARCHLIST
+};
+
+#pragma pack(push, 1)
+struct SEARCHNAMEROW {
+    char name[256];
+    int16_t position; // in the file array, or in the field array
+};
+#pragma pack(pop)
+
+SEARCHWND Data(HWND w) noexcept
+{
+    SEARCHWND d{};
+    WinGetData(w, &d);
+    return d;
+}
+
+HWND Item(HWND w, int16_t id) noexcept
+{
+    return DlgGetItem(w, id);
+}
+
+void Show(HWND w, std::initializer_list<int16_t> ids, bool show) noexcept
+{
+    for (int16_t id : ids)
+        if (HWND c = Item(w, id)) ShowWindow(c, show ? SW_SHOW : SW_HIDE);
+}
+
+void Enable(HWND w, int16_t id, bool enable) noexcept
+{
+    if (HWND c = Item(w, id)) EnableWindow(c, enable);
+}
+
+bool CanReplace(const SEARCHFILE& f) noexcept
+{
+    return f.replaceAllowed && ProtCanWrite(f.rightsCommand);
+}
+
+constexpr std::initializer_list<int16_t> kCriterionControls = {IDC_SEARCHGROUP, IDC_SEARCHLABEL, IDC_SEARCHOP,
+                                                               IDC_SEARCHFROM,  IDC_SEARCHAND,   IDC_SEARCHTO,
+                                                               IDC_SEARCHYESNO, IDC_SEARCHMORE};
+constexpr std::initializer_list<int16_t> kReplaceControls = {
+    IDC_REPLACEGROUP, IDC_REPLACENOTE, IDC_REPLACEMODE,  IDC_REPLACEFIELD,  IDC_REPLACEPARTLABEL,
+    IDC_REPLACEPART,  IDC_REPLACEBY,   IDC_REPLACEVALUE, IDC_REPLACECHOICE, IDC_REPLACEPREVIEW};
+
+// The rows of list IDC_SEARCHLIST, given to the list (base -1).
+void SetRows(HWND w, HDLARRAY rows)
+{
+    SEARCHWND d = Data(w);
+    HWND list = Item(w, IDC_SEARCHLIST);
+    LISTDESC desc{};
+    FailCbErr(ListGetDesc(list, &desc));
+    desc.base = -1;
+    desc.file = desc.index = 0;
+    desc.rowDataSize = 0;
+    desc.columnsId = IDC_SEARCHLIST;
+    desc.vScrollId[0] = 0;
+    desc.vScrollId[1] = IDC_SEARCHLISTBAR;
+    desc.headerHeight = 0;
+    desc.rowArray = rows;
+    desc.rowHeight = static_cast<int16_t>(HIWORD(WinFontBaseUnits(GetWindowFont(w))));
+    desc.rowCount = HdlArrayCount(rows);
+    FailCbErr(ListSetDesc(list, &desc, TRUE));
+    if (d.rows && d.rows != rows) HdlArrayFree(d.rows);
+    d.rows = rows;
+    WinSetData(w, &d);
+    if (desc.rowCount > 0) ListSelectOnlyRow(list, 0, 0);
+}
+
+// The field of the selected row of the field list.
+bool SelectedField(HWND w, SEARCHFIELD* out) noexcept
+{
+    SEARCHWND d = Data(w);
+    if (d.s.current < 0) return false;
+    long row = ListGetFirstSelected(Item(w, IDC_SEARCHLIST), nullptr);
+    SEARCHNAMEROW r{};
+    if (row < 0 || HdlArrayGet(d.rows, row, &r)) return false;
+    return HdlArrayGet(d.s.fields, r.position, out) == 0;
+}
+
+bool Textual(const SEARCHFIELD& f) noexcept
+{
+    constexpr uint32_t textual = SEARCHFLAG_FIRSTCAPITAL | SEARCHFLAG_CHECKCHARS | SEARCHFLAG_CODE |
+                                 SEARCHFLAG_ALNUM | SEARCHFLAG_LETTERS | SEARCHFLAG_DIGITCODE;
+    return f.kind == SEARCHKIND_TYPED && (f.editFlags == 0 || (f.editFlags & textual));
+}
+
+// Operator pop positions and codes.
+int16_t OperatorOf(const SEARCHFIELD& f, long position) noexcept
+{
+    if (f.kind == SEARCHKIND_YESNO) return static_cast<int16_t>(position + CRITOP_EQUAL);
+    if (Textual(f) || position < 2) return static_cast<int16_t>(position);
+    return static_cast<int16_t>(position + 4);
+}
+
+int16_t CurrentOperator(HWND w) noexcept
+{
+    SEARCHFIELD f{};
+    if (!SelectedField(w, &f)) return -1;
+    return OperatorOf(f, PopGetCur(Item(w, IDC_SEARCHOP)));
+}
+
+void ShowBoundControls(HWND w) noexcept
+{
+    SEARCHFIELD f{};
+    if (!SelectedField(w, &f)) return;
+    int16_t op = CurrentOperator(w);
+    bool range = op == CRITOP_BETWEEN || op == CRITOP_OUTSIDE;
+    bool yesNo = f.kind == SEARCHKIND_YESNO;
+    Show(w, {IDC_SEARCHYESNO}, yesNo);
+    Show(w, {IDC_SEARCHFROM}, !yesNo);
+    Show(w, {IDC_SEARCHTO, IDC_SEARCHAND}, !yesNo && range);
+}
+
+// The edits of a bound by the field's flags: every character checked by
+// the window where the flags have typing rules.
+void ShapeEdits(HWND w, std::initializer_list<int16_t> ids, const SEARCHFIELD& f, bool replace) noexcept
+{
+    constexpr uint32_t checked =
+        SEARCHFLAG_ALNUM | SEARCHFLAG_LETTERS | SEARCHFLAG_DIGITCODE | SEARCHFLAG_CODE;
+    uint32_t format = f.editFlags & checked ? uint32_t{SEARCHFLAG_CHECKCHARS}
+                      : replace             ? f.editFlags
+                                            : f.editFlags & ~uint32_t{SEARCHFLAG_FIRSTCAPITAL};
+    int limit = f.lengthOrList > 62 || f.lengthOrList <= 0 ? 63 : f.lengthOrList;
+    for (int16_t id : ids) {
+        HWND e = Item(w, id);
+        SetWindowTextA(e, "");
+        EditSetFormat(e, static_cast<int32_t>(format));
+        SendMessageA(e, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
+    }
+}
+
+void SetupFieldControls(HWND w) noexcept
+{
+    SEARCHFIELD f{};
+    if (!SelectedField(w, &f)) return;
+    char format[kResTextSize], text[kResTextSize + 256];
+    ResGetString(IDS_SEARCHFIRSTLABEL, format);
+    snprintf(text, sizeof text, format, f.name);
+    SetWindowTextA(Item(w, IDC_SEARCHLABEL), text);
+    HWND pop = Item(w, IDC_SEARCHOP);
+    PopResetItems(pop);
+    for (int16_t op = CRITOP_BETWEEN; op <= CRITOP_LESSEQ; ++op) {
+        bool offered = f.kind == SEARCHKIND_YESNO ? op == CRITOP_EQUAL || op == CRITOP_DIFFERENT
+                       : op >= CRITOP_CONTAINS && op <= CRITOP_ENDS ? Textual(f)
+                                                                    : true;
+        if (!offered) continue;
+        char name[kResTextSize];
+        ResGetIndString(nullptr, IDL_SEARCHOPERATORS, static_cast<uint16_t>(op + 1), name);
+        PopInsertItem(pop, PopGetCount(pop), 0, name, op);
+    }
+    PopSetCur(pop, 0);
+    ShapeEdits(w, {IDC_SEARCHFROM, IDC_SEARCHTO}, f, false);
+    ShowBoundControls(w);
+}
+
+void SetupReplaceControls(HWND w) noexcept
+{
+    SEARCHWND d = Data(w);
+    long n = PopGetCur(Item(w, IDC_REPLACEFIELD));
+    SEARCHFIELD f{};
+    for (long i = 0, k = 0; i < HdlArrayCount(d.s.fields); ++i) {
+        SEARCHFIELD g{};
+        HdlArrayGet(d.s.fields, i, &g);
+        if (!g.replaceable) continue;
+        if (k++ == n) {
+            f = g;
+            break;
+        }
+    }
+    HWND mode = Item(w, IDC_REPLACEMODE);
+    PopResetItems(mode);
+    char text[kResTextSize];
+    for (uint16_t i = 1; i <= (f.kind == SEARCHKIND_TYPED ? 2 : 1); ++i)
+        PopInsertItem(mode, i - 1, 0, ResGetIndString(nullptr, IDL_REPLACEMODES, i, text),
+                      static_cast<int16_t>(i - 1));
+    PopSetCur(mode, 0);
+    Show(w, {IDC_REPLACEPARTLABEL, IDC_REPLACEPART}, false);
+    SetWindowTextA(Item(w, IDC_REPLACEPART), "");
+    bool choice = f.kind == SEARCHKIND_YESNO;
+    Show(w, {IDC_REPLACECHOICE}, choice);
+    Show(w, {IDC_REPLACEVALUE}, !choice);
+    if (choice) {
+        HWND pop = Item(w, IDC_REPLACECHOICE);
+        PopResetItems(pop);
+        for (uint16_t i = 1; i <= 2; ++i)
+            PopInsertItem(pop, i - 1, 0, ResGetIndString(nullptr, IDL_SEARCHYESNO, i, text),
+                          static_cast<int16_t>(i - 1));
+        PopSetCur(pop, 0);
+    } else {
+        ShapeEdits(w, {IDC_REPLACEVALUE, IDC_REPLACEPART}, f, true);
+    }
+}
+
+// The chosen replaceable field.
+bool ReplaceField(HWND w, SEARCHFIELD* out) noexcept
+{
+    SEARCHWND d = Data(w);
+    long n = PopGetCur(Item(w, IDC_REPLACEFIELD));
+    for (long i = 0, k = 0; i < HdlArrayCount(d.s.fields); ++i) {
+        SEARCHFIELD g{};
+        HdlArrayGet(d.s.fields, i, &g);
+        if (g.replaceable && k++ == n) {
+            *out = g;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SelectPage(HWND w) noexcept
+{
+    SEARCHWND d = Data(w);
+    int page = TabGetSelectedPage(Item(w, IDC_FINDTABS));
+    bool file = d.s.current >= 0;
+    Show(w, {IDC_SEARCHHELP, IDC_SEARCHHELP2}, !file && page == IDC_FINDPAGE);
+    Show(w, {IDC_REPLACEHELP, IDC_REPLACEHELP2}, !file && page == IDC_REPLACEPAGE);
+    Show(w, kCriterionControls, file);
+    Show(w, kReplaceControls, file && page == IDC_REPLACEPAGE);
+    if (!file) return;
+    ShowBoundControls(w);
+    if (page == IDC_REPLACEPAGE) {
+        HWND pop = Item(w, IDC_REPLACEFIELD);
+        PopResetItems(pop);
+        for (long i = 0; i < HdlArrayCount(d.s.fields); ++i) {
+            SEARCHFIELD g{};
+            HdlArrayGet(d.s.fields, i, &g);
+            if (g.replaceable) PopInsertItem(pop, PopGetCount(pop), 0, g.name, static_cast<int16_t>(i));
+        }
+        PopSetCur(pop, 0);
+        Button_SetCheck(Item(w, IDC_REPLACEPREVIEW), BST_CHECKED);
+        SetupReplaceControls(w);
+    }
+}
+
+void ShowFileList(HWND w)
+{
+    SEARCHWND d = Data(w);
+    HDLARRAY rows = HdlArrayNew(sizeof(SEARCHNAMEROW), 0);
+    FailNullPtr(rows);
+    for (long i = 0; i < HdlArrayCount(d.s.files); ++i) {
+        SEARCHFILE f{};
+        HdlArrayGet(d.s.files, i, &f);
+        if (!ProtCanRead(f.rightsCommand) || SearchBaseOfKind(f.dbKind) < 0) continue;
+        SEARCHNAMEROW r{};
+        CopyText(r.name, f.title, sizeof r.name);
+        r.position = static_cast<int16_t>(i);
+        HdlArrayAppend(&rows, &r);
+    }
+    d.s.current = -1;
+    HdlArraySetCount(&d.s.criteria, 0);
+    WinSetData(w, &d);
+    if (HdlArrayCount(rows) == 0) {
+        HdlArrayFree(rows);
+        GXCore::ThrowFail(1); // nothing to search: silent
+    }
+    SetRows(w, rows);
+    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    for (int16_t id : {IDC_SEARCHPRINT, IDC_SEARCHSAVE, IDC_SEARCHVIEW}) Enable(w, id, false);
+    TabShowPage(Item(w, IDC_FINDTABS), IDC_REPLACEPAGE, TRUE);
+    SelectPage(w);
+}
+
+void SelectFile(HWND w, long position)
+{
+    SEARCHWND d = Data(w);
+    FailCbErr(SearchLoadFields(&d.s, position));
+    d.sortCommand = kSearchSortFirst;
+    HDLARRAY rows = HdlArrayNew(sizeof(SEARCHNAMEROW), 0);
+    FailNullPtr(rows);
+    for (long i = 0; i < HdlArrayCount(d.s.fields); ++i) {
+        SEARCHFIELD f{};
+        HdlArrayGet(d.s.fields, i, &f);
+        if (!f.name[0]) continue;
+        SEARCHNAMEROW r{};
+        CopyText(r.name, f.name, sizeof r.name);
+        r.position = static_cast<int16_t>(i);
+        HdlArrayAppend(&rows, &r);
+    }
+    WinSetData(w, &d);
+    SEARCHFILE file{};
+    HdlArrayGet(d.s.files, position, &file);
+    HWND tab = Item(w, IDC_FINDTABS);
+    if (CanReplace(file)) {
+        TabShowPage(tab, IDC_REPLACEPAGE, TRUE);
+    } else {
+        TabShowPage(tab, IDC_REPLACEPAGE, FALSE);
+        TabSelectPage(tab, IDC_FINDPAGE);
+    }
+    // Printing is the print engine's and the file dialogs of saved
+    // searches are not wired here: those buttons stay disabled.
+    Enable(w, IDC_SEARCHPRINT, false);
+    Enable(w, IDC_SEARCHVIEW, true);
+    char format[kResTextSize], text[kResTextSize + 256];
+    ResGetString(IDS_SEARCHINFILE, format);
+    snprintf(text, sizeof text, format, file.title);
+    SetWindowTextA(Item(w, IDC_SEARCHGROUP), text);
+    HWND nav = Item(w, IDC_SEARCHNAV);
+    PopResetItems(nav);
+    ResGetString(IDS_SEARCHFILE, format);
+    snprintf(text, sizeof text, format, file.title);
+    PopInsertItem(nav, 0, 0, text, 0);
+    PopInsertItem(nav, 1, 0, ResGetString(IDS_SEARCHFILELIST, format), 1);
+    PopSetCur(nav, 0);
+    SetRows(w, rows);
+    SetupFieldControls(w);
+    SelectPage(w);
+}
+
+// The criterion edited, as the only one.
+void StoreSingleCrit(HWND w)
+{
+    SEARCHWND d = Data(w);
+    SEARCHFIELD f{};
+    if (!SelectedField(w, &f)) return;
+    SEARCHFILE file{};
+    HdlArrayGet(d.s.files, d.s.current, &file);
+    CRITTEST c{};
+    c.dbKind = static_cast<uint16_t>(file.dbKind);
+    c.fileNumber = static_cast<uint16_t>(file.fileNumber);
+    c.fieldId = f.fieldId;
+    c.op = CurrentOperator(w);
+    c.connector = static_cast<uint16_t>(SEARCH_FIRST);
+    if (f.kind == SEARCHKIND_YESNO) {
+        snprintf(c.from, sizeof c.from, "%ld", PopGetCur(Item(w, IDC_SEARCHYESNO)));
+    } else {
+        GetWindowTextA(Item(w, IDC_SEARCHFROM), c.from, sizeof c.from);
+        if (c.op == CRITOP_BETWEEN || c.op == CRITOP_OUTSIDE)
+            GetWindowTextA(Item(w, IDC_SEARCHTO), c.to, sizeof c.to);
+    }
+    long n = HdlArrayCount(d.s.criteria);
+    FailCbErr(n ? HdlArraySet(d.s.criteria, n - 1, &c) : HdlArrayAppend(&d.s.criteria, &c));
+    WinSetData(w, &d);
+}
+
+void RunView(HWND w) noexcept
+{
+    int16_t resultFile = -1, indexes[11];
+    int16_t base = -1;
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, [&] {
+        StoreSingleCrit(w);
+        SEARCHWND d = Data(w);
+        bool replace = TabGetSelectedPage(Item(w, IDC_FINDTABS)) == IDC_REPLACEPAGE;
+        SEARCHFIELD f{};
+        int16_t mode = 0;
+        char part[256] = {}, value[256] = {};
+        if (replace) {
+            if (!ReplaceField(w, &f)) GXCore::ThrowFail(1);
+            mode = static_cast<int16_t>(PopGetCur(Item(w, IDC_REPLACEMODE)));
+            if (f.kind == SEARCHKIND_YESNO) {
+                snprintf(value, sizeof value, "%ld", PopGetCur(Item(w, IDC_REPLACECHOICE)));
+            } else {
+                if (mode == SEARCH_REPLACE_PART) {
+                    GetWindowTextA(Item(w, IDC_REPLACEPART), part, sizeof part);
+                    if (!part[0]) {
+                        SetFocus(Item(w, IDC_REPLACEPART));
+                        GXCore::ThrowFail(SEARCHMSG_NOREPLACEMENT);
+                    }
+                }
+                GetWindowTextA(Item(w, IDC_REPLACEVALUE), value, sizeof value);
+                if (!value[0]) {
+                    SetFocus(Item(w, IDC_REPLACEVALUE));
+                    GXCore::ThrowFail(SEARCHMSG_NOREPLACEMENT);
+                }
+            }
+        }
+        SEARCHFILE file{};
+        HdlArrayGet(d.s.files, d.s.current, &file);
+        base = SearchBaseOfKind(file.dbKind);
+        FailCbErr(SearchBuildResultFile(&d.s, &resultFile, indexes));
+        bool preview = Button_GetCheck(Item(w, IDC_REPLACEPREVIEW)) == BST_CHECKED;
+        if (!replace || preview) {
+            // The results window owns the result file from here.
+            int16_t owned = resultFile;
+            resultFile = -1;
+            if (!SearchOpenResults(replace, mode, f.kind, f.fieldId, part, value, owned, indexes,
+                                   d.sortCommand, d.s.fields, d.s.criteria, &file))
+                VX_DisposeFile(base, owned);
+            return;
+        }
+        ResultReplace(file.dbKind, file.fileNumber, resultFile, indexes[IndexCount(file)], mode, f.kind,
+                      f.fieldId, part, value);
+    });
+    if (resultFile != -1) VX_DisposeFile(base, resultFile);
+    search::Show(fail);
+}
+
+LRESULT OnEditNote(HWND w, int16_t id, void* record) noexcept
+{
+    int16_t code = *static_cast<int16_t*>(record);
+    bool bound = id == IDC_SEARCHFROM || id == IDC_SEARCHTO;
+    SEARCHFIELD f{};
+    if (bound ? !SelectedField(w, &f) : !ReplaceField(w, &f)) return code == EDITN_VALIDATE ? 0 : 1;
+    int16_t op = CurrentOperator(w);
+    int16_t mode = static_cast<int16_t>(PopGetCur(Item(w, IDC_REPLACEMODE)));
+    switch (code) {
+    case EDITN_CHECKCHAR: {
+        char* c = &static_cast<EDITNOTE_CHAR*>(record)->ch;
+        return bound ? SearchCheckBoundChar(f.editFlags, op, c)
+                     : SearchCheckReplaceChar(f.editFlags, mode, c);
+    }
+    case EDITN_CHECKTEXT: {
+        const char* text = static_cast<EDITNOTE_TEXT*>(record)->text;
+        return bound ? SearchCheckBoundText(f.editFlags, op, text)
+                     : SearchCheckReplaceText(f.editFlags, mode, text);
+    }
+    default:
+        return 0;
+    }
+}
+
+LRESULT OnListRequest(HWND w, int16_t id, void* request) noexcept
+{
+    switch (*static_cast<int16_t*>(request)) {
+    case LREQ_ACTIVATE: {
+        SEARCHWND d = Data(w);
+        if (d.s.current >= 0) {
+            SetFocus(Item(w, IDC_SEARCHOP));
+            return 1;
+        }
+        long row = static_cast<LISTREQ_ROW*>(request)->row;
+        SEARCHNAMEROW r{};
+        if (HdlArrayGet(d.rows, row, &r) == 0) {
+            GXCore::FAILINFO fail;
+            GXCore::Boundary(fail, [&] { SelectFile(w, r.position); });
+            search::Show(fail);
+        }
+        return 1;
+    }
+    case LREQ_KEYUP:
+        if (Data(w).s.current >= 0) SetupFieldControls(w);
+        return 1;
+    case LREQ_DRAWCELL: {
+        auto* r = static_cast<LISTREQ_DRAWCELL*>(request);
+        SEARCHNAMEROW row{};
+        if (HdlArrayGet(Data(w).rows, r->row, &row) == 0) {
+            RECT box = r->rect;
+            box.left += 2;
+            DrawTextA(r->dc, row.name, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        return 1;
+    }
+    default:
+        return ListDefSourceProc(w, id, request);
+    }
+}
+
+LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
+{
+    switch (id) {
+    case IDC_SEARCHLIST:
+        return OnListRequest(w, id, const_cast<CMDRECORD*>(rec));
+    case IDC_SEARCHFROM:
+    case IDC_SEARCHTO:
+    case IDC_REPLACEVALUE:
+    case IDC_REPLACEPART:
+        if (rec->code == EDITN_CHECKCHAR || rec->code == EDITN_CHECKTEXT)
+            return OnEditNote(w, id, const_cast<CMDRECORD*>(rec));
+        return 0;
+    case IDC_SEARCHNAV:
+        if (rec->code == POPN_ITEMCHOSEN && reinterpret_cast<const POPREQITEM*>(rec)->newIndex != 0 &&
+            Data(w).s.current >= 0)
+            PostMessageA(w, GXM_SEARCHFILELIST, 0, 0);
+        return 0;
+    case IDC_SEARCHOP:
+        if (rec->code == POPN_ITEMCHOSEN) {
+            SetWindowTextA(Item(w, IDC_SEARCHFROM), "");
+            SetWindowTextA(Item(w, IDC_SEARCHTO), "");
+            // The pop's new position is set after this note.
+            PostMessageA(w, GXM_SEARCHBOUNDS, 0, 0);
+        }
+        return 0;
+    case IDC_REPLACEFIELD:
+        if (rec->code == POPN_ITEMCHOSEN) PostMessageA(w, GXM_SEARCHREPLACEFIELD, 0, 0);
+        return 0;
+    case IDC_REPLACEMODE:
+        if (rec->code == POPN_ITEMCHOSEN) {
+            bool part = reinterpret_cast<const POPREQITEM*>(rec)->newIndex == SEARCH_REPLACE_PART;
+            Show(w, {IDC_REPLACEPARTLABEL, IDC_REPLACEPART}, part);
+            SetWindowTextA(Item(w, IDC_REPLACEVALUE), "");
+            SetWindowTextA(Item(w, IDC_REPLACEPART), "");
+        }
+        return 0;
+    case IDC_FINDPAGE:
+    case IDC_REPLACEPAGE:
+        SelectPage(w);
+        return 0;
+    case IDC_SEARCHVIEW:
+        if (rec->code == BBN_CLICKED) RunView(w);
+        return 1;
+    case IDM_LISTOPEN: {
+        if (Data(w).s.current >= 0) return 1;
+        LISTREQ_ROW row{LREQ_ACTIVATE, ListGetFirstSelected(Item(w, IDC_SEARCHLIST), nullptr)};
+        return OnListRequest(w, IDC_SEARCHLIST, &row);
+    }
+    case IDCANCEL:
+        WinClose(w);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool OnInit(HWND w, const SEARCHOPENPARAMS* p) noexcept
+{
+    SEARCHWND d{};
+    if (SearchStateInit(&d.s, p->structureId) || WinAllocData(w, sizeof d, &d)) {
+        SearchStateFree(&d.s);
+        return false;
+    }
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, [&] {
+        FailCbErr(SearchLoadFiles(&d.s));
+        WinSetData(w, &d);
+        HWND nav = Item(w, IDC_SEARCHNAV);
+        char text[kResTextSize];
+        PopResetItems(nav);
+        PopInsertItem(nav, 0, 0, ResGetString(IDS_SEARCHFILELIST, text), 0);
+        PopSetCur(nav, 0);
+        ShowFileList(w);
+        d = Data(w);
+        long chosen = -1;
+        for (long i = 0; i < HdlArrayCount(d.s.files) && p->fileScreen; ++i) {
+            SEARCHFILE f{};
+            HdlArrayGet(d.s.files, i, &f);
+            if (f.screen == p->fileScreen && ProtCanRead(f.rightsCommand)) {
+                chosen = i;
+                break;
+            }
+        }
+        if (p->path[0]) {
+            SearchReadFile(&d.s, p->path);
+            WinSetData(w, &d);
+            chosen = d.s.current;
+        }
+        if (chosen < 0) return;
+        SEARCHFILE f{};
+        HdlArrayGet(d.s.files, chosen, &f);
+        SelectFile(w, chosen);
+        if (CanReplace(f))
+            TabSelectPage(Item(w, IDC_FINDTABS), p->replacePage ? IDC_REPLACEPAGE : IDC_FINDPAGE);
+        SelectPage(w);
+    });
+    if (!fail.GetErreur()) return true;
+    d = Data(w);
+    if (d.rows) HdlArrayFree(d.rows);
+    SearchStateFree(&d.s);
+    WinFreeData(w);
+    search::Show(fail);
+    return false;
+}
+
+void OnDestroy(HWND w) noexcept
+{
+    SEARCHWND d{};
+    if (WinGetData(w, &d)) return;
+    HWND list = Item(w, IDC_SEARCHLIST);
+    LISTDESC desc{};
+    if (ListGetDesc(list, &desc) == 0) {
+        desc.rowArray = nullptr;
+        desc.rowCount = 0;
+        ListSetDesc(list, &desc, FALSE);
+    }
+    if (d.rows) HdlArrayFree(d.rows);
+    SearchStateFree(&d.s);
+    WinFreeData(w);
+}
+
+LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp) noexcept
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return OnInit(w, reinterpret_cast<const SEARCHOPENPARAMS*>(lp)) ? 0 : 2;
+    case GXM_COMMAND: {
+        auto id = static_cast<int16_t>(LOWORD(wp));
+        if (!lp) return 0;
+        return OnCommand(w, id, reinterpret_cast<const CMDRECORD*>(lp));
+    }
+    case GXM_SEARCHBOUNDS:
+        ShowBoundControls(w);
+        return 0;
+    case GXM_SEARCHFILELIST: {
+        GXCore::FAILINFO fail;
+        GXCore::Boundary(fail, [&] {
+            ShowFileList(w);
+            HWND nav = Item(w, IDC_SEARCHNAV);
+            char text[kResTextSize];
+            PopResetItems(nav);
+            PopInsertItem(nav, 0, 0, ResGetString(IDS_SEARCHFILELIST, text), 0);
+            PopSetCur(nav, 0);
+        });
+        search::Show(fail);
+        return 0;
+    }
+    case GXM_SEARCHREPLACEFIELD:
+        SetupReplaceControls(w);
+        return 0;
+    case WM_NOTIFY:
+        return TabOnNotify(w, static_cast<int16_t>(wp), reinterpret_cast<const NMHDR*>(lp));
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE) {
+            for (WORD off : {IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6, IDM_LISTADD, IDM_LISTREMOVE})
+                CmdEnable(off, FALSE);
+            CmdEnable(IDM_LISTOPEN, Data(w).s.current < 0);
+        }
+        return 0;
+    case WM_DESTROY:
+        OnDestroy(w);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+LRESULT CALLBACK SearchWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("SearchWndProc", LRESULT(0), [&] { return Dispatch(w, msg, wp, lp); });
+}
+
+HWND SearchOpenDialog(uint16_t structureId, int16_t fileScreen, bool replacePage, const char* path) noexcept
+{
+    SEARCHOPENPARAMS p{};
+    p.structureId = structureId;
+    p.fileScreen = fileScreen;
+    p.replacePage = replacePage ? 1 : 0;
+    if (path) CopyText(p.path, path, sizeof p.path);
+    return WinOpen(IDD_SEARCH, IDD_SEARCH, reinterpret_cast<LPARAM>(&p), 0, FALSE);
+}

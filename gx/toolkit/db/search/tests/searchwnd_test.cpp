@@ -1,0 +1,113 @@
+// Window IDD_SEARCH over the tests' searchable files.
+#include "gxtest/shot.h"
+#include "gxtk/controls/pop.h"
+#include "gxtk/controls/tabctrl.h"
+#include "gxtk/ids.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/winstate.h"
+#include "search_fixture.h"
+
+using namespace searchtest;
+
+class SearchWindow : public SearchTest {
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        SearchRegisterWindows();
+    }
+    static HWND Item(HWND w, int16_t id) { return DlgGetItem(w, id); }
+    static bool Visible(HWND w, int16_t id) { return IsWindowVisible(Item(w, id)) != FALSE; }
+    static std::string Text(HWND w, int16_t id)
+    {
+        char text[256] = {};
+        GetWindowTextA(Item(w, id), text, sizeof text);
+        return text;
+    }
+    // The field of that row chosen in the field list, and an operator.
+    static void Choose(HWND w, long row, int16_t op)
+    {
+        ListSelectOnlyRow(Item(w, IDC_SEARCHLIST), row, 0);
+        LISTREQ_ROW key{LREQ_KEYUP, 0};
+        SendMessageA(w, GXM_COMMAND, IDC_SEARCHLIST, reinterpret_cast<LPARAM>(&key));
+        HWND pop = Item(w, IDC_SEARCHOP);
+        PopSetCur(pop, PopFindItemCode(pop, op));
+        SendMessageA(w, GXM_SEARCHBOUNDS, 0, 0);
+    }
+};
+
+TEST_F(SearchWindow, OpensOnTheFileListAndAFileByDoubleClick)
+{
+    HWND w = SearchOpenDialog(kSfic, 0, false, nullptr);
+    ASSERT_TRUE(w);
+    HWND list = Item(w, IDC_SEARCHLIST);
+    EXPECT_EQ(2, ListGetRowCount(list)) << "both files of the open base";
+    EXPECT_TRUE(Visible(w, IDC_SEARCHHELP));
+    EXPECT_FALSE(Visible(w, IDC_SEARCHOP));
+    EXPECT_EQ(w, SearchOpenDialog(kSfic, 9810, true, nullptr)) << "an open window is only brought forward";
+    EXPECT_EQ(2, ListGetRowCount(list));
+
+    LISTREQ_ROW open{LREQ_ACTIVATE, 0};
+    SendMessageA(w, GXM_COMMAND, IDC_SEARCHLIST, reinterpret_cast<LPARAM>(&open));
+    EXPECT_EQ(5, ListGetRowCount(list)) << "the named fields of the clients";
+    EXPECT_FALSE(Visible(w, IDC_SEARCHHELP));
+    EXPECT_TRUE(Visible(w, IDC_SEARCHOP));
+    EXPECT_EQ("Rechercher dans le fichier Clients", Text(w, IDC_SEARCHGROUP));
+    gxtest::Shot(w, "search");
+
+    // "Liste des fichiers" in the navigation pop: the files again.
+    SendMessageA(w, GXM_SEARCHFILELIST, 0, 0);
+    EXPECT_EQ(2, ListGetRowCount(list));
+    EXPECT_TRUE(Visible(w, IDC_SEARCHHELP));
+}
+
+TEST_F(SearchWindow, EmptyReplacementValueRunsNothing)
+{
+    HWND w = SearchOpenDialog(kSfic, 9810, true, nullptr);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(IDC_REPLACEPAGE, TabGetSelectedPage(Item(w, IDC_FINDTABS)));
+    EXPECT_TRUE(Visible(w, IDC_REPLACEVALUE));
+    boxes.Expect("La valeur de remplacement n'est pas renseign", IDOK);
+    gxtest::GxCommand(w, IDC_SEARCHVIEW, BBN_CLICKED);
+    EXPECT_EQ(0, tests) << "no run";
+    EXPECT_EQ(nullptr, WinFindById(IDD_REPLACERESULTS));
+    EXPECT_EQ(Item(w, IDC_REPLACEVALUE), GetFocus());
+}
+
+TEST_F(SearchWindow, PreviewOfAReplacement)
+{
+    HWND w = SearchOpenDialog(kSfic, 9810, true, nullptr);
+    ASSERT_TRUE(w);
+    Choose(w, 1, CRITOP_BEGINS); // Nom
+    SetWindowTextA(Item(w, IDC_SEARCHFROM), "A");
+    HWND field = Item(w, IDC_REPLACEFIELD);
+    PopSetCur(field, PopFindItemCode(field, 1)); // Nom, field position 1
+    SendMessageA(w, GXM_SEARCHREPLACEFIELD, 0, 0);
+    SetWindowTextA(Item(w, IDC_REPLACEVALUE), "Z");
+    gxtest::Shot(w, "replace");
+    gxtest::GxCommand(w, IDC_SEARCHVIEW, BBN_CLICKED);
+    HWND preview = WinFindById(IDD_REPLACERESULTS);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(3, ListGetRowCount(DlgGetItem(preview, IDC_RESULTLIST))) << "A, AB and ABC";
+    EXPECT_EQ(0, writes) << "the preview changes nothing yet";
+}
+
+TEST_F(SearchWindow, LettersOnlyBoundByOperator)
+{
+    HWND w = SearchOpenDialog(kSfic, 9810, false, nullptr);
+    ASSERT_TRUE(w);
+    struct Case {
+        int16_t op;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {CRITOP_BEGINS, "ab1*;?\\-", "ab*;?\\"},
+        {CRITOP_CONTAINS, "ab1*;-", "ab1;-"},
+        {CRITOP_BETWEEN, "ab1*", "ab"},
+    };
+    for (const Case& k : cases) {
+        Choose(w, 1, k.op); // Nom: letters only
+        gxtest::Type(w, IDC_SEARCHFROM, k.typed);
+        EXPECT_EQ(k.kept, Text(w, IDC_SEARCHFROM)) << k.op;
+    }
+}
