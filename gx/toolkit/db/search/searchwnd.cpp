@@ -38,7 +38,8 @@ namespace {
 struct SEARCHWND {
     SEARCHSTATE s;
     int16_t sortCommand;
-    HDLARRAY rows; // SEARCHNAMEROW of list IDC_SEARCHLIST
+    HDLARRAY rows;     // SEARCHNAMEROW of list IDC_SEARCHLIST
+    HDLARRAY critRows; // SEARCHCRITROW of list IDC_CRITLIST
 };
 
 #pragma pack(push, 1)
@@ -76,9 +77,14 @@ bool CanReplace(const SEARCHFILE& f) noexcept
     return f.replaceAllowed && ProtCanWrite(f.rightsCommand);
 }
 
-constexpr std::initializer_list<int16_t> kCriterionControls = {IDC_SEARCHGROUP, IDC_SEARCHLABEL, IDC_SEARCHOP,
-                                                               IDC_SEARCHFROM,  IDC_SEARCHAND,   IDC_SEARCHTO,
-                                                               IDC_SEARCHYESNO, IDC_SEARCHMORE};
+constexpr std::initializer_list<int16_t> kCriterionControls = {IDC_SEARCHGROUP, IDC_SEARCHOP, IDC_SEARCHFROM,
+                                                               IDC_SEARCHAND,   IDC_SEARCHTO, IDC_SEARCHYESNO,
+                                                               IDC_SEARCHMORE};
+constexpr std::initializer_list<int16_t> kCritListControls = {
+    IDC_CRITHEADCONNECTOR, IDC_CRITHEADFIELD, IDC_CRITHEADOP, IDC_CRITHEADFROM,
+    IDC_CRITHEADTO,        IDC_CRITLIST,      IDC_CRITLISTBAR};
+constexpr std::initializer_list<int16_t> kLabelControls = {IDC_SEARCHLABEL, IDC_SEARCHCONNECTOR,
+                                                           IDC_SEARCHNEXTLABEL, IDC_SEARCHMORENOTE};
 constexpr std::initializer_list<int16_t> kReplaceControls = {
     IDC_REPLACEGROUP, IDC_REPLACENOTE, IDC_REPLACEMODE,  IDC_REPLACEFIELD,  IDC_REPLACEPARTLABEL,
     IDC_REPLACEPART,  IDC_REPLACEBY,   IDC_REPLACEVALUE, IDC_REPLACECHOICE, IDC_REPLACEPREVIEW};
@@ -178,6 +184,9 @@ void SetupFieldControls(HWND w) noexcept
     ResGetString(IDS_SEARCHFIRSTLABEL, format);
     snprintf(text, sizeof text, format, f.name);
     SetWindowTextA(Item(w, IDC_SEARCHLABEL), text);
+    ResGetString(IDS_SEARCHNEXTLABEL, format);
+    snprintf(text, sizeof text, format, f.name);
+    SetWindowTextA(Item(w, IDC_SEARCHNEXTLABEL), text);
     HWND pop = Item(w, IDC_SEARCHOP);
     PopResetItems(pop);
     for (int16_t op = CRITOP_BETWEEN; op <= CRITOP_LESSEQ; ++op) {
@@ -192,6 +201,226 @@ void SetupFieldControls(HWND w) noexcept
     PopSetCur(pop, 0);
     ShapeEdits(w, {IDC_SEARCHFROM, IDC_SEARCHTO}, f, false);
     ShowBoundControls(w);
+}
+
+HWND CritList(HWND w) noexcept
+{
+    return Item(w, IDC_CRITLIST);
+}
+
+// The criteria list rebuilt from the criteria array, nothing selected.
+void FillCritList(HWND w)
+{
+    SEARCHWND d = Data(w);
+    HDLARRAY rows = HdlArrayNew(sizeof(SEARCHCRITROW), 0);
+    FailNullPtr(rows);
+    for (long i = 0; i < HdlArrayCount(d.s.criteria); ++i) {
+        CRITTEST c{};
+        HdlArrayGet(d.s.criteria, i, &c);
+        SEARCHCRITROW r{};
+        SearchBuildCritRow(&d.s, &c, &r);
+        if (HdlArrayAppend(&rows, &r)) {
+            HdlArrayFree(rows);
+            GXCore::ThrowFail(GXERR_NOMEMORY);
+        }
+    }
+    HWND list = CritList(w);
+    LISTDESC desc{};
+    if (short err = ListGetDesc(list, &desc)) {
+        HdlArrayFree(rows);
+        GXCore::ThrowFail(err);
+    }
+    desc.base = -1;
+    desc.file = desc.index = 0;
+    desc.rowDataSize = 0;
+    desc.columnsId = IDC_CRITLIST;
+    desc.vScrollId[0] = 0;
+    desc.vScrollId[1] = IDC_CRITLISTBAR;
+    desc.headerHeight = 0;
+    desc.rowArray = rows;
+    desc.rowHeight = static_cast<int16_t>(HIWORD(WinFontBaseUnits(GetWindowFont(w))));
+    desc.rowCount = HdlArrayCount(rows);
+    ListClearSelection(list, FALSE);
+    short err = ListSetDesc(list, &desc, TRUE);
+    if (d.critRows) HdlArrayFree(d.critRows);
+    d.critRows = rows;
+    WinSetData(w, &d);
+    FailCbErr(err);
+}
+
+// The criterion's field, operator and bounds in the controls.
+void ShowCrit(HWND w, const CRITTEST& c) noexcept
+{
+    SEARCHWND d = Data(w);
+    SEARCHFIELD f{};
+    SearchFindField(d.s.fields, c.fieldId, &f);
+    for (long i = 0; i < HdlArrayCount(d.rows); ++i) {
+        SEARCHNAMEROW r{};
+        HdlArrayGet(d.rows, i, &r);
+        if (strcmp(r.name, f.name) == 0) {
+            ListSelectOnlyRow(Item(w, IDC_SEARCHLIST), i, 0);
+            break;
+        }
+    }
+    SetupFieldControls(w);
+    HWND op = Item(w, IDC_SEARCHOP);
+    long position = PopFindItemCode(op, c.op);
+    if (position >= 0) PopSetCur(op, position);
+    ShowBoundControls(w);
+    if (f.kind == SEARCHKIND_YESNO) {
+        PopSetCur(Item(w, IDC_SEARCHYESNO), atol(c.from));
+    } else {
+        SetWindowTextA(Item(w, IDC_SEARCHFROM), c.from);
+        SetWindowTextA(Item(w, IDC_SEARCHTO), c.to);
+    }
+}
+
+// The criterion of the controls; false without a chosen field.
+bool BuildCrit(HWND w, CRITTEST* c) noexcept
+{
+    SEARCHWND d = Data(w);
+    SEARCHFIELD f{};
+    if (!SelectedField(w, &f)) return false;
+    SEARCHFILE file{};
+    HdlArrayGet(d.s.files, d.s.current, &file);
+    *c = CRITTEST{};
+    c->dbKind = static_cast<uint16_t>(file.dbKind);
+    c->fileNumber = static_cast<uint16_t>(file.fileNumber);
+    c->fieldId = f.fieldId;
+    c->op = CurrentOperator(w);
+    c->connector = static_cast<uint16_t>(SEARCH_FIRST);
+    if (f.kind == SEARCHKIND_YESNO) {
+        snprintf(c->from, sizeof c->from, "%ld", PopGetCur(Item(w, IDC_SEARCHYESNO)));
+    } else {
+        GetWindowTextA(Item(w, IDC_SEARCHFROM), c->from, sizeof c->from);
+        if (c->op == CRITOP_BETWEEN || c->op == CRITOP_OUTSIDE)
+            GetWindowTextA(Item(w, IDC_SEARCHTO), c->to, sizeof c->to);
+    }
+    return true;
+}
+
+// The row the controls show: the first selected one with several
+// criteria, the only criterion otherwise; -1 none.
+long CurrentCritRow(HWND w) noexcept
+{
+    SEARCHWND d = Data(w);
+    if (d.s.severalCriteria) return ListGetFirstSelected(CritList(w), nullptr);
+    return HdlArrayCount(d.s.criteria) > 0 ? 0 : -1;
+}
+
+// The labels of the criterion being edited: the first criterion's, or a
+// further one's with its connector.
+void ShowLabels(HWND w, bool further) noexcept
+{
+    SEARCHWND d = Data(w);
+    bool file = d.s.current >= 0;
+    bool several = d.s.severalCriteria != 0;
+    Show(w, {IDC_SEARCHLABEL}, file && !(several && further));
+    Show(w, {IDC_SEARCHCONNECTOR, IDC_SEARCHNEXTLABEL}, file && several && further);
+    Show(w, {IDC_SEARCHMORENOTE}, file && !several);
+    Show(w, kCritListControls, file && several);
+}
+
+void ShowCurrentCrit(HWND w) noexcept
+{
+    SEARCHWND d = Data(w);
+    long row = CurrentCritRow(w);
+    CmdEnable(IDM_LISTREMOVE, d.s.severalCriteria && row >= 0);
+    CRITTEST c{};
+    if (row < 0 || HdlArrayGet(d.s.criteria, row, &c)) {
+        SetupFieldControls(w);
+        ShowLabels(w, HdlArrayCount(d.s.criteria) > 0);
+        if (HdlArrayCount(d.s.criteria) > 0) PopSetCur(Item(w, IDC_SEARCHCONNECTOR), SEARCH_AND);
+        return;
+    }
+    ShowCrit(w, c);
+    if (row > 0) PopSetCur(Item(w, IDC_SEARCHCONNECTOR), c.connector == SEARCH_FIRST ? 0 : c.connector);
+    ShowLabels(w, row > 0);
+}
+
+// One criterion: the edited one, kept as the last of the array.
+void StoreSingleCrit(HWND w)
+{
+    CRITTEST c{};
+    if (!BuildCrit(w, &c)) return;
+    SEARCHWND d = Data(w);
+    long n = HdlArrayCount(d.s.criteria);
+    FailCbErr(n ? HdlArraySet(d.s.criteria, n - 1, &c) : HdlArrayAppend(&d.s.criteria, &c));
+    WinSetData(w, &d);
+    FillCritList(w);
+}
+
+// The mode's texts and commands.
+void ShowMode(HWND w) noexcept
+{
+    SEARCHWND d = Data(w);
+    bool several = d.s.severalCriteria != 0;
+    char text[kResTextSize];
+    SetWindowTextA(Item(w, IDC_SEARCHMORE), ResGetString(several ? IDS_SEARCHONE : IDS_SEARCHMORE, text));
+    CmdEnable(IDM_LISTADD, several && d.s.current >= 0);
+    if (!several) CmdEnable(IDM_LISTREMOVE, FALSE);
+}
+
+// Several criteria: the edited one stays as the first; one criterion:
+// only the first is kept.
+void ToggleMulti(HWND w)
+{
+    SEARCHWND d = Data(w);
+    if (!d.s.severalCriteria) {
+        d.s.severalCriteria = 1;
+        WinSetData(w, &d);
+        ListClearSelection(CritList(w), TRUE);
+    } else {
+        long n = HdlArrayCount(d.s.criteria);
+        for (long i = n - 1; i >= 1; --i) HdlArrayDelete(&d.s.criteria, i);
+        d.s.severalCriteria = 0;
+        WinSetData(w, &d);
+        if (n == 0) StoreSingleCrit(w);
+        FillCritList(w);
+    }
+    ShowMode(w);
+    ShowCurrentCrit(w);
+}
+
+// A criterion from the controls: a new one with no row selected, else
+// the selected one replaced.
+void StoreCrit(HWND w)
+{
+    if (!DlgValidateFocused()) return;
+    CRITTEST c{};
+    if (!BuildCrit(w, &c)) return;
+    SEARCHWND d = Data(w);
+    long row = ListGetFirstSelected(CritList(w), nullptr);
+    long n = HdlArrayCount(d.s.criteria);
+    bool first = row == 0 || (row < 0 && n == 0);
+    c.connector = first ? static_cast<uint16_t>(SEARCH_FIRST)
+                        : static_cast<uint16_t>(PopGetCur(Item(w, IDC_SEARCHCONNECTOR)));
+    FailCbErr(row < 0 ? HdlArrayAppend(&d.s.criteria, &c) : HdlArraySet(d.s.criteria, row, &c));
+    WinSetData(w, &d);
+    FillCritList(w);
+    ShowCurrentCrit(w);
+}
+
+void DeleteSelectedCrits(HWND w)
+{
+    HWND list = CritList(w);
+    SEARCHWND d = Data(w);
+    for (long k = ListCountSelected(list) > 0 ? HdlArrayCount(d.s.criteria) - 1 : -1; k >= 0; --k) {
+        // Ranges are few; a row is selected when a range holds it.
+        LISTSELRANGE r{};
+        bool selected = false;
+        for (long i = 0; ListGetSelRange(list, i, &r) == 0; ++i)
+            if (k >= r.first && k <= r.last) selected = true;
+        if (selected) HdlArrayDelete(&d.s.criteria, k);
+    }
+    CRITTEST first{};
+    if (HdlArrayGet(d.s.criteria, 0, &first) == 0) {
+        first.connector = static_cast<uint16_t>(SEARCH_FIRST);
+        HdlArraySet(d.s.criteria, 0, &first);
+    }
+    WinSetData(w, &d);
+    FillCritList(w);
+    ShowCurrentCrit(w);
 }
 
 void SetupReplaceControls(HWND w) noexcept
@@ -257,7 +486,14 @@ void SelectPage(HWND w) noexcept
     Show(w, {IDC_REPLACEHELP, IDC_REPLACEHELP2}, !file && page == IDC_REPLACEPAGE);
     Show(w, kCriterionControls, file);
     Show(w, kReplaceControls, file && page == IDC_REPLACEPAGE);
-    if (!file) return;
+    ShowMode(w);
+    if (!file) {
+        Show(w, kLabelControls, false);
+        Show(w, kCritListControls, false);
+        return;
+    }
+    ShowLabels(w, d.s.severalCriteria &&
+                      (ListGetFirstSelected(CritList(w), nullptr) >= 0 || HdlArrayCount(d.s.criteria) > 0));
     ShowBoundControls(w);
     if (page == IDC_REPLACEPAGE) {
         HWND pop = Item(w, IDC_REPLACEFIELD);
@@ -288,8 +524,10 @@ void ShowFileList(HWND w)
         HdlArrayAppend(&rows, &r);
     }
     d.s.current = -1;
+    d.s.severalCriteria = 0;
     HdlArraySetCount(&d.s.criteria, 0);
     WinSetData(w, &d);
+    FillCritList(w);
     if (HdlArrayCount(rows) == 0) {
         HdlArrayFree(rows);
         GXCore::ThrowFail(1); // nothing to search: silent
@@ -345,32 +583,6 @@ void SelectFile(HWND w, long position)
     SetRows(w, rows);
     SetupFieldControls(w);
     SelectPage(w);
-}
-
-// The criterion edited, as the only one.
-void StoreSingleCrit(HWND w)
-{
-    SEARCHWND d = Data(w);
-    SEARCHFIELD f{};
-    if (!SelectedField(w, &f)) return;
-    SEARCHFILE file{};
-    HdlArrayGet(d.s.files, d.s.current, &file);
-    CRITTEST c{};
-    c.dbKind = static_cast<uint16_t>(file.dbKind);
-    c.fileNumber = static_cast<uint16_t>(file.fileNumber);
-    c.fieldId = f.fieldId;
-    c.op = CurrentOperator(w);
-    c.connector = static_cast<uint16_t>(SEARCH_FIRST);
-    if (f.kind == SEARCHKIND_YESNO) {
-        snprintf(c.from, sizeof c.from, "%ld", PopGetCur(Item(w, IDC_SEARCHYESNO)));
-    } else {
-        GetWindowTextA(Item(w, IDC_SEARCHFROM), c.from, sizeof c.from);
-        if (c.op == CRITOP_BETWEEN || c.op == CRITOP_OUTSIDE)
-            GetWindowTextA(Item(w, IDC_SEARCHTO), c.to, sizeof c.to);
-    }
-    long n = HdlArrayCount(d.s.criteria);
-    FailCbErr(n ? HdlArraySet(d.s.criteria, n - 1, &c) : HdlArrayAppend(&d.s.criteria, &c));
-    WinSetData(w, &d);
 }
 
 void RunView(HWND w) noexcept
@@ -456,7 +668,8 @@ LRESULT OnListRequest(HWND w, int16_t id, void* request) noexcept
     case LREQ_ACTIVATE: {
         SEARCHWND d = Data(w);
         if (d.s.current >= 0) {
-            SetFocus(Item(w, IDC_SEARCHOP));
+            HWND connector = Item(w, IDC_SEARCHCONNECTOR);
+            SetFocus(d.s.severalCriteria && IsWindowVisible(connector) ? connector : Item(w, IDC_SEARCHOP));
             return 1;
         }
         long row = static_cast<LISTREQ_ROW*>(request)->row;
@@ -484,6 +697,50 @@ LRESULT OnListRequest(HWND w, int16_t id, void* request) noexcept
     default:
         return ListDefSourceProc(w, id, request);
     }
+}
+
+LRESULT OnCritListRequest(HWND w, int16_t id, void* request) noexcept
+{
+    switch (*static_cast<int16_t*>(request)) {
+    case LREQ_ACTIVATE:
+        ShowCurrentCrit(w);
+        SetFocus(Item(w, IDC_SEARCHOP));
+        return 1;
+    case LREQ_KEYUP:
+        ShowCurrentCrit(w);
+        return 1;
+    case LREQ_DRAWCELL: {
+        auto* r = static_cast<LISTREQ_DRAWCELL*>(request);
+        SEARCHCRITROW row{};
+        if (HdlArrayGet(Data(w).critRows, r->row, &row) == 0) {
+            const char* texts[] = {row.connector, row.field, row.op, row.from, row.to};
+            if (r->column >= 1 && r->column <= 5) {
+                RECT box = r->rect;
+                box.left += 2;
+                DrawTextA(r->dc, texts[r->column - 1], -1, &box,
+                          DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            }
+        }
+        return 1;
+    }
+    default:
+        return ListDefSourceProc(w, id, request);
+    }
+}
+
+// A step of the several-criteria editing, its failure shown.
+template <class F> void Shown(F step) noexcept
+{
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, step);
+    search::Show(fail);
+}
+
+bool IsCritControl(HWND focus, HWND w) noexcept
+{
+    for (int16_t id : {IDC_SEARCHOP, IDC_SEARCHCONNECTOR, IDC_SEARCHFROM, IDC_SEARCHTO, IDC_SEARCHYESNO})
+        if (focus && (focus == Item(w, id) || IsChild(Item(w, id), focus))) return true;
+    return false;
 }
 
 LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
@@ -529,6 +786,30 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
     case IDC_SEARCHVIEW:
         if (rec->code == BBN_CLICKED) RunView(w);
         return 1;
+    case IDC_CRITLIST:
+        return OnCritListRequest(w, id, const_cast<CMDRECORD*>(rec));
+    case IDC_SEARCHMORE:
+        if (rec->code == 0 && Data(w).s.current >= 0 && DlgValidateFocused())
+            Shown([&] {
+                if (!Data(w).s.severalCriteria) StoreSingleCrit(w);
+                ToggleMulti(w);
+            });
+        return 1;
+    case IDOK:
+        if (Data(w).s.current < 0 || !Data(w).s.severalCriteria || !IsCritControl(GetFocus(), w)) return 0;
+        [[fallthrough]];
+    case IDM_LISTADD:
+        if (Data(w).s.current >= 0 && Data(w).s.severalCriteria) Shown([&] { StoreCrit(w); });
+        return 1;
+    case IDM_LISTREMOVE:
+        if (Data(w).s.current >= 0 && Data(w).s.severalCriteria) Shown([&] { DeleteSelectedCrits(w); });
+        return 1;
+    case IDM_SELECTALL:
+        if (Data(w).s.current >= 0 && Data(w).s.severalCriteria) {
+            ListSelectAll(CritList(w), TRUE);
+            ShowCurrentCrit(w);
+        }
+        return 1;
     case IDM_LISTOPEN: {
         if (Data(w).s.current >= 0) return 1;
         LISTREQ_ROW row{LREQ_ACTIVATE, ListGetFirstSelected(Item(w, IDC_SEARCHLIST), nullptr)};
@@ -541,6 +822,8 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
         return 0;
     }
 }
+
+void OnDestroy(HWND w) noexcept;
 
 bool OnInit(HWND w, const SEARCHOPENPARAMS* p) noexcept
 {
@@ -558,6 +841,11 @@ bool OnInit(HWND w, const SEARCHOPENPARAMS* p) noexcept
         PopResetItems(nav);
         PopInsertItem(nav, 0, 0, ResGetString(IDS_SEARCHFILELIST, text), 0);
         PopSetCur(nav, 0);
+        HWND connector = Item(w, IDC_SEARCHCONNECTOR);
+        for (uint16_t i = 1; i <= 4; ++i)
+            PopInsertItem(connector, i - 1, 0, ResGetIndString(nullptr, IDL_SEARCHCONNECTORS, i, text),
+                          static_cast<int16_t>(i - 1));
+        PopSetCur(connector, 0);
         ShowFileList(w);
         d = Data(w);
         long chosen = -1;
@@ -581,12 +869,12 @@ bool OnInit(HWND w, const SEARCHOPENPARAMS* p) noexcept
         if (CanReplace(f))
             TabSelectPage(Item(w, IDC_FINDTABS), p->replacePage ? IDC_REPLACEPAGE : IDC_FINDPAGE);
         SelectPage(w);
+        FillCritList(w);
+        if (HdlArrayCount(Data(w).s.criteria) > 1) ToggleMulti(w);
+        ShowCurrentCrit(w);
     });
     if (!fail.GetErreur()) return true;
-    d = Data(w);
-    if (d.rows) HdlArrayFree(d.rows);
-    SearchStateFree(&d.s);
-    WinFreeData(w);
+    OnDestroy(w);
     search::Show(fail);
     return false;
 }
@@ -602,7 +890,13 @@ void OnDestroy(HWND w) noexcept
         desc.rowCount = 0;
         ListSetDesc(list, &desc, FALSE);
     }
+    if (ListGetDesc(CritList(w), &desc) == 0) {
+        desc.rowArray = nullptr;
+        desc.rowCount = 0;
+        ListSetDesc(CritList(w), &desc, FALSE);
+    }
     if (d.rows) HdlArrayFree(d.rows);
+    if (d.critRows) HdlArrayFree(d.critRows);
     SearchStateFree(&d.s);
     WinFreeData(w);
 }
@@ -642,7 +936,11 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp) noexcept
         if (LOWORD(wp) != WA_INACTIVE) {
             for (WORD off : {IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6, IDM_LISTADD, IDM_LISTREMOVE})
                 CmdEnable(off, FALSE);
-            CmdEnable(IDM_LISTOPEN, Data(w).s.current < 0);
+            SEARCHWND d = Data(w);
+            CmdEnable(IDM_LISTOPEN, d.s.current < 0);
+            bool several = d.s.current >= 0 && d.s.severalCriteria;
+            CmdEnable(IDM_LISTADD, several);
+            CmdEnable(IDM_LISTREMOVE, several && ListCountSelected(CritList(w)) > 0);
         }
         return 0;
     case WM_DESTROY:

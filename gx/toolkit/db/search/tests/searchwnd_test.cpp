@@ -2,7 +2,9 @@
 #include "gxtest/shot.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/tabctrl.h"
+#include "gxtk/db/search/search.h"
 #include "gxtk/ids.h"
+#include "gxtk/list/list.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/winstate.h"
 #include "search_fixture.h"
@@ -110,4 +112,77 @@ TEST_F(SearchWindow, LettersOnlyBoundByOperator)
         gxtest::Type(w, IDC_SEARCHFROM, k.typed);
         EXPECT_EQ(k.kept, Text(w, IDC_SEARCHFROM)) << k.op;
     }
+}
+
+// The texts of list IDC_CRITLIST's rows: connector and field of each.
+static std::vector<std::string> CritRows(HWND w)
+{
+    LISTDESC desc{};
+    ListGetDesc(DlgGetItem(w, IDC_CRITLIST), &desc);
+    std::vector<std::string> rows;
+    for (long i = 0; i < ListGetRowCount(DlgGetItem(w, IDC_CRITLIST)); ++i) {
+        SEARCHCRITROW r{};
+        HdlArrayGet(desc.rowArray, i, &r);
+        rows.push_back(std::string(r.connector) + "|" + r.field + "|" + r.from);
+    }
+    return rows;
+}
+
+TEST_F(SearchWindow, SeveralCriteriaAddedReplacedDeletedAndBackToOne)
+{
+    HWND w = SearchOpenDialog(kSfic, 9810, false, nullptr);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(Visible(w, IDC_SEARCHMORENOTE));
+    EXPECT_FALSE(Visible(w, IDC_CRITLIST));
+    Choose(w, 1, CRITOP_BEGINS); // Nom
+    SetWindowTextA(Item(w, IDC_SEARCHFROM), "A");
+    gxtest::GxCommand(w, IDC_SEARCHMORE, 0);
+    EXPECT_EQ("Revenir \xe0 un seul crit\xe8re", Text(w, IDC_SEARCHMORE));
+    EXPECT_TRUE(Visible(w, IDC_CRITLIST));
+    EXPECT_FALSE(Visible(w, IDC_SEARCHMORENOTE));
+    EXPECT_EQ(std::vector<std::string>{"|Nom|A"}, CritRows(w)) << "the edited criterion kept as the first";
+    EXPECT_TRUE(Visible(w, IDC_SEARCHCONNECTOR)) << "a further criterion is edited next";
+    EXPECT_FALSE(Visible(w, IDC_SEARCHLABEL));
+
+    // Two further criteria with their connectors, added by command.
+    struct Add {
+        long row;
+        int16_t connector;
+        const char* from;
+    } adds[] = {{0, SEARCH_OR, "C1"}, {1, SEARCH_WITHOUT, "AB"}};
+    for (const Add& a : adds) {
+        Choose(w, a.row, CRITOP_BEGINS);
+        PopSetCur(Item(w, IDC_SEARCHCONNECTOR), a.connector);
+        SetWindowTextA(Item(w, IDC_SEARCHFROM), a.from);
+        gxtest::GxCommand(w, IDM_LISTADD, 0);
+    }
+    EXPECT_EQ((std::vector<std::string>{"|Nom|A", "ou|Code|C1", "sans|Nom|AB"}), CritRows(w));
+    gxtest::Shot(w, "search-several");
+
+    // A selected row shown, changed and stored in place.
+    HWND list = Item(w, IDC_CRITLIST);
+    ListSelectOnlyRow(list, 1, 0);
+    LISTREQ_ROW key{LREQ_KEYUP, 1};
+    SendMessageA(w, GXM_COMMAND, IDC_CRITLIST, reinterpret_cast<LPARAM>(&key));
+    EXPECT_EQ("C1", Text(w, IDC_SEARCHFROM));
+    EXPECT_EQ(SEARCH_OR, PopGetCur(Item(w, IDC_SEARCHCONNECTOR)));
+    SetWindowTextA(Item(w, IDC_SEARCHFROM), "C2");
+    PopSetCur(Item(w, IDC_SEARCHCONNECTOR), SEARCH_AND);
+    gxtest::GxCommand(w, IDM_LISTADD, 0);
+    EXPECT_EQ((std::vector<std::string>{"|Nom|A", "et|Code|C2", "sans|Nom|AB"}), CritRows(w));
+    EXPECT_EQ(-1, ListGetFirstSelected(list, nullptr)) << "the selection cleared";
+
+    // The first row deleted: the new first has no connector.
+    ListSelectOnlyRow(list, 0, 0);
+    gxtest::GxCommand(w, IDM_LISTREMOVE, 0);
+    EXPECT_EQ((std::vector<std::string>{"|Code|C2", "sans|Nom|AB"}), CritRows(w));
+
+    // Back to one criterion: only the first is kept and shown.
+    gxtest::GxCommand(w, IDC_SEARCHMORE, 0);
+    EXPECT_EQ(std::vector<std::string>{"|Code|C2"}, CritRows(w));
+    EXPECT_EQ("C2", Text(w, IDC_SEARCHFROM));
+    EXPECT_EQ("Ajouter un crit\xe8re", Text(w, IDC_SEARCHMORE));
+    EXPECT_FALSE(Visible(w, IDC_CRITLIST));
+    EXPECT_TRUE(Visible(w, IDC_SEARCHLABEL));
+    EXPECT_FALSE(Visible(w, IDC_SEARCHCONNECTOR));
 }
