@@ -9,6 +9,7 @@
 
 #include "gxcore/failinfo.h"
 #include "gxtk/db/search/search.h"
+#include "gxtk/files/filedlg.h"
 
 namespace search {
 
@@ -28,6 +29,11 @@ int IndexCount(const SEARCHFILE& file) noexcept;
 short MessageOf(const GXCore::FAILINFO& fail) noexcept;
 // Silent for the message codes 0 and 1 (a cancelled action).
 void Show(const GXCore::FAILINFO& fail) noexcept;
+
+// The file dialogs of the search window, save (open null) or open; the
+// dialogs' answer. Tests put their own in place of the dialogs.
+using FileChooser = int (*)(SAVEDLG* save, OPENDLG* open);
+void SetFileChooser(FileChooser chooser) noexcept;
 
 // The wait cursor one level more for a scope.
 struct BusyScope {

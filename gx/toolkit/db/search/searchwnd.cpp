@@ -19,6 +19,7 @@
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/db/search/search.h"
+#include "gxtk/files/filedlg.h"
 #include "gxtk/ids.h"
 #include "gxtk/later.h"
 #include "gxtk/list/list.h"
@@ -33,6 +34,8 @@ using namespace search;
 using namespace GXCore::ErrCodes;
 
 namespace {
+
+search::FileChooser Chooser = nullptr;
 
 // The window's user data.
 struct SEARCHWND {
@@ -565,10 +568,10 @@ void SelectFile(HWND w, long position)
         TabShowPage(tab, IDC_REPLACEPAGE, FALSE);
         TabSelectPage(tab, IDC_FINDPAGE);
     }
-    // Printing is the print engine's and the file dialogs of saved
-    // searches are not wired here: those buttons stay disabled.
+    // Printing is the print engine's: that button stays disabled.
     Enable(w, IDC_SEARCHPRINT, false);
     Enable(w, IDC_SEARCHVIEW, true);
+    Enable(w, IDC_SEARCHSAVE, true);
     char format[kResTextSize], text[kResTextSize + 256];
     ResGetString(IDS_SEARCHINFILE, format);
     snprintf(text, sizeof text, format, file.title);
@@ -699,6 +702,65 @@ LRESULT OnListRequest(HWND w, int16_t id, void* request) noexcept
     }
 }
 
+int ChooseFile(SAVEDLG* save, OPENDLG* open) noexcept
+{
+    if (Chooser) return Chooser(save, open);
+    return save ? FileDlgSave(save) : FileDlgOpen(open);
+}
+
+// "*." and the application's extension of saved searches.
+void Pattern(char* out, size_t size) noexcept
+{
+    char pattern[kResTextSize];
+    ResGetString(IDS_SEARCHPATTERN, pattern);
+    char extension[32] = {};
+    Ask(SREQ_EXTENSION, extension);
+    extension[sizeof extension - 1] = 0;
+    if (extension[0] && strlen(pattern) >= 2) snprintf(pattern + 2, sizeof pattern - 2, "%s", extension);
+    CopyText(out, pattern, size);
+}
+
+void SaveCommand(HWND w)
+{
+    if (!Data(w).s.severalCriteria) StoreSingleCrit(w);
+    char title[kResTextSize], type[kResTextSize];
+    SAVEDLG dlg{};
+    dlg.templateId = IDD_FILESAVEBARE;
+    dlg.title = ResGetString(IDS_SEARCHSAVETITLE, title);
+    dlg.filterName = ResGetString(IDS_SEARCHFILETYPE, type);
+    Pattern(dlg.path, sizeof dlg.path);
+    if (ChooseFile(&dlg, nullptr) != 1) return;
+    SEARCHWND d = Data(w);
+    if (short rc = SearchWriteFile(&d.s, dlg.path)) GXCore::ThrowFail(rc);
+}
+
+// A saved search in place of the window's file and criteria; a file the
+// structure does not list or the user may not read leaves the file list.
+void OpenCommand(HWND w)
+{
+    char title[kResTextSize], type[kResTextSize];
+    OPENDLG dlg{};
+    dlg.templateId = IDD_FILEOPEN;
+    dlg.title = ResGetString(IDS_SEARCHOPENTITLE, title);
+    dlg.filterName = ResGetString(IDS_SEARCHFILETYPE, type);
+    Pattern(dlg.path, sizeof dlg.path);
+    if (ChooseFile(nullptr, &dlg) != 1) return;
+    SEARCHWND d = Data(w);
+    SearchReadFile(&d.s, dlg.path);
+    WinSetData(w, &d);
+    if (d.s.current < 0) {
+        PostMessageA(w, GXM_SEARCHFILELIST, 0, 0);
+        return;
+    }
+    SelectFile(w, d.s.current);
+    FillCritList(w);
+    SetupFieldControls(w);
+    if (HdlArrayCount(d.s.criteria) > 1) ToggleMulti(w);
+    ShowMode(w);
+    SelectPage(w);
+    ShowCurrentCrit(w);
+}
+
 LRESULT OnCritListRequest(HWND w, int16_t id, void* request) noexcept
 {
     switch (*static_cast<int16_t*>(request)) {
@@ -788,6 +850,13 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
         return 1;
     case IDC_CRITLIST:
         return OnCritListRequest(w, id, const_cast<CMDRECORD*>(rec));
+    case IDC_SEARCHSAVE:
+        if (rec->code == BBN_CLICKED && Data(w).s.current >= 0 && DlgValidateFocused())
+            Shown([&] { SaveCommand(w); });
+        return 1;
+    case IDC_SEARCHOPEN:
+        if (rec->code == BBN_CLICKED && DlgValidateFocused()) Shown([&] { OpenCommand(w); });
+        return 1;
     case IDC_SEARCHMORE:
         if (rec->code == 0 && Data(w).s.current >= 0 && DlgValidateFocused())
             Shown([&] {
@@ -952,6 +1021,15 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp) noexcept
 }
 
 } // namespace
+
+namespace search {
+
+void SetFileChooser(FileChooser chooser) noexcept
+{
+    Chooser = chooser;
+}
+
+} // namespace search
 
 LRESULT CALLBACK SearchWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {

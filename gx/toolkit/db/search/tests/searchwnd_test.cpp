@@ -1,4 +1,5 @@
 // Window IDD_SEARCH over the tests' searchable files.
+#include "db/search/search_internal.h"
 #include "gxtest/shot.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/tabctrl.h"
@@ -6,6 +7,7 @@
 #include "gxtk/ids.h"
 #include "gxtk/list/list.h"
 #include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
 #include "search_fixture.h"
 
@@ -185,4 +187,61 @@ TEST_F(SearchWindow, SeveralCriteriaAddedReplacedDeletedAndBackToOne)
     EXPECT_FALSE(Visible(w, IDC_CRITLIST));
     EXPECT_TRUE(Visible(w, IDC_SEARCHLABEL));
     EXPECT_FALSE(Visible(w, IDC_SEARCHCONNECTOR));
+}
+
+// The file dialogs of the window: what they were asked, the answer given.
+struct Chooser {
+    static inline std::vector<std::string> asked;
+    static inline std::string path;
+    static inline int answer = 1;
+    static int Choose(SAVEDLG* save, OPENDLG* open)
+    {
+        const char* title = save ? save->title : open->title;
+        const char* type = save ? save->filterName : open->filterName;
+        char* p = save ? save->path : open->path;
+        asked.push_back(std::string(title) + "|" + type + "|" + p);
+        if (answer == 1) lstrcpynA(p, path.c_str(), kFileDlgPath);
+        return answer;
+    }
+};
+
+TEST_F(SearchWindow, SavedAndOpenedThroughTheFileDialogs)
+{
+    search::SetFileChooser(&Chooser::Choose);
+    Chooser::asked.clear();
+    Chooser::path = Folder + "\\window.sch";
+    Chooser::answer = 1;
+    DeleteFileA(Chooser::path.c_str());
+    HWND w = SearchOpenDialog(kSfic, 9810, false, nullptr);
+    ASSERT_TRUE(w);
+    Choose(w, 1, CRITOP_BEGINS); // Nom
+    SetWindowTextA(Item(w, IDC_SEARCHFROM), "A");
+    gxtest::GxCommand(w, IDC_SEARCHMORE, 0);
+    Choose(w, 0, CRITOP_BEGINS); // Code
+    PopSetCur(Item(w, IDC_SEARCHCONNECTOR), SEARCH_OR);
+    SetWindowTextA(Item(w, IDC_SEARCHFROM), "C1");
+    gxtest::GxCommand(w, IDM_LISTADD, 0);
+    gxtest::GxCommand(w, IDC_SEARCHSAVE, BBN_CLICKED);
+    ASSERT_EQ(1u, Chooser::asked.size());
+    EXPECT_EQ("Enregistrer le format de recherche|Format de recherche|*.sch", Chooser::asked[0]);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(Chooser::path.c_str()));
+
+    // Read back in a window on the file list: the file and both criteria.
+    WinClose(w);
+    w = SearchOpenDialog(kSfic, 0, false, nullptr);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(2, ListGetRowCount(Item(w, IDC_SEARCHLIST))) << "the files";
+    Chooser::answer = 2; // cancelled: nothing changes, nothing shown
+    gxtest::GxCommand(w, IDC_SEARCHOPEN, BBN_CLICKED);
+    EXPECT_EQ(2, ListGetRowCount(Item(w, IDC_SEARCHLIST)));
+    Chooser::answer = 1;
+    gxtest::GxCommand(w, IDC_SEARCHOPEN, BBN_CLICKED);
+    ASSERT_EQ(3u, Chooser::asked.size());
+    EXPECT_EQ("Ouvrir un format de recherche|Format de recherche|*.sch", Chooser::asked[2]);
+    EXPECT_EQ("Rechercher dans le fichier Clients", Text(w, IDC_SEARCHGROUP));
+    EXPECT_EQ((std::vector<std::string>{"|Nom|A", "ou|Code|C1"}), CritRows(w));
+    EXPECT_TRUE(Visible(w, IDC_CRITLIST)) << "several criteria read";
+    EXPECT_EQ("Revenir \xe0 un seul crit\xe8re", Text(w, IDC_SEARCHMORE));
+    search::SetFileChooser(nullptr);
+    DeleteFileA(Chooser::path.c_str());
 }
