@@ -35,6 +35,10 @@ void Show(const GXCore::FAILINFO& fail) noexcept;
 using FileChooser = int (*)(SAVEDLG* save, OPENDLG* open);
 void SetFileChooser(FileChooser chooser) noexcept;
 
+// The fields of the search whose result is printing, for the criteria
+// texts of its header; null when the print ends.
+void PublishPrintedFields(HDLARRAY fields) noexcept;
+
 // The wait cursor one level more for a scope.
 struct BusyScope {
     BusyScope() noexcept;

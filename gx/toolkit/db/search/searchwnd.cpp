@@ -892,6 +892,56 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
     }
 }
 
+// The file of the parameters made current, or the file list; the saved
+// search of the parameters read.
+void ApplyParams(HWND w, const SEARCHOPENPARAMS* p)
+{
+    ShowFileList(w);
+    SEARCHWND d = Data(w);
+    long chosen = -1;
+    for (long i = 0; i < HdlArrayCount(d.s.files) && p->fileScreen; ++i) {
+        SEARCHFILE f{};
+        HdlArrayGet(d.s.files, i, &f);
+        if (f.screen == p->fileScreen && ProtCanRead(f.rightsCommand)) {
+            chosen = i;
+            break;
+        }
+    }
+    if (p->path[0]) {
+        SearchReadFile(&d.s, p->path);
+        WinSetData(w, &d);
+        chosen = d.s.current;
+    }
+    if (chosen < 0) return;
+    SEARCHFILE f{};
+    HdlArrayGet(d.s.files, chosen, &f);
+    SelectFile(w, chosen);
+    if (CanReplace(f)) TabSelectPage(Item(w, IDC_FINDTABS), p->replacePage ? IDC_REPLACEPAGE : IDC_FINDPAGE);
+    SelectPage(w);
+    FillCritList(w);
+    if (HdlArrayCount(Data(w).s.criteria) > 1) ToggleMulti(w);
+    ShowCurrentCrit(w);
+}
+
+// New parameters for the open window: its file and criteria replaced.
+bool OnNewParams(HWND w, const SEARCHOPENPARAMS* p) noexcept
+{
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, [&] {
+        SEARCHWND d = Data(w);
+        d.s.current = -1;
+        WinSetData(w, &d);
+        HWND nav = Item(w, IDC_SEARCHNAV);
+        char text[kResTextSize];
+        PopResetItems(nav);
+        PopInsertItem(nav, 0, 0, ResGetString(IDS_SEARCHFILELIST, text), 0);
+        PopSetCur(nav, 0);
+        ApplyParams(w, p);
+    });
+    search::Show(fail);
+    return !fail.GetErreur();
+}
+
 void OnDestroy(HWND w) noexcept;
 
 bool OnInit(HWND w, const SEARCHOPENPARAMS* p) noexcept
@@ -915,32 +965,7 @@ bool OnInit(HWND w, const SEARCHOPENPARAMS* p) noexcept
             PopInsertItem(connector, i - 1, 0, ResGetIndString(nullptr, IDL_SEARCHCONNECTORS, i, text),
                           static_cast<int16_t>(i - 1));
         PopSetCur(connector, 0);
-        ShowFileList(w);
-        d = Data(w);
-        long chosen = -1;
-        for (long i = 0; i < HdlArrayCount(d.s.files) && p->fileScreen; ++i) {
-            SEARCHFILE f{};
-            HdlArrayGet(d.s.files, i, &f);
-            if (f.screen == p->fileScreen && ProtCanRead(f.rightsCommand)) {
-                chosen = i;
-                break;
-            }
-        }
-        if (p->path[0]) {
-            SearchReadFile(&d.s, p->path);
-            WinSetData(w, &d);
-            chosen = d.s.current;
-        }
-        if (chosen < 0) return;
-        SEARCHFILE f{};
-        HdlArrayGet(d.s.files, chosen, &f);
-        SelectFile(w, chosen);
-        if (CanReplace(f))
-            TabSelectPage(Item(w, IDC_FINDTABS), p->replacePage ? IDC_REPLACEPAGE : IDC_FINDPAGE);
-        SelectPage(w);
-        FillCritList(w);
-        if (HdlArrayCount(Data(w).s.criteria) > 1) ToggleMulti(w);
-        ShowCurrentCrit(w);
+        ApplyParams(w, p);
     });
     if (!fail.GetErreur()) return true;
     OnDestroy(w);
@@ -980,6 +1005,10 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp) noexcept
         if (!lp) return 0;
         return OnCommand(w, id, reinterpret_cast<const CMDRECORD*>(lp));
     }
+    case GXM_NEWPARAM:
+        if (!lp || OnNewParams(w, reinterpret_cast<const SEARCHOPENPARAMS*>(lp))) return 0;
+        WinClose(w);
+        return 2;
     case GXM_SEARCHBOUNDS:
         ShowBoundControls(w);
         return 0;

@@ -130,3 +130,36 @@ TEST_F(Results, PreviewReplacesInTheMarkedRows)
     EXPECT_FALSE(Enabled(w, IDC_RESULTRUN));
     EXPECT_FALSE(Enabled(w, IDC_RESULTPRINT));
 }
+
+// What other screens read of the results window while rows are dragged.
+TEST_F(Results, DraggedRowsGiveTheirSourceOnlyDuringTheDrag)
+{
+    auto expectNone = [](const char* what) {
+        EXPECT_EQ(0, SearchIsOpen()) << what;
+        EXPECT_EQ(0, SearchGetFile()) << what;
+        EXPECT_EQ(0, SearchGetBase()) << what;
+        EXPECT_EQ(0u, SearchGetDraggedRecordPos()) << what;
+    };
+    expectNone("no results window");
+    HWND preview = Open(true, "A", "Z");
+    ASSERT_TRUE(preview);
+    expectNone("only the replacement preview");
+    WinClose(preview); // and its result file with it
+    ASSERT_EQ(0, SearchBuildResultFile(&state, &file, indexes));
+
+    entry.dragAllowed = 1;
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(kClients, SearchGetFile());
+    EXPECT_EQ(Base, SearchGetBase());
+    Select(w, {2});
+    EXPECT_EQ(0, SearchIsOpen()) << "no drag yet";
+    EXPECT_EQ(0u, SearchGetDraggedRecordPos());
+    int16_t start[16] = {LREQ_DRAGSTART};
+    SendMessageA(w, GXM_COMMAND, IDC_RESULTLIST, reinterpret_cast<LPARAM>(start));
+    EXPECT_NE(0, SearchIsOpen());
+    EXPECT_EQ(ResultRows(file, indexes[0])[2].pos, SearchGetDraggedRecordPos());
+    int16_t end[16] = {LREQ_DRAGEND};
+    SendMessageA(w, GXM_COMMAND, IDC_RESULTLIST, reinterpret_cast<LPARAM>(end));
+    EXPECT_EQ(0u, SearchGetDraggedRecordPos()) << "dropped after the drag ended";
+}

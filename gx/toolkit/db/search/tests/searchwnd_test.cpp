@@ -245,3 +245,52 @@ TEST_F(SearchWindow, SavedAndOpenedThroughTheFileDialogs)
     search::SetFileChooser(nullptr);
     DeleteFileA(Chooser::path.c_str());
 }
+
+TEST_F(SearchWindow, SavedSearchFromTheCommandLineReplacesTheOpenWindowsSearch)
+{
+    struct Saved {
+        std::string path;
+        std::vector<CRITTEST> criteria;
+    } saved[] = {
+        {Folder + "\\deux.sch",
+         {Crit(kName, CRITOP_BEGINS, "A"), Crit(kCode, CRITOP_BEGINS, "C1", SEARCH_OR)}},
+        {Folder + "\\un.sch", {Crit(kCode, CRITOP_BEGINS, "C9")}},
+    };
+    for (const Saved& s : saved) {
+        Criteria(s.criteria);
+        ASSERT_EQ(0, SearchWriteFile(&state, s.path.c_str()));
+    }
+    EXPECT_EQ(nullptr, WinFindById(IDD_SEARCH));
+    EXPECT_EQ(1, SearchOpenFromFile(kSfic, saved[0].path.c_str()));
+    HWND w = WinFindById(IDD_SEARCH);
+    ASSERT_TRUE(w);
+    EXPECT_EQ((std::vector<std::string>{"|Nom|A", "ou|Code|C1"}), CritRows(w));
+    EXPECT_TRUE(Visible(w, IDC_CRITLIST));
+
+    EXPECT_EQ(1, SearchOpenFromFile(kSfic, saved[1].path.c_str()));
+    EXPECT_EQ(w, WinFindById(IDD_SEARCH)) << "the same window";
+    EXPECT_EQ(std::vector<std::string>{"|Code|C9"}, CritRows(w));
+    EXPECT_FALSE(Visible(w, IDC_CRITLIST)) << "one criterion read";
+    EXPECT_EQ("C9", Text(w, IDC_SEARCHFROM));
+    for (const Saved& s : saved) DeleteFileA(s.path.c_str());
+}
+
+TEST_F(SearchWindow, CriterionTextsOnlyWhileAPrintPublishesItsFields)
+{
+    Criteria({Crit(kName, CRITOP_BEGINS, "A"), Crit(kQty, CRITOP_BETWEEN, "2", SEARCH_WITHOUT, "9")});
+    char field[256], from[256], to[256], op[256], connector[256];
+    EXPECT_EQ(1, SearchGetCritTexts(state.criteria, 1, field, from, to, op, connector)) << "no print";
+    search::PublishPrintedFields(state.fields);
+    EXPECT_EQ(1, SearchGetCritTexts(state.criteria, 1, field, from, to, op, connector)) << "no search window";
+    ASSERT_TRUE(SearchOpenDialog(kSfic, 0, false, nullptr));
+    EXPECT_EQ(0, SearchGetCritTexts(state.criteria, 1, field, from, to, op, connector));
+    EXPECT_STREQ("Quantit\xe9", field);
+    EXPECT_STREQ("2", from);
+    EXPECT_STREQ("9", to);
+    EXPECT_STREQ("sans", connector);
+    EXPECT_EQ(0, SearchGetCritTexts(state.criteria, 0, field, nullptr, nullptr, nullptr, connector))
+        << "outputs may be null";
+    EXPECT_STREQ("Nom", field);
+    EXPECT_STREQ("", connector);
+    search::PublishPrintedFields(nullptr);
+}

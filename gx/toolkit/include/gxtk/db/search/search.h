@@ -339,6 +339,22 @@ short SearchCheckReplaceText(uint32_t flags, int16_t mode, const char* text) noe
 // not open.
 HWND SearchOpenDialog(uint16_t structureId, int16_t fileScreen, bool replacePage, const char* path) noexcept;
 
+// Services for other screens. A saved search in the search window (an
+// open one takes its file and criteria): 1, or 0 when nothing opened.
+int SearchOpenFromFile(uint16_t structureId, const char* path) noexcept;
+// Of the results window IDD_SEARCHRESULTS, 0 without one: its drag flag,
+// its file number, the base number of its database.
+int32_t SearchIsOpen() noexcept;
+int16_t SearchGetFile() noexcept;
+int16_t SearchGetBase() noexcept;
+// The source position of the first selected row while it is dragged, else 0.
+uint32_t SearchGetDraggedRecordPos() noexcept;
+// The texts of a criterion for the header of a printed result: only while
+// that print publishes its fields and the search window is open, else 1.
+// Every output (up to 255 characters and the NUL) may be null.
+short SearchGetCritTexts(HDLARRAY criteria, long position, char* field, char* from, char* to, char* op,
+                         char* connector) noexcept;
+
 // Registration of the search's windows (the search, its results, the
 // replacement preview); a failure is shown.
 void SearchRegisterWindows() noexcept;
