@@ -267,3 +267,55 @@ void ResultReplace(int16_t dbKind, int16_t fileNumber, int16_t resultFile, int16
                                  replacement);
     if (rc != 0 && rc != 1) MsgShow(nullptr, rc, IDMT_SEARCH);
 }
+
+short ResultMakeMarkedIndex(const SEARCHFILE* file, int16_t sortCommand, int16_t resultFile,
+                            const int16_t resultIndexes[11], int16_t* index) noexcept
+{
+    *index = -1;
+    int16_t base = SearchBaseOfKind(file->dbKind);
+    short made = 0;
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, [&] {
+        BusyScope busy;
+        if (base < 0) GXCore::ThrowFail(VXERR_BADFUNCTION);
+        int n = IndexCount(*file);
+        int k = sortCommand - kSearchSortFirst;
+        if (k < 0 || k >= n) k = 0;
+        int16_t flagIndex = resultIndexes[n];
+        VodexCore::tagDEFFILEINDEX desc{};
+        short last = 0;
+        FailCbErr(VX_GetIndexDesc(base, file->indexes[k], desc.parts, &last));
+        // No bounds: the index starts empty.
+        constexpr uint32_t kNoBound = 0xFFFFFFFFu;
+        FailCbErr(VX_NewIndex(base, file->fileNumber, file->indexes[k], last, desc.parts, nullptr, kNoBound,
+                              kNoBound, nullptr, &made));
+        unsigned short length = 0;
+        FailCbErr(VX_GetRecordLen(base, file->fileNumber, &length));
+        if (length + kResultTail > kSearchRecordBuffer) GXCore::ThrowFail(GXERR_RECORDLENGTH);
+        std::vector<char> buffer(kSearchRecordBuffer);
+        int16_t mark = 1;
+        memcpy(buffer.data() + length, &mark, 2);
+        short rc = VX_Acces(base, VXACC_EQGREATER, flagIndex, buffer.data());
+        FailCbErr(rc);
+        short firstIndex = -1;
+        FailCbErr(VX_GetIndIndex(base, file->fileNumber, 0, &firstIndex));
+        std::vector<char> source(kSearchRecordBuffer);
+        while (!VX_GetFI(base, resultFile)) {
+            memcpy(&mark, buffer.data() + length, 2);
+            if (mark != 1) break;
+            uint32_t pos = 0;
+            memcpy(&pos, buffer.data() + length + 2, 4);
+            if (VX_IsValidPos(base, file->fileNumber, pos) == 1) {
+                FailCbErr(VX_SetRecordPos(base, firstIndex, pos, source.data()));
+                FailCbErr(VX_AddIndex(base, made, pos, source.data()));
+            }
+            FailCbErr(VX_Acces(base, VXACC_NEXT, flagIndex, buffer.data()));
+        }
+    });
+    if (fail.GetErreur()) {
+        if (made) VX_DisposeIndex(base, made);
+        return MessageOf(fail);
+    }
+    *index = made;
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/search/search_internal.h"
+#include "gxtk/base/message.h"
 #include "gxtk/db/criteria/criteria.h"
 #include "gxtk/db/search/search.h"
 #include "gxtk/ids.h"
@@ -92,6 +93,19 @@ uint32_t SearchGetDraggedRecordPos() noexcept
     uint32_t source = 0;
     memcpy(&source, record.data() + length + 2, sizeof source);
     return source;
+}
+
+int SearchMakeSelectionIndex(int16_t base, int16_t fileNumber, int16_t* index) noexcept
+{
+    HWND w = WinFindById(IDD_SEARCHRESULTS);
+    if (!w) w = WinFindById(IDD_REPLACERESULTS);
+    SEARCHRESULTPARAMS d{};
+    if (!ResultsOf(w, &d) || SearchBaseOfKind(d.file.dbKind) != base || d.file.fileNumber != fileNumber)
+        return -1;
+    short rc = ResultMakeMarkedIndex(&d.file, d.sortCommand, d.resultFile, d.resultIndexes, index);
+    if (rc == 0) return 0;
+    if (rc != 1) MsgShow(nullptr, rc, IDMT_SEARCH);
+    return -1;
 }
 
 short SearchGetCritTexts(HDLARRAY criteria, long position, char* field, char* from, char* to, char* op,

@@ -163,3 +163,22 @@ TEST_F(Results, DraggedRowsGiveTheirSourceOnlyDuringTheDrag)
     SendMessageA(w, GXM_COMMAND, IDC_RESULTLIST, reinterpret_cast<LPARAM>(end));
     EXPECT_EQ(0u, SearchGetDraggedRecordPos()) << "dropped after the drag ended";
 }
+
+TEST_F(Results, SelectionIndexHoldsTheMarkedRowsOfTheMatchingWindow)
+{
+    int16_t index = -1;
+    EXPECT_EQ(-1, SearchMakeSelectionIndex(Base, kClients, &index)) << "no results window";
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    Select(w, {1, 3});
+    Pointer(w);
+    EXPECT_EQ(-1, SearchMakeSelectionIndex(Base, kClients + 1, &index)) << "another file, nothing shown";
+    ASSERT_EQ(0, SearchMakeSelectionIndex(Base, kClients, &index));
+    std::vector<std::string> codes;
+    CLIENT c{};
+    for (short rc = VX_Acces(Base, VXACC_FIRST, index, &c); rc == 0 && !VX_GetFI(Base, kClients);
+         rc = VX_Acces(Base, VXACC_NEXT, index, &c))
+        codes.push_back(c.code);
+    EXPECT_EQ((std::vector<std::string>{"C01", "C03", "C05", "C06"}), codes);
+    EXPECT_EQ(0, VX_DisposeIndex(Base, index));
+}

@@ -339,6 +339,12 @@ short SearchCheckReplaceText(uint32_t flags, int16_t mode, const char* text) noe
 // not open.
 HWND SearchOpenDialog(uint16_t structureId, int16_t fileScreen, bool replacePage, const char* path) noexcept;
 
+// A temporary index of the searched file over the source records of the
+// marked result rows, in the order of the sort; the caller disposes of it.
+// 0 or the failure's message code.
+short ResultMakeMarkedIndex(const SEARCHFILE* file, int16_t sortCommand, int16_t resultFile,
+                            const int16_t resultIndexes[11], int16_t* index) noexcept;
+
 // Services for other screens. A saved search in the search window (an
 // open one takes its file and criteria): 1, or 0 when nothing opened.
 int SearchOpenFromFile(uint16_t structureId, const char* path) noexcept;
@@ -349,6 +355,10 @@ int16_t SearchGetFile() noexcept;
 int16_t SearchGetBase() noexcept;
 // The source position of the first selected row while it is dragged, else 0.
 uint32_t SearchGetDraggedRecordPos() noexcept;
+// The marked rows of the results window (else the replacement preview) on
+// that base and file as a new temporary index: 0, or -1 (a real failure
+// shown).
+int SearchMakeSelectionIndex(int16_t base, int16_t fileNumber, int16_t* index) noexcept;
 // The texts of a criterion for the header of a printed result: only while
 // that print publishes its fields and the search window is open, else 1.
 // Every output (up to 255 characters and the NUL) may be null.
