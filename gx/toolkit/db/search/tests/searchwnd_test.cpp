@@ -179,6 +179,19 @@ TEST_F(SearchWindow, SeveralCriteriaAddedReplacedDeletedAndBackToOne)
     gxtest::GxCommand(w, IDM_LISTREMOVE, 0);
     EXPECT_EQ((std::vector<std::string>{"|Code|C2", "sans|Nom|AB"}), CritRows(w));
 
+    // Enter in a bound stores the criterion edited; a double click on a
+    // row shows it with the focus on its operator.
+    Choose(w, 1, CRITOP_BEGINS);
+    SetWindowTextA(Item(w, IDC_SEARCHFROM), "M");
+    SetFocus(Item(w, IDC_SEARCHFROM));
+    gxtest::GxCommand(w, IDOK, 0);
+    EXPECT_EQ((std::vector<std::string>{"|Code|C2", "sans|Nom|AB", "et|Nom|M"}), CritRows(w));
+    ListSelectOnlyRow(list, 1, 0);
+    LISTREQ_ROW open{LREQ_ACTIVATE, 1};
+    SendMessageA(w, GXM_COMMAND, IDC_CRITLIST, reinterpret_cast<LPARAM>(&open));
+    EXPECT_EQ("AB", Text(w, IDC_SEARCHFROM));
+    EXPECT_EQ(Item(w, IDC_SEARCHOP), GetFocus());
+
     // Back to one criterion: only the first is kept and shown.
     gxtest::GxCommand(w, IDC_SEARCHMORE, 0);
     EXPECT_EQ(std::vector<std::string>{"|Code|C2"}, CritRows(w));
