@@ -36,9 +36,12 @@
 #include <oleauto.h>
 #include <olectl.h>
 
+#include "comserver.h"
 #include "gxcore/boundary.h"
 
 namespace {
+
+using standin::Narrow;
 
 // {6C0F3E2A-9B41-4D57-A8E3-5F1D2C7B9A04}: this server's own class.
 const CLSID kClsidStandin = {0x6C0F3E2A, 0x9B41, 0x4D57, {0xA8, 0xE3, 0x5F, 0x1D, 0x2C, 0x7B, 0x9A, 0x04}};
@@ -76,16 +79,6 @@ enum : DISPID {
 HINSTANCE g_module = nullptr;
 LONG g_objects = 0;
 LONG g_locks = 0;
-
-std::string Narrow(const wchar_t* text)
-{
-    if (!text) return "";
-    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? n : 1, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize(strlen(out.c_str()));
-    return out;
-}
 
 BSTR Wide(const std::string& text)
 {
@@ -735,25 +728,6 @@ public:
 
 Factory g_factory;
 
-std::string ClsidText()
-{
-    wchar_t text[40];
-    StringFromGUID2(kClsidStandin, text, 40);
-    return Narrow(text);
-}
-
-bool SetKey(const std::string& key, const char* name, const std::string& value)
-{
-    HKEY h;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    LONG r = RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            static_cast<DWORD>(value.size() + 1));
-    RegCloseKey(h);
-    return r == ERROR_SUCCESS;
-}
-
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
@@ -780,27 +754,11 @@ STDAPI DllCanUnloadNow()
 
 STDAPI DllRegisterServer()
 {
-    char path[MAX_PATH];
-    if (!GetModuleFileNameA(g_module, path, sizeof path)) return SELFREG_E_CLASS;
-    std::string clsid = "CLSID\\" + ClsidText();
-    bool ok = SetKey(kProgId, nullptr, "Spreadsheet stand-in") &&
-              SetKey(std::string(kProgId) + "\\CLSID", nullptr, ClsidText()) &&
-              SetKey(clsid, nullptr, "Spreadsheet stand-in") &&
-              SetKey(clsid + "\\ProgID", nullptr, kProgId) &&
-              SetKey(clsid + "\\InprocServer32", nullptr, path) &&
-              SetKey(clsid + "\\InprocServer32", "ThreadingModel", "Apartment");
-    return ok ? S_OK : SELFREG_E_CLASS;
+    return standin::RegisterServer(g_module, kClsidStandin, kProgId, "Spreadsheet stand-in");
 }
 
 // Removes the ProgID only while it names this server.
 STDAPI DllUnregisterServer()
 {
-    char named[64] = "";
-    LONG size = sizeof named;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, (std::string(kProgId) + "\\CLSID").c_str(), named, &size) ==
-            ERROR_SUCCESS &&
-        ClsidText() == named)
-        RegDeleteTreeA(HKEY_CLASSES_ROOT, kProgId);
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + ClsidText()).c_str());
-    return S_OK;
+    return standin::UnregisterServer(kClsidStandin, kProgId);
 }
