@@ -396,20 +396,7 @@ LRESULT OnListRequest(HWND w, int16_t id, void* request) noexcept
         DlgSelectAll(w, IDC_EXPMODELFILE);
         return 1;
     case LREQ_KEYUP:
-        switch (static_cast<LISTREQ_ROW*>(request)->row) {
-        case 0:
-        case VK_SPACE:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_END:
-        case VK_HOME:
-        case VK_UP:
-        case VK_DOWN:
-            ShowRow(w);
-            break;
-        default:
-            break;
-        }
+        if (ListKeyUpMovesRow(static_cast<LISTREQ_ROW*>(request)->row)) ShowRow(w);
         UpdateCommands(w);
         return 1;
     case LREQ_DRAWHEAD: {

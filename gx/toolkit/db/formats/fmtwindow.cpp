@@ -302,20 +302,9 @@ LRESULT OnListRequest(HWND w, void* request) noexcept
         DlgSelectAll(w, ListHeadGetControl(list, 0));
         return 1;
     case LREQ_KEYUP:
-        switch (static_cast<LISTREQ_ROW*>(request)->row) {
-        case 0: // a mouse selection
-        case VK_SPACE:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_END:
-        case VK_HOME:
-        case VK_UP:
-        case VK_DOWN:
-            if (ListGetFirstSelected(list, nullptr) >= 0) fmtwnd::ShowRow(w);
-            break;
-        default:
-            break;
-        }
+        if (ListKeyUpMovesRow(static_cast<LISTREQ_ROW*>(request)->row) &&
+            ListGetFirstSelected(list, nullptr) >= 0)
+            fmtwnd::ShowRow(w);
         fmtwnd::SetCommands(w);
         return 1;
     case LREQ_DRAWHEAD: {

@@ -118,20 +118,9 @@ LRESULT CorrespList(HWND d, void* request) noexcept
         DlgSelectAll(d, IDC_PFCORRESPTEXT);
         return 1;
     case LREQ_KEYUP:
-        switch (static_cast<LISTREQ_ROW*>(request)->row) {
-        case 0:
-        case VK_SPACE:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_END:
-        case VK_HOME:
-        case VK_UP:
-        case VK_DOWN:
-            ShowCurrent(d);
-            return 1;
-        default:
-            return 0;
-        }
+        if (!ListKeyUpMovesRow(static_cast<LISTREQ_ROW*>(request)->row)) return 0;
+        ShowCurrent(d);
+        return 1;
     case LREQ_DRAWCELL: {
         const auto* r = static_cast<const LISTREQ_DRAWCELL*>(request);
         FMTCORRESPROW row = Row(Block(d).rows, r->row);

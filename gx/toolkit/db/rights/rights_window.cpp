@@ -433,21 +433,10 @@ LRESULT OnListRequest(HWND w, int16_t id, void* request) noexcept
         DlgSelectAll(w, IDC_PROTNAME);
         return 1;
     case LREQ_KEYUP:
-        switch (static_cast<LISTREQ_ROW*>(request)->row) {
-        case 0:
-        case VK_SPACE:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_END:
-        case VK_HOME:
-        case VK_UP:
-        case VK_DOWN:
-            ProtWinShowLevel(w);
-            UpdateCommands(w);
-            return 1;
-        default:
-            return 0;
-        }
+        if (!ListKeyUpMovesRow(static_cast<LISTREQ_ROW*>(request)->row)) return 0;
+        ProtWinShowLevel(w);
+        UpdateCommands(w);
+        return 1;
     case LREQ_DRAWCELL:
         DrawLevel(w, static_cast<const LISTREQ_DRAWCELL*>(request));
         return 1;

@@ -393,20 +393,9 @@ LRESULT OnListRequest(HWND w, int16_t id, void* request) noexcept
         OpenRecord(w);
         return 1;
     case LREQ_KEYUP:
-        switch (static_cast<LISTREQ_ROW*>(request)->row) {
-        case 0:
-        case VK_SPACE:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_END:
-        case VK_HOME:
-        case VK_UP:
-        case VK_DOWN:
-            UpdateSelection(w);
-            return 1;
-        default:
-            return 0;
-        }
+        if (!ListKeyUpMovesRow(static_cast<LISTREQ_ROW*>(request)->row)) return 0;
+        UpdateSelection(w);
+        return 1;
     case LREQ_DRAWHEAD:
         DrawHead(w, static_cast<const LISTREQ_DRAWHEAD*>(request));
         return 1;

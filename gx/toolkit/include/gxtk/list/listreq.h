@@ -25,6 +25,24 @@ struct LISTREQ_ROW { // LREQ_ACTIVATE (row), LREQ_KEYUP (virtual key)
     int16_t code;
     int32_t row;
 };
+// True when the key of an LREQ_KEYUP (0: a mouse selection) may have moved
+// the focus row: the screen shows the row it now stands on.
+inline bool ListKeyUpMovesRow(int32_t key) noexcept
+{
+    switch (key) {
+    case 0:
+    case VK_SPACE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_UP:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
 struct LISTREQ_DRAWHEAD { // LREQ_DRAWHEAD
     int16_t code;
     HDC dc;
