@@ -9,6 +9,4 @@ BOOL PaletteIsCommandEnabled(WORD id) noexcept
 {
     return CmdIsEnabled(id);
 }
-void OutbEnableCommand(WORD, BOOL) noexcept {}
-void OutbRemoveCommand(WORD) noexcept {}
 void CustAddContextItems(HMENU, POINT, HWND) noexcept {}

@@ -39,15 +39,3 @@ BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept
     return FALSE;
 }
 void DockBarShow(HWND, BOOL) noexcept {}
-BOOL OutbIsShown() noexcept
-{
-    return FALSE;
-}
-HWND OutbGetWindow() noexcept
-{
-    return nullptr;
-}
-HWND OutbGetSplitter() noexcept
-{
-    return nullptr;
-}

@@ -5,6 +5,7 @@
 
 #include "base/toolkitstate.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/outlook.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
@@ -71,8 +72,8 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_COOL_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES};
         InitCommonControlsEx(&icc);
-        // Pops, bitmap buttons, labels, lists, palettes, tool bars and the
-        // outlook bar register themselves once built.
+        // Pops, bitmap buttons, labels, lists, palettes and tool bars
+        // register themselves once built.
         code = WinRegistryInit();
     }
     if (!code) code = EditInit();
@@ -80,6 +81,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) code = TabRegisterClass();
     if (!code) code = GxControlsRegister();
     if (!code) code = ListRegisterClasses();
+    if (!code) code = OutbInit();
     // Without a mail client the program runs, mail unavailable.
     if (!code) MailLoad();
     if (code) GxToolkitDone();
@@ -91,6 +93,7 @@ void GxToolkitDone() noexcept
     HelpDone();
     MailUnload();
     GxControlsUnregister();
+    OutbDone();
     WinRegistryFree();
     EditDone();
     DrawDone();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/outlook.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/ids.h"
 #include "gxtk/later.h"

@@ -10,6 +10,7 @@
 #include "gxcore/boundary.h"
 #include "gxcore/errcodes.h"
 #include "gxcore/module.h"
+#include "gxtk/bars/outlook.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"

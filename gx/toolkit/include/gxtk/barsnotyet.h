@@ -9,6 +9,4 @@
 void PaletteEnableCommand(WORD id, BOOL enable) noexcept;
 void PaletteRemoveCommand(WORD id) noexcept;
 BOOL PaletteIsCommandEnabled(WORD id) noexcept;
-void OutbEnableCommand(WORD id, BOOL enable) noexcept;
-void OutbRemoveCommand(WORD id) noexcept;
 void CustAddContextItems(HMENU menu, POINT point, HWND window) noexcept;

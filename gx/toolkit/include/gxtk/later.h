@@ -27,10 +27,7 @@ void HelpDone() noexcept;
 void OleHostInit(HACCEL table) noexcept;
 void OleHostDone() noexcept;
 
-// Dialog personalisation, dock bars and the outlook bar.
+// Dialog personalisation and dock bars.
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
 BOOL DlgPersoContextMenu(HWND window, LPARAM point) noexcept;
 void DockBarShow(HWND palette, BOOL show) noexcept;
-BOOL OutbIsShown() noexcept;
-HWND OutbGetWindow() noexcept;
-HWND OutbGetSplitter() noexcept;

@@ -46,6 +46,7 @@ enum : UINT {
     GXM_SYSUSERGONE = 1613,
     GXM_PICTSETFILE = 1674, // to a "GxPict": lParam the path, or null to empty
     GXM_PARAMFMTREQ = 1800, // to the main window: wParam a PFREQ_* sub-code, lParam its block
+    GXM_HIDEOUTLOOK = 1844, // to the main window, wParam 1: the outlook bar asks to be hidden
     GXM_SEARCHREQ = 2124,   // to the main window: wParam a SREQ_* sub-code, lParam its block
     GXM_MODQUERY = 2174,    // to the main window: wParam an MQ_* sub-code, lParam its block
     GXM_REPORTREQ = 2224,   // to the main window: wParam a RREQ_* sub-code, lParam its block
