@@ -184,8 +184,10 @@ void ReadCatalogue(OUTBSTATE& s, HINSTANCE module, short resourceId)
 
     s.commands = HdlArrayNew(sizeof(OUTBCATCMD), 0);
     s.catGroups = HdlArrayNew(sizeof(OUTBCATGROUP), 0);
-    s.large = ImageList_Create(32, 32, ILC_COLOR8 | ILC_MASK, 0, 0);
-    s.small = ImageList_Create(16, 16, ILC_COLOR8 | ILC_MASK, 0, 0);
+    // 8-bit lists lose the strips' colours and their mask under Wine; the
+    // palette built from the strip is still selected when icons are drawn.
+    s.large = ImageList_Create(32, 32, ILC_COLOR24 | ILC_MASK, 0, 0);
+    s.small = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 0);
     if (!s.commands || !s.catGroups || !s.large || !s.small) GXCore::ThrowFail(GXERR_NOMEMORY);
     short outlookId = -1, largeId = -1;
     CmdGetOutlookBitmapId(&outlookId);
