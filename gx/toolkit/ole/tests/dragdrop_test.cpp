@@ -270,7 +270,9 @@ TEST_F(DragDropTest, QueryGetDataLooksAtTheMediumThenTheFormat)
         FORMATETC f = Ask(c.cf, c.tymed);
         EXPECT_EQ(c.hr, data->QueryGetData(&f)) << c.cf << " tymed " << c.tymed;
         STGMEDIUM m{};
-        if (c.hr != S_OK) EXPECT_EQ(c.hr, data->GetData(&f, &m)) << c.cf << " tymed " << c.tymed;
+        if (c.hr != S_OK) {
+            EXPECT_EQ(c.hr, data->GetData(&f, &m)) << c.cf << " tymed " << c.tymed;
+        }
     }
     data->Release();
 }
