@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include "bars/outlook/outb_internal.h"
+#include "bars/outlook/outb_ole.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/bars/outlook.h"
@@ -37,6 +38,7 @@ class OutbTest : public ToolkitTest {
 protected:
     static void SetUpTestSuite()
     {
+        OleInitialize(nullptr);
         ToolkitTest::SetUpTestSuite();
         CmdLoad(GetModuleHandleA(nullptr), kCmdTable);
         WNDCLASSA wc{};
@@ -49,6 +51,7 @@ protected:
     {
         CmdFreeAll();
         ToolkitTest::TearDownTestSuite();
+        OleUninitialize();
     }
     void SetUp() override
     {
@@ -480,17 +483,30 @@ TEST_F(OutbTest, ThreeFilesDroppedAtIndexTwoLandAtTwoThreeAndFour)
     ASSERT_EQ(Spot::Insert, LocatePoint(bar, inList, &index));
     ASSERT_EQ(2, index);
 
-    DROPDATA data{};
-    data.files = true;
-    data.drop = MakeDrop(paths);
-    short mark = -1;
-    DWORD effect = DROPEFFECT_MOVE;
-    DragOver(bar, data, at, &effect, &mark);
+    // Through the bar's registered target, as the shell's drag reaches it.
+    OUTBSTATE s{};
+    GetState(bar, &s);
+    auto* target = static_cast<RAZOdiz::CDROPTARGETOUTB*>(s.dropTarget);
+    ASSERT_TRUE(target);
+    auto* data = new RAZOdiz::CDATAOBJECT;
+    data->AddFormat(CF_HDROP);
+    HDROP drop = MakeDrop(paths);
+    data->SetPayload(drop);
+    GlobalFree(drop);
+    POINT screen = at;
+    ClientToScreen(bar, &screen);
+    POINTL pt{screen.x, screen.y};
+    DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_COPY | DROPEFFECT_LINK;
+    EXPECT_EQ(S_OK, target->DragEnter(data, MK_LBUTTON, pt, &effect));
+    effect = DROPEFFECT_MOVE | DROPEFFECT_COPY | DROPEFFECT_LINK;
+    EXPECT_EQ(S_OK, target->DragOver(MK_LBUTTON, pt, &effect));
     EXPECT_EQ(DWORD{DROPEFFECT_LINK}, effect);
-    EXPECT_EQ(2, mark);
-    Drop(bar, data, at, &effect, &mark);
-    GlobalFree(data.drop);
-    EXPECT_EQ(-1, mark);
+    EXPECT_EQ(2, target->GetMark());
+    effect = DROPEFFECT_MOVE | DROPEFFECT_COPY | DROPEFFECT_LINK;
+    EXPECT_EQ(S_OK, target->Drop(data, 0, pt, &effect));
+    EXPECT_EQ(-1, target->GetMark());
+    EXPECT_EQ(0u, data->Release());
+
     ASSERT_EQ(6, OutbItemCount(bar, 0));
     for (int k = 0; k < 3; ++k) {
         OUTBITEM it = RawItem(bar, 0, static_cast<short>(2 + k));
@@ -500,6 +516,42 @@ TEST_F(OutbTest, ThreeFilesDroppedAtIndexTwoLandAtTwoThreeAndFour)
     EXPECT_EQ(9912, OutbGetItemCommand(bar, 0, 5));
     EXPECT_EQ(6, SendMessageA(List(bar), LVM_GETITEMCOUNT, 0, 0));
     DestroyWindow(bar);
+}
+
+TEST_F(OutbTest, AnItemDraggedOutCarriesThisProgramsClassAndMovesIntoAnotherBar)
+{
+    HWND from = NewBar(kLayout);
+    HWND to = NewBar(kOneEmpty);
+    SetWindowPos(to, nullptr, 0, 0, 200, 500, SWP_NOZORDER);
+    auto* data = new RAZOdiz::CDATAOBJECTOUTB;
+    ASSERT_EQ(0, data->Init());
+    ASSERT_EQ(0, data->SetItemPayload(9911, "Mes articles", ""));
+    FORMATETC fe{GXCF_OUTBITEM, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    ASSERT_EQ(S_OK, data->GetData(&fe, &medium));
+    EXPECT_EQ(sizeof(OUTBDRAGITEM), GlobalSize(medium.hGlobal));
+    auto* item = static_cast<OUTBDRAGITEM*>(GlobalLock(medium.hGlobal));
+    EXPECT_EQ(MainClass(), item->className);
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+
+    OUTBSTATE s{};
+    GetState(to, &s);
+    auto* target = static_cast<RAZOdiz::CDROPTARGETOUTB*>(s.dropTarget);
+    RECT header = OutbHeaderRect(to, 0);
+    POINT screen{40, header.bottom + 30};
+    ClientToScreen(to, &screen);
+    POINTL pt{screen.x, screen.y};
+    DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_COPY;
+    EXPECT_EQ(S_OK, target->DragEnter(data, MK_LBUTTON, pt, &effect));
+    EXPECT_EQ(S_OK, target->Drop(data, 0, pt, &effect));
+    EXPECT_EQ(DWORD{DROPEFFECT_MOVE}, effect);
+    EXPECT_EQ((std::vector<Item>{{9911, "Mes articles"}}), Items(to, 0));
+    GetState(to, &s);
+    EXPECT_EQ(0, s.dropPosition);
+    EXPECT_EQ(0u, data->Release());
+    DestroyWindow(to);
+    DestroyWindow(from);
 }
 
 TEST_F(OutbTest, ADropOnAnItemInsertsNothing)
