@@ -12,6 +12,7 @@
 
 #include "bars/outlook/outb_internal.h"
 #include "bars/outlook/outb_ole.h"
+#include "gxtest/dragmouse.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/bars/outlook.h"
@@ -608,6 +609,23 @@ TEST_F(OutbTest, ItemDropsRecordTheirPlaceAndRefuseAnotherProgramsCommands)
     EXPECT_EQ(DWORD{DROPEFFECT_COPY}, effect);
     Drop(bar, shortcut, at, &effect, &mark);
     EXPECT_EQ((Item{0, "Fichier"}), Items(bar, 0)[1]);
+    DestroyWindow(bar);
+}
+
+TEST_F(OutbTest, AnItemDraggedToAnEarlierPlaceOfItsGroupMovesThere)
+{
+    HWND bar = NewBar(kLayout);
+    SetWindowPos(parent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    gxtest::Pump(50);
+    RECT icon = ItemPart(bar, 2, LVIR_ICON);
+    POINT from{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    POINT gap = Between(bar, 1);
+    MapWindowPoints(bar, List(bar), &gap, 1);
+    gxtest::DragPace pace;
+    pace.moves = gxtest::DragPace::Thread;
+    pace.until = [&] { return OutbGetItemCommand(bar, 0, 1) == 9912 && OutbItemCount(bar, 0) == 3; };
+    gxtest::DragMouse(List(bar), from, {{from.x, from.y - 10}, {from.x, gap.y + 5}, gap}, pace);
+    EXPECT_EQ((std::vector<Item>{{9910, "Clients"}, {9912, "Factures"}, {9911, "Mes articles"}}), Items(bar, 0));
     DestroyWindow(bar);
 }
 
