@@ -78,7 +78,8 @@ HTREEITEM AddNode(HWND tree, HTREEITEM parent, const char* text, int image, LPAR
     ins.item.pszText = const_cast<char*>(text);
     ins.item.iImage = ins.item.iSelectedImage = image;
     ins.item.lParam = param;
-    return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
 void FillTree(HWND tree, const ADDFUNCTION& d) noexcept
@@ -166,16 +167,22 @@ LRESULT AddFunctionDispatch(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK AddFunctionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
-    return GxProcGuard("OutbAddFunctionProc", LRESULT(0), [&] { return AddFunctionDispatch(dlg, msg, wp, lp); });
+    return GxProcGuard("OutbAddFunctionProc", LRESULT(0),
+                       [&] { return AddFunctionDispatch(dlg, msg, wp, lp); });
 }
 
 } // namespace
 
 void OutbContextMenu(HWND bar, HWND source, POINT screen) noexcept
 {
+    if (HMENU menu = BuildContextMenu(bar, source, screen)) MenuTrackPopup(bar, menu, screen.x, screen.y);
+}
+
+HMENU outb::BuildContextMenu(HWND bar, HWND source, POINT screen) noexcept
+{
     OutbEndRename(bar, TRUE);
     OUTBSTATE s;
-    if (GetState(bar, &s)) return;
+    if (GetState(bar, &s)) return nullptr;
     if (s.list) {
         SendMessageA(s.list, LVM_EDITLABELA, static_cast<WPARAM>(-1), 0);
         ClearListSelection(s.list);
@@ -191,38 +198,38 @@ void OutbContextMenu(HWND bar, HWND source, POINT screen) noexcept
     HMENU menu = nullptr;
     if (hit < 0) {
         OutbSetHotItem(bar, -1);
-        if (GetState(bar, &s)) return;
+        if (GetState(bar, &s)) return nullptr;
         s.menuItem = -1;
         POINT pt = screen;
         ScreenToClient(bar, &pt);
         short header = OutbHitHeader(bar, pt);
         s.menuGroup = header >= 0 ? header : s.current;
         PutState(bar, s);
-        if (s.menuGroup < 0) return;
+        if (s.menuGroup < 0) return nullptr;
         menu = MenuBuildContext(nullptr, IDCM_OUTBGROUP);
-        if (!menu) return;
+        if (!menu) return nullptr;
         short view = OutbGetGroupView(bar, s.menuGroup);
         CheckMenuItem(menu, view == 0 ? IDM_OUTBSMALLICONS : IDM_OUTBLARGEICONS, MF_BYCOMMAND | MF_CHECKED);
         if (OutbGroupCount(bar) < 2) EnableMenuItem(menu, IDM_OUTBDELETEGROUP, MF_BYCOMMAND | MF_GRAYED);
         if (!(style & OUTBS_CUSTOMISE))
-            RemoveItems(menu, {IDM_OUTBNEWGROUP, IDM_OUTBDELETEGROUP, IDM_OUTBRENAMEGROUP, IDM_OUTBADDFUNCTION,
-                               IDM_OUTBRESET});
+            RemoveItems(menu, {IDM_OUTBNEWGROUP, IDM_OUTBDELETEGROUP, IDM_OUTBRENAMEGROUP,
+                               IDM_OUTBADDFUNCTION, IDM_OUTBRESET});
         if (!(style & OUTBS_MAINFRAME)) RemoveItems(menu, {IDM_OUTBHIDE});
         if (!(style & OUTBS_ACCEPTDROP)) RemoveItems(menu, {IDM_OUTBADDSHORTCUT});
     } else {
-        if (!(style & OUTBS_CUSTOMISE)) return;
+        if (!(style & OUTBS_CUSTOMISE)) return nullptr;
         OutbSetHotItem(bar, static_cast<short>(hit));
-        if (GetState(bar, &s)) return;
+        if (GetState(bar, &s)) return nullptr;
         s.menuItem = static_cast<short>(hit);
         s.menuGroup = s.current;
         PutState(bar, s);
         menu = MenuBuildContext(nullptr, IDCM_OUTBITEM);
-        if (!menu) return;
+        if (!menu) return nullptr;
         if (OutbGetItemCommand(bar, s.current, static_cast<short>(hit)) != 0)
             EnableMenuItem(menu, IDM_OUTBPROPERTIES, MF_BYCOMMAND | MF_GRAYED);
         if (!(style & OUTBS_ACCEPTDROP)) RemoveItems(menu, {IDM_OUTBPROPERTIES});
     }
-    MenuTrackPopup(bar, menu, screen.x, screen.y);
+    return menu;
 }
 
 void OutbOnCommand(HWND bar, WPARAM wp, LPARAM) noexcept
@@ -250,7 +257,8 @@ void OutbOnCommand(HWND bar, WPARAM wp, LPARAM) noexcept
     case IDM_OUTBDELETEGROUP: {
         char name[kNameSize];
         if (!OutbGetGroupName(bar, s.menuGroup, name)) break;
-        if (MsgShow(nullptr, IDS_OUTBDELETEGROUP, IDMT_OUTB, name) == IDYES) OutbRemoveGroup(bar, s.menuGroup);
+        if (MsgShow(nullptr, IDS_OUTBDELETEGROUP, IDMT_OUTB, name) == IDYES)
+            OutbRemoveGroup(bar, s.menuGroup);
         break;
     }
     case IDM_OUTBRENAMEGROUP:
@@ -352,7 +360,8 @@ WORD OutbAddFunctionDialog(HWND bar) noexcept
     OUTBSTATE s;
     if (GetState(bar, &s)) return 0;
     ADDFUNCTION d{s.commands, s.catGroups, s.small, 0};
-    int answer = DlgRunModal(nullptr, IDD_OUTBADDFUNCTION, nullptr, AddFunctionProc, reinterpret_cast<LPARAM>(&d));
+    int answer =
+        DlgRunModal(nullptr, IDD_OUTBADDFUNCTION, nullptr, AddFunctionProc, reinterpret_cast<LPARAM>(&d));
     return answer == 1 ? static_cast<WORD>(d.result) : 0;
 }
 

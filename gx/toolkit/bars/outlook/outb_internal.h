@@ -129,6 +129,10 @@ extern WNDPROC ListDefProc;
 extern WNDPROC EditDefProc;
 
 // Customisation (custom file).
+// The menu of the group or item under the point, null when none.
+HMENU BuildContextMenu(HWND bar, HWND source, POINT screen) noexcept;
+// Clears the process-wide values of the application's bar as it goes.
+void ForgetAppBar(HWND bar) noexcept;
 void BeginDrag(HWND bar, const NMLISTVIEW* note) noexcept;
 void OnLabelEdit(HWND bar, NMLVDISPINFOA* info, bool begin, LRESULT* answer) noexcept;
 

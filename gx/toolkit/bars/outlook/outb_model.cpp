@@ -154,18 +154,15 @@ void FreeCatalogue(OUTBSTATE& s) noexcept
     s.small = s.large = nullptr;
 }
 
-void AddStrip(HIMAGELIST list, HINSTANCE module, short id, int size, HPALETTE* palette)
+void AddStrip(HIMAGELIST list, HINSTANCE module, short id, HPALETTE* palette)
 {
     if (id < 0) return;
-    auto bitmap = static_cast<HBITMAP>(ResLoadImage(module, static_cast<UINT>(id), IMAGE_BITMAP, 0, 0,
-                                                    LR_CREATEDIBSECTION));
+    auto bitmap = static_cast<HBITMAP>(
+        ResLoadImage(module, static_cast<UINT>(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap) return;
     if (palette && !*palette) *palette = BitmapCreatePalette(bitmap);
-    BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
     int added = ImageList_AddMasked(list, bitmap, RGB(255, 0, 255));
     DeleteObject(bitmap);
-    (void)size;
     if (added < 0) GXCore::ThrowFail(GXERR_NOMEMORY);
 }
 
@@ -192,8 +189,8 @@ void ReadCatalogue(OUTBSTATE& s, HINSTANCE module, short resourceId)
     short outlookId = -1, largeId = -1;
     CmdGetOutlookBitmapId(&outlookId);
     CmdGetLargeBitmapId(&largeId);
-    AddStrip(s.large, module, outlookId, 32, &s.palette);
-    AddStrip(s.small, module, largeId, 16, nullptr);
+    AddStrip(s.large, module, outlookId, &s.palette);
+    AddStrip(s.small, module, largeId, nullptr);
 
     for (DWORD k = 0; k < size / sizeof(DESCRENTRY); ++k) {
         const DESCRENTRY e = entries[k];
@@ -288,6 +285,11 @@ HBRUSH BackBrush() noexcept
     return Brush;
 }
 
+void ForgetAppBar(HWND bar) noexcept
+{
+    if (bar == AppBar) AppBar = nullptr;
+}
+
 DWORD BarStyle(HWND bar) noexcept
 {
     return static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE)) & 0x7;
@@ -345,15 +347,15 @@ HWND OutbCreate(const char* settingsKey, HINSTANCE module, short resourceId) noe
     SettingsReadVerticalBar(settingsKey, &visible, &width);
     HWND main = ModGetMainWindow();
     char name[kResTextSize];
-    HWND bar = CreateWindowExA(WS_EX_CLIENTEDGE, ResGetString(IDS_OUTBCLASS, name), "",
-                               WS_CHILD | WS_CLIPSIBLINGS | OUTBS_MAINFRAME | OUTBS_CUSTOMISE | OUTBS_ACCEPTDROP,
-                               0, 0, width, 0, main, reinterpret_cast<HMENU>(INT_PTR{OUTB_ID_BAR}),
-                               GxGetInstance(), nullptr);
+    HWND bar = CreateWindowExA(
+        WS_EX_CLIENTEDGE, ResGetString(IDS_OUTBCLASS, name), "",
+        WS_CHILD | WS_CLIPSIBLINGS | OUTBS_MAINFRAME | OUTBS_CUSTOMISE | OUTBS_ACCEPTDROP, 0, 0, width, 0,
+        main, reinterpret_cast<HMENU>(INT_PTR{OUTB_ID_BAR}), GxGetInstance(), nullptr);
     if (!bar) return nullptr;
     OutbLoadResources(bar, module, resourceId);
-    HWND split = CreateWindowExA(0, ResGetString(CTRLKIND_SPLIT, name), "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0,
-                                 0, main, reinterpret_cast<HMENU>(INT_PTR{OUTB_ID_SPLITTER}), GxGetInstance(),
-                                 nullptr);
+    HWND split =
+        CreateWindowExA(0, ResGetString(CTRLKIND_SPLIT, name), "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                        main, reinterpret_cast<HMENU>(INT_PTR{OUTB_ID_SPLITTER}), GxGetInstance(), nullptr);
     if (!split) {
         DestroyWindow(bar);
         return nullptr;
@@ -372,13 +374,11 @@ void OutbShow(BOOL visible) noexcept
     if (!visible && bar) {
         OutbEndRename(bar, TRUE);
         OUTBSTATE s;
-        if (GetState(bar, &s) == 0 && s.list) SendMessageA(s.list, LVM_EDITLABELA, static_cast<WPARAM>(-1), 0);
+        if (GetState(bar, &s) == 0 && s.list)
+            SendMessageA(s.list, LVM_EDITLABELA, static_cast<WPARAM>(-1), 0);
     }
     if (bar) ShowWindow(bar, visible ? SW_SHOW : SW_HIDE);
     if (AppSplitter && IsWindow(AppSplitter)) ShowWindow(AppSplitter, visible ? SW_SHOW : SW_HIDE);
-    if (visible && bar) {
-        if (HWND main = ModGetMainWindow()) ModLayoutFrame(main, -1, -1, -1, -1, -1);
-    }
 }
 
 BOOL OutbIsShown() noexcept
@@ -465,8 +465,9 @@ void OutbBuildGroups(HWND bar, HINSTANCE module, short resourceId, int ignoreSav
             DESCRENTRY e;
             std::memcpy(&e, bytes + 2 + 4 * k, sizeof e);
             char text[kResTextSize] = "";
-            if (e.value) ResGetIndString(module, static_cast<unsigned short>(resourceId),
-                                         static_cast<unsigned short>(e.value), text);
+            if (e.value)
+                ResGetIndString(module, static_cast<unsigned short>(resourceId),
+                                static_cast<unsigned short>(e.value), text);
             if (!e.command) {
                 OutbAddGroup(bar, text);
                 UpdateWindow(bar);

@@ -35,7 +35,8 @@ bool ReadData(IDataObject* object, CLIPFORMAT format, DROPDATA* data, STGMEDIUM*
     SIZE_T size = GlobalSize(medium->hGlobal);
     std::memcpy(&data->item, p, size < sizeof data->item ? size : sizeof data->item);
     GlobalUnlock(medium->hGlobal);
-    data->item.name[kNameSize - 1] = data->item.path[kPathSize - 1] = data->item.className[kNameSize - 1] = '\0';
+    data->item.name[kNameSize - 1] = data->item.path[kPathSize - 1] = data->item.className[kNameSize - 1] =
+        '\0';
     return true;
 }
 
@@ -149,7 +150,8 @@ DWORD DragItemOut(HWND, const OUTBDRAGITEM& item) noexcept
     DWORD effect = DROPEFFECT_NONE;
     if (!data->Init() && !data->SetItemPayload(item.command, item.name, item.path)) {
         if (auto* source = new (std::nothrow) RAZOdiz::CDROPSOURCE) {
-            if (source->DoDragDrop(data, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect)) effect = DROPEFFECT_NONE;
+            if (source->DoDragDrop(data, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect))
+                effect = DROPEFFECT_NONE;
             source->Release();
         }
     }

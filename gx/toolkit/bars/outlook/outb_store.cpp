@@ -47,7 +47,8 @@ public:
 void BarKeyPath(const char* settingsKey, char* path, size_t size) noexcept
 {
     char name[kResTextSize];
-    std::snprintf(path, size, "%s\\%s", settingsKey ? settingsKey : "", ResGetString(IDS_KEY_VERTICALBAR, name));
+    std::snprintf(path, size, "%s\\%s", settingsKey ? settingsKey : "",
+                  ResGetString(IDS_KEY_VERTICALBAR, name));
 }
 
 bool ReadText(HKEY key, unsigned short valueId, char* out, DWORD size) noexcept
@@ -55,8 +56,8 @@ bool ReadText(HKEY key, unsigned short valueId, char* out, DWORD size) noexcept
     char name[kResTextSize];
     DWORD type = 0, got = size;
     std::memset(out, 0, size);
-    if (RegQueryValueExA(key, ResGetString(valueId, name), nullptr, &type, reinterpret_cast<BYTE*>(out), &got) !=
-        ERROR_SUCCESS)
+    if (RegQueryValueExA(key, ResGetString(valueId, name), nullptr, &type, reinterpret_cast<BYTE*>(out),
+                         &got) != ERROR_SUCCESS)
         return false;
     out[size - 1] = '\0';
     return true;
@@ -119,7 +120,8 @@ bool ReadLayout(HKEY layout, HDLARRAY* groups) noexcept
         if (!ReadText(group.h, IDS_OUTBVALUENAME, g.name, sizeof g.name)) continue;
         g.view = 1;
         char view[32];
-        if (ReadText(group.h, IDS_OUTBVALUEVIEW, view, sizeof view)) g.view = static_cast<short>(std::atoi(view));
+        if (ReadText(group.h, IDS_OUTBVALUEVIEW, view, sizeof view))
+            g.view = static_cast<short>(std::atoi(view));
         g.items = HdlArrayNew(sizeof(OUTBSAVEDITEM), 0);
         if (!g.items) return false;
         if (!ReadItems(group.h, &g.items) || HdlArrayAppend(groups, &g)) {
@@ -158,7 +160,8 @@ bool WriteLayout(HKEY bar, const OUTBLAYOUT& l) noexcept
                 return false;
             if (it.command == 0) {
                 char full[MAX_PATH] = "";
-                if (!GetFullPathNameA(it.path, sizeof full, full, nullptr)) lstrcpynA(full, it.path, sizeof full);
+                if (!GetFullPathNameA(it.path, sizeof full, full, nullptr))
+                    lstrcpynA(full, it.path, sizeof full);
                 if (!WriteText(item.h, IDS_OUTBVALUEPATH, full)) return false;
             }
         }
@@ -262,7 +265,8 @@ void OutbStoreLoad(const char* settingsKey) noexcept
     for (DWORD index = 0;; ++index) {
         char name[257];
         DWORD size = sizeof name;
-        if (RegEnumKeyExA(bar.h, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegEnumKeyExA(bar.h, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
         Key layout;
         if (!layout.Open(bar.h, name, KEY_READ)) continue;
         OUTBLAYOUT l{static_cast<short>(std::atoi(name)), HdlArrayNew(sizeof(OUTBGROUP), 0)};
@@ -299,7 +303,8 @@ void RegDeleteKeyTree(HKEY key, const char* subkey) noexcept
         // A subkey that would not go would be found again.
         char again[257];
         DWORD againSize = sizeof again;
-        if (RegEnumKeyExA(before, 0, again, &againSize, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+        if (RegEnumKeyExA(before, 0, again, &againSize, nullptr, nullptr, nullptr, nullptr) ==
+                ERROR_SUCCESS &&
             std::strcmp(again, name) == 0)
             break;
         size = sizeof name;

@@ -168,7 +168,8 @@ void PlacePane(HWND bar) noexcept
     RECT client;
     GetClientRect(bar, &client);
     RECT top = OutbHeaderRect(bar, s.current);
-    int bottom = s.current == n - 1 ? client.bottom : OutbHeaderRect(bar, static_cast<short>(s.current + 1)).top;
+    int bottom =
+        s.current == n - 1 ? client.bottom : OutbHeaderRect(bar, static_cast<short>(s.current + 1)).top;
     RECT pane{client.left + 5, top.bottom + 5, client.right - 5, bottom - 5};
     if (pane.bottom < pane.top) pane.bottom = pane.top;
     if (pane.right < pane.left) pane.right = pane.left;
@@ -253,7 +254,8 @@ void ArrangeItems(HWND bar) noexcept
     RECT sc;
     GetClientRect(s.scroll, &sc);
     height = std::max(height, static_cast<int>(sc.bottom));
-    SetWindowPos(s.list, nullptr, 0, 0, lr.right, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SetWindowPos(s.list, nullptr, 0, 0, lr.right, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 void UpdateArrows(HWND bar) noexcept
@@ -513,9 +515,9 @@ LRESULT OnCreate(HWND bar) noexcept
     HINSTANCE instance = GxGetInstance();
     DWORD style = BarStyle(bar);
     if (ok)
-        s.scroll = CreateWindowExA(0, ResGetString(IDS_OUTBSCROLLCLASS, name), "", WS_CHILD | WS_CLIPSIBLINGS, 0,
-                                   0, 0, 0, bar, reinterpret_cast<HMENU>(INT_PTR{IDC_OUTBSCROLL}), instance,
-                                   nullptr);
+        s.scroll =
+            CreateWindowExA(0, ResGetString(IDS_OUTBSCROLLCLASS, name), "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                            0, 0, bar, reinterpret_cast<HMENU>(INT_PTR{IDC_OUTBSCROLL}), instance, nullptr);
     ok = ok && s.scroll;
     if (ok) {
         DWORD ls = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_NOSCROLL | LVS_SHAREIMAGELISTS |
@@ -540,17 +542,17 @@ LRESULT OnCreate(HWND bar) noexcept
         SendMessageA(s.list, LVM_SETTEXTBKCOLOR, 0, back);
     }
     if (ok && (style & OUTBS_CUSTOMISE)) {
-        s.nameEdit = CreateWindowExA(0, ResGetString(CTRLKIND_EDIT, name), "",
-                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER |
-                                         ES_AUTOHSCROLL,
-                                     0, 0, 0, 0, bar, reinterpret_cast<HMENU>(INT_PTR{IDC_OUTBNAMEEDIT}),
-                                     instance, nullptr);
+        s.nameEdit = CreateWindowExA(
+            0, ResGetString(CTRLKIND_EDIT, name), "",
+            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 0,
+            0, bar, reinterpret_cast<HMENU>(INT_PTR{IDC_OUTBNAMEEDIT}), instance, nullptr);
         ok = s.nameEdit != nullptr;
         if (ok) {
             WNDPROC old = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrA(s.nameEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NameEditProc)));
             if (!EditDefProc) EditDefProc = old;
-            SendMessageA(s.nameEdit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+            SendMessageA(s.nameEdit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                         0);
             SendMessageA(s.nameEdit, EM_LIMITTEXT, 255, 0);
         }
     }
@@ -573,6 +575,7 @@ LRESULT OnCreate(HWND bar) noexcept
 
 void OnDestroy(HWND bar) noexcept
 {
+    ForgetAppBar(bar);
     OutbEndRename(bar, TRUE);
     OUTBSTATE s;
     if (GetState(bar, &s)) return;
@@ -706,7 +709,8 @@ void DrawArrow(HWND scroll, bool down, bool pushed) noexcept
     HDC dc = GetDC(scroll);
     if (!dc) return;
     RECT r = ArrowRect(scroll, down);
-    DrawFrameControl(dc, &r, DFC_SCROLL, (down ? DFCS_SCROLLDOWN : DFCS_SCROLLUP) | (pushed ? DFCS_PUSHED : 0));
+    DrawFrameControl(dc, &r, DFC_SCROLL,
+                     (down ? DFCS_SCROLLDOWN : DFCS_SCROLLUP) | (pushed ? DFCS_PUSHED : 0));
     ReleaseDC(scroll, dc);
 }
 
@@ -869,8 +873,8 @@ void DrawItem(HWND bar, NMLVCUSTOMDRAW* cd) noexcept
         bool selected = (lv.state & LVIS_SELECTED) != 0;
         if (selected || index == s.hotItem) {
             HPEN pen = CreatePen(PS_SOLID, 1, GetNearestColor(dc, RGB(10, 36, 106)));
-            HBRUSH fill = CreateSolidBrush(
-                GetNearestColor(dc, selected ? RGB(133, 146, 181) : RGB(182, 189, 210)));
+            HBRUSH fill =
+                CreateSolidBrush(GetNearestColor(dc, selected ? RGB(133, 146, 181) : RGB(182, 189, 210)));
             HGDIOBJ op = SelectObject(dc, pen), ob = SelectObject(dc, fill);
             Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
             SelectObject(dc, op);
@@ -913,8 +917,8 @@ void DrawItem(HWND bar, NMLVCUSTOMDRAW* cd) noexcept
         label.right = std::min(label.right, lw.right);
         format |= DT_SINGLELINE | DT_VCENTER;
     } else {
-        label.bottom = std::min(static_cast<int>(label.bottom), static_cast<int>(label.top) +
-                                                                     2 * HIWORD(GetDialogBaseUnits()) - 4);
+        label.bottom = std::min(static_cast<int>(label.bottom),
+                                static_cast<int>(label.top) + 2 * HIWORD(GetDialogBaseUnits()) - 4);
         format |= DT_WORDBREAK;
     }
     int oldMode = SetBkMode(dc, TRANSPARENT);

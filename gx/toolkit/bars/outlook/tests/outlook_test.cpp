@@ -7,24 +7,25 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
 #include <shlobj.h>
 
 #include "bars/outlook/outb_internal.h"
 #include "bars/outlook/outb_ole.h"
 #include "gxtest/dragmouse.h"
+#include "gxtest/modalsteps.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/bars/outlook.h"
 #include "gxtk/commands/cmdstate.h"
+#include "gxtk/ids.h"
 
 using namespace outb;
 
 namespace {
 
 constexpr short kCmdTable = 9900;
-constexpr short kLayout = 9930;    // two groups with items
-constexpr short kOneEmpty = 9932;  // one empty group
+constexpr short kLayout = 9930;   // two groups with items
+constexpr short kOneEmpty = 9932; // one empty group
 constexpr const char* kKey = "Software\\GxTests\\Outb";
 constexpr const char* kBarKey = "Software\\GxTests\\Outb\\Barre verticale";
 
@@ -58,8 +59,8 @@ protected:
     {
         ToolkitTest::SetUp();
         RegDeleteKeyTree(HKEY_CURRENT_USER, kKey);
-        parent = CreateWindowExA(0, "OutbTestParent", "Parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 820, 0,
-                                 220, 520, frame, nullptr, GetModuleHandleA(nullptr), nullptr);
+        parent = CreateWindowExA(0, "OutbTestParent", "Parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 820,
+                                 0, 220, 520, frame, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(parent);
         commands.clear();
         for (WORD c : {9910, 9911, 9912, 9913, 9914}) CmdEnable(c, TRUE);
@@ -77,8 +78,9 @@ protected:
 
     HWND NewBar(short layout, DWORD style = OUTBS_CUSTOMISE | OUTBS_ACCEPTDROP)
     {
-        HWND bar = CreateWindowExA(WS_EX_CLIENTEDGE, "GXOutBar", "", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 500,
-                                   parent, reinterpret_cast<HMENU>(INT_PTR{9}), GetModuleHandleA(nullptr), nullptr);
+        HWND bar =
+            CreateWindowExA(WS_EX_CLIENTEDGE, "GXOutBar", "", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 500,
+                            parent, reinterpret_cast<HMENU>(INT_PTR{9}), GetModuleHandleA(nullptr), nullptr);
         if (bar) OutbLoadResources(bar, GetModuleHandleA(nullptr), layout);
         gxtest::Pump();
         return bar;
@@ -223,7 +225,8 @@ void PrintTo(const Item& i, std::ostream* os)
 
 void SetText(HKEY key, const char* name, const char* text)
 {
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(strlen(text) + 1));
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(strlen(text) + 1));
 }
 
 HKEY Create(const std::string& path)
@@ -260,7 +263,8 @@ TEST_F(OutbTest, ResourceLayoutDropsLeadingItemsAndEmptyGroups)
     HWND bar = NewBar(kLayout);
     ASSERT_TRUE(bar);
     EXPECT_EQ((std::vector<std::string>{"Ventes", "Achats"}), Groups(bar));
-    EXPECT_EQ((std::vector<Item>{{9910, "Clients"}, {9911, "Mes articles"}, {9912, "Factures"}}), Items(bar, 0));
+    EXPECT_EQ((std::vector<Item>{{9910, "Clients"}, {9911, "Mes articles"}, {9912, "Factures"}}),
+              Items(bar, 0));
     EXPECT_EQ((std::vector<Item>{{9913, "Devis"}}), Items(bar, 1));
     EXPECT_EQ(0, OutbCurrentGroup(bar));
     EXPECT_EQ(3, SendMessageA(List(bar), LVM_GETITEMCOUNT, 0, 0));
@@ -401,7 +405,7 @@ TEST_F(OutbTest, RegistryLayoutIsReadWithItsGapsAndUsedInsteadOfTheResource)
     SetText(i1, "Id", "9913");
     HKEY i2 = Create(root + "\\Groupe 1\\Item 2");
     SetText(i2, "Nom", "X");
-    SetText(i2, "Id", "9999"); // no longer offered
+    SetText(i2, "Id", "9999");                     // no longer offered
     HKEY i3 = Create(root + "\\Groupe 1\\Item 3"); // no "Id": the group's items end
     SetText(i3, "Nom", "Y");
     HKEY i4 = Create(root + "\\Groupe 1\\Item 4");
@@ -458,8 +462,9 @@ TEST_F(OutbTest, SavedLayoutWithFewerGroupsLeavesNoStaleKeys)
     OutbStoreLoad(kKey);
     bar = NewBar(kLayout);
     EXPECT_EQ((std::vector<std::string>{"Ventes", "Achats", "Trois"}), Groups(bar));
-    EXPECT_EQ((std::vector<Item>{{9910, "Clients"}, {9911, "Mes articles"}, {9912, "Factures"}, {0, "Fichier"}}),
-              Items(bar, 0));
+    EXPECT_EQ(
+        (std::vector<Item>{{9910, "Clients"}, {9911, "Mes articles"}, {9912, "Factures"}, {0, "Fichier"}}),
+        Items(bar, 0));
     OutbRemoveGroup(bar, 2);
     OutbRemoveGroup(bar, 1);
     for (int i = 0; i < 3; ++i) OutbRemoveItem(bar, 0, 1);
@@ -576,7 +581,8 @@ TEST_F(OutbTest, ADropOnAnItemInsertsNothing)
     RECT bounds = ItemPart(bar, 1, LVIR_SELECTBOUNDS);
     RECT client;
     GetClientRect(List(bar), &client);
-    if (bounds.right + 2 < client.right) Drop(bar, data, InBar(bar, client.right - 1, icon.top + 2), &effect, &mark);
+    if (bounds.right + 2 < client.right)
+        Drop(bar, data, InBar(bar, client.right - 1, icon.top + 2), &effect, &mark);
     GlobalFree(data.drop);
     EXPECT_EQ(3, OutbItemCount(bar, 0));
     DestroyWindow(bar);
@@ -625,7 +631,8 @@ TEST_F(OutbTest, AnItemDraggedToAnEarlierPlaceOfItsGroupMovesThere)
     pace.moves = gxtest::DragPace::Thread;
     pace.until = [&] { return OutbGetItemCommand(bar, 0, 1) == 9912 && OutbItemCount(bar, 0) == 3; };
     gxtest::DragMouse(List(bar), from, {{from.x, from.y - 10}, {from.x, gap.y + 5}, gap}, pace);
-    EXPECT_EQ((std::vector<Item>{{9910, "Clients"}, {9912, "Factures"}, {9911, "Mes articles"}}), Items(bar, 0));
+    EXPECT_EQ((std::vector<Item>{{9910, "Clients"}, {9912, "Factures"}, {9911, "Mes articles"}}),
+              Items(bar, 0));
     DestroyWindow(bar);
 }
 
@@ -684,6 +691,198 @@ TEST_F(OutbTest, ResetAsksThenRebuildsTheResourceLayoutOverASavedOne)
     OutbReset(bar);
     EXPECT_EQ((std::vector<std::string>{"Ventes", "Achats"}), Groups(bar));
     EXPECT_EQ(0, OutbCurrentGroup(bar));
+    DestroyWindow(bar);
+}
+
+bool Checked(HMENU menu, UINT id)
+{
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+bool Greyed(HMENU menu, UINT id)
+{
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+bool Present(HMENU menu, UINT id)
+{
+    return GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
+
+TEST_F(OutbTest, TheGroupMenuChecksTheGroupUnderThePointerAndFollowsTheStyles)
+{
+    HWND bar = NewBar(kLayout);
+    OutbSetGroupView(bar, 1, 0);
+    RECT header = OutbHeaderRect(bar, 1);
+    POINT onHeader{20, header.top + 3};
+    ClientToScreen(bar, &onHeader);
+    HMENU menu = BuildContextMenu(bar, bar, onHeader);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Checked(menu, IDM_OUTBSMALLICONS));
+    EXPECT_FALSE(Checked(menu, IDM_OUTBLARGEICONS));
+    EXPECT_FALSE(Greyed(menu, IDM_OUTBDELETEGROUP));
+    EXPECT_TRUE(Present(menu, IDM_OUTBADDSHORTCUT));
+    EXPECT_FALSE(Present(menu, IDM_OUTBHIDE)); // not the main frame's bar
+    DestroyMenu(menu);
+    // Its view commands apply to the open group.
+    OutbOnCommand(bar, IDM_OUTBSMALLICONS, 0);
+    EXPECT_EQ(0, OutbGetGroupView(bar, 0));
+
+    HWND plain = NewBar(kOneEmpty, OUTBS_MAINFRAME);
+    POINT inside{20, 200};
+    ClientToScreen(plain, &inside);
+    menu = BuildContextMenu(plain, plain, inside);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Present(menu, IDM_OUTBHIDE));
+    for (UINT gone : {IDM_OUTBNEWGROUP, IDM_OUTBDELETEGROUP, IDM_OUTBRENAMEGROUP, IDM_OUTBADDFUNCTION,
+                      IDM_OUTBRESET, IDM_OUTBADDSHORTCUT})
+        EXPECT_FALSE(Present(menu, gone)) << gone;
+    DestroyMenu(menu);
+    DestroyWindow(plain);
+    // One group: deleting it is greyed.
+    HWND one = NewBar(kOneEmpty);
+    menu = BuildContextMenu(one, one, inside);
+    EXPECT_TRUE(Greyed(menu, IDM_OUTBDELETEGROUP));
+    DestroyMenu(menu);
+    DestroyWindow(one);
+    DestroyWindow(bar);
+}
+
+TEST_F(OutbTest, TheItemMenuGreysPropertiesOfACommand)
+{
+    HWND bar = NewBar(kLayout);
+    std::string path = TempFile("outb_prop.txt");
+    OutbAddShortcut(bar, 0, path.c_str(), nullptr);
+    auto menuAt = [&](int item) {
+        RECT icon = ItemPart(bar, item, LVIR_ICON);
+        POINT p{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+        ClientToScreen(List(bar), &p);
+        return BuildContextMenu(bar, List(bar), p);
+    };
+    HMENU menu = menuAt(1);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Present(menu, IDM_OUTBREMOVEITEM));
+    EXPECT_TRUE(Greyed(menu, IDM_OUTBPROPERTIES));
+    OUTBSTATE s{};
+    GetState(bar, &s);
+    EXPECT_EQ(1, s.menuItem);
+    EXPECT_EQ(1, s.hotItem);
+    DestroyMenu(menu);
+    menu = menuAt(3);
+    EXPECT_FALSE(Greyed(menu, IDM_OUTBPROPERTIES));
+    DestroyMenu(menu);
+    OutbOnCommand(bar, IDM_OUTBREMOVEITEM, 0);
+    EXPECT_EQ(3, OutbItemCount(bar, 0));
+    EXPECT_EQ(9912, OutbGetItemCommand(bar, 0, 2));
+    DestroyWindow(bar);
+}
+
+TEST_F(OutbTest, DeletingAGroupAsksFirst)
+{
+    HWND bar = NewBar(kLayout);
+    RECT header = OutbHeaderRect(bar, 1);
+    POINT onHeader{20, header.top + 3};
+    ClientToScreen(bar, &onHeader);
+    DestroyMenu(BuildContextMenu(bar, bar, onHeader));
+    boxes.Expect("Achats", IDNO);
+    OutbOnCommand(bar, IDM_OUTBDELETEGROUP, 0);
+    EXPECT_EQ(2, OutbGroupCount(bar));
+    boxes.Expect("supprimer le groupe Achats", IDYES);
+    OutbOnCommand(bar, IDM_OUTBDELETEGROUP, 0);
+    EXPECT_EQ((std::vector<std::string>{"Ventes"}), Groups(bar));
+    DestroyWindow(bar);
+}
+
+TEST_F(OutbTest, TheAddFunctionDialogOffersTheCatalogueByGroup)
+{
+    HWND bar = NewBar(kLayout);
+    OutbSelectGroup(bar, 1);
+    std::vector<std::string> roots;
+    gxtest::ModalSteps steps("Ajouter une fonction dans la barre verticale");
+    steps.Run({[&](HWND dlg) {
+                  HWND tree = GetDlgItem(dlg, IDC_OUTBFUNCTIONS);
+                  char text[64];
+                  for (HTREEITEM i = TreeView_GetRoot(tree); i; i = TreeView_GetNextSibling(tree, i)) {
+                      TVITEMA it{};
+                      it.mask = TVIF_TEXT;
+                      it.hItem = i;
+                      it.pszText = text;
+                      it.cchTextMax = sizeof text;
+                      TreeView_GetItem(tree, &it);
+                      roots.emplace_back(text);
+                  }
+                  // Stock, the second command of the second group.
+                  HTREEITEM achats = TreeView_GetNextSibling(tree, TreeView_GetRoot(tree));
+                  HTREEITEM stock = TreeView_GetNextSibling(tree, TreeView_GetChild(tree, achats));
+                  TreeView_SelectItem(tree, achats);
+                  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDOK)));
+                  TreeView_SelectItem(tree, stock);
+                  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDOK)));
+                  gxtest::Shot(dlg, "addfunction");
+                  gxtest::Click(dlg, IDOK);
+                  return true;
+              }},
+              [&] { OutbOnCommand(bar, IDM_OUTBADDFUNCTION, 0); });
+    EXPECT_EQ((std::vector<std::string>{"Ventes", "Achats"}), roots);
+    EXPECT_EQ((std::vector<Item>{{9913, "Devis"}, {9914, "Stock"}}), Items(bar, 1));
+    DestroyWindow(bar);
+}
+
+TEST_F(OutbTest, HeaderClicksOpenGroupsUnlessTheHeadersFillTheBar)
+{
+    HWND bar = NewBar(kLayout);
+    SetWindowPos(parent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RECT header = OutbHeaderRect(bar, 1);
+    gxtest::MouseClickAt(bar, 30, header.top + 4);
+    EXPECT_TRUE(gxtest::WaitFor([&] { return OutbCurrentGroup(bar) == 1; }, 2000));
+    // Three headers in a bar barely higher: nothing opens.
+    int h = HeaderHeight();
+    SetWindowPos(bar, nullptr, 0, 0, 200, 3 * h + h + 8, SWP_NOZORDER | SWP_NOMOVE);
+    OutbAddGroup(bar, "Trois");
+    header = OutbHeaderRect(bar, 0);
+    gxtest::MouseClickAt(bar, 30, header.top + 4);
+    gxtest::Pump(100);
+    EXPECT_EQ(1, OutbCurrentGroup(bar));
+    DestroyWindow(bar);
+}
+
+TEST_F(OutbTest, ArrowsShowWhenItemsPassThePaneAndTheWheelSteps)
+{
+    HWND bar = NewBar(kLayout);
+    OUTBSTATE s{};
+    GetState(bar, &s);
+    EXPECT_FALSE(ArrowShown(bar, false));
+    EXPECT_FALSE(ArrowShown(bar, true));
+    SetWindowPos(bar, nullptr, 0, 0, 200, 4 * HeaderHeight() + 60, SWP_NOZORDER | SWP_NOMOVE);
+    gxtest::Pump();
+    EXPECT_FALSE(ArrowShown(bar, false));
+    EXPECT_TRUE(ArrowShown(bar, true));
+    SendMessageA(s.scroll, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_TRUE(ArrowShown(bar, false));
+    RECT list, pane;
+    GetWindowRect(s.list, &list);
+    GetWindowRect(s.scroll, &pane);
+    RECT second = ItemPart(bar, 1, LVIR_BOUNDS);
+    EXPECT_EQ(pane.top + 2, list.top + second.top); // large icons: item 1 at y 2
+    SendMessageA(s.scroll, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_FALSE(ArrowShown(bar, false));
+    DestroyWindow(bar);
+}
+
+TEST_F(OutbTest, TheHotFrameGoesWhenThePointerLeavesTheList)
+{
+    HWND bar = NewBar(kLayout);
+    SetCursorPos(5, 5);
+    OutbSetHotItem(bar, 1);
+    OUTBSTATE s{};
+    GetState(bar, &s);
+    EXPECT_EQ(1, s.hotItem);
+    EXPECT_TRUE(gxtest::WaitFor(
+        [&] {
+            GetState(bar, &s);
+            return s.hotItem == -1;
+        },
+        1000));
     DestroyWindow(bar);
 }
 
