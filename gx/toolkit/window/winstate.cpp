@@ -95,9 +95,12 @@ bool WinWriteState(HWND window, const WINSTATE& in) noexcept
     return true;
 }
 
+// Any class that keeps a block in long 0, not only the toolkit's windows:
+// the controls free theirs on destruction through it.
 void WinFreeStateBlock(HWND window) noexcept
 {
-    if (HGLOBAL h = WinGetStateBlock(window)) {
+    if (!window || !IsWindow(window)) return;
+    if (auto h = reinterpret_cast<HGLOBAL>(GetWindowLongPtrA(window, 0))) {
         GlobalFree(h);
         SetWindowLongPtrA(window, 0, 0);
     }

@@ -947,7 +947,7 @@ LRESULT OnListNotify(HWND bar, NMHDR* note) noexcept
             int i = static_cast<int>(SendMessageA(s.list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
             OutbSetHotItem(bar, static_cast<short>(i));
         }
-        return 1; // the list does not select on its own
+        return 0;
     }
     case NM_CLICK:
     case NM_DBLCLK: {

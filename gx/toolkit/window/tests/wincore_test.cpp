@@ -122,6 +122,27 @@ TEST_F(WinCore, StateBlockAccessors)
     EXPECT_EQ(GXERR_HANDLE, WinAllocData(frame, 4, nullptr));
 }
 
+TEST_F(WinCore, FreeingAStateBlockClearsLongZeroOfAnyClass)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.lpszClassName = "GxTestBlockOwner";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowExA(0, "GxTestBlockOwner", "", WS_CHILD, 0, 0, 10, 10, frame, nullptr, wc.hInstance,
+                             nullptr);
+    ASSERT_TRUE(w);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
+    SetWindowLongPtrA(w, 0, reinterpret_cast<LONG_PTR>(block));
+    WinFreeStateBlock(w);
+    EXPECT_EQ(0, GetWindowLongPtrA(w, 0));
+    EXPECT_EQ(0u, GlobalSize(block)); // freed
+    WinFreeStateBlock(w);             // none: nothing
+    EXPECT_EQ(0, GetWindowLongPtrA(w, 0));
+    DestroyWindow(w);
+}
+
 TEST_F(WinCore, FindChildSkipsHiddenWindowsAndShortUserData)
 {
     char key[] = "K001";
