@@ -32,16 +32,6 @@ struct ADDFUNCTION {
     int32_t result;
 };
 
-void RememberFocus() noexcept
-{
-    if (HWND active = WinGetDeskActive()) SendMessageA(active, GXM_SETFOCUSCTRL, 0, 0);
-}
-
-void RestoreFocus() noexcept
-{
-    if (HWND active = WinGetDeskActive()) SendMessageA(active, GXM_GETFOCUSCTRL, 0, 0);
-}
-
 void RemoveItems(HMENU menu, std::initializer_list<WORD> ids) noexcept
 {
     for (WORD id : ids) DeleteMenu(menu, id, MF_BYCOMMAND);
@@ -429,6 +419,19 @@ void BeginDrag(HWND bar, const NMLISTVIEW* note) noexcept
     if (effect != DROPEFFECT_MOVE || GetState(bar, &s)) return;
     if (s.current == group && s.dropPosition >= 0 && s.dropPosition <= index) ++index;
     OutbRemoveItem(bar, group, index);
+}
+
+void RememberFocus() noexcept
+{
+    if (HWND active = WinGetActive())
+        SendMessageA(active, GXM_SETFOCUSCTRL, reinterpret_cast<WPARAM>(GetFocus()), 0);
+}
+
+void RestoreFocus() noexcept
+{
+    HWND active = WinGetActive();
+    HWND control = active ? reinterpret_cast<HWND>(SendMessageA(active, GXM_GETFOCUSCTRL, 0, 0)) : nullptr;
+    if (control && IsWindow(control)) SetFocus(control);
 }
 
 } // namespace outb

@@ -182,7 +182,8 @@ void DragOver(HWND bar, const DROPDATA& data, POINT point, DWORD* effect, short*
         return;
     }
     short index = -1;
-    switch (LocatePoint(bar, ToList(bar, s.list, point), &index)) {
+    Spot spot = LocatePoint(bar, ToList(bar, s.list, point), &index);
+    switch (spot) {
     case Spot::None:
         *effect = DROPEFFECT_NONE;
         OutbSetHotItem(bar, -1);
@@ -195,7 +196,7 @@ void DragOver(HWND bar, const DROPDATA& data, POINT point, DWORD* effect, short*
         break;
     case Spot::ScrollUp:
     case Spot::ScrollDown: {
-        bool down = LocatePoint(bar, ToList(bar, s.list, point), &index) == Spot::ScrollDown;
+        bool down = spot == Spot::ScrollDown;
         *effect = DROPEFFECT_NONE;
         OutbSetHotItem(bar, -1);
         SetMark(bar, mark, -1);

@@ -129,6 +129,10 @@ extern WNDPROC ListDefProc;
 extern WNDPROC EditDefProc;
 
 // Customisation (custom file).
+// The active toolkit window keeps its focused control while the bar takes
+// the focus, and gets it back.
+void RememberFocus() noexcept;
+void RestoreFocus() noexcept;
 // The menu of the group or item under the point, null when none.
 HMENU BuildContextMenu(HWND bar, HWND source, POINT screen) noexcept;
 // Clears the process-wide values of the application's bar as it goes.

@@ -999,10 +999,9 @@ LRESULT CALLBACK ListProc(HWND list, UINT msg, WPARAM wp, LPARAM lp)
         case WM_MBUTTONDOWN:
             return DefWindowProcA(list, msg, wp, lp);
         case WM_LBUTTONDOWN: {
-            HWND active = WinGetDeskActive();
-            if (active) SendMessageA(active, GXM_SETFOCUSCTRL, 0, 0);
+            RememberFocus();
             LRESULT r = CallWindowProcA(ListDefProc, list, msg, wp, lp);
-            if (active && GetFocus() == list) SendMessageA(active, GXM_GETFOCUSCTRL, 0, 0);
+            if (GetFocus() == list) RestoreFocus();
             return r;
         }
         case WM_MOUSEWHEEL:

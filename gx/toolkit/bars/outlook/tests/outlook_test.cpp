@@ -46,6 +46,7 @@ protected:
         WNDCLASSA wc{};
         wc.lpfnWndProc = ParentProc;
         wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = "OutbTestParent";
         RegisterClassA(&wc);
     }
@@ -348,6 +349,10 @@ TEST_F(OutbTest, RemovingAShortcutRenumbersTheImagesOfLaterShortcuts)
     EXPECT_EQ(a.large + 1, b.large);
     EXPECT_EQ(a.small + 1, b.small);
     OUTBITEM command = RawItem(bar, 0, 2);
+
+    // A file without icons is not added.
+    OutbAddShortcut(bar, 0, "C:\\nulle\\part\\absent.zzz", nullptr);
+    EXPECT_EQ(4, OutbItemCount(bar, 0));
 
     OutbRemoveItem(bar, 0, 3);
     OUTBITEM moved = RawItem(bar, 1, 1);
@@ -859,6 +864,8 @@ TEST_F(OutbTest, ArrowsShowWhenItemsPassThePaneAndTheWheelSteps)
     EXPECT_TRUE(ArrowShown(bar, true));
     SendMessageA(s.scroll, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
     EXPECT_TRUE(ArrowShown(bar, false));
+    gxtest::Pump(50);
+    gxtest::Shot(parent, "arrows");
     RECT list, pane;
     GetWindowRect(s.list, &list);
     GetWindowRect(s.scroll, &pane);
