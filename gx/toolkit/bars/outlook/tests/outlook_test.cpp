@@ -18,6 +18,7 @@
 #include "gxtk/bars/outlook.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/ids.h"
+#include "gxtk/window/winlock.h"
 
 using namespace outb;
 
@@ -866,13 +867,27 @@ TEST_F(OutbTest, ArrowsShowWhenItemsPassThePaneAndTheWheelSteps)
     EXPECT_TRUE(ArrowShown(bar, false));
     gxtest::Pump(50);
     gxtest::Shot(parent, "arrows");
-    RECT list, pane;
+    RECT list, paneOnScreen;
     GetWindowRect(s.list, &list);
-    GetWindowRect(s.scroll, &pane);
+    GetWindowRect(s.scroll, &paneOnScreen);
     RECT second = ItemPart(bar, 1, LVIR_BOUNDS);
-    EXPECT_EQ(pane.top + 2, list.top + second.top); // large icons: item 1 at y 2
+    EXPECT_EQ(paneOnScreen.top + 2, list.top + second.top); // large icons: item 1 at y 2
     SendMessageA(s.scroll, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     EXPECT_FALSE(ArrowShown(bar, false));
+    // A short click on the down arrow steps one item.
+    SetWindowPos(parent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RECT pane;
+    GetClientRect(s.scroll, &pane);
+    int side = GetSystemMetrics(SM_CXVSCROLL);
+    gxtest::MouseClickAt(s.scroll, pane.right - side / 2, pane.bottom - side / 2);
+    gxtest::Pump(50);
+    EXPECT_TRUE(ArrowShown(bar, false));
+    OUTBSCROLLSTATE ss{};
+    {
+        WinLock<OUTBSCROLLSTATE> lock(s.scroll);
+        if (lock) ss = *lock.get();
+    }
+    EXPECT_EQ(1, ss.topItem);
     DestroyWindow(bar);
 }
 
