@@ -289,11 +289,7 @@ void ScrollToItem(HWND bar, short item) noexcept
         RECT b{};
         b.left = LVIR_BOUNDS;
         SendMessageA(s.list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&b));
-        // The item's top in the list's own coordinates, whatever its place.
-        RECT lw;
-        GetWindowRect(s.list, &lw);
-        POINT origin{lw.left, lw.top};
-        ScreenToClient(s.scroll, &origin);
+        // Item bounds are in the list's own coordinates, whatever its place.
         int want = SmallStyle(s.list) ? 4 : 2;
         SetWindowPos(s.list, nullptr, 0, want - b.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
