@@ -791,6 +791,19 @@ void ProposeDay(HWND w, int16_t pop, void* record) noexcept
     if (LDateIsValid(day)) static_cast<CALNOTE*>(record)->date = day;
 }
 
+// F4 in a date bound: its calendar of the field's date form, of the two
+// that follow the edit.
+void DropCalendar(HWND w, int16_t edit) noexcept
+{
+    bool from = edit == IDC_SEARCHFROMDATE;
+    for (int16_t id :
+         {from ? IDC_SEARCHFROMPACKED : IDC_SEARCHTOPACKED, from ? IDC_SEARCHFROMLONG : IDC_SEARCHTOLONG})
+        if (IsWindowVisible(Item(w, id))) {
+            PopDrop(Item(w, id));
+            return;
+        }
+}
+
 // The sort the results read through: one of the file's sort indexes.
 void SetSort(HWND w, int16_t command) noexcept
 {
@@ -977,6 +990,11 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
     case IDC_SEARCHTO:
     case IDC_SEARCHFROMDATE:
     case IDC_SEARCHTODATE:
+        if (rec->code == EDITN_F4) {
+            DropCalendar(w, id);
+            return 1;
+        }
+        [[fallthrough]];
     case IDC_REPLACEVALUE:
     case IDC_REPLACEPART:
         if (rec->code == EDITN_CHECKCHAR || rec->code == EDITN_CHECKTEXT || rec->code == EDITN_VALIDATE)

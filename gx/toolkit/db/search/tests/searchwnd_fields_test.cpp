@@ -325,6 +325,13 @@ TEST_F(SearchFields, CalendarsOpenOnTheDateOfTheirEditWithTodayForItsLetters)
     ASSERT_EQ(0, PopDrop(pop));
     char expected[16];
     EXPECT_EQ(DateToText(DateMake(LDateDay(today), 1, 2027), expected), Text(w, IDC_SEARCHFROMDATE));
+
+    // F4 in a long date opens the long calendar, not the packed one before it.
+    Choose(w, kRowDelivered, CRITOP_BETWEEN);
+    SetWindowTextA(Item(w, IDC_SEARCHTODATE), "jj012031");
+    PostMessageA(Item(w, IDC_SEARCHTOLONG), WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(Item(w, IDC_SEARCHTODATE), WM_KEYDOWN, VK_F4, 0);
+    EXPECT_EQ(LDateToText(LDateMake(LDateDay(today), 1, 2031), expected), Text(w, IDC_SEARCHTODATE));
 }
 
 TEST_F(SearchFields, ResultsReadThroughTheSortChosenAmongTheFilesSorts)
