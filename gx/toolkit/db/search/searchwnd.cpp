@@ -289,6 +289,14 @@ void FillCritList(HWND w)
         HdlArrayGet(d.s.criteria, i, &c);
         SEARCHCRITROW r{};
         SearchBuildCritRow(&d.s, &c, &r);
+        SEARCHFIELD f{};
+        SearchFindField(d.s.fields, c.fieldId, &f);
+        if (f.kind == SEARCHKIND_APPLIST) {
+            // The window may not be found yet while it is created.
+            HWND texts = Item(w, IDC_SEARCHLISTTEXTS);
+            AppListText(texts, f.lengthOrList, c.from, r.from, sizeof r.from);
+            if (IsRange(c.op)) AppListText(texts, f.lengthOrList, c.to, r.to, sizeof r.to);
+        }
         if (HdlArrayAppend(&rows, &r)) {
             HdlArrayFree(rows);
             GXCore::ThrowFail(GXERR_NOMEMORY);

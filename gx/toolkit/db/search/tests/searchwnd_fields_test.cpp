@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "db/search/search_internal.h"
 #include "gxtest/shot.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/controls/editfmt.h"
@@ -241,9 +242,9 @@ TEST_F(SearchFields, ListPositionsAndDateTextsAreTheBoundsOfCriteria)
     PopSetCur(Item(w, IDC_SEARCHFROMLIST), 2);
     PopSetCur(Item(w, IDC_SEARCHTOLIST), 1);
     gxtest::GxCommand(w, IDM_LISTADD, 0);
-    EXPECT_EQ((std::vector<std::string>{"|Cat\xe9gorie|Professionnel|Administration",
-                                        "ou|Livr\xe9 le|jj012027|31122027", "et|R\xe9gion|2|"}),
-              CritRows(w));
+    const std::vector<std::string> rows = {"|Cat\xe9gorie|Professionnel|Administration",
+                                           "ou|Livr\xe9 le|jj012027|31122027", "et|R\xe9gion|Est|"};
+    EXPECT_EQ(rows, CritRows(w)) << "the region by its text in the application's list";
 
     // Each criterion shown again in the controls of its kind.
     HWND list = Item(w, IDC_CRITLIST);
@@ -260,6 +261,22 @@ TEST_F(SearchFields, ListPositionsAndDateTextsAreTheBoundsOfCriteria)
             EXPECT_TRUE(IsWindowVisible(Item(w, IDC_SEARCHTOLONG)));
         }
     }
+
+    // Saved, then read into a new window: the same rows.
+    static std::string path;
+    path = Folder + "\\bornes.sch";
+    search::SetFileChooser([](SAVEDLG* save, OPENDLG*) {
+        lstrcpynA(save->path, path.c_str(), kFileDlgPath);
+        return 1;
+    });
+    gxtest::GxCommand(w, IDC_SEARCHSAVE, BBN_CLICKED);
+    search::SetFileChooser(nullptr);
+    WinClose(w);
+    ASSERT_EQ(1, SearchOpenFromFile(kKinds, path.c_str()));
+    w = WinFindById(IDD_SEARCH);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(rows, CritRows(w));
+    DeleteFileA(path.c_str());
 }
 
 TEST_F(SearchFields, DateBoundsLeftOnlyWhenEachIsADateOrHasDateLettersAndTheyAreInOrder)
