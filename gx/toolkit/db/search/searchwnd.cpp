@@ -1165,6 +1165,7 @@ bool OnInit(HWND w, const SEARCHOPENPARAMS* p) noexcept
             PopInsertItem(connector, i - 1, 0, ResGetIndString(nullptr, IDL_SEARCHCONNECTORS, i, text),
                           static_cast<int16_t>(i - 1));
         PopSetCur(connector, 0);
+        Show(w, {IDC_SEARCHLISTTEXTS}, false);
         HWND yesNo = Item(w, IDC_SEARCHYESNO);
         for (uint16_t i = 1; i <= 2; ++i)
             PopInsertItem(yesNo, i - 1, 0, ResGetIndString(nullptr, IDL_SEARCHYESNO, i, text),
