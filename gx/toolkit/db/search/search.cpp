@@ -17,6 +17,8 @@
 #include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/busy.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/winstate.h"
 #include "vodex/files/vxfile.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -199,6 +201,19 @@ void SearchFindField(HDLARRAY fields, uint16_t fieldId, SEARCHFIELD* out) noexce
     }
 }
 
+namespace search {
+
+void AppListText(HWND pop, int16_t listNumber, const char* value, char* out, size_t size) noexcept
+{
+    char text[kPopTextSize] = {};
+    if (pop) SearchFillAppList(pop, listNumber);
+    bool found = pop && PopGetItem(pop, strtol(value, nullptr, 10), nullptr, text, nullptr) == 0;
+    if (pop) PopResetItems(pop);
+    CopyText(out, found ? text : value, size);
+}
+
+} // namespace search
+
 namespace {
 
 // The text a criterion value shows for its field's kind.
@@ -214,7 +229,13 @@ void ValueText(const SEARCHFIELD& f, const char* value, char* out, size_t size)
     case SEARCHKIND_YESNO:
         ResGetIndString(nullptr, IDL_SEARCHYESNO, static_cast<uint16_t>(n + 1), text);
         break;
-    default: // typed, date; the application's lists show their number
+    case SEARCHKIND_APPLIST: {
+        HWND window = WinFindById(IDD_SEARCH);
+        AppListText(window ? DlgGetItem(window, IDC_SEARCHLISTTEXTS) : nullptr, f.lengthOrList, value, text,
+                    sizeof text);
+        break;
+    }
+    default: // typed, date
         CopyText(text, value, sizeof text);
         break;
     }

@@ -35,6 +35,11 @@ void Show(const GXCore::FAILINFO& fail) noexcept;
 using FileChooser = int (*)(SAVEDLG* save, OPENDLG* open);
 void SetFileChooser(FileChooser chooser) noexcept;
 
+// Item value (a decimal position) of an application's list, read through
+// a pop that is emptied again; with no pop, or no such item, the value
+// itself.
+void AppListText(HWND pop, int16_t listNumber, const char* value, char* out, size_t size) noexcept;
+
 // The fields of the search whose result is printing, for the criteria
 // texts of its header; null when the print ends.
 void PublishPrintedFields(HDLARRAY fields) noexcept;

@@ -14,9 +14,11 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
+#include "gxtk/commands/menu.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/tabctrl.h"
+#include "gxtk/db/criteria/criteria.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/db/search/search.h"
 #include "gxtk/files/filedlg.h"
@@ -25,6 +27,7 @@
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/records.h"
+#include "gxtk/text/dates.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
@@ -80,9 +83,15 @@ bool CanReplace(const SEARCHFILE& f) noexcept
     return f.replaceAllowed && ProtCanWrite(f.rightsCommand);
 }
 
-constexpr std::initializer_list<int16_t> kCriterionControls = {IDC_SEARCHGROUP, IDC_SEARCHOP, IDC_SEARCHFROM,
-                                                               IDC_SEARCHAND,   IDC_SEARCHTO, IDC_SEARCHYESNO,
-                                                               IDC_SEARCHMORE};
+constexpr std::initializer_list<int16_t> kCriterionControls = {IDC_SEARCHGROUP, IDC_SEARCHOP, IDC_SEARCHMORE};
+// The bounds of every kind of field, in one place; those of the field and
+// operator are shown.
+constexpr std::initializer_list<int16_t> kBoundControls = {
+    IDC_SEARCHFROM,       IDC_SEARCHAND,      IDC_SEARCHTO,       IDC_SEARCHYESNO,
+    IDC_SEARCHFROMLIST,   IDC_SEARCHTOLIST,   IDC_SEARCHFROMDATE, IDC_SEARCHTODATE,
+    IDC_SEARCHFROMPACKED, IDC_SEARCHTOPACKED, IDC_SEARCHFROMLONG, IDC_SEARCHTOLONG};
+constexpr std::initializer_list<int16_t> kBoundEdits = {IDC_SEARCHFROM, IDC_SEARCHTO, IDC_SEARCHFROMDATE,
+                                                        IDC_SEARCHTODATE};
 constexpr std::initializer_list<int16_t> kCritListControls = {
     IDC_CRITHEADCONNECTOR, IDC_CRITHEADFIELD, IDC_CRITHEADOP, IDC_CRITHEADFROM,
     IDC_CRITHEADTO,        IDC_CRITLIST,      IDC_CRITLISTBAR};
@@ -149,20 +158,65 @@ int16_t CurrentOperator(HWND w) noexcept
     return OperatorOf(f, PopGetCur(Item(w, IDC_SEARCHOP)));
 }
 
+bool IsList(const SEARCHFIELD& f) noexcept
+{
+    return f.kind == SEARCHKIND_RESLIST || f.kind == SEARCHKIND_APPLIST;
+}
+
+bool IsPacked(const SEARCHFIELD& f) noexcept
+{
+    return (f.editFlags & SEARCHFLAG_PACKEDDATE) != 0;
+}
+
+bool IsRange(int16_t op) noexcept
+{
+    return op == CRITOP_BETWEEN || op == CRITOP_OUTSIDE;
+}
+
+// The bound controls of the field's kind; the to bound for a range only.
 void ShowBoundControls(HWND w) noexcept
 {
     SEARCHFIELD f{};
-    if (!SelectedField(w, &f)) return;
-    int16_t op = CurrentOperator(w);
-    bool range = op == CRITOP_BETWEEN || op == CRITOP_OUTSIDE;
-    bool yesNo = f.kind == SEARCHKIND_YESNO;
-    Show(w, {IDC_SEARCHYESNO}, yesNo);
-    Show(w, {IDC_SEARCHFROM}, !yesNo);
-    Show(w, {IDC_SEARCHTO, IDC_SEARCHAND}, !yesNo && range);
+    if (Data(w).s.current < 0 || !SelectedField(w, &f)) {
+        Show(w, kBoundControls, false);
+        return;
+    }
+    bool range = IsRange(CurrentOperator(w));
+    bool typed = f.kind == SEARCHKIND_TYPED, list = IsList(f), date = f.kind == SEARCHKIND_DATE;
+    bool packed = date && IsPacked(f), longDate = date && !IsPacked(f);
+    Show(w, {IDC_SEARCHFROM}, typed);
+    Show(w, {IDC_SEARCHTO}, typed && range);
+    Show(w, {IDC_SEARCHFROMLIST}, list);
+    Show(w, {IDC_SEARCHTOLIST}, list && range);
+    Show(w, {IDC_SEARCHYESNO}, f.kind == SEARCHKIND_YESNO);
+    Show(w, {IDC_SEARCHFROMPACKED}, packed);
+    Show(w, {IDC_SEARCHFROMLONG}, longDate);
+    Show(w, {IDC_SEARCHTOPACKED}, packed && range);
+    Show(w, {IDC_SEARCHTOLONG}, longDate && range);
+    Show(w, {IDC_SEARCHFROMDATE}, date);
+    Show(w, {IDC_SEARCHTODATE}, date && range);
+    Show(w, {IDC_SEARCHAND}, (typed || list || date) && range);
 }
 
-// The edits of a bound by the field's flags: every character checked by
-// the window where the flags have typing rules.
+// The items of a list field: its POPUP resource, or the application's list.
+void FillListPop(HWND pop, const SEARCHFIELD& f) noexcept
+{
+    if (f.kind == SEARCHKIND_APPLIST) {
+        SearchFillAppList(pop, f.lengthOrList);
+    } else {
+        PopResetItems(pop);
+        POPITEM item{};
+        for (int n = 0; MenuLoadPopup(nullptr, static_cast<uint16_t>(f.lengthOrList), n, &item.image,
+                                      item.text, &item.code) == 0;
+             ++n)
+            PopInsertItem(pop, n, item.image, item.text, item.code);
+    }
+    PopSetCur(pop, 0);
+}
+
+// The edits of a bound or of a new value by the field's flags: every
+// character checked by the window where the flags have typing rules, and
+// by it alone in date bounds, which take date letters.
 void ShapeEdits(HWND w, std::initializer_list<int16_t> ids, const SEARCHFIELD& f, bool replace) noexcept
 {
     constexpr uint32_t checked =
@@ -171,6 +225,13 @@ void ShapeEdits(HWND w, std::initializer_list<int16_t> ids, const SEARCHFIELD& f
                       : replace             ? f.editFlags
                                             : f.editFlags & ~uint32_t{SEARCHFLAG_FIRSTCAPITAL};
     int limit = f.lengthOrList > 62 || f.lengthOrList <= 0 ? 63 : f.lengthOrList;
+    if (f.kind == SEARCHKIND_DATE) {
+        // A new date keeps the field's own rules; 0 lifts a former limit.
+        format = replace ? f.editFlags : uint32_t{SEARCHFLAG_CHECKCHARS};
+        limit = replace ? 0 : IsPacked(f) ? 6 : 8;
+    } else if (replace && (f.editFlags & (SEARCHFLAG_PACKEDDATE | SEARCHFLAG_LONGDATE))) {
+        limit = IsPacked(f) ? 6 : 8;
+    }
     for (int16_t id : ids) {
         HWND e = Item(w, id);
         SetWindowTextA(e, "");
@@ -202,7 +263,13 @@ void SetupFieldControls(HWND w) noexcept
         PopInsertItem(pop, PopGetCount(pop), 0, name, op);
     }
     PopSetCur(pop, 0);
-    ShapeEdits(w, {IDC_SEARCHFROM, IDC_SEARCHTO}, f, false);
+    for (int16_t id : kBoundEdits) SetWindowTextA(Item(w, id), "");
+    if (f.kind == SEARCHKIND_DATE)
+        ShapeEdits(w, {IDC_SEARCHFROMDATE, IDC_SEARCHTODATE}, f, false);
+    else if (f.kind == SEARCHKIND_TYPED)
+        ShapeEdits(w, {IDC_SEARCHFROM, IDC_SEARCHTO}, f, false);
+    if (IsList(f))
+        for (int16_t id : {IDC_SEARCHFROMLIST, IDC_SEARCHTOLIST}) FillListPop(Item(w, id), f);
     ShowBoundControls(w);
 }
 
@@ -222,6 +289,14 @@ void FillCritList(HWND w)
         HdlArrayGet(d.s.criteria, i, &c);
         SEARCHCRITROW r{};
         SearchBuildCritRow(&d.s, &c, &r);
+        SEARCHFIELD f{};
+        SearchFindField(d.s.fields, c.fieldId, &f);
+        if (f.kind == SEARCHKIND_APPLIST) {
+            // The window may not be found yet while it is created.
+            HWND texts = Item(w, IDC_SEARCHLISTTEXTS);
+            AppListText(texts, f.lengthOrList, c.from, r.from, sizeof r.from);
+            if (IsRange(c.op)) AppListText(texts, f.lengthOrList, c.to, r.to, sizeof r.to);
+        }
         if (HdlArrayAppend(&rows, &r)) {
             HdlArrayFree(rows);
             GXCore::ThrowFail(GXERR_NOMEMORY);
@@ -272,9 +347,13 @@ void ShowCrit(HWND w, const CRITTEST& c) noexcept
     ShowBoundControls(w);
     if (f.kind == SEARCHKIND_YESNO) {
         PopSetCur(Item(w, IDC_SEARCHYESNO), atol(c.from));
+    } else if (IsList(f)) {
+        PopSetCur(Item(w, IDC_SEARCHFROMLIST), atol(c.from));
+        PopSetCur(Item(w, IDC_SEARCHTOLIST), atol(c.to));
     } else {
-        SetWindowTextA(Item(w, IDC_SEARCHFROM), c.from);
-        SetWindowTextA(Item(w, IDC_SEARCHTO), c.to);
+        bool date = f.kind == SEARCHKIND_DATE;
+        SetWindowTextA(Item(w, date ? IDC_SEARCHFROMDATE : IDC_SEARCHFROM), c.from);
+        SetWindowTextA(Item(w, date ? IDC_SEARCHTODATE : IDC_SEARCHTO), c.to);
     }
 }
 
@@ -292,12 +371,16 @@ bool BuildCrit(HWND w, CRITTEST* c) noexcept
     c->fieldId = f.fieldId;
     c->op = CurrentOperator(w);
     c->connector = static_cast<uint16_t>(SEARCH_FIRST);
+    bool range = IsRange(c->op);
     if (f.kind == SEARCHKIND_YESNO) {
         snprintf(c->from, sizeof c->from, "%ld", PopGetCur(Item(w, IDC_SEARCHYESNO)));
+    } else if (IsList(f)) {
+        snprintf(c->from, sizeof c->from, "%ld", PopGetCur(Item(w, IDC_SEARCHFROMLIST)));
+        if (range) snprintf(c->to, sizeof c->to, "%ld", PopGetCur(Item(w, IDC_SEARCHTOLIST)));
     } else {
-        GetWindowTextA(Item(w, IDC_SEARCHFROM), c->from, sizeof c->from);
-        if (c->op == CRITOP_BETWEEN || c->op == CRITOP_OUTSIDE)
-            GetWindowTextA(Item(w, IDC_SEARCHTO), c->to, sizeof c->to);
+        bool date = f.kind == SEARCHKIND_DATE;
+        GetWindowTextA(Item(w, date ? IDC_SEARCHFROMDATE : IDC_SEARCHFROM), c->from, sizeof c->from);
+        if (range) GetWindowTextA(Item(w, date ? IDC_SEARCHTODATE : IDC_SEARCHTO), c->to, sizeof c->to);
     }
     return true;
 }
@@ -449,10 +532,12 @@ void SetupReplaceControls(HWND w) noexcept
     PopSetCur(mode, 0);
     Show(w, {IDC_REPLACEPARTLABEL, IDC_REPLACEPART}, false);
     SetWindowTextA(Item(w, IDC_REPLACEPART), "");
-    bool choice = f.kind == SEARCHKIND_YESNO;
+    bool choice = f.kind == SEARCHKIND_YESNO || IsList(f);
     Show(w, {IDC_REPLACECHOICE}, choice);
     Show(w, {IDC_REPLACEVALUE}, !choice);
-    if (choice) {
+    if (IsList(f)) {
+        FillListPop(Item(w, IDC_REPLACECHOICE), f);
+    } else if (choice) {
         HWND pop = Item(w, IDC_REPLACECHOICE);
         PopResetItems(pop);
         for (uint16_t i = 1; i <= 2; ++i)
@@ -493,6 +578,7 @@ void SelectPage(HWND w) noexcept
     if (!file) {
         Show(w, kLabelControls, false);
         Show(w, kCritListControls, false);
+        Show(w, kBoundControls, false);
         return;
     }
     ShowLabels(w, d.s.severalCriteria &&
@@ -594,7 +680,7 @@ void RunView(HWND w) noexcept
     int16_t base = -1;
     GXCore::FAILINFO fail;
     GXCore::Boundary(fail, [&] {
-        StoreSingleCrit(w);
+        if (!Data(w).s.severalCriteria) StoreSingleCrit(w);
         SEARCHWND d = Data(w);
         bool replace = TabGetSelectedPage(Item(w, IDC_FINDTABS)) == IDC_REPLACEPAGE;
         SEARCHFIELD f{};
@@ -603,7 +689,7 @@ void RunView(HWND w) noexcept
         if (replace) {
             if (!ReplaceField(w, &f)) GXCore::ThrowFail(1);
             mode = static_cast<int16_t>(PopGetCur(Item(w, IDC_REPLACEMODE)));
-            if (f.kind == SEARCHKIND_YESNO) {
+            if (f.kind == SEARCHKIND_YESNO || IsList(f)) {
                 snprintf(value, sizeof value, "%ld", PopGetCur(Item(w, IDC_REPLACECHOICE)));
             } else {
                 if (mode == SEARCH_REPLACE_PART) {
@@ -641,10 +727,29 @@ void RunView(HWND w) noexcept
     search::Show(fail);
 }
 
+// Leaving a bound: date bounds each empty, with date letters or a date,
+// in order; a new date value empty or a date.
+bool DatesValid(HWND w, int16_t id, bool bound, const SEARCHFIELD& f) noexcept
+{
+    char from[16] = {}, to[16] = {};
+    if (bound) {
+        bool date = f.kind == SEARCHKIND_DATE;
+        GetWindowTextA(Item(w, date ? IDC_SEARCHFROMDATE : IDC_SEARCHFROM), from, sizeof from);
+        GetWindowTextA(Item(w, date ? IDC_SEARCHTODATE : IDC_SEARCHTO), to, sizeof to);
+        return SearchCheckDateBounds(f.editFlags, from, to) == 0;
+    }
+    GetWindowTextA(Item(w, id), from, sizeof from);
+    if (!from[0]) return true;
+    if (f.editFlags & SEARCHFLAG_PACKEDDATE) return DateTextIsValid(from);
+    if (f.editFlags & SEARCHFLAG_LONGDATE) return LDateTextIsValid(from);
+    return true;
+}
+
 LRESULT OnEditNote(HWND w, int16_t id, void* record) noexcept
 {
     int16_t code = *static_cast<int16_t*>(record);
-    bool bound = id == IDC_SEARCHFROM || id == IDC_SEARCHTO;
+    bool bound =
+        id == IDC_SEARCHFROM || id == IDC_SEARCHTO || id == IDC_SEARCHFROMDATE || id == IDC_SEARCHTODATE;
     SEARCHFIELD f{};
     if (bound ? !SelectedField(w, &f) : !ReplaceField(w, &f)) return code == EDITN_VALIDATE ? 0 : 1;
     int16_t op = CurrentOperator(w);
@@ -660,9 +765,87 @@ LRESULT OnEditNote(HWND w, int16_t id, void* record) noexcept
         return bound ? SearchCheckBoundText(f.editFlags, op, text)
                      : SearchCheckReplaceText(f.editFlags, mode, text);
     }
+    case EDITN_VALIDATE:
+        if (DatesValid(w, id, bound, f)) return 0;
+        MsgShow(nullptr, GXERR_BADDATE, IDMT_BASE);
+        return 1;
     default:
         return 0;
     }
+}
+
+// The day a calendar opens on: the date of its edit, its date letters
+// taking today's day, month or year; the toolkit's day when it reads as
+// no date.
+void ProposeDay(HWND w, int16_t pop, void* record) noexcept
+{
+    struct CALNOTE {
+        int16_t code;
+        int32_t date;
+    };
+    bool from = pop == IDC_SEARCHFROMPACKED || pop == IDC_SEARCHFROMLONG;
+    bool packed = pop == IDC_SEARCHFROMPACKED || pop == IDC_SEARCHTOPACKED;
+    char text[16] = {};
+    GetWindowTextA(Item(w, from ? IDC_SEARCHFROMDATE : IDC_SEARCHTODATE), text, 13);
+    if (!text[0]) return;
+    LONGDATE day = 0;
+    if (packed) {
+        DateBoundComplete(text);
+        day = DateToLDate(DateFromText(text));
+    } else {
+        LDateBoundComplete(text);
+        day = LDateFromText(text);
+    }
+    if (LDateIsValid(day)) static_cast<CALNOTE*>(record)->date = day;
+}
+
+// F4 in a date bound: its calendar of the field's date form, of the two
+// that follow the edit.
+void DropCalendar(HWND w, int16_t edit) noexcept
+{
+    bool from = edit == IDC_SEARCHFROMDATE;
+    for (int16_t id :
+         {from ? IDC_SEARCHFROMPACKED : IDC_SEARCHTOPACKED, from ? IDC_SEARCHFROMLONG : IDC_SEARCHTOLONG})
+        if (IsWindowVisible(Item(w, id))) {
+            PopDrop(Item(w, id));
+            return;
+        }
+}
+
+// The sort the results read through: one of the file's sort indexes.
+void SetSort(HWND w, int16_t command) noexcept
+{
+    SEARCHWND d = Data(w);
+    SEARCHFILE file{};
+    if (d.s.current < 0 || HdlArrayGet(d.s.files, d.s.current, &file)) return;
+    if (command - kSearchSortFirst >= IndexCount(file)) return;
+    d.sortCommand = command;
+    WinSetData(w, &d);
+}
+
+// Commands of the lists by the mode; the bar's sorts wait for the
+// tool-bar palettes.
+void UpdateCommands(HWND w) noexcept
+{
+    for (WORD off : {IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6}) CmdEnable(off, FALSE);
+    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    SEARCHWND d = Data(w);
+    bool files = d.s.current < 0;
+    CmdEnable(IDM_LISTOPEN, files && ListCountSelected(Item(w, IDC_SEARCHLIST)) > 0);
+    bool several = !files && d.s.severalCriteria;
+    CmdEnable(IDM_LISTADD, several);
+    CmdEnable(IDM_LISTREMOVE, several && ListCountSelected(CritList(w)) > 0);
+}
+
+// The program's list menu; the field and file list adds nothing, deletes
+// nothing and selects one row.
+void ContextMenu(HWND w, HWND list, LPARAM at) noexcept
+{
+    HMENU menu = MenuBuildContext(nullptr, IDCM_LIST);
+    if (!menu) return;
+    if (list == Item(w, IDC_SEARCHLIST))
+        for (WORD grey : {IDM_SELECTALL, IDM_LISTREMOVE, IDM_LISTADD}) MenuGreyItem(menu, grey);
+    MenuTrackContext(menu, GET_X_LPARAM(at), GET_Y_LPARAM(at));
 }
 
 LRESULT OnListRequest(HWND w, int16_t id, void* request) noexcept
@@ -800,7 +983,8 @@ template <class F> void Shown(F step) noexcept
 
 bool IsCritControl(HWND focus, HWND w) noexcept
 {
-    for (int16_t id : {IDC_SEARCHOP, IDC_SEARCHCONNECTOR, IDC_SEARCHFROM, IDC_SEARCHTO, IDC_SEARCHYESNO})
+    for (int16_t id : {IDC_SEARCHOP, IDC_SEARCHCONNECTOR, IDC_SEARCHFROM, IDC_SEARCHTO, IDC_SEARCHFROMLIST,
+                       IDC_SEARCHTOLIST, IDC_SEARCHYESNO, IDC_SEARCHFROMDATE, IDC_SEARCHTODATE})
         if (focus && (focus == Item(w, id) || IsChild(Item(w, id), focus))) return true;
     return false;
 }
@@ -812,10 +996,23 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
         return OnListRequest(w, id, const_cast<CMDRECORD*>(rec));
     case IDC_SEARCHFROM:
     case IDC_SEARCHTO:
+    case IDC_SEARCHFROMDATE:
+    case IDC_SEARCHTODATE:
+        if (rec->code == EDITN_F4) {
+            DropCalendar(w, id);
+            return 1;
+        }
+        [[fallthrough]];
     case IDC_REPLACEVALUE:
     case IDC_REPLACEPART:
-        if (rec->code == EDITN_CHECKCHAR || rec->code == EDITN_CHECKTEXT)
+        if (rec->code == EDITN_CHECKCHAR || rec->code == EDITN_CHECKTEXT || rec->code == EDITN_VALIDATE)
             return OnEditNote(w, id, const_cast<CMDRECORD*>(rec));
+        return 0;
+    case IDC_SEARCHFROMPACKED:
+    case IDC_SEARCHTOPACKED:
+    case IDC_SEARCHFROMLONG:
+    case IDC_SEARCHTOLONG:
+        if (rec->code == CAL_PROPOSE) ProposeDay(w, id, const_cast<CMDRECORD*>(rec));
         return 0;
     case IDC_SEARCHNAV:
         if (rec->code == POPN_ITEMCHOSEN && reinterpret_cast<const POPREQITEM*>(rec)->newIndex != 0 &&
@@ -824,8 +1021,7 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
         return 0;
     case IDC_SEARCHOP:
         if (rec->code == POPN_ITEMCHOSEN) {
-            SetWindowTextA(Item(w, IDC_SEARCHFROM), "");
-            SetWindowTextA(Item(w, IDC_SEARCHTO), "");
+            for (int16_t edit : kBoundEdits) SetWindowTextA(Item(w, edit), "");
             // The pop's new position is set after this note.
             PostMessageA(w, GXM_SEARCHBOUNDS, 0, 0);
         }
@@ -888,6 +1084,10 @@ LRESULT OnCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept
         WinClose(w);
         return 1;
     default:
+        if (id >= kSearchSortFirst && id <= IDM_WINDOWLISTLAST) {
+            SetSort(w, id);
+            return 1;
+        }
         return 0;
     }
 }
@@ -965,6 +1165,12 @@ bool OnInit(HWND w, const SEARCHOPENPARAMS* p) noexcept
             PopInsertItem(connector, i - 1, 0, ResGetIndString(nullptr, IDL_SEARCHCONNECTORS, i, text),
                           static_cast<int16_t>(i - 1));
         PopSetCur(connector, 0);
+        Show(w, {IDC_SEARCHLISTTEXTS}, false);
+        HWND yesNo = Item(w, IDC_SEARCHYESNO);
+        for (uint16_t i = 1; i <= 2; ++i)
+            PopInsertItem(yesNo, i - 1, 0, ResGetIndString(nullptr, IDL_SEARCHYESNO, i, text),
+                          static_cast<int16_t>(i - 1));
+        PopSetCur(yesNo, 0);
         ApplyParams(w, p);
     });
     if (!fail.GetErreur()) return true;
@@ -1031,16 +1237,14 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp) noexcept
     case WM_NOTIFY:
         return TabOnNotify(w, static_cast<int16_t>(wp), reinterpret_cast<const NMHDR*>(lp));
     case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE) {
-            for (WORD off : {IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6, IDM_LISTADD, IDM_LISTREMOVE})
-                CmdEnable(off, FALSE);
-            SEARCHWND d = Data(w);
-            CmdEnable(IDM_LISTOPEN, d.s.current < 0);
-            bool several = d.s.current >= 0 && d.s.severalCriteria;
-            CmdEnable(IDM_LISTADD, several);
-            CmdEnable(IDM_LISTREMOVE, several && ListCountSelected(CritList(w)) > 0);
-        }
+        if (LOWORD(wp) != WA_INACTIVE) UpdateCommands(w);
         return 0;
+    case WM_CONTEXTMENU: {
+        auto list = reinterpret_cast<HWND>(wp);
+        if (list != Item(w, IDC_SEARCHLIST) && list != CritList(w)) return 0;
+        ContextMenu(w, list, lp);
+        return 1;
+    }
     case WM_DESTROY:
         OnDestroy(w);
         return 0;

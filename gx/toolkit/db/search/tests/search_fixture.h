@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/controls/pop.h"
 #include "gxtk/db/criteria/crittest.h"
 #include "gxtk/db/search/search.h"
 #include "gxtk/list/list.h"
@@ -25,6 +26,7 @@ constexpr int16_t kClients = 0, kBig = 1;
 constexpr int16_t kByCode = 0, kByName = 1;
 constexpr uint16_t kCode = 0x2A01, kName = 0x2A02, kQty = 0x2A03, kActive = 0x2A04, kNameless = 0x2A05,
                    kNamedByApp = 0x2A06;
+constexpr int16_t kRegions = 7;           // the application's list of regions
 constexpr uint32_t kCreator = 0x56414B4F; // "VAKO"
 constexpr uint32_t kVersion = 0x50000;
 
@@ -173,6 +175,14 @@ protected:
                 r->name[0] = 0;
             return 0;
         }
+        case SREQ_FILLLIST: {
+            // List 7: the regions.
+            const auto* r = reinterpret_cast<const SEARCHLISTREQUEST*>(lp);
+            if (r->listNumber != kRegions) return 0;
+            const char* names[] = {"Nord", "Sud", "Est"};
+            for (int16_t i = 0; i < 3; ++i) PopInsertItem(r->pop, i, 0, names[i], i);
+            return 1;
+        }
         case SREQ_CREATOR:
             return static_cast<LRESULT>(creator);
         case SREQ_APPVERSION:
@@ -257,7 +267,24 @@ protected:
     static LRESULT CALLBACK MainWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
         if (msg == GXM_SEARCHREQ && Current) return Current->Answer(wp, lp);
+        if (msg == WM_INITMENUPOPUP && Current && !HIWORD(lp)) {
+            Current->menu = MenuItems(reinterpret_cast<HMENU>(wp));
+            PostMessageA(h, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
         return CallWindowProcA(Current ? Current->frameProc : DefWindowProcA, h, msg, wp, lp);
+    }
+
+    // "text", or "text (grey)" for a greyed item.
+    static std::vector<std::string> MenuItems(HMENU m)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < GetMenuItemCount(m); ++i) {
+            char text[256] = {};
+            GetMenuStringA(m, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            bool grey = GetMenuState(m, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED;
+            out.push_back(std::string(text) + (grey ? " (grey)" : ""));
+        }
+        return out;
     }
 
     static inline std::string Folder, Path;
@@ -273,6 +300,9 @@ protected:
     int tests = 0;
     int writes = 0;
     LRESULT testFailure = 0;
+    // The items of the last pop-up menu tracked over the frame, which
+    // closes it at once.
+    std::vector<std::string> menu;
 };
 
 } // namespace searchtest
