@@ -140,6 +140,8 @@ short PopResetItems(HWND pop) noexcept
     if (!items) return GXERR_NOMEMORY;
     if (b.items) HdlArrayFree(b.items);
     b.items = items;
+    // The loaded popup's items are gone: loading it again must read it.
+    b.loadedPopup = 0;
     PopWriteBlock(pop, &b);
     return 0;
 }

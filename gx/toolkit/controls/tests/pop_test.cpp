@@ -146,6 +146,9 @@ TEST_F(Pops, AnEmptyItemListDoesNotOpenAndShowsNothing)
     ASSERT_EQ(0, PopResetItems(items));
     EXPECT_EQ(1, PopDrop(items)); // code 1: no box
     EXPECT_TRUE(sent.empty());
+    // The popup it was loaded from reads again after the reset.
+    EXPECT_EQ(1, PopLoadItems(items, kItems));
+    EXPECT_EQ(4, PopGetCount(items));
 }
 
 TEST_F(Pops, ChosenItemIsReportedAndCanBeRefused)

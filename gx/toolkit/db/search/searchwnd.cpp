@@ -204,12 +204,7 @@ void FillListPop(HWND pop, const SEARCHFIELD& f) noexcept
     if (f.kind == SEARCHKIND_APPLIST) {
         SearchFillAppList(pop, f.lengthOrList);
     } else {
-        PopResetItems(pop);
-        POPITEM item{};
-        for (int n = 0; MenuLoadPopup(nullptr, static_cast<uint16_t>(f.lengthOrList), n, &item.image,
-                                      item.text, &item.code) == 0;
-             ++n)
-            PopInsertItem(pop, n, item.image, item.text, item.code);
+        PopLoadItems(pop, static_cast<uint16_t>(f.lengthOrList));
     }
     PopSetCur(pop, 0);
 }
