@@ -11,4 +11,3 @@ BOOL PaletteIsCommandEnabled(WORD id) noexcept
 }
 void OutbEnableCommand(WORD, BOOL) noexcept {}
 void OutbRemoveCommand(WORD) noexcept {}
-void CustAddContextItems(HMENU, POINT, HWND) noexcept {}

@@ -11,4 +11,3 @@ void PaletteRemoveCommand(WORD id) noexcept;
 BOOL PaletteIsCommandEnabled(WORD id) noexcept;
 void OutbEnableCommand(WORD id, BOOL enable) noexcept;
 void OutbRemoveCommand(WORD id) noexcept;
-void CustAddContextItems(HMENU menu, POINT point, HWND window) noexcept;

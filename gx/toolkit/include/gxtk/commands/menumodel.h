@@ -60,7 +60,7 @@ bool MenuModelDiffers(MENUMODEL a, MENUMODEL b) noexcept;
 // True when the model has items and differs from the standard model.
 bool MenuPersoDiffers(MENUMODEL model) noexcept;
 // Unknown commands removed, empty texts of known ones filled, depth first.
-void MenuModelPrune(MENUMODEL model) noexcept;
+void MenuModelPrune(MENUMODEL* model) noexcept;
 
 short MenuModelFromMenu(MENUMODEL* model, HMENU menu) noexcept;
 MENUMODEL MenuModelFromMainMenu() noexcept;
