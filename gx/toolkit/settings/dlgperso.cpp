@@ -330,9 +330,10 @@ void CustOnRelayout(HWND window, int16_t oldTemplateId, int16_t oldVariantId, HD
         for (long i = HdlArrayCount(controls) - 1; i >= 0; --i) {
             CUSTCONTROL c;
             if (HdlArrayGet(controls, i, &c) != 0) continue;
+            // The control's own style: the window may not be shown yet.
             HWND first = DlgGetItem(window, c.ids[0]);
-            if (!(first && IsWindowVisible(first)) && !Contains(keptIds, c.ids[0]))
-                HdlArrayDelete(&controls, i);
+            bool shown = first && (GetWindowLongA(first, GWL_STYLE) & WS_VISIBLE);
+            if (!shown && !Contains(keptIds, c.ids[0])) HdlArrayDelete(&controls, i);
         }
         StoreScreen(t, v, controls);
     }
