@@ -13,14 +13,18 @@
 #include <windowsx.h>
 
 #include "gxcore/errcodes.h"
+#include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/ids.h"
+#include "gxtk/records.h"
 #include "gxtk/settings/menustore.h"
 #include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
 #include "settings/settings_internal.h"
@@ -41,6 +45,7 @@ enum : unsigned short {
     kTextScreen = 2,
     kTextHide = 3,
     kTextRestore = 4,
+    kTextRenameTitle = 7,
     kKeyScreens = 8,
 };
 
@@ -195,7 +200,88 @@ bool Target(HWND* window, CUSTCONTROL* record)
     return record->ids[0] != 0;
 }
 
+// Dialog IDD_PERSORENAME: the window and the field's control.
+struct RENAMEDATA {
+    HWND window;
+    int16_t control;
+};
+constexpr int kRenameMax = 35;
+
+bool RenameInit(HWND dlg, const RENAMEDATA* data)
+{
+    if (!data || WinAllocData(dlg, sizeof *data, data) != 0) return false;
+    SendMessageA(DlgGetItem(dlg, IDC_PERSONEWNAME), EM_LIMITTEXT, kRenameMax, 0);
+    int16_t t = WinGetTemplateId(data->window);
+    CUSTCONTROL c;
+    CustGetControl(t, WinGetVariantId(data->window), data->control, &c);
+    if (!c.label[0] && !c.defaultLabel[0])
+        if (int16_t label = LabelControl(data->window, c.flags, c.ids))
+            DlgGetTextN(data->window, label, c.defaultLabel, kPersoLabelSize);
+    char shown[kRenameMax + 1];
+    snprintf(shown, sizeof shown, "%s", c.label[0] ? c.label : c.defaultLabel);
+    DlgSetText(dlg, IDC_PERSONEWNAME, shown);
+    char format[kResTextSize], name[kResTextSize] = "", title[2 * kResTextSize];
+    CustFindEntry(t, data->control, nullptr, name);
+    ResGetIndString(nullptr, IDL_PERSOSCREEN, kTextRenameTitle, format);
+    snprintf(title, sizeof title, format, name);
+    SetWindowTextA(dlg, title);
+    WinInitPosition(dlg);
+    return true;
+}
+
+void RenameOk(HWND dlg)
+{
+    RENAMEDATA data{};
+    short rc = WinGetData(dlg, &data);
+    if (rc == 0) {
+        int16_t t = WinGetTemplateId(data.window), v = WinGetVariantId(data.window);
+        CUSTCONTROL c;
+        CustGetControl(t, v, data.control, &c);
+        DlgGetTextN(dlg, IDC_PERSONEWNAME, c.label, kPersoLabelSize);
+        CustApplyControl(data.window, FALSE, &c);
+        rc = CustPutControl(t, v, data.control, &c);
+    }
+    if (rc) MsgShow(nullptr, rc, 10);
+    DlgEndModeless(dlg, IDOK);
+}
+
+LRESULT RenameWork(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return RenameInit(dlg, reinterpret_cast<const RENAMEDATA*>(lp)) ? 0 : 2;
+    case GXM_COMMAND: {
+        auto id = static_cast<int16_t>(LOWORD(wp));
+        int16_t code = lp ? reinterpret_cast<const CMDRECORD*>(lp)->code : -1;
+        if (code != 0 && code != 5) return 0;
+        if (id == IDOK)
+            RenameOk(dlg);
+        else if (id == IDCANCEL)
+            DlgEndModeless(dlg, IDCANCEL);
+        return id == IDOK || id == IDCANCEL;
+    }
+    case WM_DESTROY:
+        WinFreeDataIfAny(dlg);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CALLBACK RenameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("PersoRenameProc", LRESULT(0), [&] { return RenameWork(dlg, msg, wp, lp); });
+}
+
 } // namespace
+
+void CustRenameDialog() noexcept
+{
+    HWND w = WinGetActive();
+    if (!w || !ContextControl || !WinQueryCloseActive()) return;
+    RENAMEDATA data{w, ContextControl};
+    DlgRunModal(nullptr, IDD_PERSORENAME, nullptr, RenameProc, reinterpret_cast<LPARAM>(&data));
+}
 
 short CustScreensInit() noexcept
 {

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/winlist.h"
 #include "gxtk/ids.h"
+#include "gxtk/list/list.h"
+#include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 
 namespace {
@@ -121,6 +124,27 @@ TEST_F(WindowList, FreedIdsAreTakenHighestFirst)
     EXPECT_EQ("&2 C", items[1].text);
     EXPECT_EQ(static_cast<UINT>(IDM_WINDOWITEMLAST), items[1].id);
     EXPECT_EQ(c, WinListWindowOfCommand(IDM_WINDOWITEMLAST));
+}
+
+TEST_F(WindowList, MoreWindowsDialogActivatesTheChosenOne)
+{
+    std::vector<HWND> w;
+    for (int i = 1; i <= 11; ++i) w.push_back(Open("F" + std::to_string(i)));
+    WinActivate(w[1]);
+    long rows = 0, selected = -1;
+    gxtest::ModalSteps steps("S\xE9lection d'une fen\xEAtre");
+    steps.Run({[&](HWND dlg) {
+                  HWND list = DlgGetItem(dlg, IDC_MOREWINDOWSLIST);
+                  rows = ListGetRowCount(list);
+                  selected = ListGetFirstSelected(list, nullptr);
+                  ListSelectOnlyRow(list, 10, 0);
+                  DlgSendCommand(dlg, IDOK, 0);
+                  return true;
+              }},
+              [] { WinListChooseMore(); });
+    EXPECT_EQ(11, rows);
+    EXPECT_EQ(1, selected); // the active window's row
+    EXPECT_EQ(w[10], WinGetActive());
 }
 
 TEST_F(WindowList, TilingFillsRowsAsWideAsTheMinimumWidthAllows)

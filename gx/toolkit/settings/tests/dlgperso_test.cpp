@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/ids.h"
@@ -173,6 +174,37 @@ TEST_F(Screens, RenamedToItsDefaultTheRecordGoes)
     ASSERT_EQ(0, CustScreensSave(kUserKey));
     HKEY key;
     EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kScreensKey.c_str(), 0, KEY_READ, &key));
+}
+
+TEST_F(Screens, RenameDialogGivesTheFieldItsLabel)
+{
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    CustSetEditMode(1);
+    WinActivate(w);
+    ContextItems(w, kName, CreatePopupMenu());
+    std::string shown;
+    LRESULT limit = 0;
+    gxtest::ModalSteps steps("Renommer le champ : ");
+    steps.Run({[&](HWND dlg) {
+                  shown = Text(dlg, IDC_PERSONEWNAME);
+                  limit = SendDlgItemMessageA(dlg, IDC_PERSONEWNAME, EM_GETLIMITTEXT, 0, 0);
+                  SetDlgItemTextA(dlg, IDC_PERSONEWNAME, "Designation");
+                  DlgSendCommand(dlg, IDOK, 0);
+                  return true;
+              }},
+              [] { CustRenameDialog(); });
+    EXPECT_EQ("Libelle", shown); // the template's label
+    EXPECT_EQ(35, limit);
+    EXPECT_EQ("Designation", Text(w, kNameLabel));
+    CUSTCONTROL c;
+    ASSERT_EQ(1, CustGetControl(kScreen, kScreen, kName, &c));
+    EXPECT_STREQ("Libelle", c.defaultLabel);
+
+    // Restored, the field has its label back and no record.
+    CustRestoreControl();
+    EXPECT_EQ("Libelle", Text(w, kNameLabel));
+    EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kName, nullptr));
 }
 
 TEST_F(Screens, SwitchOffShowsDefaultsAndOnAppliesAgain)
