@@ -27,6 +27,7 @@
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "settings/dlgperso_internal.h"
 #include "settings/settings_internal.h"
 
 using namespace GXCore::ErrCodes;
@@ -53,12 +54,12 @@ HDLARRAY Screens = nullptr;
 int EditMode = 0;
 int16_t ContextControl = 0;
 
-struct Declaration {
+struct Declared {
     int16_t names = 0;
     std::vector<DLGPERSOENTRY> entries;
 };
 
-bool Declared(int16_t templateId, Declaration* d)
+bool ReadDeclaration(int16_t templateId, Declared* d)
 {
     DWORD size = 0;
     HGLOBAL res =
@@ -146,14 +147,6 @@ bool IsLabel(HWND window, int16_t id)
     }
 }
 
-int16_t LabelControl(HWND window, int16_t flags, const int16_t* ids)
-{
-    if (flags & PERSO_NOLABEL) return 0;
-    for (int k = 0; k < 3; ++k)
-        if (ids[k] && DlgGetItem(window, ids[k]) && IsLabel(window, ids[k])) return ids[k];
-    return 0;
-}
-
 bool Contains(HDLARRAY ids, int16_t id)
 {
     return ids && HdlArrayFind(ids, 0, -1, sizeof id, &id) >= 0;
@@ -215,7 +208,7 @@ bool RenameInit(HWND dlg, const RENAMEDATA* data)
     CUSTCONTROL c;
     CustGetControl(t, WinGetVariantId(data->window), data->control, &c);
     if (!c.label[0] && !c.defaultLabel[0])
-        if (int16_t label = LabelControl(data->window, c.flags, c.ids))
+        if (int16_t label = perso::LabelControl(data->window, c.flags, c.ids))
             DlgGetTextN(data->window, label, c.defaultLabel, kPersoLabelSize);
     char shown[kRenameMax + 1];
     snprintf(shown, sizeof shown, "%s", c.label[0] ? c.label : c.defaultLabel);
@@ -275,6 +268,27 @@ LRESULT CALLBACK RenameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 } // namespace
 
+namespace perso {
+
+int16_t LabelControl(HWND window, int16_t flags, const int16_t* ids) noexcept
+{
+    if (flags & PERSO_NOLABEL) return 0;
+    for (int k = 0; k < 3; ++k)
+        if (ids[k] && DlgGetItem(window, ids[k]) && IsLabel(window, ids[k])) return ids[k];
+    return 0;
+}
+
+bool Declaration(int16_t templateId, int16_t* names, std::vector<DLGPERSOENTRY>* entries) noexcept
+{
+    Declared d;
+    if (!ReadDeclaration(templateId, &d)) return false;
+    *names = d.names;
+    *entries = std::move(d.entries);
+    return true;
+}
+
+} // namespace perso
+
 void CustRenameDialog() noexcept
 {
     HWND w = WinGetActive();
@@ -305,13 +319,13 @@ void CustScreensFree() noexcept
 
 BOOL CustHasResource(int16_t templateId) noexcept
 {
-    return Declared(templateId, nullptr);
+    return ReadDeclaration(templateId, nullptr);
 }
 
 int CustFindEntry(int16_t templateId, int16_t controlId, DLGPERSOENTRY* entry, char* name) noexcept
 {
-    Declaration d;
-    if (!controlId || !Declared(templateId, &d)) return 0;
+    Declared d;
+    if (!controlId || !ReadDeclaration(templateId, &d)) return 0;
     for (size_t i = 0; i < d.entries.size(); ++i) {
         if (!Holds(d.entries[i].ids, controlId)) continue;
         if (entry) *entry = d.entries[i];
@@ -374,7 +388,7 @@ void CustApplyControl(HWND window, BOOL restore, CUSTCONTROL* record) noexcept
     if (!window || !record) return;
     for (int16_t id : record->ids)
         if (id) DlgShowItem(window, id, restore || record->visible);
-    int16_t label = LabelControl(window, record->flags, record->ids);
+    int16_t label = perso::LabelControl(window, record->flags, record->ids);
     if (!label) return;
     if (restore) {
         // A label never changed has no default to give back.
@@ -560,7 +574,7 @@ void CustAddContextItems(HMENU menu, POINT point, HWND window) noexcept
         CUSTCONTROL c;
         stored = CustGetControl(t, v, ContextControl, &c) != 0;
         declared = CustFindEntry(t, ContextControl, &e, nullptr) != 0;
-        hasLabel = declared && LabelControl(window, e.flags, e.ids) != 0;
+        hasLabel = declared && perso::LabelControl(window, e.flags, e.ids) != 0;
     }
     bool any = ContextControl != 0;
     AppendItem(menu, IDM_PERSORENAME, kTextRename, any && CmdIsEnabled(IDM_PERSORENAME) && hasLabel);

@@ -12,6 +12,7 @@
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/ids.h"
+#include "gxtk/list/list.h"
 #include "gxtk/settings/dlgperso.h"
 #include "gxtk/settings/menustore.h"
 #include "gxtk/window/dlgctrl.h"
@@ -204,6 +205,58 @@ TEST_F(Screens, RenameDialogGivesTheFieldItsLabel)
     // Restored, the field has its label back and no record.
     CustRestoreControl();
     EXPECT_EQ("Libelle", Text(w, kNameLabel));
+    EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kName, nullptr));
+}
+
+TEST_F(Screens, ScreenDialogChangesTheFieldsTogether)
+{
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    Put(w, kCode, 1, "Reference");
+    Put(w, kName, 0, "");
+    WinActivate(w);
+    long rows = 0;
+    std::string label, hideText;
+    BOOL hideEnabled = FALSE;
+    gxtest::ModalSteps steps("Personnalisation de l'\xE9"
+                             "cran");
+    steps.Run({[&](HWND dlg) {
+                  rows = ListGetRowCount(DlgGetItem(dlg, IDC_PERSOLIST));
+                  label = Text(dlg, IDC_PERSONAME); // row 0 selected: the code
+                  hideText = Text(dlg, IDC_PERSOHIDE);
+                  hideEnabled = IsWindowEnabled(DlgGetItem(dlg, IDC_PERSOHIDE));
+                  SetDlgItemTextA(dlg, IDC_PERSONAME, "Code interne");
+                  DlgSendCommand(dlg, IDC_PERSORENAMEBUTTON, 0);
+                  DlgSendCommand(dlg, IDC_PERSOHIDE, 0);
+                  DlgSendCommand(dlg, IDOK, 0);
+                  return true;
+              }},
+              [] { CustScreenDialog(); });
+    EXPECT_EQ(3, rows); // the hidden field is listed for its record
+    EXPECT_EQ("Reference", label);
+    EXPECT_EQ("&Masquer", hideText);
+    EXPECT_TRUE(hideEnabled);
+    EXPECT_FALSE(Visible(w, kCode));
+    EXPECT_EQ("Code interne", Text(w, kCodeLabel));
+    CUSTCONTROL c;
+    ASSERT_EQ(1, CustGetControl(kScreen, kScreen, kCode, &c));
+    EXPECT_EQ(0, c.visible);
+
+    // Reset of every row (Yes): all shown with their template labels, and
+    // nothing left to keep.
+    boxes.Expect("seulement le champ", IDYES);
+    steps.Run({[&](HWND dlg) {
+                   DlgSendCommand(dlg, IDC_PERSORESET, 0);
+                   return true;
+               },
+               [&](HWND dlg) {
+                   DlgSendCommand(dlg, IDOK, 0);
+                   return true;
+               }},
+              [] { CustScreenDialog(); });
+    for (int16_t id : {kCode, kName}) EXPECT_TRUE(Visible(w, id)) << id;
+    EXPECT_EQ("Code", Text(w, kCodeLabel));
+    EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kCode, nullptr));
     EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kName, nullptr));
 }
 
