@@ -14,6 +14,7 @@
 #include "gxtk/commands/winlist.h"
 #include "gxtk/ids.h"
 #include "gxtk/list/list.h"
+#include "gxtk/messages.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 
@@ -28,6 +29,29 @@ struct Shown {
     std::string text;
     bool checked;
 };
+
+// Desk windows for the arrangement, by title: "liste" is a list window,
+// "fiche" a screen of that list, "autre" no list window (closed), "tenace"
+// one that does not close on Cancel.
+constexpr short kListId = 9522;
+
+LRESULT ArrangeWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    char title[32] = "";
+    GetWindowTextA(w, title, sizeof title);
+    std::string t = title;
+    if (msg == GXM_GETGROUP) return t == "fiche" ? kListId : 0;
+    if (msg == GXM_ISLISTWINDOW) return t == "liste" || t == "fiche";
+    if (msg != GXM_COMMAND || LOWORD(wp) != IDCANCEL) return 0;
+    // A screen closes itself on Cancel, as the program's screens do.
+    if (t != "tenace") WinClose(w);
+    return 1;
+}
+
+LRESULT CALLBACK ArrangeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("ArrangeProc", LRESULT(0), [&] { return ArrangeWork(w, msg, wp, lp); });
+}
 
 class WindowList : public ToolkitTest {
 protected:
@@ -145,6 +169,39 @@ TEST_F(WindowList, MoreWindowsDialogActivatesTheChosenOne)
     EXPECT_EQ(11, rows);
     EXPECT_EQ(1, selected); // the active window's row
     EXPECT_EQ(w[10], WinGetActive());
+}
+
+TEST_F(WindowList, ArrangingKeepsListWindowsAndRaisesTheTopOnesList)
+{
+    ASSERT_EQ(0, WinRegisterProc(kScreen, ArrangeProc));
+    auto open = [&](short id, const char* title) {
+        HWND w = WinCreate(nullptr, id, kScreen, nullptr, TRUE, 0);
+        SetWindowTextA(w, title);
+        return w;
+    };
+    HWND list = open(kListId, "liste");
+    HWND other = open(kScreen, "autre");
+    HWND form = open(kScreen, "fiche");
+    ASSERT_TRUE(list && other && form);
+    WinArrangeDesk(TRUE);
+    EXPECT_FALSE(IsWindow(other));
+    EXPECT_EQ(list, GetWindow(desk, GW_CHILD)); // the form's list on top
+    RECT a, b;
+    GetWindowRect(list, &a);
+    GetWindowRect(form, &b);
+    EXPECT_NE(a.left, b.left); // side by side
+    EXPECT_EQ(a.top, b.top);
+
+    // A window that refuses to close stops the arrangement: nothing moves.
+    HWND stubborn = open(kScreen, "tenace");
+    ASSERT_TRUE(stubborn);
+    SetWindowPos(list, nullptr, 3, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    WinArrangeDesk(TRUE);
+    EXPECT_TRUE(IsWindow(stubborn));
+    GetWindowRect(list, &a);
+    MapWindowPoints(nullptr, desk, reinterpret_cast<POINT*>(&a), 2);
+    EXPECT_EQ(3, a.left);
+    ShowWindow(frame, SW_RESTORE);
 }
 
 TEST_F(WindowList, TilingFillsRowsAsWideAsTheMinimumWidthAllows)
