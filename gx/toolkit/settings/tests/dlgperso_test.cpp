@@ -17,10 +17,11 @@
 #include "gxtk/settings/menustore.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
+#include "gxtk/window/winrebuild.h"
 
 namespace {
 
-constexpr short kScreen = 9540;
+constexpr short kScreen = 9540, kShortScreen = 9548;
 constexpr int16_t kCodeLabel = 9541, kCode = 9542, kNameLabel = 9543, kName = 9544, kNameButton = 9545,
                   kCompanyLabel = 9546, kCompany = 9547;
 constexpr const char* kUserKey = "Software\\GxTests\\Screens";
@@ -258,6 +259,23 @@ TEST_F(Screens, ScreenDialogChangesTheFieldsTogether)
     EXPECT_EQ("Code", Text(w, kCodeLabel));
     EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kCode, nullptr));
     EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kName, nullptr));
+}
+
+TEST_F(Screens, RebuiltWindowTakesTheRecordsOfItsSurvivingFields)
+{
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    Put(w, kCode, 1, "Reference");
+    Put(w, kName, 0, "");
+    ASSERT_EQ(0, WinRebuildFromTemplate(w, kShortScreen, nullptr, 0));
+    EXPECT_EQ(kShortScreen, WinGetTemplateId(w));
+    EXPECT_EQ("Reference", Text(w, kCodeLabel));
+    CUSTCONTROL c;
+    ASSERT_EQ(1, CustGetControl(kShortScreen, kShortScreen, kCode, &c));
+    EXPECT_STREQ("Reference", c.label);
+    // The name field, gone with the old layout, stays with the old screen.
+    EXPECT_EQ(0, CustGetControl(kShortScreen, kShortScreen, kName, nullptr));
+    EXPECT_EQ(1, CustGetControl(kScreen, kScreen, kName, nullptr));
 }
 
 TEST_F(Screens, SwitchOffShowsDefaultsAndOnAppliesAgain)
