@@ -9,4 +9,3 @@ BOOL PaletteIsCommandEnabled(WORD id) noexcept
 {
     return CmdIsEnabled(id);
 }
-void CustAddContextItems(HMENU, POINT, HWND) noexcept {}

@@ -1,7 +1,6 @@
-// Command surfaces of parts not built yet: the palette tool bars, the
-// outlook bar and the dialog personalisation. They keep their names; for
-// now the tool bars show a command as the command table holds it and the
-// others do nothing.
+// Command surfaces of parts not built yet: the palette tool bars. They
+// keep their names; for now the tool bars show a command as the command
+// table holds it.
 #pragma once
 
 #include <windows.h>
@@ -9,4 +8,3 @@
 void PaletteEnableCommand(WORD id, BOOL enable) noexcept;
 void PaletteRemoveCommand(WORD id) noexcept;
 BOOL PaletteIsCommandEnabled(WORD id) noexcept;
-void CustAddContextItems(HMENU menu, POINT point, HWND window) noexcept;
