@@ -26,12 +26,6 @@ BOOL HelpPreTranslate(MSG*) noexcept
     return FALSE;
 }
 void HelpDone() noexcept {}
-// The host start installs the module's table; that much it does already.
-void OleHostInit(HACCEL table) noexcept
-{
-    if (table) AccelInstall(table);
-}
-void OleHostDone() noexcept {}
 
 void DlgPersoApply(HWND, short, short, HDLARRAY) noexcept {}
 BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept

@@ -21,11 +21,9 @@ void WinListSetTitle(HWND window) noexcept;
 // The pops of the tool-bar palettes.
 void BarPopSetItems(UINT pop, HMENU popup) noexcept;
 
-// Help and the ActiveX host.
+// Help.
 BOOL HelpPreTranslate(MSG* msg) noexcept;
 void HelpDone() noexcept;
-void OleHostInit(HACCEL table) noexcept;
-void OleHostDone() noexcept;
 
 // Dialog personalisation, dock bars and the outlook bar.
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
