@@ -305,3 +305,23 @@ TEST_F(ActiveX, AProgIdNotRegisteredMakesNoControlWindow)
     EXPECT_EQ(nullptr, w);
     EXPECT_EQ(0, gxtest::OleTestLive());
 }
+
+TEST_F(ActiveX, AWindowTextLongerThan254CharactersIsCutBeforeTheLookUp)
+{
+    // A ProgID of exactly 254 characters for the test control.
+    const std::string progId = "GxTest." + std::string(247, 'L');
+    ASSERT_EQ(254u, progId.size());
+    const std::string key = progId + "\\CLSID";
+    const char clsid[] = "{9A274275-5315-4110-B04F-885D76A2F3F2}";
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, clsid, sizeof clsid - 1));
+    gxtest::OleTestReset(0);
+    const std::string text = progId + "-suite ignoree";
+    HWND w = CreateWindowExA(0, "ClsOle", text.c_str(), WS_CHILD, 0, 0, 50, 50, frame, nullptr,
+                             GxGetInstance(), nullptr);
+    EXPECT_TRUE(w);
+    EXPECT_TRUE(RAZOdiz::ClsOleGetHost(w));
+    if (w) DestroyWindow(w);
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str());
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, progId.c_str());
+    EXPECT_EQ(0, gxtest::OleTestLive());
+}
