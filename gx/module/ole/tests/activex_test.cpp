@@ -101,6 +101,20 @@ TEST_F(ActiveX, AControlActiveWhenVisibleIsActivatedAtCreationThenToldOfUserMode
     EXPECT_EQ(0, gxtest::OleTestLive());
 }
 
+TEST_F(ActiveX, ARefusedActivationIsShownAndTheControlStays)
+{
+    boxes.Expect("", IDOK);
+    HWND screen = Open(kVisible | OLEMISC_ONLYICONIC);
+    ASSERT_TRUE(screen);
+    CACTIVEX* host = HostOf(screen);
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(host->IsInPlaceActive());
+    EXPECT_GE(Find(Journal(), "Ambient -709 UserMode -1"), 0) << Joined(Journal());
+    DestroyWindow(screen);
+    gxtest::Pump();
+    EXPECT_EQ(0, gxtest::OleTestLive());
+}
+
 TEST_F(ActiveX, AControlNotActivatedIsDrawnByTheHost)
 {
     HWND screen = Open(0);
