@@ -10,7 +10,8 @@
 // Other(9) on the other one's.
 //
 // The control: a window of its own while in-place active, drawn in blue
-// with its name; it answers the misc status the tests set (OleTestReset)
+// with its name; it answers the misc status the tests set (OleTestReset),
+// refuses every verb when that status holds OLEMISC_ONLYICONIC,
 // and writes one journal line per embedding call the host makes:
 //
 //   SetClientSite 1       InitNew            Advise
@@ -349,6 +350,7 @@ public:
     STDMETHODIMP DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override
     {
         Note("DoVerb " + std::to_string(verb));
+        if (m_misc & OLEMISC_ONLYICONIC) return E_FAIL; // the tests' refusal
         switch (verb) {
         case OLEIVERB_SHOW:
         case OLEIVERB_INPLACEACTIVATE:

@@ -140,6 +140,7 @@ STDMETHODIMP_(ULONG) CEVENT::Release()
 
 short CEVENT::Connect() noexcept
 {
+    Unadvise(); // a second Connect replaces the first connection
     short code = BuildDispatch();
     return code ? code : Advise();
 }
@@ -150,6 +151,10 @@ short CEVENT::BuildDispatch() noexcept
     FUNCDESC* func = nullptr;
     ITypeInfo* built = nullptr;
     short namesResult = 0;
+    // Built again on a second Connect: the first tables go.
+    FreeDispatch();
+    m_methodCount = 0;
+    m_paramCount = 0;
     GXCore::FAILINFO fail;
     short code = GXCore::Boundary(fail, [&] {
         FailNull(m_source);

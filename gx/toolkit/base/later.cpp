@@ -5,11 +5,4 @@
 
 void BarPopSetItems(UINT, HMENU) noexcept {}
 
-// The host start installs the module's table; that much it does already.
-void OleHostInit(HACCEL table) noexcept
-{
-    if (table) AccelInstall(table);
-}
-void OleHostDone() noexcept {}
-
 void DockBarShow(HWND, BOOL) noexcept {}

@@ -107,7 +107,9 @@ STDMETHODIMP CDROPTARGET::DragEnter(IDataObject* data, DWORD keys, POINTL pt, DW
         FailNull(effect);
         HoldData(data);
         IEnumFORMATETC* formats = nullptr;
-        if (FAILED(data->EnumFormatEtc(DATADIR_GET, &formats)) || !formats) return kNoFormat;
+        HRESULT hr = data->EnumFormatEtc(DATADIR_GET, &formats);
+        if (FAILED(hr)) return GXCore::CvtPlatformCode(static_cast<unsigned int>(hr));
+        if (!formats) return kNoFormat;
         bool found = false;
         FORMATETC f{};
         ULONG fetched = 0;

@@ -147,6 +147,8 @@ TEST_F(EventTest, TheMethodTableFollowsTheEventInterface)
     auto* sink = new CEVENT(source, receiver, GUID_NULL);
     receiver->Release();
     ASSERT_EQ(0, sink->Connect());
+    ASSERT_EQ(0, sink->Connect()); // again: the same one connection
+    EXPECT_EQ(1, Connections(source, oletest::kPointDefault));
     const INTERFACEDATA* table = sink->GetInterfaceData();
     ASSERT_TRUE(table);
     ASSERT_EQ(2u, table->cMembers);

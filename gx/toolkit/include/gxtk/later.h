@@ -10,9 +10,5 @@
 // The pops of the tool-bar palettes.
 void BarPopSetItems(UINT pop, HMENU popup) noexcept;
 
-// The ActiveX host.
-void OleHostInit(HACCEL table) noexcept;
-void OleHostDone() noexcept;
-
 // Dock bars.
 void DockBarShow(HWND palette, BOOL show) noexcept;

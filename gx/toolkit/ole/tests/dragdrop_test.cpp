@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gxcore/failinfo.h"
 #include "gxtest/dragmouse.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/ole/dragdrop.h"
@@ -169,8 +170,25 @@ TEST_F(DragDropTest, DataWithoutAnAcceptedFormatGetsNoEffectAndIsNotKept)
     target->DragEnter(empty, 0, at, &effect);
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
     EXPECT_EQ(0u, OthersRefs(empty));
+    // A data object that cannot enumerate its formats: the same, with the
+    // failure's code.
+    struct Mute : CDATAOBJECT {
+        STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC** out) override
+        {
+            *out = nullptr;
+            return E_OUTOFMEMORY;
+        }
+    };
+    auto* mute = new Mute;
+    mute->AddFormat(GXCF_OUTBITEM);
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(static_cast<HRESULT>(GXCore::CvtPlatformCode(static_cast<unsigned int>(E_OUTOFMEMORY))),
+              target->DragEnter(mute, 0, at, &effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+    EXPECT_EQ(0u, OthersRefs(mute));
     EXPECT_EQ(0u, data->Release());
     EXPECT_EQ(0u, empty->Release());
+    EXPECT_EQ(0u, mute->Release());
 }
 
 TEST_F(DragDropTest, EnterTakesTheFirstAcceptedFormatAndTheEffectOfTheKeys)
@@ -386,6 +404,13 @@ TEST_F(DragDropTest, TheSourceCancelsOnEscapeAndDropsWhenTheButtonIsUp)
     for (const Case& c : cases) EXPECT_EQ(c.hr, source->QueryContinueDrag(c.escape, c.keys));
     EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source->GiveFeedback(DROPEFFECT_COPY));
     EXPECT_EQ(0u, source->Release());
+    // A source that sets its own cursor.
+    struct OwnCursor : CDROPSOURCE {
+        short SetDragCursor(DWORD) override { return 1; }
+    };
+    auto* own = new OwnCursor;
+    EXPECT_EQ(S_OK, own->GiveFeedback(DROPEFFECT_MOVE));
+    own->Release();
 }
 
 namespace {
