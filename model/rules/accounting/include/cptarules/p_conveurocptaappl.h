@@ -1,0 +1,15 @@
+// The euro-conversion progress flags (parameter record 16).
+#pragma once
+
+#include "cpta/p_conveurocpta.h"
+
+class CPCONVEUROCPTAAPPL : public CPTA::CPCONVEUROCPTA {
+public:
+    explicit CPCONVEUROCPTAAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPCONVEUROCPTA(database) {}
+
+    void SetC_Devises(short value) override;
+    void SetC_Tiers(short value) override;
+    void SetC_Banques(short value) override;
+    void SetC_InfosL(short value) override;
+    void SetC_DeviseCompte(short value) override;
+};

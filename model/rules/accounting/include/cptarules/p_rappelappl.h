@@ -1,0 +1,13 @@
+// The reminder levels (parameter record 6): day ranges that never touch.
+#pragma once
+
+#include "cpta/p_rappel.h"
+
+class CPRAPPELAPPL : public CPTA::CPRAPPEL {
+public:
+    explicit CPRAPPELAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPRAPPEL(database) {}
+
+    void ValidFields() override;
+    void SetR_Debut(short i0, short value) override;
+    void SetR_Fin(short i0, short value) override;
+};
