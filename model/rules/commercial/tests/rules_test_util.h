@@ -38,6 +38,7 @@ inline std::string WorkPath(const std::string& name)
 // What a call raised: code, field and text; all empty when nothing.
 struct RAISED {
     short code = 0;
+    short cls = 0;
     unsigned short field = 0;
     std::string text;
 };
@@ -48,10 +49,17 @@ inline RAISED RaisedBy(const std::function<void()>& call)
         call();
     } catch (const GXCore::FAILINFO& f) {
         r.code = f.GetErreur();
+        r.cls = f.GetClass();
         r.field = f.GetField();
         r.text = f.GetText() ? f.GetText() : "";
     }
     return r;
+}
+
+// The field refusal a setter gives: VXERR_COHER on the field.
+inline bool RefusedOn(const RAISED& r, unsigned short field)
+{
+    return r.code == GXCore::VXERR_COHER && r.field == field;
 }
 
 // A base of the set at path (an old file replaced), created and opened by
