@@ -1,29 +1,30 @@
-// What the accounting rules share: their three failure forms, the setter
-// tests, and the shared file locks a hook adds to the record it writes.
+// The accounting rules' side of the shared rule conventions
+// (cialrules/rulesupport.h): business messages come from table 27899, a
+// record refused as a whole carries no text, and a few setters refuse a
+// range with the engine's length or index code instead of the coherence
+// code, as their record's callers expect.
 #pragma once
 
+#include <climits>
 #include <cstring>
 
+#include "cialrules/rulesupport.h"
+#include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
-#include "gxcore/shareobj.h"
-#include "gxtk/base/message.h"
 #include "gxtk/text/dates.h"
 #include "gxtk/text/textcheck.h"
 #include "vodex/intf/obj.h"
 
 namespace cptarule {
 
-// Coherence code of the engine, and its length and index codes.
-constexpr short kCoher = -2621;
-constexpr short kLength = -2619;
-constexpr short kIndex = -2620;
-// Message table of the accounting rules.
-constexpr short kTable = 27899;
+constexpr short kCoher = GXCore::VXERR_COHER;
+constexpr short kLength = GXCore::VXERR_COHERLENGTH;
+constexpr short kIndex = GXCore::VXERR_COHERINDEX;
 
-// The record refused as a whole.
+// The record refused as a whole: the coherence failure, no field, no text.
 [[noreturn]] inline void Refuse()
 {
-    ::FailCoherErr(kCoher, nullptr);
+    FailCoherErr(kCoher, nullptr);
     __builtin_unreachable(); // FailCoherErr raises for a non-zero code
 }
 
@@ -35,17 +36,23 @@ inline void RefuseIf(bool fault)
 // A business message of table 27899 with its arguments.
 template <class... A> [[noreturn]] void Message(short code, A... args)
 {
-    FailMsg(nullptr, code, kTable, args...);
+    CialRules::FailCptaRule(code, args...);
 }
 
-// Setter tests: raise on the field, the value unstored.
+// Setter tests: a field failure (the coherence code unless another is
+// given), the value unstored.
 inline void FieldIf(bool fault, short field, short code = kCoher)
 {
-    if (fault) ::FailCoherFieldErr(code, field, nullptr);
+    if (!fault) return;
+    if (code == kCoher) CialRules::Refuse(CialRules::FIELD, static_cast<unsigned short>(field));
+    FailCoherFieldErr(code, field, nullptr);
 }
 inline void Range(short value, short lo, short hi, short field, short code = kCoher)
 {
-    FieldIf(value < lo || value > hi, field, code);
+    if (code == kCoher)
+        CialRules::CheckRange(value, lo, hi, CialRules::FIELD, static_cast<unsigned short>(field));
+    else
+        FieldIf(value < lo || value > hi, field, code);
 }
 inline void MaxLength(const char* text, size_t n, short field, short code = kLength)
 {
@@ -53,11 +60,11 @@ inline void MaxLength(const char* text, size_t n, short field, short code = kLen
 }
 inline void Alnum(const char* text, short field)
 {
-    FieldIf(text && !StrIsAlnum(text), field);
+    if (text) CialRules::CheckAlnumText(text, SIZE_MAX, CialRules::FIELD, static_cast<unsigned short>(field));
 }
 inline void AccountForm(const char* text, short field)
 {
-    FieldIf(text && !StrIsDigitPrefixCode(text), field);
+    if (text) CialRules::CheckAccountForm(text, CialRules::FIELD, static_cast<unsigned short>(field));
 }
 inline void DateOrZero(PACKEDDATE date, short field)
 {
@@ -73,13 +80,11 @@ inline bool Same(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
-// A shared lock on file n of the record's base, taken at once and held by
-// the record until its write ends.
+// A shared lock on file n of the record's base, held by the record until
+// its write ends.
 inline void LockShared(VodexObjet::CVXVRAC& vrac, short file)
 {
-    VodexObjet::CVXLOCK* lock = vrac.GetDatabase().GetFile(file).CreateLock(0, 1);
-    GXCore::CSHAREOBJECTCOUNTER own(lock, 1);
-    vrac.AddLock(lock);
+    CialRules::AddSharedFileLock(vrac, vrac.GetDatabase().GetFile(file));
 }
 
 } // namespace cptarule

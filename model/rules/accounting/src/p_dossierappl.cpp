@@ -86,11 +86,6 @@ void CPDOSSIERAPPL::InitDefaults(PACKEDDATE start, PACKEDDATE end, short lgCg, s
     CPDOSSIER::SetN_Analytique(1);
 }
 
-void CPDOSSIERAPPL::BeforeDelete()
-{
-    Refuse();
-}
-
 #define CPDOSSIERAPPL_DEFINE_RANGE(F, LO, HI, CODE, ID)                                                      \
     void CPDOSSIERAPPL::Set##F(short value)                                                                  \
     {                                                                                                        \

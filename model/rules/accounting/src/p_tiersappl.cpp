@@ -71,7 +71,7 @@ void CPTIERSAPPL::Initialize()
 
 void CPTIERSAPPL::ValidFields()
 {
-    CCPTADATABASEAPPL& db = GetVracCptaDatabase(*this);
+    CCPTADATABASEAPPL& db = *GetVracCptaDatabase(*this);
     for (short k = 0; k < kKinds; ++k) {
         const short principal = GetT_Principal(k);
         if (principal > 1)

@@ -1,30 +1,26 @@
-// The application's object for an open accounting database: the generated
-// database on the application factory, so that every record, parameter
-// record and index the engine hands out carries the accounting rules; the
-// link to the commercial database open beside it; the defaults of a new
-// base; and the account look-ups that rules, screens and the import share.
+// The accounting database object of the application: the engine database
+// of set 5000 on the application factory.
 //
-//   1. While linked, this object and the commercial one point at each
-//      other; either side or this destructor unlinks both.
-//   2. The look-ups raise nothing of their own: engine failures pass, the
-//      answer is the return value.
+// It links to the commercial database open beside it (both ways, as the
+// commercial object keeps it: when this links A, A links this), fills a new
+// base with its defaults, and offers the account look-ups that rules,
+// screens and the import share: nearest reads, the length rules of account
+// numbers, their completion and the search by shared prefix. The look-ups
+// raise nothing of their own: engine failures pass, the answer is the
+// return value.
 #pragma once
 
 #include "cpta/database.h"
 #include "vxmodel/recsupport.h"
 
-namespace VodexObjet {
-class CVXVRAC;
-}
+class CCIALDATABASEAPPL;
 
 namespace CPTA {
-class CFCOMPTEG;
 class CFCOMPTEA;
+class CFCOMPTEG;
 class CFCOMPTET;
 class CFTAXE;
 } // namespace CPTA
-
-class CCIALDATABASEAPPL;
 
 class CCPTADATABASEAPPL : public CPTA::CCPTADATABASE {
 public:
@@ -43,20 +39,21 @@ public:
     void DetachCialBase();
     CCIALDATABASEAPPL* GetCialBase() const { return m_cial; }
 
+    // 1 when the account (section, tax code) with exactly this number (and
+    // type, -1: any; and plan) exists, else 0. The record given, or one of
+    // their own, holds what the read left: the account at or after the key.
+    int ReadCompteGNearest(const char* cgNum, short cgType, CPTA::CFCOMPTEG* record = nullptr);
+    int ReadCompteANearest(const char* caNum, short plan, short caType, CPTA::CFCOMPTEA* record = nullptr);
+    int ReadCompteTNearest(const char* ctNum, short ctType, CPTA::CFCOMPTET* record = nullptr);
+    int ReadTaxeNearest(const char* taCode, CPTA::CFTAXE* record = nullptr);
+
     // A new base: InitVracs with this year's 1 January and 31 December, free
     // account lengths.
     void Initialize() override;
-    // Writes the default parameter records 0 to 19, then the interbank
-    // codes that the base does not hold yet.
+    // Writes the default parameter records 0 to 19, each through its own
+    // checks, then the interbank codes that the base does not hold yet.
     virtual void InitVracs(PACKEDDATE start, PACKEDDATE end, short lgCg, short lgAn);
     void InitInterbankCodes();
-
-    // 1 when the number (and type, -1 = any) exists exactly; the record, when
-    // given, holds the first one at or after the key.
-    int ReadCompteGNearest(const char* number, short type, CPTA::CFCOMPTEG* record);
-    int ReadCompteANearest(const char* number, short plan, short type, CPTA::CFCOMPTEA* record);
-    int ReadCompteTNearest(const char* number, short type, CPTA::CFCOMPTET* record);
-    int ReadTaxeNearest(const char* code, CPTA::CFTAXE* record);
 
     // 0, or the message number of the refusal (code table 27899).
     short CheckCompteGNumber(const char* number, short shorterAllowed);
@@ -71,9 +68,10 @@ public:
     int FindCompteGByPrefix(const char* number, CPTA::CFCOMPTEG& record);
 
 private:
-    CCIALDATABASEAPPL* m_cial = nullptr;
+    CCIALDATABASEAPPL* m_cial = nullptr; // not owned
 };
 
-// The database of a parameter record of an accounting base; std::bad_cast
-// when it is another kind of base.
-CCPTADATABASEAPPL& GetVracCptaDatabase(VodexObjet::CVXVRAC& vrac);
+// The accounting database of a parameter record or of a record; a record of
+// another database raises std::bad_cast (code 121 at a boundary).
+CCPTADATABASEAPPL* GetVracCptaDatabase(const VodexObjet::CVXVRAC& vrac);
+CCPTADATABASEAPPL& GetRecordCptaDatabase(const VodexObjet::CVXRECORD& record);

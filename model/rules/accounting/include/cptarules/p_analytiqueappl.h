@@ -2,11 +2,12 @@
 // that contradicts the sections already entered.
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_analytique.h"
 
-class CPANALYTIQUEAPPL : public CPTA::CPANALYTIQUE {
+class CPANALYTIQUEAPPL : public VRACAPPL<CPTA::CPANALYTIQUE> {
 public:
-    explicit CPANALYTIQUEAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPANALYTIQUE(database) {}
+    explicit CPANALYTIQUEAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPANALYTIQUE>(database) {}
 
     void ValidFields() override;
     // Sets nothing: a new record has no plan.

@@ -1,11 +1,14 @@
 // The layouts of bank account numbers (parameter record 15).
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_banquestruct.h"
 
-class CPBANQUESTRUCTAPPL : public CPTA::CPBANQUESTRUCT {
+class CPBANQUESTRUCTAPPL : public VRACAPPL<CPTA::CPBANQUESTRUCT> {
 public:
-    explicit CPBANQUESTRUCTAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPBANQUESTRUCT(database) {}
+    explicit CPBANQUESTRUCTAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPBANQUESTRUCT>(database)
+    {
+    }
 
     void Initialize() override;
     void ValidFields() override;

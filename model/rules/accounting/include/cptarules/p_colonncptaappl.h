@@ -2,11 +2,12 @@
 // columns tied to their default keep it.
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_colonncpta.h"
 
-class CPCOLONNCPTAAPPL : public CPTA::CPCOLONNCPTA {
+class CPCOLONNCPTAAPPL : public VRACAPPL<CPTA::CPCOLONNCPTA> {
 public:
-    explicit CPCOLONNCPTAAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPCOLONNCPTA(database) {}
+    explicit CPCOLONNCPTAAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPCOLONNCPTA>(database) {}
 
     static const short KINDS = 15;
     static const short COLUMNS = 112;

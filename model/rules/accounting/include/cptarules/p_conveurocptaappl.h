@@ -1,11 +1,14 @@
 // The euro-conversion progress flags (parameter record 16).
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_conveurocpta.h"
 
-class CPCONVEUROCPTAAPPL : public CPTA::CPCONVEUROCPTA {
+class CPCONVEUROCPTAAPPL : public VRACAPPL<CPTA::CPCONVEUROCPTA> {
 public:
-    explicit CPCONVEUROCPTAAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPCONVEUROCPTA(database) {}
+    explicit CPCONVEUROCPTAAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPCONVEUROCPTA>(database)
+    {
+    }
 
     void SetC_Devises(short value) override;
     void SetC_Tiers(short value) override;

@@ -2,11 +2,12 @@
 // touch.
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_crisque.h"
 
-class CPCRISQUEAPPL : public CPTA::CPCRISQUE {
+class CPCRISQUEAPPL : public VRACAPPL<CPTA::CPCRISQUE> {
 public:
-    explicit CPCRISQUEAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPCRISQUE(database) {}
+    explicit CPCRISQUEAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPCRISQUE>(database) {}
 
     void ValidFields() override;
     void SetR_Type(short i0, short value) override;

@@ -3,11 +3,12 @@
 // currency do not shrink once entries exist.
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_devise.h"
 
-class CPDEVISEAPPL : public CPTA::CPDEVISE {
+class CPDEVISEAPPL : public VRACAPPL<CPTA::CPDEVISE> {
 public:
-    explicit CPDEVISEAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPDEVISE(database) {}
+    explicit CPDEVISEAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPDEVISE>(database) {}
 
     void ValidFields() override;
     void Initialize() override;

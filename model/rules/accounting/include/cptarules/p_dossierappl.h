@@ -11,6 +11,7 @@
 //      already in the base forbids.
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_dossier.h"
 
 // Setters with a range test: field, lowest, highest, failure code, low byte
@@ -85,19 +86,17 @@
     X(CG_NumImportCredit, 0x3A)                                                                              \
     X(CG_NumRappro, 0x59)
 
-class CPDOSSIERAPPL : public CPTA::CPDOSSIER {
+class CPDOSSIERAPPL : public VRACAPPL<CPTA::CPDOSSIER> {
 public:
     // High byte of the field identifiers: the table code of P_DOSSIER.
     static const short FIELD_BASE = 0x1200;
     static const short YEARS = 5;
 
-    explicit CPDOSSIERAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPDOSSIER(database) {}
+    explicit CPDOSSIERAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPDOSSIER>(database) {}
 
     void ValidFields() override;
     void Initialize() override;
     void BeforeWrite() override;
-    // The company parameters cannot be deleted.
-    void BeforeDelete() override;
 
 #define CPDOSSIERAPPL_DECLARE_RANGE(F, LO, HI, CODE, ID) void Set##F(short value) override;
 #define CPDOSSIERAPPL_DECLARE_ARRAY(F, LO, HI, CODE, ID) void Set##F(short i0, short value) override;

@@ -1,11 +1,12 @@
 // The tax administration and VAT settings (parameter record 19).
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_fiscal.h"
 
-class CPFISCALAPPL : public CPTA::CPFISCAL {
+class CPFISCALAPPL : public VRACAPPL<CPTA::CPFISCAL> {
 public:
-    explicit CPFISCALAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPFISCAL(database) {}
+    explicit CPFISCALAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPFISCAL>(database) {}
 
     void Initialize() override;
     void BeforeWrite() override;

@@ -2,11 +2,12 @@
 // that exist and agree.
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_lettrage.h"
 
-class CPLETTRAGEAPPL : public CPTA::CPLETTRAGE {
+class CPLETTRAGEAPPL : public VRACAPPL<CPTA::CPLETTRAGE> {
 public:
-    explicit CPLETTRAGEAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPLETTRAGE(database) {}
+    explicit CPLETTRAGEAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPLETTRAGE>(database) {}
 
     void ValidFields() override;
     void BeforeWrite() override;

@@ -2,11 +2,12 @@
 // default options of the general accounts that fall in them.
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_nature.h"
 
-class CPNATUREAPPL : public CPTA::CPNATURE {
+class CPNATUREAPPL : public VRACAPPL<CPTA::CPNATURE> {
 public:
-    explicit CPNATUREAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPNATURE(database) {}
+    explicit CPNATUREAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPNATURE>(database) {}
 
     // The default natures of the application's resource table 27901.
     void Initialize() override;

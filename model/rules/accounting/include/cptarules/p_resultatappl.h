@@ -1,11 +1,12 @@
 // The result computation settings (parameter record 18).
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_resultat.h"
 
-class CPRESULTATAPPL : public CPTA::CPRESULTAT {
+class CPRESULTATAPPL : public VRACAPPL<CPTA::CPRESULTAT> {
 public:
-    explicit CPRESULTATAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPRESULTAT(database) {}
+    explicit CPRESULTATAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPRESULTAT>(database) {}
 
     void ValidFields() override;
     void BeforeWrite() override;

@@ -2,11 +2,12 @@
 // numbering.
 #pragma once
 
+#include "cialrules/vracappl.h"
 #include "cpta/p_tiers.h"
 
-class CPTIERSAPPL : public CPTA::CPTIERS {
+class CPTIERSAPPL : public VRACAPPL<CPTA::CPTIERS> {
 public:
-    explicit CPTIERSAPPL(VodexObjet::CVXDATABASE* database) : CPTA::CPTIERS(database) {}
+    explicit CPTIERSAPPL(VodexObjet::CVXDATABASE* database) : VRACAPPL<CPTA::CPTIERS>(database) {}
 
     void ValidFields() override;
     void Initialize() override;
