@@ -13,6 +13,10 @@ namespace {
 
 const short kLevels = 6;
 const short kFileComptea = 6;
+// The lowest section number of a key: section numbers are code keys, which
+// sort a text after the longer texts that begin with it, so the empty text
+// comes after every number; a control character comes before them all.
+const char* const kLowestSection = "\x01";
 
 } // namespace
 
@@ -61,7 +65,7 @@ void CPANALYTIQUEAPPL::BeforeWrite()
         const short plan = static_cast<short>(p + 1);
         RefuseIf(plan != ifrs && GetA_Imputation(p) != 0);
         CFCOMPTEA section(&db);
-        sections.ReadEqGreater(section, plan, 0, "");
+        sections.ReadEqGreater(section, plan, 0, kLowestSection);
         const bool hasSections =
             !sections.GetFI() && section.GetN_Analytique() == plan && section.GetCA_Type() == 0;
         for (short l = 0; l < kLevels; ++l) {
