@@ -46,13 +46,6 @@ namespace {
 
 class NewBase : public NEWCIALBASE {
 protected:
-    // The parameter record as stored, in an object of its own.
-    template <class T> std::unique_ptr<T> Stored()
-    {
-        std::unique_ptr<VodexObjet::CVXVRAC> v(db.CreateVrac(T::VRAC_NUMBER));
-        v->Read();
-        return std::unique_ptr<T>(dynamic_cast<T*>(v.release()));
-    }
     static bool AllZero(const VodexObjet::CVXVRAC& v)
     {
         auto p = static_cast<const unsigned char*>(v.GetImage());
