@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,13 @@ protected:
         RULESTEST::TearDown();
     }
     template <class T> T& Vrac() { return dynamic_cast<T&>(db.GetVrac(T::VRAC_NUMBER)); }
+    // The parameter record as stored, in an object of its own.
+    template <class T> std::unique_ptr<T> Stored()
+    {
+        std::unique_ptr<VodexObjet::CVXVRAC> v(db.CreateVrac(T::VRAC_NUMBER));
+        v->Read();
+        return std::unique_ptr<T>(dynamic_cast<T*>(v.release()));
+    }
 };
 
 } // namespace rulestest
