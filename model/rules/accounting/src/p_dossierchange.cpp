@@ -274,40 +274,39 @@ void CPDOSSIERAPPL::BeforeWrite()
         CFJMOUV month(&db);
         CFECRITUREC entry(&db);
         bool fault = false;
-        // One probe: the entry found belongs to (J, M) and lies outside.
-        auto outside = [&](int found, const char* j, PACKEDDATE m, PACKEDDATE limitMonth, bool after,
-                           short l) {
-            (void)found;
-            if (entries.GetFI() || !Same(entry.GetJO_Num(), j) || entry.GetJM_Date() != m) return false;
-            return m != limitMonth || (after ? entry.GetEC_Jour() > l : entry.GetEC_Jour() < l);
+        // The entry read belongs to journal j and month m.
+        auto belongs = [&](const std::string& j, PACKEDDATE m) {
+            return !entries.GetFI() && Same(entry.GetJO_Num(), j.c_str()) && entry.GetJM_Date() == m;
+        };
+        // The first entry after (j, m, type, l) lies past the new end E.
+        auto pastEnd = [&](const std::string& j, PACKEDDATE m, short type, short l, PACKEDDATE E) {
+            entries.ReadGreater(entry, j.c_str(), m, type, l, 0);
+            return belongs(j, m) && (m != E || entry.GetEC_Jour() > l);
+        };
+        // The last entry before (j, m, type, l) lies before the new start S.
+        auto beforeStart = [&](const std::string& j, PACKEDDATE m, short type, short l, PACKEDDATE S) {
+            entries.ReadLesser(entry, j.c_str(), m, type, l, 0);
+            return belongs(j, m) && (m != S || entry.GetEC_Jour() < l);
         };
         const PACKEDDATE newEnd = GetD_FinExo(L1);
         if (newEnd < old.GetD_FinExo(L0)) {
             const PACKEDDATE E = Day1(newEnd);
-            const short d = static_cast<short>(DateDay(newEnd));
             months.ReadEqLesser(month, Day1(old.GetD_FinExo(L0)), "\xff");
             for (; !fault && !months.GetFI() && month.GetJM_Date() >= E; month.Previous(months)) {
                 const PACKEDDATE M = month.GetJM_Date();
-                const short l = M == E ? d : 0;
+                const short l = M == E ? static_cast<short>(DateDay(newEnd)) : 0;
                 const std::string j = month.GetJO_Num();
-                fault = outside(entries.ReadGreater(entry, j.c_str(), M, 1, l, 0), j.c_str(), M, E, true, l);
-                if (!fault)
-                    fault =
-                        outside(entries.ReadGreater(entry, j.c_str(), M, 0, l, 0), j.c_str(), M, E, true, l);
+                fault = pastEnd(j, M, 1, l, E) || pastEnd(j, M, 0, l, E);
             }
         }
         if (!fault && old.GetD_DebutExo(0) < GetD_DebutExo(0)) {
             const PACKEDDATE S = Day1(GetD_DebutExo(0));
-            const short d = static_cast<short>(DateDay(GetD_DebutExo(0)));
             months.ReadEqGreater(month, Day1(old.GetD_DebutExo(0)), "");
             for (; !fault && !months.GetFI() && month.GetJM_Date() <= S; month.Next(months)) {
                 const PACKEDDATE M = month.GetJM_Date();
-                const short l = M == S ? d : 32;
+                const short l = M == S ? static_cast<short>(DateDay(GetD_DebutExo(0))) : 32;
                 const std::string j = month.GetJO_Num();
-                fault = outside(entries.ReadLesser(entry, j.c_str(), M, 1, l, 0), j.c_str(), M, S, false, l);
-                if (!fault)
-                    fault =
-                        outside(entries.ReadLesser(entry, j.c_str(), M, 0, l, 0), j.c_str(), M, S, false, l);
+                fault = beforeStart(j, M, 1, l, S) || beforeStart(j, M, 0, l, S);
             }
         }
         RefuseIf(fault);
