@@ -7,10 +7,13 @@
 
 #include "cpta/f_comptegbudget.h"
 #include "cpta/f_compter.h"
+#include "cpta/f_cyclecons.h"
+#include "cpta/f_cycleobs.h"
 #include "cpta/f_ecriturec.h"
 #include "cpta/f_ecriturer.h"
 #include "cpta/f_jmouv_indexes.h"
 #include "cpta/f_journaux_indexes.h"
+#include "cpta/f_piece.h"
 #include "cptarules/p_analytiqueappl.h"
 #include "cptarules/p_deviseappl.h"
 #include "cptarules/p_dossierappl.h"
@@ -274,6 +277,26 @@ TEST_F(Dossier, OpeningJournalsAreTestedWhenTheyChange)
     EXPECT_EQ(Write(), RAISED());
 }
 
+TEST_F(Dossier, ADiscountJournalAndItsModelMustAgreeOnEveryRewrite)
+{
+    Journal("ESC", 1);
+    CFPIECE model(&db);
+    model.SetJO_Type(1);
+    model.SetPI_Intitule("Escompte client");
+    model.Write();
+    dossier().SetJO_NumRapproEscCl("ESC");
+    dossier().SetPI_NoRapproEscCl(model.GetPI_No());
+    ASSERT_EQ(Write(), RAISED());
+    dossier().SetPI_NoRapproEscFr(model.GetPI_No() + 1);
+    EXPECT_EQ(Write(), RAISED(27704));
+    Reload();
+    // Neither field changes: the pair is tested all the same.
+    model.SetJO_Type(2);
+    model.Update();
+    dossier().SetD_Delai(30);
+    EXPECT_EQ(Write(), RAISED(27711));
+}
+
 TEST_F(Dossier, IfrsCannotBeSwitchedOffWhileAnIfrsAnalyticEntryRemains)
 {
     dossier().SetD_GestionIFRS(1);
@@ -313,6 +336,38 @@ TEST_F(Dossier, OnlyTheStartOfTheFirstYearAndTheEndOfTheLastMayMove)
            {Date(2007, 1, 1), Date(2007, 12, 31)},
            {Date(2008, 1, 1), Date(2008, 12, 31)}});
     EXPECT_EQ(Write(), RAISED(kCoher));
+}
+
+TEST_F(Dossier, ARemovedYearTakesNoRevisionDataWithIt)
+{
+    // Three years, built one at a time.
+    const std::pair<PACKEDDATE, PACKEDDATE> y[] = {{Date(2024, 1, 1), Date(2024, 12, 31)},
+                                                   {Date(2025, 1, 1), Date(2025, 12, 31)},
+                                                   {Date(2026, 1, 1), Date(2026, 12, 31)}};
+    Years({y[0]});
+    ASSERT_EQ(Write(), RAISED());
+    Years({y[0], y[1]});
+    ASSERT_EQ(Write(), RAISED());
+    Years({y[0], y[1], y[2]});
+    ASSERT_EQ(Write(), RAISED());
+    // The latest removed: cycle reviews of year number 0 and observations
+    // of year number 1 go with it.
+    CFCYCLECONS review(&db);
+    review.SetCY_Num("C1");
+    review.SetCC_Exercice(0);
+    review.Write();
+    Years({y[0], y[1]});
+    EXPECT_EQ(Write(), RAISED(kCoher));
+    review.SetCC_Exercice(1);
+    review.Update();
+    CFCYCLEOBS observation(&db);
+    observation.SetCY_Num("C1");
+    observation.SetCO_Exercice(1);
+    observation.Write();
+    EXPECT_EQ(Write(), RAISED(kCoher));
+    observation.SetCO_Exercice(2);
+    observation.Update();
+    EXPECT_EQ(Write(), RAISED());
 }
 
 TEST_F(Dossier, TheLastEndMovesEarlierOnlyBeforeTheEntriesOfAnyJournal)
