@@ -315,6 +315,31 @@ TEST_F(Dossier, IfrsCannotBeSwitchedOffWhileAnIfrsAnalyticEntryRemains)
     EXPECT_EQ(Write(), RAISED());
 }
 
+TEST_F(Dossier, IfrsEntryStaysOnWhileOrdinaryJournalsHoldIfrsData)
+{
+    Journal("ANI", 3);
+    Journal("ACH", 1); // walked before ANI
+    dossier().SetD_GestionIFRS(1);
+    dossier().SetD_SaisieIFRS(1);
+    dossier().SetN_AnalytiqueIFRS(2);
+    dossier().SetJO_NumANIFRS("ANI");
+    ASSERT_EQ(Write(), RAISED());
+    CFECRITUREC entry(&db);
+    entry.SetJO_Num("ACH");
+    entry.SetJM_Date(Date(2026, 5, 1));
+    entry.SetCG_Num("60100000");
+    entry.SetEC_Norme(2);
+    entry.Write();
+    dossier().SetD_SaisieIFRS(0);
+    EXPECT_EQ(Write(), RAISED(28946));
+    Reload();
+    entry.SetEC_Norme(0);
+    entry.Update();
+    // The IFRS opening journal must then be an IFRS one.
+    dossier().SetD_SaisieIFRS(0);
+    EXPECT_EQ(Write(), RAISED(28948));
+}
+
 TEST_F(Dossier, OnlyTheStartOfTheFirstYearAndTheEndOfTheLastMayMove)
 {
     // A single year may move both ways; then one year added after it.
