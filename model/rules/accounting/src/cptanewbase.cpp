@@ -23,10 +23,9 @@ void CCPTADATABASEAPPL::InitVracs(PACKEDDATE start, PACKEDDATE end, short lgCg, 
     CPDOSSIERAPPL& dossier = dynamic_cast<CPDOSSIERAPPL&>(GetVrac(CPDOSSIER::VRAC_NUMBER));
     dossier.InitDefaults(start, end, lgCg, lgAn);
     dossier.Write();
-    // The order of the records matters: P_TIERS sizes its accounts on the
-    // stored P_DOSSIER, and later records test what earlier ones hold.
-    static const short order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    for (short n : order) {
+    // In number order, after the company parameters: P_TIERS sizes its
+    // accounts on them and P_DEVISE checks its quotations against them.
+    for (short n = 1; n < GetNbVrac(); ++n) {
         VodexObjet::CVXVRAC& vrac = GetVrac(n);
         vrac.Initialize();
         vrac.Write();
