@@ -2,7 +2,7 @@
 // length and the search of the general account by shared prefix.
 #include <cstring>
 
-#include "bizutil/texts.h"
+#include "bizutil/textops.h"
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/p_analytique.h"
 #include "cpta/p_dossier.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "bizutil/accounts.h"
+#include "bizutil/accountrange.h"
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/f_journaux_indexes.h"
 #include "cpta/p_dossier.h"

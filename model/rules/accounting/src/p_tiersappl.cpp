@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "bizutil/texts.h"
+#include "bizutil/textops.h"
 #include "cpta/f_journaux_indexes.h"
 #include "cpta/f_piece_indexes.h"
 #include "cpta/p_dossier.h"

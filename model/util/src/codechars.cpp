@@ -1,6 +1,4 @@
-#include "bizutil/texts.h"
-
-#include <cstring>
+#include "bizutil/codechars.h"
 
 namespace {
 
@@ -8,20 +6,6 @@ namespace {
 const unsigned char kShown[5] = {127, 141, 129, 143, 144};
 
 } // namespace
-
-char* StrPadZeros(char* text, short n)
-{
-    size_t len = std::strlen(text);
-    while (len < static_cast<size_t>(n)) text[len++] = '0';
-    text[n] = 0;
-    return text;
-}
-
-char* StrFitLength(short n, char* text)
-{
-    if (n == 0) return text;
-    return StrPadZeros(text, n);
-}
 
 char* StripCtrlChars(char* text)
 {
