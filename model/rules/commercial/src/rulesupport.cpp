@@ -1,5 +1,6 @@
 #include "cialrules/rulesupport.h"
 
+#include "gxtk/text/dates.h"
 #include "gxtk/text/textcheck.h"
 
 namespace CialRules {
@@ -42,6 +43,21 @@ void CheckAlnumText(const char* text, size_t max, REFUSAL how, unsigned short fi
 void CheckAccountForm(const char* text, REFUSAL how, unsigned short field)
 {
     if (*text && !StrIsDigitPrefixCode(text)) Refuse(how, field);
+}
+
+void CheckDate(unsigned short date, bool orZero, REFUSAL how, unsigned short field)
+{
+    if (date == 0 ? !orZero : !DateIsValid(date)) Refuse(how, field);
+}
+
+void CheckNotZero(long value, REFUSAL how, unsigned short field)
+{
+    if (value == 0) Refuse(how, field);
+}
+
+void CheckNonEmpty(const char* text, REFUSAL how, unsigned short field)
+{
+    if (!*text) Refuse(how, field);
 }
 
 } // namespace CialRules

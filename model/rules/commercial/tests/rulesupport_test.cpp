@@ -103,6 +103,15 @@ TEST(SetterTests, EachTestAcceptsAndRefusesAtItsBounds)
         {"account 41A", [] { CheckAccountForm("41A", FIELD, 1); }, true},
         {"account lower", [] { CheckAccountForm("411cli", FIELD, 1); }, true},
         {"account hyphen", [] { CheckAccountForm("4110-X", FIELD, 1); }, true},
+        {"date or zero, 0", [] { CheckDate(0, true, FIELD, 1); }, false},
+        {"date, 0", [] { CheckDate(0, false, FIELD, 1); }, true},
+        {"date 29 Feb 2024", [] { CheckDate((124 << 9) | (2 << 5) | 29, false, FIELD, 1); }, false},
+        {"date 29 Feb 2026", [] { CheckDate((126 << 9) | (2 << 5) | 29, true, FIELD, 1); }, true},
+        {"date month 13", [] { CheckDate((126 << 9) | (13 << 5) | 1, true, FIELD, 1); }, true},
+        {"not zero", [] { CheckNotZero(-1, FIELD, 1); }, false},
+        {"zero", [] { CheckNotZero(0, FIELD, 1); }, true},
+        {"non-empty", [] { CheckNonEmpty(" ", FIELD, 1); }, false},
+        {"empty", [] { CheckNonEmpty("", FIELD, 1); }, true},
     };
     for (const CASE& c : cases) {
         RAISED r = RaisedBy(c.call);

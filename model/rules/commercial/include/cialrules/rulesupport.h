@@ -75,6 +75,10 @@ void CheckCodeRef(const char* text, size_t max, REFUSAL how, unsigned short fiel
 void CheckAlnumText(const char* text, size_t max, REFUSAL how, unsigned short field);
 // Three digits, then digits or capitals (empty passes).
 void CheckAccountForm(const char* text, REFUSAL how, unsigned short field);
+// A packed date that DateIsValid accepts; with orZero, 0 (no date) too.
+void CheckDate(unsigned short date, bool orZero, REFUSAL how, unsigned short field);
+void CheckNotZero(long value, REFUSAL how, unsigned short field);
+void CheckNonEmpty(const char* text, REFUSAL how, unsigned short field);
 
 // One reference to an engine lock, dropped at the end of the scope. Taking
 // over a lock takes the creator's reference (CreateLock gives one).
