@@ -68,7 +68,7 @@ inline void AccountForm(const char* text, short field)
 }
 inline void DateOrZero(PACKEDDATE date, short field)
 {
-    FieldIf(date != 0 && !DateIsValid(date), field);
+    CialRules::CheckDate(date, true, CialRules::FIELD, static_cast<unsigned short>(field));
 }
 
 inline bool Empty(const char* text)

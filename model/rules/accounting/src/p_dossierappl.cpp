@@ -129,7 +129,7 @@ void CPDOSSIERAPPL::SetD_LgAn(short value)
 
 void CPDOSSIERAPPL::SetD_RaisonSoc(const char* value)
 {
-    FieldIf(Empty(value), Field(0x01));
+    CialRules::CheckNonEmpty(value ? value : "", CialRules::FIELD, static_cast<unsigned short>(Field(0x01)));
     CPDOSSIER::SetD_RaisonSoc(value);
 }
 
