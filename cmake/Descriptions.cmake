@@ -90,3 +90,48 @@ function(vx_add_record_classes target schema)
     target_sources(${target} PRIVATE ${outputs})
     target_include_directories(${target} PUBLIC ${gendir})
 endfunction()
+
+# vx_add_appl_classes(target schema PREFIX p RULES dir
+#                     [VRAC_BASE template VRAC_BASE_HEADER header])
+#
+# The application class of every file and parameter record of a set
+# (tools/vdxdesc/vdxappl.py): those without a hand-written header
+# dir/p/<f_|p_><name>appl.h are generated empty into the build tree, and
+# <CODE>APPL::CreateRecord and CreateVrac (p/applfactory.h) create each
+# number's class. The hand-written folder comes first on the include path;
+# adding a header there configures again and its generated twin goes.
+set(VX_VDXAPPL ${CMAKE_CURRENT_LIST_DIR}/../tools/vdxdesc/vdxappl.py)
+
+function(vx_add_appl_classes target schema)
+    cmake_parse_arguments(AC "" "PREFIX;RULES;VRAC_BASE;VRAC_BASE_HEADER" "" ${ARGN})
+    get_filename_component(schema_abs ${schema} ABSOLUTE)
+    set(gendir ${CMAKE_CURRENT_BINARY_DIR}/applgen)
+    set(args --prefix ${AC_PREFIX} --rules ${AC_RULES})
+    if(AC_VRAC_BASE)
+        list(APPEND args --vrac-base ${AC_VRAC_BASE} --vrac-base-header ${AC_VRAC_BASE_HEADER})
+    endif()
+    file(GLOB ruled CONFIGURE_DEPENDS ${AC_RULES}/${AC_PREFIX}/?_*appl.h)
+    list(SORT ruled)
+    # Rewritten only when the set of hand-written classes changes, which
+    # then generates again.
+    file(CONFIGURE OUTPUT ${gendir}/ruled.txt CONTENT "${ruled}\n")
+    execute_process(
+        COMMAND ${Python3_EXECUTABLE} ${VX_VDXAPPL} ${schema_abs} --outdir ${gendir} ${args} --list
+        OUTPUT_VARIABLE listed
+        RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${schema}: the application classes cannot be generated")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${schema_abs} ${VX_VDXAPPL} ${VX_VDXCLASS}
+                                                                   ${VX_VDXDESC})
+    string(REGEX MATCHALL "[^\n]+" listed "${listed}")
+    list(TRANSFORM listed PREPEND ${gendir}/ OUTPUT_VARIABLE outputs)
+    add_custom_command(
+        OUTPUT ${outputs}
+        COMMAND ${Python3_EXECUTABLE} ${VX_VDXAPPL} ${schema_abs} --outdir ${gendir} ${args}
+        DEPENDS ${schema_abs} ${VX_VDXAPPL} ${VX_VDXCLASS} ${VX_VDXDESC} ${gendir}/ruled.txt
+        COMMENT "Generating the application classes of ${schema}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${outputs})
+    target_include_directories(${target} PUBLIC ${AC_RULES} ${gendir})
+endfunction()

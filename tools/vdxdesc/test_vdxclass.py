@@ -199,5 +199,41 @@ class Generation(unittest.TestCase):
                 self.assertIn(what, str(cm.exception))
 
 
+class ApplicationClasses(unittest.TestCase):
+    """vdxappl.py: an empty class per file and parameter record, except where
+    a hand-written header of the same name stands, which the factory then
+    includes; a class that got its rules leaves the generated folder."""
+
+    def run_appl(self, schema, out, rules, *extra):
+        import vdxappl
+        with contextlib.redirect_stdout(io.StringIO()) as listed:
+            self.assertEqual(vdxappl.main([schema, "--outdir", out, "--prefix", "abrules", "--rules", rules,
+                                           *extra]), 0)
+        return listed.getvalue()
+
+    def test_hand_written_classes_replace_generated_ones(self):
+        with tempfile.TemporaryDirectory() as d:
+            schema = os.path.join(d, "s.vdx")
+            with open(schema, "w", encoding="utf-8") as fh:
+                fh.write(SMALL + PARAM)
+            out, rules = os.path.join(d, "gen"), os.path.join(d, "rules")
+            os.makedirs(os.path.join(rules, "abrules"))
+            self.run_appl(schema, out, rules, "--vrac-base", "VB", "--vrac-base-header", "abrules/vb.h")
+            gen = os.path.join(out, "abrules")
+            self.assertEqual(sorted(os.listdir(gen)),
+                             ["applfactory.cpp", "applfactory.h", "f_ligneappl.h", "p_reglageappl.h"])
+            self.assertIn("class CPREGLAGEAPPL : public VB<ABCD::CPREGLAGE>", read(gen, "p_reglageappl.h"))
+            self.assertIn("class CFLIGNEAPPL : public ABCD::CFLIGNE", read(gen, "f_ligneappl.h"))
+            open(os.path.join(rules, "abrules", "f_ligneappl.h"), "w").close()
+            listed = self.run_appl(schema, out, rules, "--list")
+            self.assertNotIn("abrules/f_ligneappl.h", listed)
+            self.run_appl(schema, out, rules)
+            self.assertNotIn("f_ligneappl.h", os.listdir(gen))
+            cpp = read(gen, "applfactory.cpp")
+            self.assertIn('#include "abrules/f_ligneappl.h"', cpp)
+            self.assertIn("return VxRec::New<CFLIGNEAPPL>(database);", cpp)
+            self.assertIn("namespace ABCDAPPL {", cpp)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -23,7 +23,8 @@ What a class holds and does:
   1. The image is a plain byte array member of exactly the structure size;
      every accessor is a memcpy at a named offset of the class (the
      enumerator Off::<name>, element 0 of every array; a text's or memo's
-     width is Len::<name>), no alignment assumed.
+     width is Len::<name>, the identifier its failures carry Id::<name>),
+     no alignment assumed.
   2. Virtual slots: the base's, then CopyImageTo, CopyImageFrom, then one
      Get/Set pair per accessor in vdxdesc.accessors() order.
   3. Setters test every index (outermost first, VXERR_COHERINDEX), then a
@@ -189,6 +190,17 @@ class Gen:
                         raise SchemaError(f"{b.where}: {b.name}: two widths named {a.const}")
 
     @staticmethod
+    def field_ids(b):
+        """Constant name -> identifier of the value accessors of b (the first
+        accessor of a name gives it: a one-field element's value, not the
+        whole element)."""
+        ids = {}
+        for a in b.acc:
+            if a.kind in ("value", "single") and a.ident is not None:
+                ids.setdefault(a.const, a.ident)
+        return ids
+
+    @staticmethod
     def step(a, g, scope=""):
         """The element width of the array field g that holds a's value."""
         if g.struct is not None:
@@ -343,6 +355,12 @@ class Gen:
         if b.len:
             out.append("    // The width of each text and memo.\n    struct Len {\n        enum : size_t {\n")
             out += [f"            {c} = {v},\n" for c, v in b.len.items()]
+            out.append("        };\n    };\n")
+        ids = self.field_ids(b)
+        if ids:
+            out.append("    // The field identifier that each accessor's failures carry.\n")
+            out.append("    struct Id {\n        enum : unsigned short {\n")
+            out += [f"            {c} = 0x{v:04X},\n" for c, v in ids.items()]
             out.append("        };\n    };\n")
         out.append(f"\n    explicit {b.cls}(VodexObjet::CVXDATABASE* database);\n\n")
         out.append("    const void* GetImage() const override;\n    void* GetImage() override;\n")

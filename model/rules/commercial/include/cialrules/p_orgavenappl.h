@@ -1,0 +1,17 @@
+// P_ORGAVEN: the document column states of the sales documents, ten slots.
+#pragma once
+
+#include "cial/p_orgaven.h"
+#include "cialrules/vracappl.h"
+
+class CPORGAVENAPPL : public VRACAPPL<CIAL::CPORGAVEN> {
+public:
+    using VRACAPPL::VRACAPPL;
+
+    void Initialize() override;
+    void SetD_Valide(short i0, short value) override;
+    void SetD_Coche(short i0, short i1, short value) override;
+    void SetD_Saisie(short i0, short value) override;
+    void SetD_Confirme(short i0, short value) override;
+    void SetD_Defaut(short i0, short value) override;
+};

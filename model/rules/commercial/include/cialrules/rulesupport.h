@@ -1,0 +1,122 @@
+// What the rule classes of both databases share: how they refuse, the value
+// tests of their setters and the holder of the locks their hooks take.
+//
+//  1. A refusal leaves before anything is stored: an overridden setter tests
+//     the value, then calls the generated setter, which keeps its own length
+//     (VXERR_COHERLENGTH) and index (VXERR_COHERINDEX) checks.
+//  2. Three forms of refusal: a field failure VXERR_COHER with the field's
+//     identifier and no text (FIELD); the same with the text of message
+//     table 23000 (FIELDMSG); a coherence failure with a business code and
+//     the text its table gives, formatted with the arguments (FailRule,
+//     FailCptaRule; PLAIN is FailRule with VXERR_COHER).
+//  3. A lock a hook hands to its record (AddLock) stays held until the
+//     record's write, update or delete ends, also when it fails; the hook's
+//     own reference goes with the holder's scope.
+//
+// The texts of tables 23000 and 27899 are in the application resource
+// module (apps/tradeapp/res); module null searches the loaded modules.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "gxcore/errcodes.h"
+#include "gxcore/failinfo.h"
+#include "gxtk/base/message.h"
+#include "vodex/intf/objfile.h"
+
+namespace CialRules {
+
+constexpr short MSGTABLE_CIAL = 23000; // the commercial rules' business codes
+constexpr short MSGTABLE_CPTA = 27899; // the accounting rules' business codes
+
+// Business codes of table 23000, and the arguments of their texts.
+enum : short {
+    CIALMSG_RESSOURCEUSED = 2809, // a resource used by an operation: RP_Code, AR_Ref
+    CIALMSG_NOCOMPTET = 2811,     // no account of a third party of that type: the number
+    CIALMSG_NOCOMPTEG = 2814,     // no general account of that type: the number
+    CIALMSG_NOSECTION = 2815,     // no analytic section in that plan and type: the number
+    CIALMSG_DUPNAME = 2851,       // two entries of one name: the name
+    CIALMSG_NODEPOT = 2852,       // no such depot
+    CIALMSG_NOARTICLE = 2853,     // no such item: the reference
+    CIALMSG_NOCENTRAL = 2860,     // no resource of the gathering code: the code
+};
+
+// Business codes of table 27899.
+enum : short {
+    CPTAMSG_NOJOURNAL = 27703, // no journal of that code: the code
+};
+
+enum REFUSAL : short {
+    FIELD,    // FailCoherFieldErr(VXERR_COHER, field)
+    FIELDMSG, // FailFieldMsg(VXERR_COHER, table 23000, field)
+    PLAIN,    // FailMsg(VXERR_COHER, table 23000), no field
+};
+
+[[noreturn]] void Refuse(REFUSAL how, unsigned short field);
+
+// A business refusal: the code, the text of table 23000 (27899) for it
+// formatted with the arguments (texts as const char*, numbers as int).
+template <class... A> [[noreturn]] void FailRule(short code, A... args)
+{
+    FailMsg(nullptr, code, MSGTABLE_CIAL, args...);
+}
+template <class... A> [[noreturn]] void FailCptaRule(short code, A... args)
+{
+    FailMsg(nullptr, code, MSGTABLE_CPTA, args...);
+}
+
+// The setters' tests: each refuses in the form given, or returns.
+void CheckRange(long value, long low, long high, REFUSAL how, unsigned short field);
+void CheckMaxLength(const char* text, size_t max, REFUSAL how, unsigned short field);
+// Digits, capitals and % + / $ . - _, at most max characters (empty passes).
+void CheckCodeRef(const char* text, size_t max, REFUSAL how, unsigned short field);
+// Digits and capitals only, at most max characters (empty passes).
+void CheckAlnumText(const char* text, size_t max, REFUSAL how, unsigned short field);
+// Three digits, then digits or capitals (empty passes).
+void CheckAccountForm(const char* text, REFUSAL how, unsigned short field);
+// A packed date that DateIsValid accepts; with orZero, 0 (no date) too.
+void CheckDate(unsigned short date, bool orZero, REFUSAL how, unsigned short field);
+void CheckNotZero(long value, REFUSAL how, unsigned short field);
+void CheckNonEmpty(const char* text, REFUSAL how, unsigned short field);
+
+// One reference to an engine lock, dropped at the end of the scope. Taking
+// over a lock takes the creator's reference (CreateLock gives one).
+class LOCKREF {
+public:
+    LOCKREF() = default;
+    explicit LOCKREF(VodexObjet::CVXLOCK* lock) : m_lock(lock) {}
+    ~LOCKREF()
+    {
+        if (m_lock) m_lock->Release();
+    }
+    LOCKREF(const LOCKREF&) = delete;
+    LOCKREF& operator=(const LOCKREF&) = delete;
+    VodexObjet::CVXLOCK* Get() const { return m_lock; }
+    VodexObjet::CVXLOCK* operator->() const { return m_lock; }
+
+private:
+    VodexObjet::CVXLOCK* m_lock = nullptr;
+};
+
+// A shared lock on a file, taken at once and handed to the owner (a record
+// or a parameter record), which holds it until its operation ends.
+template <class OWNER> void AddSharedFileLock(OWNER& owner, VodexObjet::CVXFILE& file)
+{
+    LOCKREF lock(file.CreateLock(0, 1));
+    owner.AddLock(lock.Get());
+}
+
+// Byte-for-byte duplicates among n names (an empty name is a free entry):
+// refused with CIALMSG_DUPNAME and the name of the lowest entry that has one.
+template <class NAMEOF> void CheckUniqueNames(int n, NAMEOF nameOf)
+{
+    for (int i = 0; i < n; ++i) {
+        const char* name = nameOf(i);
+        if (!*name) continue;
+        for (int j = 0; j < n; ++j)
+            if (j != i && std::strcmp(name, nameOf(j)) == 0) FailRule(CIALMSG_DUPNAME, name);
+    }
+}
+
+} // namespace CialRules

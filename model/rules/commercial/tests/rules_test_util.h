@@ -1,0 +1,125 @@
+// The rule tests' helpers: an engine started for a test with the
+// application resource module in the resource search (the message tables'
+// texts), new bases of both sets made through the database objects in
+// rules_work/ (which the base checker reads after the run), and the code,
+// field and text of a raised failure.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cialrules/cialdatabase.h"
+#include "cptarules/cptadatabase.h"
+#include "gxtk/base/ressearch.h"
+#include "recordtest.h"
+
+namespace rulestest {
+
+constexpr short CIALSET = 2000;
+constexpr short CPTASET = 5000;
+constexpr uint32_t CIALTYPE = 0x4349414C; // "CIAL"
+constexpr uint32_t CPTATYPE = 0x43505441; // "CPTA"
+constexpr uint32_t CREATOR = 0x51554F52;  // "QUOR"
+constexpr uint32_t BASESIZE = 1024 * 1024;
+
+inline HINSTANCE Module()
+{
+    return vxmodeltest::ResourceModule();
+}
+
+inline std::string WorkPath(const std::string& name)
+{
+    return vxmodeltest::WorkPath("rules_work", name);
+}
+
+// What a call raised: code, field and text; all empty when nothing.
+struct RAISED {
+    short code = 0;
+    short cls = 0;
+    unsigned short field = 0;
+    std::string text;
+};
+inline RAISED RaisedBy(const std::function<void()>& call)
+{
+    RAISED r;
+    try {
+        call();
+    } catch (const GXCore::FAILINFO& f) {
+        r.code = f.GetErreur();
+        r.cls = f.GetClass();
+        r.field = f.GetField();
+        r.text = f.GetText() ? f.GetText() : "";
+    }
+    return r;
+}
+
+// The field refusal a setter gives: VXERR_COHER on the field.
+inline bool RefusedOn(const RAISED& r, unsigned short field)
+{
+    return r.code == GXCore::VXERR_COHER && r.field == field;
+}
+
+// A base of the set at path (an old file replaced), created and opened by
+// the database object; a failure raises.
+template <class DB> void CreateAndOpen(DB& db, const std::string& path, short set, uint32_t type)
+{
+    DeleteFileA(path.c_str());
+    tagPATHREF p = vxmodeltest::PathOf(path);
+    db.Create(Module(), set, &p, 0, type, CREATOR, BASESIZE);
+    db.Open(Module(), set, &p, 1, nullptr);
+}
+
+class RULESTEST : public vxmodeltest::EngineTest {
+protected:
+    RULESTEST() : EngineTest("Tests des règles") {}
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_EQ(ResModuleListInit(), 0);
+        ASSERT_EQ(ResModuleAdd(GetModuleHandleA(nullptr)), 0);
+        ASSERT_EQ(ResModuleAdd(Module()), 0);
+    }
+    void TearDown() override
+    {
+        ResModuleListFree();
+        EngineTest::TearDown();
+    }
+    // The test's own base name, one per test.
+    static std::string TestBase(const char* suffix)
+    {
+        const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+        return WorkPath(std::string(t->test_suite_name()) + "_" + t->name() + suffix);
+    }
+};
+
+// A new commercial base, filled (Initialize) and left open.
+class NEWCIALBASE : public RULESTEST {
+protected:
+    CCIALDATABASEAPPL db;
+    void SetUp() override
+    {
+        RULESTEST::SetUp();
+        CreateAndOpen(db, TestBase(".vdx"), CIALSET, CIALTYPE);
+        ASSERT_TRUE(db.IsOpen());
+        db.Initialize();
+    }
+    void TearDown() override
+    {
+        if (db.IsOpen()) db.Close();
+        RULESTEST::TearDown();
+    }
+    template <class T> T& Vrac() { return dynamic_cast<T&>(db.GetVrac(T::VRAC_NUMBER)); }
+    // The parameter record as stored, in an object of its own.
+    template <class T> std::unique_ptr<T> Stored()
+    {
+        std::unique_ptr<VodexObjet::CVXVRAC> v(db.CreateVrac(T::VRAC_NUMBER));
+        v->Read();
+        return std::unique_ptr<T>(dynamic_cast<T*>(v.release()));
+    }
+};
+
+} // namespace rulestest
