@@ -19,8 +19,6 @@ void WinListRemove(HWND) noexcept {}
 void WinListSetCurrent(HWND) noexcept {}
 void WinListSetTitle(HWND) noexcept {}
 
-void BarPopSetItems(UINT, HMENU) noexcept {}
-
 BOOL HelpPreTranslate(MSG*) noexcept
 {
     return FALSE;
@@ -38,7 +36,6 @@ BOOL DlgPersoContextMenu(HWND, LPARAM) noexcept
 {
     return FALSE;
 }
-void DockBarShow(HWND, BOOL) noexcept {}
 BOOL OutbIsShown() noexcept
 {
     return FALSE;

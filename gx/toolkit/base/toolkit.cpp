@@ -5,6 +5,7 @@
 
 #include "base/toolkitstate.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
@@ -80,6 +81,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) code = TabRegisterClass();
     if (!code) code = GxControlsRegister();
     if (!code) code = ListRegisterClasses();
+    if (!code) code = PaletteClassesRegister();
     // Without a mail client the program runs, mail unavailable.
     if (!code) MailLoad();
     if (code) GxToolkitDone();
@@ -90,6 +92,7 @@ void GxToolkitDone() noexcept
 {
     HelpDone();
     MailUnload();
+    PaletteListFree();
     GxControlsUnregister();
     WinRegistryFree();
     EditDone();

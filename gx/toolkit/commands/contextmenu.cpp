@@ -5,6 +5,7 @@
 
 #include <windowsx.h>
 
+#include "gxtk/bars/palette.h"
 #include "gxtk/barsnotyet.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/menu.h"

@@ -10,6 +10,7 @@
 #include "gxcore/boundary.h"
 #include "gxcore/errcodes.h"
 #include "gxcore/module.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
@@ -33,13 +34,6 @@ namespace {
 const char kDeskClass[] = "GxDesk";
 const char kBarClass[] = "GxBar";
 
-// The dock bars' own procedure comes with the palettes; until then a bar
-// is a plain window.
-LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    return GxProcGuard("BarProc", LRESULT(0), [&] { return DefWindowProcA(h, msg, wp, lp); });
-}
-
 bool RegisterOnce(const char* name, UINT style, WNDPROC proc, int background)
 {
     WNDCLASSA wc{};
@@ -60,7 +54,7 @@ bool CreateFrameChildren(HWND frame)
                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
                                    frame, reinterpret_cast<HMENU>(FRAME_ID_DESK), Toolkit.instance, nullptr);
     if (!Toolkit.desk) return false;
-    if (!RegisterOnce(kBarClass, CS_DBLCLKS, BarProc, COLOR_BTNFACE)) return false;
+    if (!RegisterOnce(kBarClass, CS_DBLCLKS, DockBarWndProc, COLOR_BTNFACE)) return false;
     for (int i = 0; i < 4; ++i) {
         Toolkit.bars[i] =
             CreateWindowExA(0, kBarClass, "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, frame,

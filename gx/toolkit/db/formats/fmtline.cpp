@@ -18,6 +18,7 @@
 
 #include "db/formats/fmt_internal.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/controls/editfmt.h"
@@ -303,7 +304,7 @@ void SetCommands(HWND w) noexcept
     CmdEnable(IDM_LISTADD, TRUE);
     for (WORD off : {IDM_LISTOPEN, IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6}) CmdEnable(off, FALSE);
     CmdEnable(IDM_LISTREMOVE, ListCountSelected(List(w)) > 0);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
 }
 
 LRESULT OnLineCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept

@@ -10,6 +10,7 @@
 #include "db/search/search_internal.h"
 #include "gxcore/boundary.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
@@ -536,7 +537,7 @@ void ShowFileList(HWND w)
         GXCore::ThrowFail(1); // nothing to search: silent
     }
     SetRows(w, rows);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
     for (int16_t id : {IDC_SEARCHPRINT, IDC_SEARCHSAVE, IDC_SEARCHVIEW}) Enable(w, id, false);
     TabShowPage(Item(w, IDC_FINDTABS), IDC_REPLACEPAGE, TRUE);
     SelectPage(w);

@@ -1,14 +1,9 @@
-// Command surfaces of parts not built yet: the palette tool bars, the
-// outlook bar and the dialog personalisation. They keep their names; for
-// now the tool bars show a command as the command table holds it and the
-// others do nothing.
+// Command surfaces of parts not built yet: the outlook bar and the dialog
+// personalisation. They keep their names and do nothing for now.
 #pragma once
 
 #include <windows.h>
 
-void PaletteEnableCommand(WORD id, BOOL enable) noexcept;
-void PaletteRemoveCommand(WORD id) noexcept;
-BOOL PaletteIsCommandEnabled(WORD id) noexcept;
 void OutbEnableCommand(WORD id, BOOL enable) noexcept;
 void OutbRemoveCommand(WORD id) noexcept;
 void CustAddContextItems(HMENU menu, POINT point, HWND window) noexcept;

@@ -18,19 +18,15 @@ void WinListRemove(HWND window) noexcept;
 void WinListSetCurrent(HWND window) noexcept;
 void WinListSetTitle(HWND window) noexcept;
 
-// The pops of the tool-bar palettes.
-void BarPopSetItems(UINT pop, HMENU popup) noexcept;
-
 // Help and the ActiveX host.
 BOOL HelpPreTranslate(MSG* msg) noexcept;
 void HelpDone() noexcept;
 void OleHostInit(HACCEL table) noexcept;
 void OleHostDone() noexcept;
 
-// Dialog personalisation, dock bars and the outlook bar.
+// Dialog personalisation and the outlook bar.
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
 BOOL DlgPersoContextMenu(HWND window, LPARAM point) noexcept;
-void DockBarShow(HWND palette, BOOL show) noexcept;
 BOOL OutbIsShown() noexcept;
 HWND OutbGetWindow() noexcept;
 HWND OutbGetSplitter() noexcept;
