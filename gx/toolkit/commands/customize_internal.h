@@ -1,0 +1,60 @@
+// What the customise dialog's pages share: the dialog's block, its message
+// codes and the page switching.
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "gxtk/base/hdlarray.h"
+
+namespace custom {
+
+// Message codes of table IDMT_CUSTOMIZE.
+enum : short {
+    kMsgRestart = 1725,
+    kMsgShortcutUsed = 1726,
+    kMsgMenuEmpty = 1727,
+    kMsgItemsMax = 1728,
+    kMsgMenusMax = 1729,
+    kMsgDepthMax = 1730,
+    kMsgConfirmDelete = 1731,
+    kMsgConfirmReset = 1732,
+    kMsgAlreadyPresent = 1733,
+    kMsgNameRequired = 1734,
+};
+
+// The dialog's block, shared by its pages (the window's data holds its
+// address).
+struct CUSTOMIZEBLOCK {
+    int16_t* largeButtons;
+    int16_t* tooltips;
+    int16_t* shortcutKeys;
+    HWND palette;           // chosen for its tool bar's customisation
+    int16_t key, modifiers; // edited on the keyboard page
+    HDLARRAY externals;     // EXTCMDENTRY of the menus page
+    void* dropTarget;       // the menus page's tree target
+    HIMAGELIST images;      // command images
+    HPALETTE drawPalette;
+    int32_t menusOffered;
+    HDLARRAY rows; // the current page's rows
+};
+
+CUSTOMIZEBLOCK* Block(HWND dlg);
+// A page change asked by a tab (1733, 1734, 1736): true when the page was
+// loaded (the caller's page has applied itself first).
+bool LoadPage(HWND dlg, int16_t pageId);
+bool IsPageTab(int16_t id);
+// A row list in memory shown by record list `list`.
+void DescribeList(HWND dlg, int16_t list, int16_t bar, HDLARRAY rows, int rowExtra);
+void FreeRows(HWND dlg, int16_t list);
+// The common end: rows, images, drawing palette and data.
+void CloseDialog(HWND dlg);
+
+LRESULT CALLBACK ToolbarsPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK KeyboardPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK MenusPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+
+} // namespace custom

@@ -1,0 +1,207 @@
+// The customise dialog on the main frame with two palettes: the tool bars
+// page applied or cancelled, and the keyboard page's shortcuts.
+#include <string>
+
+#include <windows.h>
+
+#include "gxtest/gui.h"
+#include "gxtest/modalsteps.h"
+#include "gxtest/shot.h"
+#include "gxtest/toolkit_fixture.h"
+#include "gxtk/bars/palette.h"
+#include "gxtk/commands/cmdstate.h"
+#include "gxtk/commands/customize.h"
+#include "gxtk/controls/tabctrl.h"
+#include "gxtk/ids.h"
+#include "gxtk/list/list.h"
+#include "gxtk/settings/settings.h"
+#include "gxtk/text/textcheck.h"
+
+namespace {
+
+constexpr short kTable = 9560;
+constexpr int16_t kStandard = 9560, kTools = 9561;
+constexpr WORD kNew = 2001, kOpen = 2002;
+
+class Customize : public ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        ASSERT_EQ(0, CmdLoad(nullptr, kTable));
+        PaletteLoad("Software\\GxTests\\CustomizeNone");
+        standard = PaletteCreate(kStandard);
+        tools = PaletteCreate(kTools);
+        ASSERT_TRUE(standard && tools);
+        for (HWND p : {standard, tools}) {
+            PaletteSetDefaultDocked(p);
+            DockBarShow(p, TRUE);
+        }
+        savedTips = GetShowTooltips();
+        savedKeys = GetShowShortcutKeys();
+        SetShowTooltips(TRUE);
+        SetShowShortcutKeys(FALSE);
+    }
+    void TearDown() override
+    {
+        for (HWND p : {standard, tools})
+            if (p && IsWindow(p)) DestroyWindow(p);
+        PaletteLoad("Software\\GxTests\\CustomizeNone");
+        SetShowTooltips(savedTips);
+        SetShowShortcutKeys(savedKeys);
+        CmdFreeAll();
+        ToolkitTest::TearDown();
+    }
+    int Run(std::vector<gxtest::ModalSteps::Step> steps)
+    {
+        gxtest::ModalSteps modal("Personnaliser");
+        int result = 0;
+        modal.Run(std::move(steps), [&] { result = CustomizeDialogRun(TRUE, &large, &tips, &keys); });
+        return result;
+    }
+    static void Select(HWND dlg, int16_t list, long row)
+    {
+        ListSelectOnlyRow(GetDlgItem(dlg, list), row, 0);
+        gxtest::GxCommand(dlg, list, LREQ_KEYUP);
+    }
+    static std::string Title(HWND p)
+    {
+        char text[256] = "";
+        GetWindowTextA(p, text, sizeof text);
+        return text;
+    }
+    // The tool bars page: the first palette renamed and hidden, tooltips off.
+    static bool EditFirstRow(HWND dlg)
+    {
+        Select(dlg, IDC_CUSTBARS, 0);
+        EXPECT_EQ("Standard", gxtest::Text(dlg, IDC_CUSTNAME));
+        EXPECT_EQ("M&asquer", gxtest::Text(dlg, IDC_CUSTHIDE));
+        gxtest::SetText(dlg, IDC_CUSTNAME, "Principale");
+        gxtest::GxCommand(dlg, IDC_CUSTMODIFY, BN_CLICKED);
+        gxtest::GxCommand(dlg, IDC_CUSTHIDE, BN_CLICKED);
+        EXPECT_EQ("&Afficher", gxtest::Text(dlg, IDC_CUSTHIDE));
+        CheckDlgButton(dlg, IDC_CUSTTIPS, BST_UNCHECKED);
+        gxtest::GxCommand(dlg, IDC_CUSTTIPS, BN_CLICKED);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_CUSTTIPKEYS)));
+        return true;
+    }
+    static bool ToKeyboardPage(HWND dlg)
+    {
+        TabSelectPage(GetDlgItem(dlg, IDC_CUSTOMIZETABS), IDC_KEYBOARDPAGE);
+        gxtest::GxCommand(dlg, IDC_KEYBOARDPAGE, 0);
+        return GetDlgItem(dlg, IDC_KEYLIST) != nullptr;
+    }
+    static std::string KeyText(WORD key, WORD flags)
+    {
+        char text[256] = "";
+        KeyShortcutText(text, key, flags);
+        return text;
+    }
+    HWND standard = nullptr, tools = nullptr;
+    int16_t large = 0, tips = 1, keys = 0;
+    BOOL savedTips = TRUE, savedKeys = TRUE;
+};
+
+} // namespace
+
+TEST_F(Customize, CancelKeepsTitlesVisibilityAndOptions)
+{
+    int result = Run({
+        [&](HWND dlg) {
+            EXPECT_FALSE(gxtest::Shot(dlg, "toolbars-page").empty());
+            return EditFirstRow(dlg);
+        },
+        [&](HWND dlg) {
+            gxtest::GxCommand(dlg, IDCANCEL, BN_CLICKED);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ("Standard", Title(standard));
+    EXPECT_TRUE(PaletteIsVisible(standard));
+    EXPECT_TRUE(GetShowTooltips());
+    EXPECT_EQ(1, tips);
+}
+
+TEST_F(Customize, OkAppliesTheRowsAndTheOptions)
+{
+    boxes.Expect("Le changement de bouton sera pris en compte", IDOK);
+    int result = Run({
+        [&](HWND dlg) { return EditFirstRow(dlg); },
+        [&](HWND dlg) {
+            CheckDlgButton(dlg, IDC_CUSTLARGE, BST_CHECKED);
+            gxtest::GxCommand(dlg, IDOK, BN_CLICKED);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ("Principale", Title(standard));
+    EXPECT_FALSE(PaletteIsVisible(standard));
+    EXPECT_TRUE(PaletteIsVisible(tools));
+    EXPECT_FALSE(GetShowTooltips());
+    EXPECT_EQ(0, tips);
+    EXPECT_EQ(1, large);
+}
+
+TEST_F(Customize, AShortcutInUseIsRefused)
+{
+    ASSERT_EQ(0, CmdSetShortcut(kNew, 'N', kKeyCtrl));
+    boxes.Expect("Ce raccourci est d\xe9j\xe0 attribu\xe9 !", IDOK);
+    int result = Run({
+        ToKeyboardPage,
+        [&](HWND dlg) {
+            EXPECT_FALSE(gxtest::Shot(dlg, "keyboard-page").empty());
+            Select(dlg, IDC_KEYLIST, 0);
+            EXPECT_EQ(KeyText('N', kKeyCtrl), gxtest::Text(dlg, IDC_KEYEDIT));
+            Select(dlg, IDC_KEYLIST, 1);
+            EXPECT_EQ("", gxtest::Text(dlg, IDC_KEYEDIT));
+            SetFocus(GetDlgItem(dlg, IDC_KEYEDIT));
+            gxtest::Key(VK_CONTROL);
+            EXPECT_EQ("", gxtest::Text(dlg, IDC_KEYEDIT)) << "Ctrl alone has no text";
+            gxtest::Key('N', true);
+            EXPECT_EQ(KeyText('N', kKeyCtrl), gxtest::Text(dlg, IDC_KEYEDIT));
+            return true;
+        },
+        [&](HWND dlg) {
+            gxtest::GxCommand(dlg, IDC_KEYASSIGN, BN_CLICKED); // refused: the box
+            return true;
+        },
+        [&](HWND dlg) {
+            SetFocus(GetDlgItem(dlg, IDC_KEYEDIT));
+            gxtest::Key(VK_F5, true);
+            EXPECT_EQ(KeyText(VK_F5, kKeyCtrl), gxtest::Text(dlg, IDC_KEYEDIT));
+            gxtest::GxCommand(dlg, IDC_KEYASSIGN, BN_CLICKED);
+            // The first command loses its shortcut.
+            Select(dlg, IDC_KEYLIST, 0);
+            gxtest::GxCommand(dlg, IDC_KEYDELETE, BN_CLICKED);
+            EXPECT_EQ("", gxtest::Text(dlg, IDC_KEYEDIT));
+            gxtest::GxCommand(dlg, IDOK, BN_CLICKED);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDOK, result);
+    short key = 0, modifiers = 0;
+    CmdGetShortcut(kOpen, &key, &modifiers);
+    EXPECT_EQ(VK_F5, key);
+    EXPECT_EQ(kKeyCtrl, modifiers);
+    CmdGetShortcut(kNew, &key, &modifiers);
+    EXPECT_EQ(-1, key) << "deleted and applied";
+}
+
+TEST_F(Customize, CancelOnTheKeyboardPageKeepsTheShortcuts)
+{
+    ASSERT_EQ(0, CmdSetShortcut(kNew, 'N', kKeyCtrl));
+    int result = Run({
+        ToKeyboardPage,
+        [&](HWND dlg) {
+            Select(dlg, IDC_KEYLIST, 0);
+            gxtest::GxCommand(dlg, IDC_KEYDELETE, BN_CLICKED);
+            gxtest::GxCommand(dlg, IDCANCEL, BN_CLICKED);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    short key = 0, modifiers = 0;
+    CmdGetShortcut(kNew, &key, &modifiers);
+    EXPECT_EQ('N', key);
+}
