@@ -3,4 +3,3 @@
 
 void OutbEnableCommand(WORD, BOOL) noexcept {}
 void OutbRemoveCommand(WORD) noexcept {}
-void CustAddContextItems(HMENU, POINT, HWND) noexcept {}

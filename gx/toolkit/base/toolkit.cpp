@@ -12,6 +12,7 @@
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/draw/draw.h"
+#include "gxtk/files/help.h"
 #include "gxtk/files/mail.h"
 #include "gxtk/ids.h"
 #include "gxtk/later.h"

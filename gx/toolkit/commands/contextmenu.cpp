@@ -10,6 +10,7 @@
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/ids.h"
+#include "gxtk/settings/dlgperso.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"

@@ -10,6 +10,7 @@
 #include "gxcore/errcodes.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/later.h"
+#include "gxtk/settings/dlgperso.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"

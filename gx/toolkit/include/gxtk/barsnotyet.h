@@ -6,4 +6,3 @@
 
 void OutbEnableCommand(WORD id, BOOL enable) noexcept;
 void OutbRemoveCommand(WORD id) noexcept;
-void CustAddContextItems(HMENU menu, POINT point, HWND window) noexcept;

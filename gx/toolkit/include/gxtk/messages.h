@@ -19,8 +19,9 @@ enum : UINT {
     GXM_CUSTOMIZE = 1174,          // to the main window: wParam CUSTOMIZE_* (gxtk/bars/palette.h)
     GXM_COMMAND = 1224,            // wParam: control id, lParam: CMDRECORD (codes below)
     GXM_QUERYCLOSE = 1225,         // nonzero: the window refuses to be left
-    GXM_GETGROUP = 1226,
-    GXM_REBUILD = 1228, // wParam 0 before, 1 after; lParam user parameter
+    GXM_GETGROUP = 1226,           // the id of the list window a screen belongs to, 0 for none
+    GXM_ISLISTWINDOW = 1227,       // nonzero: the window may stay open when the desk is arranged
+    GXM_REBUILD = 1228,            // wParam 0 before, 1 after; lParam user parameter
     GXM_SELFPLACED = 1229,
     GXM_ROWLIST = 1230,
     GXM_WORKSPACE = 1231, // wParam a WSQ_* code, lParam its block: the window's part of the saved windows
@@ -100,9 +101,19 @@ enum : int16_t {
 };
 
 // Codes of GXM_WORKSPACE.
+// To the main window: WSQ_SIGNATURE, WSQ_DATAVERSION and WSQ_BLOCKSIZE
+// answer a value; WSQ_FILLBLOCK, WSQ_APPLYBLOCK and WSQ_REOPEN answer 0 when
+// done (records in gxtk/settings/workspace.h). To a desk window: WSQ_SIZE
+// and WSQ_IDENTITY.
 enum : WPARAM {
-    WSQ_SIZE = 1228,     // the size of the window's state
-    WSQ_IDENTITY = 1229, // the window's state written into the block; nonzero leaves it out
+    WSQ_APPLYBLOCK = 1224, // the application's block read back
+    WSQ_REOPEN = 1225,     // a saved window to open again
+    WSQ_BLOCKSIZE = 1226,  // the size of the application's block
+    WSQ_FILLBLOCK = 1227,  // the application's block to fill
+    WSQ_SIZE = 1228,       // the size of the window's state
+    WSQ_IDENTITY = 1229,   // the window's state written into the block; nonzero leaves it out
+    WSQ_SIGNATURE = 1230,  // the application's signature
+    WSQ_DATAVERSION = 1231,
 };
 
 // The splitter bar's note to its frame at the end of a drag (SPLITNOTE).
