@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/files/filedlg.h"
 
 namespace custom {
 
@@ -24,7 +25,22 @@ enum : short {
     kMsgConfirmReset = 1732,
     kMsgAlreadyPresent = 1733,
     kMsgNameRequired = 1734,
+    kMsgShortcutsMax = 1735,
 };
+
+#pragma pack(push, 1)
+// An external command of the menus page: the file it runs.
+struct EXTCMDENTRY {
+    int16_t id;
+    char path[MAX_PATH];
+};
+#pragma pack(pop)
+
+// Menu editor limits.
+constexpr int kMenusMax = 10; // at the top level
+constexpr int kItemsMax = 50; // in one menu
+constexpr int kDepthMax = 3;  // levels of nested menus
+constexpr int kExternalsMax = 50;
 
 // The dialog's block, shared by its pages (the window's data holds its
 // address).
@@ -39,7 +55,8 @@ struct CUSTOMIZEBLOCK {
     HIMAGELIST images;      // command images
     HPALETTE drawPalette;
     int32_t menusOffered;
-    HDLARRAY rows; // the current page's rows
+    HDLARRAY rows;         // the current page's rows
+    HIMAGELIST treeImages; // the menus page's tree
 };
 
 CUSTOMIZEBLOCK* Block(HWND dlg);
@@ -52,6 +69,10 @@ void DescribeList(HWND dlg, int16_t list, int16_t bar, HDLARRAY rows, int rowExt
 void FreeRows(HWND dlg, int16_t list);
 // The common end: rows, images, drawing palette and data.
 void CloseDialog(HWND dlg);
+
+// The file chooser of the menus page (the open dialog; tests put theirs).
+using FileChooser = int (*)(OPENDLG* request);
+void SetFileChooser(FileChooser chooser);
 
 LRESULT CALLBACK ToolbarsPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK KeyboardPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,6 +1,8 @@
 // The customise dialog on the main frame with two palettes: the tool bars
 // page applied or cancelled, and the keyboard page's shortcuts.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -11,6 +13,7 @@
 #include "gxtk/bars/palette.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/customize.h"
+#include "gxtk/commands/menumodel.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/ids.h"
 #include "gxtk/list/list.h"
@@ -204,4 +207,196 @@ TEST_F(Customize, CancelOnTheKeyboardPageKeepsTheShortcuts)
     short key = 0, modifiers = 0;
     CmdGetShortcut(kNew, &key, &modifiers);
     EXPECT_EQ('N', key);
+}
+
+namespace {
+
+MENUMODELITEM Item(int16_t id, int32_t kind, const char* text = "", MENUMODEL sub = nullptr)
+{
+    MENUMODELITEM m{};
+    m.id = id;
+    m.kind = kind;
+    lstrcpynA(m.text, text, sizeof m.text);
+    m.sub = sub;
+    return m;
+}
+
+MENUMODEL Model(const std::vector<MENUMODELITEM>& items)
+{
+    MENUMODEL m = MenuModelNew();
+    for (const MENUMODELITEM& i : items) HdlArrayAppend(&m, &i);
+    return m;
+}
+
+MENUMODEL Repeat(int count, const MENUMODELITEM& item)
+{
+    return Model(std::vector<MENUMODELITEM>(static_cast<size_t>(count), item));
+}
+
+// The menus page over a personalised model of the test's.
+class MenuPage : public Customize {
+protected:
+    void SetUp() override
+    {
+        Customize::SetUp();
+        ASSERT_EQ(0, MenuPersoInit());
+    }
+    void TearDown() override
+    {
+        SetMenu(frame, nullptr);
+        MenuPersoDone();
+        Customize::TearDown();
+    }
+    void Use(MENUMODEL model)
+    {
+        MenuSetPersoModel(model);
+        MenuModelFree(model);
+    }
+    static bool ToMenusPage(HWND dlg)
+    {
+        TabSelectPage(GetDlgItem(dlg, IDC_CUSTOMIZETABS), IDC_MENUSPAGE);
+        gxtest::GxCommand(dlg, IDC_MENUSPAGE, 0);
+        return GetDlgItem(dlg, IDC_MENUSTREE) != nullptr;
+    }
+    static HWND TreeOf(HWND dlg) { return GetDlgItem(dlg, IDC_MENUSTREE); }
+    // The item at a path of child indexes from the top.
+    static HTREEITEM At(HWND dlg, std::vector<int> path)
+    {
+        HWND tree = TreeOf(dlg);
+        HTREEITEM item = nullptr;
+        for (int index : path) {
+            item = item ? TreeView_GetChild(tree, item) : TreeView_GetRoot(tree);
+            for (int k = 0; k < index && item; ++k) item = TreeView_GetNextSibling(tree, item);
+        }
+        return item;
+    }
+    static int Children(HWND dlg, HTREEITEM parent)
+    {
+        HWND tree = TreeOf(dlg);
+        int n = 0;
+        for (HTREEITEM c = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); c;
+             c = TreeView_GetNextSibling(tree, c))
+            ++n;
+        return n;
+    }
+    static void Choose(HWND dlg, std::vector<int> path)
+    {
+        HTREEITEM item = At(dlg, std::move(path));
+        TreeView_SelectItem(TreeOf(dlg), item);
+        NMTREEVIEWA nm{};
+        nm.hdr.hwndFrom = TreeOf(dlg);
+        nm.hdr.idFrom = IDC_MENUSTREE;
+        nm.hdr.code = TVN_SELCHANGEDA;
+        nm.action = TVC_BYMOUSE;
+        nm.itemNew.hItem = item;
+        SendMessageA(dlg, WM_NOTIFY, IDC_MENUSTREE, reinterpret_cast<LPARAM>(&nm));
+    }
+    int RunMenus(std::function<bool(HWND)> step)
+    {
+        return Run({ToMenusPage, step, [](HWND dlg) {
+                        gxtest::GxCommand(dlg, IDCANCEL, BN_CLICKED);
+                        return true;
+                    }});
+    }
+};
+
+} // namespace
+
+TEST_F(MenuPage, AnEleventhMenuIsRefused)
+{
+    Use(Repeat(10, Item(IDM_NEWMENU, MENUITEM_POPUP, "Menu")));
+    boxes.Expect("Le nombre maximal (10) de menus est atteint !", IDOK);
+    RunMenus([&](HWND dlg) {
+        EXPECT_FALSE(gxtest::Shot(dlg, "menus-page").empty());
+        Choose(dlg, {0});
+        gxtest::GxCommand(dlg, IDC_MENUSNEWGROUP, BN_CLICKED);
+        EXPECT_EQ(10, Children(dlg, nullptr));
+        return true;
+    });
+}
+
+TEST_F(MenuPage, AFiftyFirstItemIsRefused)
+{
+    Use(Model({Item(IDM_NEWMENU, MENUITEM_POPUP, "Fichier", Repeat(50, Item(0, MENUITEM_SEPARATOR)))}));
+    boxes.Expect("Le nombre maximal (50) d'\xe9l\xe9ments pour un menu est atteint !", IDOK);
+    boxes.Expect("Le nombre maximal (50) d'\xe9l\xe9ments pour un menu est atteint !", IDOK);
+    RunMenus([&](HWND dlg) {
+        Choose(dlg, {0, 3});
+        ListSelectOnlyRow(GetDlgItem(dlg, IDC_MENUSCMDS), 0, 0); // the separator
+        gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
+        gxtest::GxCommand(dlg, IDC_MENUSNEWGROUP, BN_CLICKED);
+        EXPECT_EQ(50, Children(dlg, At(dlg, {0})));
+        return true;
+    });
+}
+
+TEST_F(MenuPage, AFourthLevelIsRefused)
+{
+    MENUMODEL third = Model({Item(2001, MENUITEM_COMMAND, "Nouveau")});
+    MENUMODEL second = Model({Item(IDM_NEWMENU + 2, MENUITEM_POPUP, "Trois", third)});
+    MENUMODEL first = Model({Item(IDM_NEWMENU + 1, MENUITEM_POPUP, "Deux", second)});
+    Use(Model({Item(IDM_NEWMENU, MENUITEM_POPUP, "Un", first)}));
+    boxes.Expect("Le nombre maximal (3) d'imbrications de menus hi\xe9rarchiques est atteint !", IDOK);
+    RunMenus([&](HWND dlg) {
+        Choose(dlg, {0, 0, 0, 0});
+        gxtest::GxCommand(dlg, IDC_MENUSNEWGROUP, BN_CLICKED);
+        EXPECT_EQ(1, Children(dlg, At(dlg, {0, 0, 0})));
+        // A third level beside the third menu is allowed.
+        Choose(dlg, {0, 0, 0});
+        gxtest::GxCommand(dlg, IDC_MENUSNEWGROUP, BN_CLICKED);
+        EXPECT_EQ(2, Children(dlg, At(dlg, {0, 0})));
+        return true;
+    });
+}
+
+TEST_F(MenuPage, ACommandAlreadyInTheMenusIsRefused)
+{
+    Use(Model(
+        {Item(IDM_NEWMENU, MENUITEM_POPUP, "Fichier", Model({Item(2001, MENUITEM_COMMAND, "Nouveau")}))}));
+    boxes.Expect("La commande Nouveau est d\xe9j\xe0 pr\xe9sente dans les menus !", IDOK);
+    RunMenus([&](HWND dlg) {
+        Choose(dlg, {0});
+        ListSelectOnlyRow(GetDlgItem(dlg, IDC_MENUSCMDS), 2, 0); // the first command
+        gxtest::GxCommand(dlg, IDC_MENUSCMDS, LREQ_KEYUP);
+        EXPECT_EQ("Nouveau", gxtest::Text(dlg, IDC_MENUSNAME));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_MENUSADD)));
+        gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
+        EXPECT_EQ(1, Children(dlg, At(dlg, {0})));
+        return true;
+    });
+}
+
+TEST_F(MenuPage, OkSavesTheTreeAndAnEmptyMenuStays)
+{
+    Use(Model({Item(IDM_NEWMENU, MENUITEM_POPUP, "Fichier", Model({Item(0, MENUITEM_SEPARATOR)}))}));
+    boxes.Expect("Votre menu est vide !", IDOK);
+    int result = Run({
+        ToMenusPage,
+        [&](HWND dlg) {
+            gxtest::GxCommand(dlg, IDOK, BN_CLICKED); // refused: the page stays
+            return true;
+        },
+        [&](HWND dlg) {
+            EXPECT_TRUE(IsWindowVisible(dlg));
+            Choose(dlg, {0});
+            ListSelectOnlyRow(GetDlgItem(dlg, IDC_MENUSCMDS), 3, 0); // the second command
+            gxtest::GxCommand(dlg, IDC_MENUSCMDS, LREQ_KEYUP);
+            gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
+            EXPECT_EQ(2, Children(dlg, At(dlg, {0})));
+            gxtest::GxCommand(dlg, IDOK, BN_CLICKED);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDOK, result);
+    MENUMODEL saved = MenuGetPersoModelCopy();
+    ASSERT_EQ(1, HdlArrayCount(saved));
+    MENUMODELITEM top{};
+    HdlArrayGet(saved, 0, &top);
+    ASSERT_EQ(2, HdlArrayCount(top.sub));
+    MENUMODELITEM added{};
+    HdlArrayGet(top.sub, 1, &added);
+    EXPECT_EQ(2002, added.id);
+    EXPECT_EQ(MENUITEM_COMMAND, added.kind);
+    EXPECT_STREQ("Ouvrir", added.text);
+    MenuModelFree(saved);
 }
