@@ -70,6 +70,12 @@ void FreeRows(HWND dlg, int16_t list);
 // The common end: rows, images, drawing palette and data.
 void CloseDialog(HWND dlg);
 
+// Moving item s of the menus page's tree onto item t, as a drop does:
+// whether the move is allowed (no effect shown otherwise), and the move
+// itself: 0, or the code of the limit it broke (its message shown).
+bool MenusMoveAllowed(HWND tree, HTREEITEM s, HTREEITEM t);
+short MenusMove(HWND tree, HTREEITEM s, HTREEITEM t);
+
 // The file chooser of the menus page (the open dialog; tests put theirs).
 using FileChooser = int (*)(OPENDLG* request);
 void SetFileChooser(FileChooser chooser);

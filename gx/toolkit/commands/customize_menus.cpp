@@ -645,6 +645,46 @@ bool Save(HWND dlg, custom::CUSTOMIZEBLOCK* b)
     return rc == 0;
 }
 
+// The levels below s: the first child of each level, or else the next
+// sibling's.
+int DepthBelow(HWND tree, HTREEITEM s)
+{
+    int below = 0;
+    for (HTREEITEM level = s; level;) {
+        if (HTREEITEM child = TreeView_GetChild(tree, level)) {
+            ++below;
+            level = child;
+        } else {
+            level = level == s ? nullptr : TreeView_GetNextSibling(tree, level);
+        }
+    }
+    return below;
+}
+
+bool Inside(HWND tree, HTREEITEM item, HTREEITEM ancestor)
+{
+    for (HTREEITEM p = item; p; p = TreeView_GetParent(tree, p))
+        if (p == ancestor) return true;
+    return false;
+}
+
+// The container an item moved onto t joins (null: the top level).
+HTREEITEM Destination(HWND tree, HTREEITEM s, HTREEITEM t)
+{
+    bool menuS = KindOf(tree, s) == MENUITEM_POPUP, menuT = KindOf(tree, t) == MENUITEM_POPUP;
+    return !menuS && menuT ? t : TreeView_GetParent(tree, t);
+}
+
+HTREEITEM CopyTree(HWND tree, HTREEITEM item, HTREEITEM parent, HTREEITEM after)
+{
+    HTREEITEM copy =
+        Insert(tree, parent, after, KindOf(tree, item), IdOf(tree, item), TextOf(tree, item).c_str());
+    FailNull(copy);
+    for (HTREEITEM c = TreeView_GetChild(tree, item); c; c = TreeView_GetNextSibling(tree, c))
+        CopyTree(tree, c, copy, nullptr);
+    return copy;
+}
+
 LRESULT OnTreeNotify(HWND dlg, custom::CUSTOMIZEBLOCK* b, NMHDR* header)
 {
     HWND tree = Tree(dlg);
@@ -810,6 +850,47 @@ LRESULT MenusWork(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 } // namespace
 
 namespace custom {
+
+bool MenusMoveAllowed(HWND tree, HTREEITEM s, HTREEITEM t)
+{
+    if (!s || !t || s == t) return false;
+    int32_t kind = KindOf(tree, s);
+    if (Locked(tree, s)) return false;
+    if (kind == MENUITEM_POPUP && (LockedInside(tree, s) || Inside(tree, t, s))) return false;
+    HTREEITEM parent = TreeView_GetParent(tree, s);
+    if (kind == MENUITEM_SEPARATOR && parent && Locked(tree, parent)) return false;
+    HTREEITEM destination = Destination(tree, s, t);
+    return !destination || !Locked(tree, destination);
+}
+
+short MenusMove(HWND tree, HTREEITEM s, HTREEITEM t)
+{
+    if (!MenusMoveAllowed(tree, s, t)) return 1;
+    bool menu = KindOf(tree, s) == MENUITEM_POPUP;
+    HTREEITEM destination = Destination(tree, s, t);
+    short code = 0;
+    if (menu && Depth(tree, t) + DepthBelow(tree, s) > kDepthMax + 1)
+        code = kMsgDepthMax;
+    else if (menu && !destination && TreeView_GetParent(tree, s) && ChildCount(tree, nullptr) > kMenusMax - 1)
+        code = kMsgMenusMax;
+    else if (destination != TreeView_GetParent(tree, s) && ChildCount(tree, destination) >= kItemsMax)
+        code = kMsgItemsMax;
+    if (code) {
+        MsgShow(nullptr, code, IDMT_CUSTOMIZE);
+        return code;
+    }
+    return GXCore::Boundary([&] {
+        HTREEITEM copy;
+        if (!menu && KindOf(tree, t) == MENUITEM_POPUP) {
+            copy = CopyTree(tree, s, t, nullptr);
+        } else {
+            HTREEITEM before = TreeView_GetPrevSibling(tree, t);
+            copy = CopyTree(tree, s, destination, before ? before : TVI_FIRST);
+        }
+        TreeView_DeleteItem(tree, s);
+        TreeView_SelectItem(tree, copy);
+    });
+}
 
 void SetFileChooser(FileChooser chooser)
 {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "commands/customize_internal.h"
 #include "gxtest/gui.h"
 #include "gxtest/modalsteps.h"
 #include "gxtest/shot.h"
@@ -62,10 +63,12 @@ protected:
         modal.Run(std::move(steps), [&] { result = CustomizeDialogRun(TRUE, &large, &tips, &keys); });
         return result;
     }
+    // A row selected with the mouse, as the list reports it.
     static void Select(HWND dlg, int16_t list, long row)
     {
         ListSelectOnlyRow(GetDlgItem(dlg, list), row, 0);
-        gxtest::GxCommand(dlg, list, LREQ_KEYUP);
+        LISTREQ_ROW note{LREQ_KEYUP, 0};
+        SendMessageA(dlg, GXM_COMMAND, static_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&note));
     }
     static std::string Title(HWND p)
     {
@@ -356,8 +359,7 @@ TEST_F(MenuPage, ACommandAlreadyInTheMenusIsRefused)
     boxes.Expect("La commande Nouveau est d\xe9j\xe0 pr\xe9sente dans les menus !", IDOK);
     RunMenus([&](HWND dlg) {
         Choose(dlg, {0});
-        ListSelectOnlyRow(GetDlgItem(dlg, IDC_MENUSCMDS), 2, 0); // the first command
-        gxtest::GxCommand(dlg, IDC_MENUSCMDS, LREQ_KEYUP);
+        Select(dlg, IDC_MENUSCMDS, 2); // the first command
         EXPECT_EQ("Nouveau", gxtest::Text(dlg, IDC_MENUSNAME));
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_MENUSADD)));
         gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
@@ -379,8 +381,7 @@ TEST_F(MenuPage, OkSavesTheTreeAndAnEmptyMenuStays)
         [&](HWND dlg) {
             EXPECT_TRUE(IsWindowVisible(dlg));
             Choose(dlg, {0});
-            ListSelectOnlyRow(GetDlgItem(dlg, IDC_MENUSCMDS), 3, 0); // the second command
-            gxtest::GxCommand(dlg, IDC_MENUSCMDS, LREQ_KEYUP);
+            Select(dlg, IDC_MENUSCMDS, 3); // the second command
             gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
             EXPECT_EQ(2, Children(dlg, At(dlg, {0})));
             gxtest::GxCommand(dlg, IDOK, BN_CLICKED);
@@ -399,4 +400,89 @@ TEST_F(MenuPage, OkSavesTheTreeAndAnEmptyMenuStays)
     EXPECT_EQ(MENUITEM_COMMAND, added.kind);
     EXPECT_STREQ("Ouvrir", added.text);
     MenuModelFree(saved);
+}
+
+TEST_F(MenuPage, ItemsMovedByADrop)
+{
+    // 0 Fichier [Nouveau, separator, Sous [Ouvrir]], 1 Edition [Enregistrer],
+    // 2 Imprimer, 3 Outils [Quitter (not to be moved)]
+    auto model = [] {
+        return Model({
+            Item(IDM_NEWMENU, MENUITEM_POPUP, "Fichier",
+                 Model({Item(2001, MENUITEM_COMMAND, "Nouveau"), Item(0, MENUITEM_SEPARATOR),
+                        Item(IDM_NEWMENU + 1, MENUITEM_POPUP, "Sous",
+                             Model({Item(2002, MENUITEM_COMMAND, "Ouvrir")}))})),
+            Item(IDM_NEWMENU + 2, MENUITEM_POPUP, "Edition",
+                 Model({Item(2003, MENUITEM_COMMAND, "Enregistrer")})),
+            Item(2004, MENUITEM_COMMAND, "Imprimer"),
+            Item(IDM_NEWMENU + 3, MENUITEM_POPUP, "Outils", Model({Item(2005, MENUITEM_COMMAND, "Quitter")})),
+        });
+    };
+    struct CASE {
+        const char* what;
+        std::vector<int> from, onto;
+        bool allowed;
+        std::vector<int> landing; // where the moved item is found after the move
+        const char* text;
+    } cases[] = {
+        {"a menu onto its own item", {0}, {0, 2, 0}, false, {0}, "Fichier"},
+        {"a command onto a menu: last inside", {0, 0}, {1}, true, {1, 1}, "Nouveau"},
+        {"a command onto a command: before it", {2}, {1, 0}, true, {1, 0}, "Imprimer"},
+        {"a menu onto a top item: before it", {0, 2}, {2}, true, {2}, "Sous"},
+        {"a locked command", {3, 0}, {1}, false, {3, 0}, "Quitter"},
+    };
+    for (const CASE& c : cases) {
+        Use(model());
+        RunMenus([&](HWND dlg) {
+            HWND tree = TreeOf(dlg);
+            HTREEITEM s = At(dlg, c.from), t = At(dlg, c.onto);
+            EXPECT_EQ(c.allowed, custom::MenusMoveAllowed(tree, s, t)) << c.what;
+            EXPECT_EQ(c.allowed ? 0 : 1, custom::MenusMove(tree, s, t)) << c.what;
+            char text[256] = "";
+            TVITEMA tv{};
+            tv.mask = TVIF_TEXT | TVIF_HANDLE;
+            tv.hItem = At(dlg, c.landing);
+            tv.pszText = text;
+            tv.cchTextMax = sizeof text;
+            TreeView_GetItem(tree, &tv);
+            EXPECT_STREQ(c.text, text) << c.what;
+            if (c.allowed) {
+                EXPECT_EQ(tv.hItem, TreeView_GetSelection(tree)) << c.what;
+            }
+            return true;
+        });
+    }
+}
+
+TEST_F(MenuPage, MovesBeyondTheLimitsAreRefused)
+{
+    // Three levels under "Un", two under "Autre"; ten menus at the top; a
+    // menu of 50 items.
+    MENUMODEL two =
+        Model({Item(IDM_NEWMENU + 5, MENUITEM_POPUP, "Sous", Model({Item(0, MENUITEM_SEPARATOR)}))});
+    MENUMODEL deep = Model({Item(IDM_NEWMENU + 1, MENUITEM_POPUP, "Deux",
+                                 Model({Item(IDM_NEWMENU + 2, MENUITEM_POPUP, "Trois",
+                                             Model({Item(2001, MENUITEM_COMMAND, "Nouveau")}))}))});
+    std::vector<MENUMODELITEM> top{
+        Item(IDM_NEWMENU, MENUITEM_POPUP, "Un", deep),
+        Item(IDM_NEWMENU + 3, MENUITEM_POPUP, "Plein", Repeat(50, Item(0, MENUITEM_SEPARATOR))),
+        Item(IDM_NEWMENU + 4, MENUITEM_POPUP, "Autre", two)};
+    for (int k = 6; k < 13; ++k)
+        top.push_back(Item(static_cast<int16_t>(IDM_NEWMENU + k), MENUITEM_POPUP, "Menu"));
+    Use(Model(top));
+    boxes.Expect("Le nombre maximal (3) d'imbrications", IDOK);
+    boxes.Expect("Le nombre maximal (10) de menus est atteint !", IDOK);
+    boxes.Expect("Le nombre maximal (50) d'\xe9l\xe9ments pour un menu est atteint !", IDOK);
+    RunMenus([&](HWND dlg) {
+        HWND tree = TreeOf(dlg);
+        // "Deux" (two levels below it) onto the third level of "Autre".
+        EXPECT_EQ(1730, custom::MenusMove(tree, At(dlg, {0, 0}), At(dlg, {2, 0, 0})));
+        // "Trois" out to the top, beside ten menus.
+        EXPECT_EQ(1729, custom::MenusMove(tree, At(dlg, {0, 0, 0}), At(dlg, {3})));
+        // A command into the full menu.
+        EXPECT_EQ(1728, custom::MenusMove(tree, At(dlg, {0, 0, 0, 0}), At(dlg, {1})));
+        EXPECT_EQ(10, Children(dlg, nullptr));
+        EXPECT_EQ(1, Children(dlg, At(dlg, {0, 0, 0})));
+        return true;
+    });
 }
