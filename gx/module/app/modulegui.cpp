@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "gxcore/boundary.h"
+#include "gxmod/olehost.h"
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/ressearch.h"

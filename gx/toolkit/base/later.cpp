@@ -3,13 +3,6 @@
 
 #include "gxtk/toolkit.h"
 
-// The host start installs the module's table; that much it does already.
-void OleHostInit(HACCEL table) noexcept
-{
-    if (table) AccelInstall(table);
-}
-void OleHostDone() noexcept {}
-
 BOOL OutbIsShown() noexcept
 {
     return FALSE;

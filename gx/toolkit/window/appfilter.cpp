@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kKeySequenceMax = 255;
 char KeySequenceBuffer[kKeySequenceMax + 1] = "";
+APPHOSTTRANSLATE HostTranslate = nullptr;
 // A bitmap button that does not take the focus; a drop button attached to
 // the edit before it.
 constexpr LONG kButtonBmpNoFocus = 0x10, kPrePopAttached = 0x1;
@@ -102,7 +103,7 @@ BOOL OnKeyDown(HWND frame, MSG* msg)
         }
         return TRUE;
     }
-    // The ActiveX host's own keys come here once it is built.
+    if (HostTranslate && HostTranslate(msg)) return TRUE;
     if (Toolkit.appAccel && IsWindowEnabled(frame) && TranslateAcceleratorA(frame, Toolkit.appAccel, msg))
         return TRUE;
     HWND active = WinGetActive();
@@ -155,6 +156,11 @@ BOOL OnWheel(MSG* msg)
 }
 
 } // namespace
+
+void AppSetHostTranslator(APPHOSTTRANSLATE translate) noexcept
+{
+    HostTranslate = translate;
+}
 
 BOOL AppPreTranslateMessage(HWND frame, MSG* msg) noexcept
 {

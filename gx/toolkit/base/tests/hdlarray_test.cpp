@@ -8,6 +8,7 @@
 
 #include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/hdlword.h"
 
 using namespace GXCore;
 
@@ -223,4 +224,17 @@ TEST(HdlArray, LockIsTakenEvenWhenItAnswersNull)
     EXPECT_EQ(HdlArrayUnlock(a.h), GXERR_HANDLE); // still held twice
     EXPECT_EQ(HdlArrayUnlock(a.h), GXERR_HANDLE);
     EXPECT_EQ(HdlArrayUnlock(a.h), 0);
+}
+
+TEST(HdlGetShort, ReadsTheNthWordAndLeavesTheBlockUnlocked)
+{
+    const short words[] = {-7, 300, 0x1234};
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof words);
+    std::memcpy(GlobalLock(block), words, sizeof words);
+    GlobalUnlock(block);
+    for (short n = 0; n < 3; ++n) {
+        EXPECT_EQ(words[n], HdlGetShort(block, n)) << n;
+        EXPECT_EQ(0u, GlobalFlags(block) & GMEM_LOCKCOUNT) << n;
+    }
+    GlobalFree(block);
 }

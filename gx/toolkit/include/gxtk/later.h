@@ -7,10 +7,6 @@
 
 #include "gxtk/base/hdlarray.h"
 
-// The ActiveX host.
-void OleHostInit(HACCEL table) noexcept;
-void OleHostDone() noexcept;
-
 // The outlook bar.
 BOOL OutbIsShown() noexcept;
 HWND OutbGetWindow() noexcept;

@@ -12,3 +12,9 @@ BOOL AppPreTranslateMessage(HWND frame, MSG* msg) noexcept;
 BOOL AppShiftFunctionKey(HWND window, const MSG* msg) noexcept;
 // The code typed while Ctrl and Shift are down (at most 255 characters).
 const char* AppKeySequence() noexcept;
+
+// The ActiveX host's key translation, installed by the host's start (the
+// module builds on the toolkit, so the filter cannot name it); null removes
+// it. A nonzero answer consumes the key before the accelerator tables.
+typedef BOOL (*APPHOSTTRANSLATE)(MSG* msg) noexcept;
+void AppSetHostTranslator(APPHOSTTRANSLATE translate) noexcept;
