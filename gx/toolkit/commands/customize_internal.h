@@ -10,6 +10,7 @@
 
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/files/filedlg.h"
+#include "gxtk/ole/dragdrop.h"
 
 namespace custom {
 
@@ -85,3 +86,43 @@ LRESULT CALLBACK KeyboardPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK MenusPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
 } // namespace custom
+
+namespace GXAUtil {
+
+#pragma pack(push, 1)
+// What a drag of the menus page carries: the tree and its item (a drag of
+// another tree is refused).
+struct MENUDRAGITEM {
+    HWND tree;
+    HTREEITEM item;
+};
+#pragma pack(pop)
+
+// The data of a drag inside the menus page's tree (format GXCF_MENUITEM).
+class CDATAOBJECTTOOLBARMENU : public RAZOdiz::CDATAOBJECT {
+public:
+    ~CDATAOBJECTTOOLBARMENU() override = default;
+    short Init() override;
+    short SetItem(HWND tree, HTREEITEM item) noexcept;
+};
+
+// The tree as a drop target of its own items.
+class CDROPTARGETTOOLBARMENU : public RAZOdiz::CDROPTARGET {
+public:
+    ~CDROPTARGETTOOLBARMENU() override;
+    short Init(HWND tree) override;
+
+protected:
+    short OnDragEnter(LONG x, LONG y, DWORD* effect) override;
+    short OnDragOver(LONG x, LONG y, DWORD* effect) override;
+    short OnDragLeave() override;
+    short OnDrop(LONG x, LONG y, DWORD* effect) override;
+
+private:
+    HTREEITEM ItemAt(LONG x, LONG y) const;
+    // The dragged item, when it is one of this tree's.
+    HTREEITEM Dragged() const;
+    HWND m_tree = nullptr;
+};
+
+} // namespace GXAUtil

@@ -10,6 +10,7 @@
 //    menu, custom::kDepthMax levels of nested menus.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <windowsx.h>
@@ -417,9 +418,10 @@ short InitMenus(HWND dlg, custom::CUSTOMIZEBLOCK* b)
     return GXCore::Boundary([&] {
         b->externals = HdlArrayNew(sizeof(custom::EXTCMDENTRY), 0);
         FailNull(b->externals);
-        // The drag and drop inside the tree waits for the drop target of
-        // the OLE layer: the tree has none yet.
         HWND tree = Tree(dlg);
+        auto* target = new GXAUtil::CDROPTARGETTOOLBARMENU;
+        b->dropTarget = target;
+        FailOSErr(target->Init(tree));
         b->treeImages = ImageList_Create(16, 16, ILC_COLOR8 | ILC_MASK, 4, 0);
         FailNull(b->treeImages);
         if (HBITMAP strip = ResLoadBitmap(nullptr, IDB_MENUSIMAGES)) {
@@ -439,6 +441,11 @@ short InitMenus(HWND dlg, custom::CUSTOMIZEBLOCK* b)
 
 void CloseMenus(HWND dlg, custom::CUSTOMIZEBLOCK* b)
 {
+    if (auto* target = static_cast<GXAUtil::CDROPTARGETTOOLBARMENU*>(b->dropTarget)) {
+        target->Revoke();
+        target->Release();
+        b->dropTarget = nullptr;
+    }
     custom::FreeRows(dlg, IDC_MENUSCMDS);
     if (b->externals) HdlArrayFree(b->externals);
     b->externals = nullptr;
@@ -685,6 +692,19 @@ HTREEITEM CopyTree(HWND tree, HTREEITEM item, HTREEITEM parent, HTREEITEM after)
     return copy;
 }
 
+void DragItem(HWND dlg, custom::CUSTOMIZEBLOCK* b, HTREEITEM item)
+{
+    FollowTree(dlg, b, item);
+    auto* source = new (std::nothrow) RAZOdiz::CDROPSOURCE;
+    auto* data = new (std::nothrow) GXAUtil::CDATAOBJECTTOOLBARMENU;
+    DWORD effect = DROPEFFECT_NONE;
+    if (source && data && data->Init() == 0 && data->SetItem(Tree(dlg), item) == 0 &&
+        source->DoDragDrop(data, DROPEFFECT_MOVE, &effect) == 0 && effect == DROPEFFECT_MOVE)
+        UpdateControls(dlg, b);
+    if (data) data->Release();
+    if (source) source->Release();
+}
+
 LRESULT OnTreeNotify(HWND dlg, custom::CUSTOMIZEBLOCK* b, NMHDR* header)
 {
     HWND tree = Tree(dlg);
@@ -721,7 +741,7 @@ LRESULT OnTreeNotify(HWND dlg, custom::CUSTOMIZEBLOCK* b, NMHDR* header)
     }
     case static_cast<int>(TVN_BEGINDRAGA):
     case static_cast<int>(TVN_BEGINDRAGW):
-        FollowTree(dlg, b, reinterpret_cast<NMTREEVIEWA*>(header)->itemNew.hItem);
+        DragItem(dlg, b, reinterpret_cast<NMTREEVIEWA*>(header)->itemNew.hItem);
         return 0;
     default:
         return 0;
@@ -903,3 +923,108 @@ LRESULT CALLBACK MenusPageProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 } // namespace custom
+
+namespace GXAUtil {
+
+short CDATAOBJECTTOOLBARMENU::Init()
+{
+    return AddFormat(GXCF_MENUITEM);
+}
+
+short CDATAOBJECTTOOLBARMENU::SetItem(HWND tree, HTREEITEM item) noexcept
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(MENUDRAGITEM));
+    auto* p = block ? static_cast<MENUDRAGITEM*>(GlobalLock(block)) : nullptr;
+    if (!p) {
+        if (block) GlobalFree(block);
+        return GXERR_NOMEMORY;
+    }
+    *p = MENUDRAGITEM{tree, item};
+    GlobalUnlock(block);
+    short rc = SetPayload(block);
+    GlobalFree(block);
+    return rc;
+}
+
+CDROPTARGETTOOLBARMENU::~CDROPTARGETTOOLBARMENU() = default;
+
+short CDROPTARGETTOOLBARMENU::Init(HWND tree)
+{
+    m_tree = tree;
+    AddFormat(GXCF_MENUITEM);
+    return Register(tree);
+}
+
+HTREEITEM CDROPTARGETTOOLBARMENU::ItemAt(LONG x, LONG y) const
+{
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{x, y};
+    HTREEITEM item = TreeView_HitTest(m_tree, &hit);
+    return item && (hit.flags & TVHT_ONITEM) ? item : nullptr;
+}
+
+HTREEITEM CDROPTARGETTOOLBARMENU::Dragged() const
+{
+    IDataObject* data = GetDataObject();
+    if (!data) return nullptr;
+    FORMATETC format{GXCF_MENUITEM, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (FAILED(data->GetData(&format, &medium))) return nullptr;
+    MENUDRAGITEM item{};
+    bool read = false;
+    if (medium.tymed == TYMED_HGLOBAL && GlobalSize(medium.hGlobal) >= sizeof item) {
+        if (const void* p = GlobalLock(medium.hGlobal)) {
+            memcpy(&item, p, sizeof item);
+            GlobalUnlock(medium.hGlobal);
+            read = true;
+        }
+    }
+    ReleaseStgMedium(&medium);
+    // Only this tree's own items, and only while they exist.
+    if (!read || item.tree != m_tree) return nullptr;
+    HTREEITEM found = nullptr;
+    Walk(m_tree, TreeView_GetRoot(m_tree), [&](HTREEITEM c) {
+        if (c == item.item) found = c;
+    });
+    return found;
+}
+
+short CDROPTARGETTOOLBARMENU::OnDragEnter(LONG, LONG, DWORD*)
+{
+    return 0;
+}
+
+short CDROPTARGETTOOLBARMENU::OnDragOver(LONG x, LONG y, DWORD* effect)
+{
+    HTREEITEM over = ItemAt(x, y);
+    if (over) {
+        if (!custom::MenusMoveAllowed(m_tree, Dragged(), over)) *effect = DROPEFFECT_NONE;
+    } else {
+        RECT c;
+        GetClientRect(m_tree, &c);
+        if (y < c.top) SendMessageA(m_tree, WM_VSCROLL, SB_LINEUP, 0);
+        if (y >= c.bottom) SendMessageA(m_tree, WM_VSCROLL, SB_LINEDOWN, 0);
+        if (x < c.left) SendMessageA(m_tree, WM_HSCROLL, SB_LINELEFT, 0);
+        if (x >= c.right) SendMessageA(m_tree, WM_HSCROLL, SB_LINERIGHT, 0);
+        *effect = DROPEFFECT_NONE;
+    }
+    TreeView_SelectDropTarget(m_tree, over);
+    return 0;
+}
+
+short CDROPTARGETTOOLBARMENU::OnDragLeave()
+{
+    TreeView_SelectDropTarget(m_tree, nullptr);
+    return 0;
+}
+
+short CDROPTARGETTOOLBARMENU::OnDrop(LONG x, LONG y, DWORD* effect)
+{
+    TreeView_SelectDropTarget(m_tree, nullptr);
+    HTREEITEM over = ItemAt(x, y);
+    if (!over || *effect == DROPEFFECT_NONE || custom::MenusMove(m_tree, Dragged(), over) != 0)
+        *effect = DROPEFFECT_NONE;
+    return 0;
+}
+
+} // namespace GXAUtil

@@ -2,6 +2,7 @@
 // page applied or cancelled, and the keyboard page's shortcuts.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -242,12 +243,14 @@ protected:
     void SetUp() override
     {
         Customize::SetUp();
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr))); // the tree's drop target
         ASSERT_EQ(0, MenuPersoInit());
     }
     void TearDown() override
     {
         SetMenu(frame, nullptr);
         MenuPersoDone();
+        OleUninitialize();
         Customize::TearDown();
     }
     void Use(MENUMODEL model)
@@ -483,6 +486,59 @@ TEST_F(MenuPage, MovesBeyondTheLimitsAreRefused)
         EXPECT_EQ(1728, custom::MenusMove(tree, At(dlg, {0, 0, 0, 0}), At(dlg, {1})));
         EXPECT_EQ(10, Children(dlg, nullptr));
         EXPECT_EQ(1, Children(dlg, At(dlg, {0, 0, 0})));
+        return true;
+    });
+}
+
+TEST_F(MenuPage, DropsOnTheTree)
+{
+    Use(Model({
+        Item(IDM_NEWMENU, MENUITEM_POPUP, "Fichier",
+             Model({Item(2001, MENUITEM_COMMAND, "Nouveau"),
+                    Item(IDM_NEWMENU + 1, MENUITEM_POPUP, "Sous",
+                         Model({Item(2002, MENUITEM_COMMAND, "Ouvrir")}))})),
+        Item(IDM_NEWMENU + 2, MENUITEM_POPUP, "Edition",
+             Model({Item(2003, MENUITEM_COMMAND, "Enregistrer")})),
+    }));
+    RunMenus([&](HWND dlg) {
+        HWND tree = TreeOf(dlg);
+        custom::CUSTOMIZEBLOCK* b = custom::Block(dlg);
+        EXPECT_TRUE(b && b->dropTarget);
+        if (!b || !b->dropTarget) return true;
+        auto* target =
+            static_cast<IDropTarget*>(static_cast<GXAUtil::CDROPTARGETTOOLBARMENU*>(b->dropTarget));
+        TreeView_Expand(tree, At(dlg, {0}), TVE_EXPAND);
+        TreeView_Expand(tree, At(dlg, {0, 1}), TVE_EXPAND);
+        TreeView_Expand(tree, At(dlg, {1}), TVE_EXPAND);
+        // The effects shown over the item and given by the drop.
+        auto drag = [&](HWND from, HTREEITEM s, HTREEITEM t) {
+            auto* data = new GXAUtil::CDATAOBJECTTOOLBARMENU;
+            data->Init();
+            data->SetItem(from, s);
+            RECT r{};
+            TreeView_GetItemRect(tree, t, &r, TRUE);
+            POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            ClientToScreen(tree, &p);
+            POINTL at{p.x, p.y};
+            DWORD over = DROPEFFECT_MOVE, dropped = DROPEFFECT_MOVE;
+            target->DragEnter(data, 0, at, &over);
+            over = DROPEFFECT_MOVE;
+            target->DragOver(0, at, &over);
+            target->Drop(data, 0, at, &dropped);
+            data->Release();
+            return std::make_pair(over, dropped);
+        };
+        auto none = std::make_pair(DWORD(DROPEFFECT_NONE), DWORD(DROPEFFECT_NONE));
+        EXPECT_EQ(none, drag(tree, At(dlg, {0}), At(dlg, {0, 1, 0}))) << "a menu onto its own item";
+        EXPECT_EQ(none, drag(GetDlgItem(dlg, IDC_MENUSCMDS), At(dlg, {0, 0}), At(dlg, {1})))
+            << "an item of another window";
+        EXPECT_EQ(2, Children(dlg, At(dlg, {0})));
+        auto move = std::make_pair(DWORD(DROPEFFECT_MOVE), DWORD(DROPEFFECT_MOVE));
+        EXPECT_EQ(move, drag(tree, At(dlg, {0, 0}), At(dlg, {1}))) << "a command onto a menu";
+        EXPECT_EQ(1, Children(dlg, At(dlg, {0})));
+        EXPECT_EQ(2, Children(dlg, At(dlg, {1})));
+        EXPECT_EQ(nullptr, TreeView_GetDropHilight(tree));
+        EXPECT_FALSE(gxtest::Shot(dlg, "menus-tree").empty());
         return true;
     });
 }
