@@ -270,8 +270,9 @@ MENUMODEL MenuModelFromMainMenu() noexcept
 {
     HWND main = ModGetMainWindow();
     HMENU bar = main ? GetMenu(main) : nullptr;
-    MENUMODEL model = bar ? MenuModelNew() : nullptr;
-    if (model && MenuModelFromMenu(&model, bar) != 0) {
+    // A window without a bar has an empty model.
+    MENUMODEL model = MenuModelNew();
+    if (model && bar && MenuModelFromMenu(&model, bar) != 0) {
         MenuModelFree(model);
         model = nullptr;
     }

@@ -5,13 +5,24 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "gxcore/errcodes.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
+#include "gxtk/draw/draw.h"
 #include "gxtk/ids.h"
+#include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/messages.h"
+#include "gxtk/records.h"
 #include "gxtk/toolkit.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+
+using namespace GXCore::ErrCodes;
 
 namespace {
 
@@ -121,7 +132,114 @@ MINMAXINFO TrackInfo(HWND w)
     return mm;
 }
 
+// Dialog IDD_MOREWINDOWS; its user data is the chosen window.
+bool MoreInit(HWND dlg)
+{
+    HWND list = DlgGetItem(dlg, IDC_MOREWINDOWSLIST);
+    short rc = WinAllocData(dlg, sizeof(HWND), nullptr);
+    LISTDESC d{};
+    if (rc == 0) rc = list ? ListGetDesc(list, &d) : GXERR_HANDLE;
+    if (rc == 0) {
+        d.base = -1;
+        d.file = d.index = 0;
+        d.headerHeight = 0;
+        d.rowDataSize = 0;
+        d.columnsId = IDC_MOREWINDOWSLIST;
+        d.vScrollId[0] = 0;
+        d.vScrollId[1] = IDC_MOREWINDOWSBAR;
+        d.rowArray = List;
+        d.font = nullptr;
+        d.rowHeight = 0;
+        d.rowCount = Count();
+        rc = ListSetDesc(list, &d, TRUE);
+    }
+    if (rc) {
+        MsgShow(nullptr, rc, 10);
+        return false;
+    }
+    ListFitHeightToRows(list, 0, 0);
+    long active = IndexOf(WinGetActive());
+    if (active >= 0) ListSelectOnlyRow(list, active, 0);
+    WinInitPosition(dlg);
+    EnableWindow(DlgGetItem(dlg, IDOK), Count() > 0);
+    return true;
+}
+
+void MoreChoose(HWND dlg)
+{
+    long row = ListGetFirstSelected(DlgGetItem(dlg, IDC_MOREWINDOWSLIST), nullptr);
+    if (row < 0 || row >= Count()) return;
+    HWND chosen = Entry(row).window;
+    WinSetData(dlg, &chosen);
+    DlgEndModeless(dlg, IDOK);
+}
+
+LRESULT MoreWork(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return MoreInit(dlg) ? 0 : 2;
+    case GXM_COMMAND: {
+        auto id = static_cast<int16_t>(LOWORD(wp));
+        if (!lp) return 0;
+        if (id == IDC_MOREWINDOWSLIST) {
+            auto* request = reinterpret_cast<void*>(lp);
+            switch (*static_cast<int16_t*>(request)) {
+            case LREQ_ACTIVATE:
+                MoreChoose(dlg);
+                return 1;
+            case LREQ_DRAWCELL: {
+                auto* r = static_cast<const LISTREQ_DRAWCELL*>(request);
+                char title[257] = "";
+                if (r->row >= 0 && r->row < Count())
+                    GetWindowTextA(Entry(r->row).window, title, sizeof title);
+                DrawBitmapText(nullptr, r->dc, &r->rect, 0, 0, title, 0);
+                return 1;
+            }
+            default:
+                return ListDefSourceProc(dlg, IDC_MOREWINDOWSLIST, request);
+            }
+        }
+        int16_t code = reinterpret_cast<const CMDRECORD*>(lp)->code;
+        if (code != 0 && code != 5) return 0;
+        if (id == IDOK)
+            MoreChoose(dlg);
+        else if (id == IDCANCEL)
+            DlgEndModeless(dlg, IDCANCEL);
+        return id == IDOK || id == IDCANCEL;
+    }
+    case WM_DESTROY:
+        WinFreeDataIfAny(dlg);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CALLBACK MoreProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("WinListMoreProc", LRESULT(0), [&] { return MoreWork(dlg, msg, wp, lp); });
+}
+
+HWND Chosen = nullptr;
+
 } // namespace
+
+void WinListChooseMore() noexcept
+{
+    if (!List || !WinQueryCloseActive()) return;
+    // The dialog's data is freed with it: the choice is read on the way out.
+    Chosen = nullptr;
+    struct Keep {
+        static LRESULT CALLBACK Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+        {
+            if (msg == WM_DESTROY) WinGetData(dlg, &Chosen);
+            return MoreProc(dlg, msg, wp, lp);
+        }
+    };
+    if (DlgRunModal(nullptr, IDD_MOREWINDOWS, nullptr, Keep::Proc, 0) == IDOK && Chosen && IsWindow(Chosen))
+        WinActivate(Chosen);
+}
 
 void WinListInit(short menuId) noexcept
 {

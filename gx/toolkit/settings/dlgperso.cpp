@@ -13,16 +13,21 @@
 #include <windowsx.h>
 
 #include "gxcore/errcodes.h"
+#include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/ids.h"
+#include "gxtk/records.h"
 #include "gxtk/settings/menustore.h"
 #include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "settings/dlgperso_internal.h"
 #include "settings/settings_internal.h"
 
 using namespace GXCore::ErrCodes;
@@ -41,6 +46,7 @@ enum : unsigned short {
     kTextScreen = 2,
     kTextHide = 3,
     kTextRestore = 4,
+    kTextRenameTitle = 7,
     kKeyScreens = 8,
 };
 
@@ -48,12 +54,12 @@ HDLARRAY Screens = nullptr;
 int EditMode = 0;
 int16_t ContextControl = 0;
 
-struct Declaration {
+struct Declared {
     int16_t names = 0;
     std::vector<DLGPERSOENTRY> entries;
 };
 
-bool Declared(int16_t templateId, Declaration* d)
+bool ReadDeclaration(int16_t templateId, Declared* d)
 {
     DWORD size = 0;
     HGLOBAL res =
@@ -141,14 +147,6 @@ bool IsLabel(HWND window, int16_t id)
     }
 }
 
-int16_t LabelControl(HWND window, int16_t flags, const int16_t* ids)
-{
-    if (flags & PERSO_NOLABEL) return 0;
-    for (int k = 0; k < 3; ++k)
-        if (ids[k] && DlgGetItem(window, ids[k]) && IsLabel(window, ids[k])) return ids[k];
-    return 0;
-}
-
 bool Contains(HDLARRAY ids, int16_t id)
 {
     return ids && HdlArrayFind(ids, 0, -1, sizeof id, &id) >= 0;
@@ -195,7 +193,109 @@ bool Target(HWND* window, CUSTCONTROL* record)
     return record->ids[0] != 0;
 }
 
+// Dialog IDD_PERSORENAME: the window and the field's control.
+struct RENAMEDATA {
+    HWND window;
+    int16_t control;
+};
+constexpr int kRenameMax = 35;
+
+bool RenameInit(HWND dlg, const RENAMEDATA* data)
+{
+    if (!data || WinAllocData(dlg, sizeof *data, data) != 0) return false;
+    SendMessageA(DlgGetItem(dlg, IDC_PERSONEWNAME), EM_LIMITTEXT, kRenameMax, 0);
+    int16_t t = WinGetTemplateId(data->window);
+    CUSTCONTROL c;
+    CustGetControl(t, WinGetVariantId(data->window), data->control, &c);
+    if (!c.label[0] && !c.defaultLabel[0])
+        if (int16_t label = perso::LabelControl(data->window, c.flags, c.ids))
+            DlgGetTextN(data->window, label, c.defaultLabel, kPersoLabelSize);
+    char shown[kRenameMax + 1];
+    snprintf(shown, sizeof shown, "%s", c.label[0] ? c.label : c.defaultLabel);
+    DlgSetText(dlg, IDC_PERSONEWNAME, shown);
+    char format[kResTextSize], name[kResTextSize] = "", title[2 * kResTextSize];
+    CustFindEntry(t, data->control, nullptr, name);
+    ResGetIndString(nullptr, IDL_PERSOSCREEN, kTextRenameTitle, format);
+    snprintf(title, sizeof title, format, name);
+    SetWindowTextA(dlg, title);
+    WinInitPosition(dlg);
+    return true;
+}
+
+void RenameOk(HWND dlg)
+{
+    RENAMEDATA data{};
+    short rc = WinGetData(dlg, &data);
+    if (rc == 0) {
+        int16_t t = WinGetTemplateId(data.window), v = WinGetVariantId(data.window);
+        CUSTCONTROL c;
+        CustGetControl(t, v, data.control, &c);
+        DlgGetTextN(dlg, IDC_PERSONEWNAME, c.label, kPersoLabelSize);
+        CustApplyControl(data.window, FALSE, &c);
+        rc = CustPutControl(t, v, data.control, &c);
+    }
+    if (rc) MsgShow(nullptr, rc, 10);
+    DlgEndModeless(dlg, IDOK);
+}
+
+LRESULT RenameWork(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return RenameInit(dlg, reinterpret_cast<const RENAMEDATA*>(lp)) ? 0 : 2;
+    case GXM_COMMAND: {
+        auto id = static_cast<int16_t>(LOWORD(wp));
+        int16_t code = lp ? reinterpret_cast<const CMDRECORD*>(lp)->code : -1;
+        if (code != 0 && code != 5) return 0;
+        if (id == IDOK)
+            RenameOk(dlg);
+        else if (id == IDCANCEL)
+            DlgEndModeless(dlg, IDCANCEL);
+        return id == IDOK || id == IDCANCEL;
+    }
+    case WM_DESTROY:
+        WinFreeDataIfAny(dlg);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CALLBACK RenameProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("PersoRenameProc", LRESULT(0), [&] { return RenameWork(dlg, msg, wp, lp); });
+}
+
 } // namespace
+
+namespace perso {
+
+int16_t LabelControl(HWND window, int16_t flags, const int16_t* ids) noexcept
+{
+    if (flags & PERSO_NOLABEL) return 0;
+    for (int k = 0; k < 3; ++k)
+        if (ids[k] && DlgGetItem(window, ids[k]) && IsLabel(window, ids[k])) return ids[k];
+    return 0;
+}
+
+bool Declaration(int16_t templateId, int16_t* names, std::vector<DLGPERSOENTRY>* entries) noexcept
+{
+    Declared d;
+    if (!ReadDeclaration(templateId, &d)) return false;
+    *names = d.names;
+    *entries = std::move(d.entries);
+    return true;
+}
+
+} // namespace perso
+
+void CustRenameDialog() noexcept
+{
+    HWND w = WinGetActive();
+    if (!w || !ContextControl || !WinQueryCloseActive()) return;
+    RENAMEDATA data{w, ContextControl};
+    DlgRunModal(nullptr, IDD_PERSORENAME, nullptr, RenameProc, reinterpret_cast<LPARAM>(&data));
+}
 
 short CustScreensInit() noexcept
 {
@@ -219,13 +319,13 @@ void CustScreensFree() noexcept
 
 BOOL CustHasResource(int16_t templateId) noexcept
 {
-    return Declared(templateId, nullptr);
+    return ReadDeclaration(templateId, nullptr);
 }
 
 int CustFindEntry(int16_t templateId, int16_t controlId, DLGPERSOENTRY* entry, char* name) noexcept
 {
-    Declaration d;
-    if (!controlId || !Declared(templateId, &d)) return 0;
+    Declared d;
+    if (!controlId || !ReadDeclaration(templateId, &d)) return 0;
     for (size_t i = 0; i < d.entries.size(); ++i) {
         if (!Holds(d.entries[i].ids, controlId)) continue;
         if (entry) *entry = d.entries[i];
@@ -288,7 +388,7 @@ void CustApplyControl(HWND window, BOOL restore, CUSTCONTROL* record) noexcept
     if (!window || !record) return;
     for (int16_t id : record->ids)
         if (id) DlgShowItem(window, id, restore || record->visible);
-    int16_t label = LabelControl(window, record->flags, record->ids);
+    int16_t label = perso::LabelControl(window, record->flags, record->ids);
     if (!label) return;
     if (restore) {
         // A label never changed has no default to give back.
@@ -474,7 +574,7 @@ void CustAddContextItems(HMENU menu, POINT point, HWND window) noexcept
         CUSTCONTROL c;
         stored = CustGetControl(t, v, ContextControl, &c) != 0;
         declared = CustFindEntry(t, ContextControl, &e, nullptr) != 0;
-        hasLabel = declared && LabelControl(window, e.flags, e.ids) != 0;
+        hasLabel = declared && perso::LabelControl(window, e.flags, e.ids) != 0;
     }
     bool any = ContextControl != 0;
     AppendItem(menu, IDM_PERSORENAME, kTextRename, any && CmdIsEnabled(IDM_PERSORENAME) && hasLabel);

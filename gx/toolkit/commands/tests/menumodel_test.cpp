@@ -1,5 +1,6 @@
 // The standard and personalised menu models on a main window with menu
 // 2000: start, the switch, and the registry form of the personalised menu.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menumodel.h"
+#include "gxtk/ids.h"
 #include "gxtk/settings/menustore.h"
 #include "gxtk/toolkit.h"
 #include "settings/settings_internal.h"
@@ -145,6 +147,40 @@ TEST_F(MenuModels, SwitchShowsOneModelOrTheOther)
     EXPECT_EQ("&Fichier", BarText(0));
     SettingsSetStoreMode(1);
     EXPECT_EQ("&Dossiers", BarText(0));
+}
+
+TEST_F(MenuModels, FileShortcutOnTheBarAndItsStatusText)
+{
+    ASSERT_EQ(0, MenuPersoStart());
+    MENUMODEL perso = MenuGetPersoModelCopy();
+    MENUMODELITEM file = Item(perso, 0);
+    MENUMODELITEM shortcut{};
+    shortcut.id = IDM_FILESHORTCUT;
+    shortcut.kind = MENUITEM_FILE;
+    strcpy(shortcut.text, "&Rapport");
+    strcpy(shortcut.path, "C:\\Rapports\\rapport.txt");
+    ASSERT_EQ(0, HdlArrayAppend(&file.sub, &shortcut));
+    HdlArraySet(perso, 0, &file);
+    ASSERT_EQ(0, MenuSetPersoModel(perso));
+    MenuModelFree(perso);
+    HMENU popup = GetSubMenu(GetMenu(m_window), 0);
+    EXPECT_EQ(static_cast<UINT>(IDM_FILESHORTCUT), GetMenuItemID(popup, GetMenuItemCount(popup) - 1));
+    EXPECT_TRUE(IsRecentFileCommand(IDM_FILESHORTCUTLAST));
+    EXPECT_FALSE(IsRecentFileCommand(IDM_FILESHORTCUTLAST + 1));
+
+    char text[kMenuTextSize];
+    MenuShortcutStatusText(IDM_FILESHORTCUT, text);
+    EXPECT_NE(nullptr, strstr(text, "rapport")) << text;
+    EXPECT_EQ(0, strncmp(text,
+                         "Ex\xE9"
+                         "cute la commande ",
+                         20))
+        << text;
+    MenuShortcutStatusText(IDM_FILESHORTCUT + 1, text);
+    EXPECT_STREQ("", text);
+    SettingsSetStoreMode(0);
+    MenuShortcutStatusText(IDM_FILESHORTCUT, text);
+    EXPECT_STREQ("", text); // personalisation off
 }
 
 TEST_F(MenuModels, StoredItemsReadBack)

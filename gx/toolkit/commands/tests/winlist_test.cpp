@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/winlist.h"
 #include "gxtk/ids.h"
+#include "gxtk/list/list.h"
+#include "gxtk/messages.h"
+#include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 
 namespace {
@@ -25,6 +29,29 @@ struct Shown {
     std::string text;
     bool checked;
 };
+
+// Desk windows for the arrangement, by title: "liste" is a list window,
+// "fiche" a screen of that list, "autre" no list window (closed), "tenace"
+// one that does not close on Cancel.
+constexpr short kListId = 9522;
+
+LRESULT ArrangeWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    char title[32] = "";
+    GetWindowTextA(w, title, sizeof title);
+    std::string t = title;
+    if (msg == GXM_GETGROUP) return t == "fiche" ? kListId : 0;
+    if (msg == GXM_ISLISTWINDOW) return t == "liste" || t == "fiche";
+    if (msg != GXM_COMMAND || LOWORD(wp) != IDCANCEL) return 0;
+    // A screen closes itself on Cancel, as the program's screens do.
+    if (t != "tenace") WinClose(w);
+    return 1;
+}
+
+LRESULT CALLBACK ArrangeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return GxProcGuard("ArrangeProc", LRESULT(0), [&] { return ArrangeWork(w, msg, wp, lp); });
+}
 
 class WindowList : public ToolkitTest {
 protected:
@@ -121,6 +148,60 @@ TEST_F(WindowList, FreedIdsAreTakenHighestFirst)
     EXPECT_EQ("&2 C", items[1].text);
     EXPECT_EQ(static_cast<UINT>(IDM_WINDOWITEMLAST), items[1].id);
     EXPECT_EQ(c, WinListWindowOfCommand(IDM_WINDOWITEMLAST));
+}
+
+TEST_F(WindowList, MoreWindowsDialogActivatesTheChosenOne)
+{
+    std::vector<HWND> w;
+    for (int i = 1; i <= 11; ++i) w.push_back(Open("F" + std::to_string(i)));
+    WinActivate(w[1]);
+    long rows = 0, selected = -1;
+    gxtest::ModalSteps steps("S\xE9lection d'une fen\xEAtre");
+    steps.Run({[&](HWND dlg) {
+                  HWND list = DlgGetItem(dlg, IDC_MOREWINDOWSLIST);
+                  rows = ListGetRowCount(list);
+                  selected = ListGetFirstSelected(list, nullptr);
+                  ListSelectOnlyRow(list, 10, 0);
+                  DlgSendCommand(dlg, IDOK, 0);
+                  return true;
+              }},
+              [] { WinListChooseMore(); });
+    EXPECT_EQ(11, rows);
+    EXPECT_EQ(1, selected); // the active window's row
+    EXPECT_EQ(w[10], WinGetActive());
+}
+
+TEST_F(WindowList, ArrangingKeepsListWindowsAndRaisesTheTopOnesList)
+{
+    ASSERT_EQ(0, WinRegisterProc(kScreen, ArrangeProc));
+    auto open = [&](short id, const char* title) {
+        HWND w = WinCreate(nullptr, id, kScreen, nullptr, TRUE, 0);
+        SetWindowTextA(w, title);
+        return w;
+    };
+    HWND list = open(kListId, "liste");
+    HWND other = open(kScreen, "autre");
+    HWND form = open(kScreen, "fiche");
+    ASSERT_TRUE(list && other && form);
+    WinArrangeDesk(TRUE);
+    EXPECT_FALSE(IsWindow(other));
+    EXPECT_EQ(list, GetWindow(desk, GW_CHILD)); // the form's list on top
+    RECT a, b;
+    GetWindowRect(list, &a);
+    GetWindowRect(form, &b);
+    EXPECT_NE(a.left, b.left); // side by side
+    EXPECT_EQ(a.top, b.top);
+
+    // A window that refuses to close stops the arrangement: nothing moves.
+    HWND stubborn = open(kScreen, "tenace");
+    ASSERT_TRUE(stubborn);
+    SetWindowPos(list, nullptr, 3, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    WinArrangeDesk(TRUE);
+    EXPECT_TRUE(IsWindow(stubborn));
+    GetWindowRect(list, &a);
+    MapWindowPoints(nullptr, desk, reinterpret_cast<POINT*>(&a), 2);
+    EXPECT_EQ(3, a.left);
+    ShowWindow(frame, SW_RESTORE);
 }
 
 TEST_F(WindowList, TilingFillsRowsAsWideAsTheMinimumWidthAllows)

@@ -8,17 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/ids.h"
+#include "gxtk/list/list.h"
 #include "gxtk/settings/dlgperso.h"
 #include "gxtk/settings/menustore.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
+#include "gxtk/window/winrebuild.h"
 
 namespace {
 
-constexpr short kScreen = 9540;
+constexpr short kScreen = 9540, kShortScreen = 9548;
 constexpr int16_t kCodeLabel = 9541, kCode = 9542, kNameLabel = 9543, kName = 9544, kNameButton = 9545,
                   kCompanyLabel = 9546, kCompany = 9547;
 constexpr const char* kUserKey = "Software\\GxTests\\Screens";
@@ -173,6 +176,106 @@ TEST_F(Screens, RenamedToItsDefaultTheRecordGoes)
     ASSERT_EQ(0, CustScreensSave(kUserKey));
     HKEY key;
     EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kScreensKey.c_str(), 0, KEY_READ, &key));
+}
+
+TEST_F(Screens, RenameDialogGivesTheFieldItsLabel)
+{
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    CustSetEditMode(1);
+    WinActivate(w);
+    ContextItems(w, kName, CreatePopupMenu());
+    std::string shown;
+    LRESULT limit = 0;
+    gxtest::ModalSteps steps("Renommer le champ : ");
+    steps.Run({[&](HWND dlg) {
+                  shown = Text(dlg, IDC_PERSONEWNAME);
+                  limit = SendDlgItemMessageA(dlg, IDC_PERSONEWNAME, EM_GETLIMITTEXT, 0, 0);
+                  SetDlgItemTextA(dlg, IDC_PERSONEWNAME, "Designation");
+                  DlgSendCommand(dlg, IDOK, 0);
+                  return true;
+              }},
+              [] { CustRenameDialog(); });
+    EXPECT_EQ("Libelle", shown); // the template's label
+    EXPECT_EQ(35, limit);
+    EXPECT_EQ("Designation", Text(w, kNameLabel));
+    CUSTCONTROL c;
+    ASSERT_EQ(1, CustGetControl(kScreen, kScreen, kName, &c));
+    EXPECT_STREQ("Libelle", c.defaultLabel);
+
+    // Restored, the field has its label back and no record.
+    CustRestoreControl();
+    EXPECT_EQ("Libelle", Text(w, kNameLabel));
+    EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kName, nullptr));
+}
+
+TEST_F(Screens, ScreenDialogChangesTheFieldsTogether)
+{
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    Put(w, kCode, 1, "Reference");
+    Put(w, kName, 0, "");
+    WinActivate(w);
+    long rows = 0;
+    std::string label, hideText;
+    BOOL hideEnabled = FALSE;
+    gxtest::ModalSteps steps("Personnalisation de l'\xE9"
+                             "cran");
+    steps.Run({[&](HWND dlg) {
+                  rows = ListGetRowCount(DlgGetItem(dlg, IDC_PERSOLIST));
+                  label = Text(dlg, IDC_PERSONAME); // row 0 selected: the code
+                  hideText = Text(dlg, IDC_PERSOHIDE);
+                  hideEnabled = IsWindowEnabled(DlgGetItem(dlg, IDC_PERSOHIDE));
+                  SetDlgItemTextA(dlg, IDC_PERSONAME, "Code interne");
+                  DlgSendCommand(dlg, IDC_PERSORENAMEBUTTON, 0);
+                  DlgSendCommand(dlg, IDC_PERSOHIDE, 0);
+                  DlgSendCommand(dlg, IDOK, 0);
+                  return true;
+              }},
+              [] { CustScreenDialog(); });
+    EXPECT_EQ(3, rows); // the hidden field is listed for its record
+    EXPECT_EQ("Reference", label);
+    EXPECT_EQ("&Masquer", hideText);
+    EXPECT_TRUE(hideEnabled);
+    EXPECT_FALSE(Visible(w, kCode));
+    EXPECT_EQ("Code interne", Text(w, kCodeLabel));
+    CUSTCONTROL c;
+    ASSERT_EQ(1, CustGetControl(kScreen, kScreen, kCode, &c));
+    EXPECT_EQ(0, c.visible);
+
+    // Reset of every row (Yes): all shown with their template labels, and
+    // nothing left to keep.
+    boxes.Expect("seulement le champ", IDYES);
+    steps.Run({[&](HWND dlg) {
+                   DlgSendCommand(dlg, IDC_PERSORESET, 0);
+                   return true;
+               },
+               [&](HWND dlg) {
+                   DlgSendCommand(dlg, IDOK, 0);
+                   return true;
+               }},
+              [] { CustScreenDialog(); });
+    for (int16_t id : {kCode, kName}) EXPECT_TRUE(Visible(w, id)) << id;
+    EXPECT_EQ("Code", Text(w, kCodeLabel));
+    EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kCode, nullptr));
+    EXPECT_EQ(0, CustGetControl(kScreen, kScreen, kName, nullptr));
+}
+
+TEST_F(Screens, RebuiltWindowTakesTheRecordsOfItsSurvivingFields)
+{
+    HWND w = Open();
+    ASSERT_TRUE(w);
+    Put(w, kCode, 1, "Reference");
+    Put(w, kName, 0, "");
+    ASSERT_EQ(0, WinRebuildFromTemplate(w, kShortScreen, nullptr, 0));
+    EXPECT_EQ(kShortScreen, WinGetTemplateId(w));
+    EXPECT_EQ("Reference", Text(w, kCodeLabel));
+    CUSTCONTROL c;
+    ASSERT_EQ(1, CustGetControl(kShortScreen, kShortScreen, kCode, &c));
+    EXPECT_STREQ("Reference", c.label);
+    // The name field, gone with the old layout, stays with the old screen.
+    EXPECT_EQ(0, CustGetControl(kShortScreen, kShortScreen, kName, nullptr));
+    EXPECT_EQ(1, CustGetControl(kScreen, kScreen, kName, nullptr));
 }
 
 TEST_F(Screens, SwitchOffShowsDefaultsAndOnAppliesAgain)

@@ -19,6 +19,9 @@ void WinListSetCurrent(HWND window) noexcept;
 void WinListSetTitle(HWND window) noexcept;
 // The window of an item's command, null when none.
 HWND WinListWindowOfCommand(WORD id) noexcept;
+// Command IDM_MOREWINDOWS: dialog IDD_MOREWINDOWS, then the chosen window
+// activated.
+void WinListChooseMore() noexcept;
 
 // Tile (nonzero) or cascade the desk windows once the active one agreed;
 // windows that do not say they are list windows are closed first.

@@ -78,6 +78,8 @@ int16_t CustGetContextControl() noexcept;
 void CustRenameDialog() noexcept;
 void CustHideControl() noexcept;
 void CustRestoreControl() noexcept;
+// Dialog IDD_PERSOSCREEN on the active window.
+void CustScreenDialog() noexcept;
 
 // What the generic window procedure calls.
 void DlgPersoApply(HWND window, short oldTemplateId, short oldVariantId, HDLARRAY keptIds) noexcept;
