@@ -21,12 +21,22 @@
 #include "gxtk/list/list.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/textcheck.h"
+#include "gxtk/window/wincreate.h"
+#include "gxtk/window/winstate.h"
 
 namespace {
 
 constexpr short kTable = 9560;
 constexpr int16_t kStandard = 9560, kTools = 9561;
 constexpr WORD kNew = 2001, kOpen = 2002;
+constexpr int16_t kScreen = 9562;
+
+// The screen's answer to GXM_QUERYCLOSE.
+LRESULT Refusal = 0;
+LRESULT CALLBACK RefusingProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == GXM_QUERYCLOSE ? Refusal : 0;
+}
 
 class Customize : public ToolkitTest {
 protected:
@@ -128,6 +138,16 @@ TEST_F(Customize, CancelKeepsTitlesVisibilityAndOptions)
     EXPECT_TRUE(PaletteIsVisible(standard));
     EXPECT_TRUE(GetShowTooltips());
     EXPECT_EQ(1, tips);
+}
+
+TEST_F(Customize, NothingOpensWhileTheActiveWindowRefusesToClose)
+{
+    ASSERT_EQ(0, WinRegisterProc(kScreen, RefusingProc));
+    ASSERT_TRUE(WinOpen(kScreen, kScreen, 0, 0, FALSE));
+    Refusal = 1;
+    EXPECT_EQ(-1, CustomizeDialogRun(TRUE, nullptr, nullptr, nullptr));
+    EXPECT_EQ(nullptr, FindWindowA("GxDialog", "Personnaliser"));
+    Refusal = 0;
 }
 
 TEST_F(Customize, OkAppliesTheRowsAndTheOptions)
@@ -541,4 +561,61 @@ TEST_F(MenuPage, DropsOnTheTree)
         EXPECT_FALSE(gxtest::Shot(dlg, "menus-tree").empty());
         return true;
     });
+}
+
+namespace {
+
+// The open dialog of the menus page, answered without a window.
+std::string ChosenFile;
+int ChooseFile(OPENDLG* request)
+{
+    if (ChosenFile.empty()) return 2;
+    lstrcpynA(request->path, ChosenFile.c_str(), sizeof request->path);
+    return 1;
+}
+
+} // namespace
+
+TEST_F(MenuPage, AnExternalCommandKeepsItsPath)
+{
+    Use(Model(
+        {Item(IDM_NEWMENU, MENUITEM_POPUP, "Outils", Model({Item(2001, MENUITEM_COMMAND, "Nouveau")}))}));
+    custom::SetFileChooser(ChooseFile);
+    boxes.Expect("Confirmez-vous la suppression", IDYES);
+    int result = Run({
+        ToMenusPage,
+        [&](HWND dlg) {
+            Choose(dlg, {0});
+            Select(dlg, IDC_MENUSCMDS, 1); // the external command's row
+            ChosenFile.clear();
+            gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
+            EXPECT_EQ(1, Children(dlg, At(dlg, {0}))) << "a cancelled choice adds nothing";
+            ChosenFile = "C:\\outils\\calcul.exe";
+            gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
+            EXPECT_EQ(2, Children(dlg, At(dlg, {0})));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_MENUSPATH)));
+            EXPECT_NE(std::string::npos, gxtest::Text(dlg, IDC_MENUSDESCRIPTION).find("calcul"));
+            // A second one, deleted again.
+            Choose(dlg, {0});
+            Select(dlg, IDC_MENUSCMDS, 1);
+            ChosenFile = "C:\\outils\\autre.exe";
+            gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
+            Choose(dlg, {0, 2});
+            gxtest::GxCommand(dlg, IDC_MENUSDELETE, BN_CLICKED);
+            EXPECT_EQ(2, Children(dlg, At(dlg, {0})));
+            gxtest::GxCommand(dlg, IDOK, BN_CLICKED);
+            return true;
+        },
+    });
+    custom::SetFileChooser(nullptr);
+    EXPECT_EQ(IDOK, result);
+    MENUMODEL saved = MenuGetPersoModelCopy();
+    MENUMODELITEM top{}, external{};
+    HdlArrayGet(saved, 0, &top);
+    ASSERT_EQ(2, HdlArrayCount(top.sub));
+    HdlArrayGet(top.sub, 1, &external);
+    EXPECT_EQ(MENUITEM_FILE, external.kind);
+    EXPECT_EQ(IDM_FILESHORTCUT, external.id) << "the first free external id";
+    EXPECT_STREQ("C:\\outils\\calcul.exe", external.path);
+    MenuModelFree(saved);
 }

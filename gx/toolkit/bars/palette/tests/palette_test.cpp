@@ -15,6 +15,7 @@
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/toolbar.h"
 #include "gxtk/ids.h"
+#include "gxtk/messages.h"
 #include "gxtk/settings/settings.h"
 
 namespace {
@@ -338,6 +339,54 @@ TEST_F(Palettes, TheMenuItemOfAPaletteTogglesIt)
     EXPECT_FALSE(PaletteIsVisible(a));
 }
 
+TEST_F(Palettes, ThePaletteMenuHelpsInTheStatusBar)
+{
+    HWND p = Make(kPlain);
+    ASSERT_TRUE(p);
+    HWND status = ModGetStatusBar();
+    struct CASE {
+        UINT command;
+        const char* help;
+    } cases[] = {
+        {IDM_PALCUSTOMIZEBAR, "Affiche la fen\xeatre de personnalisation."},
+        {IDM_PALCUSTOMIZE, "Affiche la fen\xeatre des barres d'outils."},
+        {IDM_PALETTEFIRST, "Affiche/cache cette barre d'outils."},
+        {IDM_PALETTEFIRST + 2, "Affiche/cache cette barre d'outils."},
+    };
+    HMENU menu = CreatePopupMenu();
+    for (const CASE& c : cases) {
+        SendMessageA(p, WM_MENUSELECT, MAKEWPARAM(c.command, MF_STRING), reinterpret_cast<LPARAM>(menu));
+        char text[256] = "";
+        SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(c.help, text) << c.command;
+    }
+    SendMessageA(p, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_FALSE(SendMessageA(status, SB_ISSIMPLE, 0, 0));
+    DestroyMenu(menu);
+}
+
+TEST_F(Palettes, AChosenPopItemIsACommand)
+{
+    HWND p = Make(kWithPop);
+    ASSERT_TRUE(p);
+    BarPopSetItems(kWindowsPopup, 158);
+    static std::vector<WPARAM> commands;
+    static WNDPROC frameProc = nullptr;
+    commands.clear();
+    frameProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame, GWLP_WNDPROC));
+    WNDPROC spy = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_COMMAND) commands.push_back(wp);
+        return CallWindowProcA(frameProc, w, msg, wp, lp);
+    };
+    SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(spy));
+    POPREQITEM same{POPN_ITEMCHOSEN, 0, 0, 0}, other{POPN_ITEMCHOSEN, 2, 0, 2};
+    SendMessageA(p, GXM_COMMAND, kBarPopId, reinterpret_cast<LPARAM>(&same));
+    SendMessageA(p, GXM_COMMAND, kBarPopId, reinterpret_cast<LPARAM>(&other));
+    SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProc));
+    ASSERT_EQ(1u, commands.size()) << "the same item again is no command";
+    EXPECT_EQ(160u, LOWORD(commands[0]));
+}
+
 TEST_F(Palettes, ATightWidthWrapsTheToolBar)
 {
     HWND p = Make(kPlain);
@@ -350,6 +399,42 @@ TEST_F(Palettes, ATightWidthWrapsTheToolBar)
     EXPECT_EQ(wide.cy, top.cy) << "one row on a horizontal bar";
     EXPECT_EQ(wide.cx + 8, top.cx) << "room for the gripper";
     EXPECT_GT(left.cy, left.cx) << "one column on a vertical bar";
+}
+
+TEST_F(Palettes, TheTopBorderTradesWidthForHeight)
+{
+    SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, FALSE, nullptr, 0);
+    HWND p = Make(kPlain);
+    ASSERT_TRUE(p);
+    PaletteMoveTo(p, -1, POINT{300, 300});
+    DockBarShow(p, TRUE);
+    gxtest::Pump(50);
+    RECT wide;
+    GetWindowRect(p, &wide);
+    POINT border{(wide.left + wide.right) / 2, wide.top + 1};
+    ASSERT_EQ(HTTOP, SendMessageA(p, WM_NCHITTEST, 0, MAKELPARAM(border.x, border.y)));
+    Drag(border, POINT{border.x, border.y - 40}, false);
+    RECT narrow;
+    GetWindowRect(p, &narrow);
+    EXPECT_LT(narrow.right - narrow.left, wide.right - wide.left) << "upwards: narrower";
+    EXPECT_GT(narrow.bottom - narrow.top, wide.bottom - wide.top) << "and taller";
+    EXPECT_EQ(wide.bottom, narrow.bottom) << "anchored at the bottom right";
+    EXPECT_EQ(wide.right, narrow.right);
+    // Two buttons a row, then the border dragged down.
+    SIZE two = PaletteMeasure(p, -1, 66, 0);
+    RECT r{0, 0, two.cx, two.cy};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(p, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(p, GWL_EXSTYLE)));
+    SetWindowPos(p, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(p, &narrow);
+    border = POINT{(narrow.left + narrow.right) / 2, narrow.top + 1};
+    ASSERT_EQ(HTTOP, SendMessageA(p, WM_NCHITTEST, 0, MAKELPARAM(border.x, border.y)));
+    Drag(border, POINT{border.x, border.y + 40}, false);
+    RECT back;
+    GetWindowRect(p, &back);
+    EXPECT_GT(back.right - back.left, narrow.right - narrow.left) << "downwards: wider";
+    EXPECT_LT(back.bottom - back.top, narrow.bottom - narrow.top) << "and lower";
 }
 
 TEST_F(Palettes, CommandStatesReachEveryToolBar)
