@@ -619,3 +619,57 @@ TEST_F(MenuPage, AnExternalCommandKeepsItsPath)
     EXPECT_STREQ("C:\\outils\\calcul.exe", external.path);
     MenuModelFree(saved);
 }
+
+TEST_F(MenuPage, ResetGivesTheStandardMenusAndForgetsPaths)
+{
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 2001, "&Nouveau");
+    AppendMenuA(file, MF_STRING, 2002, "&Ouvrir");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&Fichier");
+    SetMenu(frame, bar);
+    ASSERT_EQ(0, MenuPersoStart());
+    Use(Model(
+        {Item(IDM_NEWMENU, MENUITEM_POPUP, "Perso", Model({Item(2003, MENUITEM_COMMAND, "Enregistrer")}))}));
+    custom::SetFileChooser(ChooseFile);
+    ChosenFile = "C:\\outils\\calcul.exe";
+    boxes.Expect("Confirmez-vous la r\xe9initialisation de tous les menus ?", IDYES);
+    int result = Run({
+        ToMenusPage,
+        [&](HWND dlg) {
+            Choose(dlg, {0});
+            Select(dlg, IDC_MENUSCMDS, 1);
+            gxtest::GxCommand(dlg, IDC_MENUSADD, BN_CLICKED);
+            EXPECT_EQ(2, Children(dlg, At(dlg, {0})));
+            gxtest::GxCommand(dlg, IDC_MENUSRESET, BN_CLICKED);
+            EXPECT_EQ(1, Children(dlg, nullptr));
+            EXPECT_EQ(2, Children(dlg, At(dlg, {0})));
+            EXPECT_EQ(0, HdlArrayCount(custom::Block(dlg)->externals)) << "the paths are forgotten";
+            gxtest::GxCommand(dlg, IDOK, BN_CLICKED);
+            return true;
+        },
+    });
+    custom::SetFileChooser(nullptr);
+    EXPECT_EQ(IDOK, result);
+    MENUMODEL saved = MenuGetPersoModelCopy(), standard = MenuGetStdModelCopy();
+    EXPECT_FALSE(MenuModelDiffers(saved, standard));
+    MenuModelFree(saved);
+    MenuModelFree(standard);
+}
+
+TEST_F(Customize, APalettesCustomisationEndsTheDialog)
+{
+    // The common controls' own dialog, closed by the watcher.
+    boxes.Expect("", IDCANCEL, "#32770");
+    int result = Run({
+        [&](HWND dlg) {
+            Select(dlg, IDC_CUSTBARS, 1);
+            gxtest::GxCommand(dlg, IDC_CUSTTOOLBAR, BN_CLICKED);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDC_CUSTTOOLBAR, result);
+    EXPECT_TRUE(PaletteIsVisible(tools));
+    PALETTEINFO e{};
+    ASSERT_GE(PaletteFind(tools, &e), 0);
+    EXPECT_EQ(4, SendMessageA(e.toolbar, TB_BUTTONCOUNT, 0, 0)) << "the bar as it was";
+}
