@@ -10,6 +10,7 @@
 #include "base/toolkitstate.h"
 #include "gxcore/boundary.h"
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/toolbar.h"
 #include "gxtk/ids.h"
@@ -97,14 +98,16 @@ void HideHelpButton()
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Seek*>(lp);
-            if (s->done || GetWindow(w, GW_OWNER) != s->owner) return TRUE;
-            if (HWND b = GetDlgItem(w, kCustomizeHelpButton)) {
-                ShowWindow(b, SW_HIDE);
-                s->done = true;
-                return FALSE;
-            }
-            return TRUE;
+            return GxProcGuard("HideHelpButton", FALSE, [&]() -> BOOL {
+                auto* s = reinterpret_cast<Seek*>(lp);
+                if (s->done || GetWindow(w, GW_OWNER) != s->owner) return TRUE;
+                if (HWND b = GetDlgItem(w, kCustomizeHelpButton)) {
+                    ShowWindow(b, SW_HIDE);
+                    s->done = true;
+                    return FALSE;
+                }
+                return TRUE;
+            });
         },
         reinterpret_cast<LPARAM>(&seek));
 }

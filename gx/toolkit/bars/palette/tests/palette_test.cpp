@@ -375,8 +375,10 @@ TEST_F(Palettes, AChosenPopItemIsACommand)
     commands.clear();
     frameProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame, GWLP_WNDPROC));
     WNDPROC spy = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (msg == WM_COMMAND) commands.push_back(wp);
-        return CallWindowProcA(frameProc, w, msg, wp, lp);
+        return GxProcGuard("FrameSpy", LRESULT(0), [&] {
+            if (msg == WM_COMMAND) commands.push_back(wp);
+            return CallWindowProcA(frameProc, w, msg, wp, lp);
+        });
     };
     SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(spy));
     POPREQITEM same{POPN_ITEMCHOSEN, 0, 0, 0}, other{POPN_ITEMCHOSEN, 2, 0, 2};
