@@ -12,24 +12,24 @@
 namespace CialRules {
 
 enum : short {
-    CIALMSG_NOFAMILLE = 2810, // no detail family of that code: the code
+    FAMMSG_NODETAIL = 2810, // no detail family of that code: the code
 };
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
+template <class INDEX> INDEX& TypedIndex(VodexObjet::CVXDATABASE& db)
 {
     return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
 }
 
 // The record at or after the key into record; false at the index's end.
 template <class INDEX, class RECORD, class... KEY>
-bool ReadFrom(VodexObjet::CVXDATABASE& db, RECORD& record, KEY... key)
+bool ReadAtOrAfter(VodexObjet::CVXDATABASE& db, RECORD& record, KEY... key)
 {
-    INDEX& index = IndexOf<INDEX>(db);
+    INDEX& index = TypedIndex<INDEX>(db);
     index.ReadEqGreater(record, key...);
     return !index.GetFI();
 }
 
-inline bool Same(const char* a, const char* b)
+inline bool SameText(const char* a, const char* b)
 {
     return std::strcmp(a, b) == 0;
 }
@@ -48,7 +48,7 @@ public:
     // The detail family must exist; it is then held.
     void Require(const char* code)
     {
-        if (!m_db.ReadFamille(code, 0, &m_family)) FailRule(CIALMSG_NOFAMILLE, code);
+        if (!m_db.ReadFamille(code, 0, &m_family)) FailRule(FAMMSG_NODETAIL, code);
         m_lock->Lock();
     }
     // A delete: the family that is still there is held, a missing one is

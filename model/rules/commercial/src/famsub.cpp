@@ -178,7 +178,7 @@ void CFFAMMODELEAPPL::CheckReferences()
     family.AddLock();
     AddLock(models.Get());
     family.Require(GetFA_CodeFamille());
-    if (!IndexOf<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(MSG_NOMODELE);
+    if (!TypedIndex<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(MSG_NOMODELE);
 }
 
 void CFFAMMODELEAPPL::BeforeWrite()

@@ -77,8 +77,8 @@ void CFFAMFOURNISSAPPL::CheckReferences(bool update)
     if (GetFF_Principal() != 0) {
         CFFAMFOURNISS principal(&db);
         // A new row has no position yet: any principal row is another one.
-        if (ReadFrom<CIAL::CIFF_PRINCIPAL>(db, principal, GetFA_CodeFamille(), GetFF_Principal()) &&
-            Same(principal.GetFA_CodeFamille(), GetFA_CodeFamille()) &&
+        if (ReadAtOrAfter<CIAL::CIFF_PRINCIPAL>(db, principal, GetFA_CodeFamille(), GetFF_Principal()) &&
+            SameText(principal.GetFA_CodeFamille(), GetFA_CodeFamille()) &&
             principal.GetFF_Principal() == GetFF_Principal() && (!update || principal.GetPos() != GetPos()))
             Refuse(FIELD, Id::FF_Principal);
     }
@@ -86,7 +86,7 @@ void CFFAMFOURNISSAPPL::CheckReferences(bool update)
 
 void CFFAMFOURNISSAPPL::BeforeWrite()
 {
-    if (IndexOf<CIAL::CIFF_REF>(GetDatabase()).Exist(GetFA_CodeFamille(), GetCT_Num()))
+    if (TypedIndex<CIAL::CIFF_REF>(GetDatabase()).Exist(GetFA_CodeFamille(), GetCT_Num()))
         Refuse(FIELD, Id::CT_Num);
     CheckReferences(false);
 }
@@ -106,8 +106,8 @@ void CFFAMFOURNISSAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     family.HoldIfPresent(GetFA_CodeFamille());
     CIAL::CFFAMTARIFQTE band(&db);
-    if (ReadFrom<CIAL::CIFQ_CLFO>(db, band, GetFA_CodeFamille(), GetCT_Num(), 0.0) &&
-        Same(band.GetFA_CodeFamille(), GetFA_CodeFamille()) && Same(band.GetFQ_RefCF(), GetCT_Num()))
+    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(db, band, GetFA_CodeFamille(), GetCT_Num(), 0.0) &&
+        SameText(band.GetFA_CodeFamille(), GetFA_CodeFamille()) && SameText(band.GetFQ_RefCF(), GetCT_Num()))
         FailRule(MSG_SUPPLIERBANDS, GetCT_Num(), GetFA_CodeFamille());
 }
 
@@ -206,8 +206,8 @@ void CFFAMTARIFAPPL::BeforeDelete()
     char text[kResTextSize];
     ResGetIndString(nullptr, STRLIST_CATEGORYREF, static_cast<unsigned short>(GetFT_Categorie()), text);
     CIAL::CFFAMTARIFQTE band(&db);
-    if (ReadFrom<CIAL::CIFQ_CLFO>(db, band, GetFA_CodeFamille(), text, 0.0) &&
-        Same(band.GetFA_CodeFamille(), GetFA_CodeFamille()) && Same(band.GetFQ_RefCF(), text))
+    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(db, band, GetFA_CodeFamille(), text, 0.0) &&
+        SameText(band.GetFA_CodeFamille(), GetFA_CodeFamille()) && SameText(band.GetFQ_RefCF(), text))
         FailRule(MSG_CATEGORYBANDS, text, GetFA_CodeFamille());
 }
 
@@ -233,14 +233,15 @@ void CFFAMTARIFQTEAPPL::BeforeWrite()
     if (row[0] == 'a') {
         const short category = CategoryOf(row);
         CIAL::CFFAMTARIF parent(&db);
-        if (!ReadFrom<CIAL::CIFT_REF>(db, parent, code, category) ||
-            !Same(parent.GetFA_CodeFamille(), code) || parent.GetFT_Categorie() != category ||
+        if (!ReadAtOrAfter<CIAL::CIFT_REF>(db, parent, code, category) ||
+            !SameText(parent.GetFA_CodeFamille(), code) || parent.GetFT_Categorie() != category ||
             parent.GetEG_Champ() == 0)
             Refuse(FIELD, Id::FQ_RefCF);
     } else {
         CIAL::CFFAMFOURNISS parent(&db);
-        if (!ReadFrom<CIAL::CIFF_REF>(db, parent, code, row) || !Same(parent.GetFA_CodeFamille(), code) ||
-            !Same(parent.GetCT_Num(), row) || parent.GetEG_Champ() == 0)
+        if (!ReadAtOrAfter<CIAL::CIFF_REF>(db, parent, code, row) ||
+            !SameText(parent.GetFA_CodeFamille(), code) || !SameText(parent.GetCT_Num(), row) ||
+            parent.GetEG_Champ() == 0)
             Refuse(FIELD, Id::FQ_RefCF);
     }
 }
@@ -249,7 +250,8 @@ void CFFAMTARIFQTEAPPL::BeforeUpdate()
 {
     CFFAMTARIFQTE stored(nullptr);
     stored.CopyImageFrom(GetOldValue().GetImage());
-    if (!Same(stored.GetFA_CodeFamille(), GetFA_CodeFamille()) || !Same(stored.GetFQ_RefCF(), GetFQ_RefCF()))
+    if (!SameText(stored.GetFA_CodeFamille(), GetFA_CodeFamille()) ||
+        !SameText(stored.GetFQ_RefCF(), GetFQ_RefCF()))
         Refuse(FIELD, Id::FA_CodeFamille);
     FAMILYGUARD family(*this);
     family.AddLock();

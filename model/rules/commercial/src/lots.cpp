@@ -73,7 +73,7 @@ void CFLOTFIFOAPPL::BeforeWrite()
     CIAL::CFDOCLIGNE line(&db);
     if (GetDL_NoOut() != 0) {
         ReadLine(db, GetDL_NoOut(), line);
-        Require(Same(line.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
+        Require(SameText(line.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
         Require(line.GetDE_No() == GetDE_No(), Id::DE_No);
         Require(line.GetDL_MvtStock() == MVT_SORTIE && GetLF_MvtStock() == MVT_SORTIE, Id::LF_MvtStock);
         Require(line.GetAG_No1() == GetAG_No1() && line.GetAG_No2() == GetAG_No2(), Id::AG_No1);
@@ -83,7 +83,7 @@ void CFLOTFIFOAPPL::BeforeWrite()
         ReadLine(db, GetDL_NoIn(), line);
         Require(line.GetDL_MvtStock() == MVT_ENTREE && GetLF_MvtStock() == MVT_ENTREE, Id::LF_MvtStock);
     }
-    Require(Same(line.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
+    Require(SameText(line.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
     Require(line.GetDE_No() == GetDE_No(), Id::DE_No);
     Require(line.GetAG_No1() == GetAG_No1() && line.GetAG_No2() == GetAG_No2(), Id::AG_No1);
 }
@@ -92,7 +92,7 @@ void CFLOTFIFOAPPL::BeforeUpdate()
 {
     CFLOTFIFO stored(nullptr);
     stored.CopyImageFrom(GetOldValue().GetImage());
-    Require(Same(stored.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
+    Require(SameText(stored.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
     Require(stored.GetDE_No() == GetDE_No(), Id::DE_No);
     Require(stored.GetDL_NoIn() == GetDL_NoIn(), Id::DL_NoIn);
     // An exit line may be filled in once.
@@ -150,7 +150,7 @@ void CFLOTSERIEAPPL::BeforeWrite()
     CIAL::CFDOCLIGNE line(&db);
     if (GetDL_NoOut() != 0) {
         ReadLine(db, GetDL_NoOut(), line);
-        Require(Same(line.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
+        Require(SameText(line.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
         Require(line.GetDE_No() == GetDE_No(), Id::DE_No);
         // An exit record needs an exit line, and a moving line a movement.
         Require(!(GetLS_MvtStock() == MVT_SORTIE && line.GetDL_MvtStock() != MVT_SORTIE), Id::LS_MvtStock);
@@ -161,7 +161,7 @@ void CFLOTSERIEAPPL::BeforeWrite()
         ReadLine(db, GetDL_NoIn(), line);
         Require(line.GetDL_MvtStock() == MVT_ENTREE && GetLS_MvtStock() == MVT_ENTREE, Id::LS_MvtStock);
     }
-    Require(Same(line.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
+    Require(SameText(line.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
     Require(line.GetDE_No() == GetDE_No(), Id::DE_No);
 }
 
@@ -169,7 +169,7 @@ void CFLOTSERIEAPPL::BeforeUpdate()
 {
     CFLOTSERIE stored(nullptr);
     stored.CopyImageFrom(GetOldValue().GetImage());
-    Require(Same(stored.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
+    Require(SameText(stored.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
     Require(stored.GetDE_No() == GetDE_No(), Id::DE_No);
     Require(stored.GetDL_NoIn() == GetDL_NoIn(), Id::DL_NoIn);
     Require(stored.GetDL_NoOut() == 0 || stored.GetDL_NoOut() == GetDL_NoOut(), Id::DL_NoOut);

@@ -69,7 +69,7 @@ void CFREPRESENTAPPL::Initialize()
 
 void CFREPRESENTAPPL::BeforeWrite()
 {
-    if (IndexOf<CIAL::CIRE_NOM>(GetDatabase()).Exist(GetRE_Nom(), GetRE_Prenom()))
+    if (TypedIndex<CIAL::CIRE_NOM>(GetDatabase()).Exist(GetRE_Nom(), GetRE_Prenom()))
         FailRule(MSG_DUPREPRESENT, GetRE_Nom(), GetRE_Prenom());
 }
 
@@ -78,19 +78,21 @@ void CFREPRESENTAPPL::BeforeUpdate()
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFREPRESENT stored(nullptr);
     stored.CopyImageFrom(GetOldValue().GetImage());
-    if (!Same(stored.GetRE_Nom(), GetRE_Nom()) || !Same(stored.GetRE_Prenom(), GetRE_Prenom())) BeforeWrite();
+    if (!SameText(stored.GetRE_Nom(), GetRE_Nom()) || !SameText(stored.GetRE_Prenom(), GetRE_Prenom()))
+        BeforeWrite();
     const long number = GetRE_No();
     if (GetRE_Vendeur() == 0) {
         CIAL::CFREPCOM link(&db);
-        if (ReadFrom<CIAL::CIRC_REP>(db, link, number, 0L) && link.GetRE_No() == number)
+        if (ReadAtOrAfter<CIAL::CIRC_REP>(db, link, number, 0L) && link.GetRE_No() == number)
             FailRule(MSG_COMMISSIONS);
         CIAL::CFCAISSE desk(&db);
-        if (ReadFrom<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
+        if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
             FailRule(MSG_CAISSEVENDEUR, GetRE_Nom(), desk.GetCA_Intitule());
     }
     if (GetRE_Caissier() == 0) {
         CIAL::CFCAISSECAISSIER assignment(&db);
-        if (ReadFrom<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) && assignment.GetRE_No() == number) {
+        if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) &&
+            assignment.GetRE_No() == number) {
             CIAL::CFCAISSE desk(&db);
             db.ReadCaisse(assignment.GetCA_No(), &desk);
             FailRule(MSG_CAISSECAISSIER, GetRE_Nom(), desk.GetCA_Intitule());
@@ -114,29 +116,29 @@ void CFREPRESENTAPPL::BeforeDelete()
     const char* prenom = GetRE_Prenom();
 
     CIAL::CFREPCOM link(&db);
-    if (ReadFrom<CIAL::CIRC_REP>(db, link, number, 0L) && link.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIRC_REP>(db, link, number, 0L) && link.GetRE_No() == number)
         FailRule(MSG_REPUSED, nom);
     CIAL::CFDOCENTETE header(&db);
-    if (ReadFrom<CIAL::CIDO_REPRESENT>(db, header, number) && header.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIDO_REPRESENT>(db, header, number) && header.GetRE_No() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, header.GetDO_Piece());
-    if (ReadFrom<CIAL::CIDO_CAISSIER>(db, header, number) && header.GetRE_NoCaissier() == number)
+    if (ReadAtOrAfter<CIAL::CIDO_CAISSIER>(db, header, number) && header.GetRE_NoCaissier() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, header.GetDO_Piece());
     CIAL::CFDOCLIGNE line(&db);
-    if (ReadFrom<CIAL::CIDL_REPRESENT>(db, line, number) && line.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIDL_REPRESENT>(db, line, number) && line.GetRE_No() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, line.GetDO_Piece());
-    if (IndexOf<CIAL::CIRG_CAISSIER>(db).Exist(number)) FailRule(MSG_REPREGLEMENT, nom, prenom);
-    if (IndexOf<CIAL::CIAE_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
-    if (IndexOf<CIAL::CIAL_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
+    if (TypedIndex<CIAL::CIRG_CAISSIER>(db).Exist(number)) FailRule(MSG_REPREGLEMENT, nom, prenom);
+    if (TypedIndex<CIAL::CIAE_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
+    if (TypedIndex<CIAL::CIAL_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
     CIAL::CFCAISSE desk(&db);
-    if (ReadFrom<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
         FailRule(MSG_REPCAISSE, nom, prenom, desk.GetCA_Intitule());
-    if (ReadFrom<CIAL::CICS_CAISSIER>(db, desk, number) && desk.GetRE_NoCaissier() == number)
+    if (ReadAtOrAfter<CIAL::CICS_CAISSIER>(db, desk, number) && desk.GetRE_NoCaissier() == number)
         FailRule(MSG_REPCAISSE, nom, prenom, desk.GetCA_Intitule());
-    if (IndexOf<CIAL::CITA_CAISSIER>(db).Exist(number)) FailRule(MSG_REPTICKET, nom, prenom);
-    if (IndexOf<CIAL::CILA_VENDEUR>(db).Exist(number)) FailRule(MSG_REPLIGNETICKET, nom, prenom);
-    if (IndexOf<CIAL::CICL_VENDEUR>(db).Exist(number)) FailRule(MSG_REPCLAVIER, nom, prenom);
+    if (TypedIndex<CIAL::CITA_CAISSIER>(db).Exist(number)) FailRule(MSG_REPTICKET, nom, prenom);
+    if (TypedIndex<CIAL::CILA_VENDEUR>(db).Exist(number)) FailRule(MSG_REPLIGNETICKET, nom, prenom);
+    if (TypedIndex<CIAL::CICL_VENDEUR>(db).Exist(number)) FailRule(MSG_REPCLAVIER, nom, prenom);
     CIAL::CFCAISSECAISSIER assignment(&db);
-    if (ReadFrom<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) && assignment.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) && assignment.GetRE_No() == number)
         FailRule(MSG_REPUSED, nom);
 
     // The agenda and the price-list scopes name a person by the number
@@ -144,12 +146,12 @@ void CFREPRESENTAPPL::BeforeDelete()
     char text[16];
     std::snprintf(text, sizeof text, "%ld", number);
     CIAL::CFAGENDA event(&db);
-    if (ReadFrom<CIAL::CIAG_INTERES>(db, event, AGENDA_REPRESENT, text, PACKEDDATE(0), short(0)) &&
-        event.GetAG_Domaine() == AGENDA_REPRESENT && Same(event.GetAG_Interes(), text))
+    if (ReadAtOrAfter<CIAL::CIAG_INTERES>(db, event, AGENDA_REPRESENT, text, PACKEDDATE(0), short(0)) &&
+        event.GetAG_Domaine() == AGENDA_REPRESENT && SameText(event.GetAG_Interes(), text))
         FailRule(MSG_REPAGENDA, nom, prenom);
     CIAL::CFTARIFSELECT scope(&db);
-    if (ReadFrom<CIAL::CITS_INTERES>(db, scope, SCOPE_REPRESENT, text, 0L) &&
-        scope.GetTS_Interes() == SCOPE_REPRESENT && Same(scope.GetTS_Ref(), text)) {
+    if (ReadAtOrAfter<CIAL::CITS_INTERES>(db, scope, SCOPE_REPRESENT, text, 0L) &&
+        scope.GetTS_Interes() == SCOPE_REPRESENT && SameText(scope.GetTS_Ref(), text)) {
         CIAL::CFTARIF list(&db);
         db.ReadTarif(scope.GetTF_No(), &list);
         FailRule(MSG_REPTARIF, list.GetTF_Intitule(), nom, prenom);
@@ -159,7 +161,7 @@ void CFREPRESENTAPPL::BeforeDelete()
     if (!cpta) return;
     AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
     CPTA::CFCOMPTET thirdParty(cpta);
-    if (ReadFrom<CPTA::CICT_RENO>(*cpta, thirdParty, number) && thirdParty.GetRE_No() == number)
+    if (ReadAtOrAfter<CPTA::CICT_RENO>(*cpta, thirdParty, number) && thirdParty.GetRE_No() == number)
         FailRule(MSG_REPTIERS, nom, prenom, thirdParty.GetCT_Num());
 }
 

@@ -97,7 +97,7 @@ void CFTICKETARCHIVEAPPL::CheckReferences(bool update)
     if (update) stored.CopyImageFrom(GetOldValue().GetImage());
     if ((!update || stored.GetMO_No() != GetMO_No()) && !db.ReadCaisse(GetMO_No())) FailRule(MSG_NOCAISSE);
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
-    if ((!update || !Same(stored.GetCT_Num(), GetCT_Num())) && cpta) {
+    if ((!update || !SameText(stored.GetCT_Num(), GetCT_Num())) && cpta) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
         if (!cpta->ReadCompteTNearest(GetCT_Num(), COMPTET_CLIENT)) FailRule(CIALMSG_NOCOMPTET, GetCT_Num());
     }
@@ -123,11 +123,11 @@ void CFTICKETARCHIVEAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     const char* piece = GetTA_Piece();
     CIAL::CFLIGNEARCHIVE line(&db);
-    if (ReadFrom<CIAL::CILA_PIECE>(db, line, piece, 0L) && Same(line.GetTA_Piece(), piece))
+    if (ReadAtOrAfter<CIAL::CILA_PIECE>(db, line, piece, 0L) && SameText(line.GetTA_Piece(), piece))
         FailRule(MSG_TICKETUSED, piece);
     CIAL::CFREGLEARCHIVE payment(&db);
-    if (ReadFrom<CIAL::CIRA_PIECE>(db, payment, piece, PACKEDDATE(0), short(0)) &&
-        Same(payment.GetTA_Piece(), piece))
+    if (ReadAtOrAfter<CIAL::CIRA_PIECE>(db, payment, piece, PACKEDDATE(0), short(0)) &&
+        SameText(payment.GetTA_Piece(), piece))
         FailRule(MSG_TICKETUSED, piece);
 }
 
@@ -150,7 +150,7 @@ void CFLIGNEARCHIVEAPPL::CheckReferences(bool update)
     CFLIGNEARCHIVE stored(nullptr);
     if (update) {
         stored.CopyImageFrom(GetOldValue().GetImage());
-        Require(Same(stored.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
+        Require(SameText(stored.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
         Require(stored.GetAG_No1() == GetAG_No1(), Id::AG_No1);
         Require(stored.GetAG_No2() == GetAG_No2(), Id::AG_No2);
     }
