@@ -11,6 +11,7 @@
 #include "cial/f_modele.h"
 #include "cialrules/f_famclientappl.h"
 #include "cialrules/f_famcomptaappl.h"
+#include "cialrules/f_famfournissappl.h"
 #include "cialrules/f_fammodeleappl.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_taxe.h"
@@ -202,6 +203,25 @@ TEST_F(FamilyRecordsLinked, AccountsAndTaxCodesMustExistInTheLinkedBase)
     EXPECT_EQ(Count(CFFAMCLIENTAPPL::FILE_NUMBER) + Count(CFFAMCOMPTAAPPL::FILE_NUMBER), 0u);
     EXPECT_EQ(WriteClient("DET", "CLI1", 5).code, 0);
     EXPECT_EQ(WriteCompta("DET", "T2").code, 0);
+}
+
+TEST_F(FamilyRecordsLinked, ASupplierRowNamesASupplierAccountWhenNew)
+{
+    CFFAMFOURNISSAPPL row(&db);
+    row.SetFA_CodeFamille("DET");
+    row.SetCT_Num("CLI1"); // a customer, not a supplier
+    RAISED raised = RaisedBy([&] { row.Write(); });
+    EXPECT_EQ(raised.code, 2811);
+    EXPECT_NE(raised.text.find("CLI1"), std::string::npos) << raised.text;
+    EXPECT_EQ(Count(CFFAMFOURNISSAPPL::FILE_NUMBER), 0u);
+    row.SetCT_Num("FOUR1");
+    row.Write();
+    // The account is not tested again on a rewrite.
+    CPTA::CFCOMPTET account(&cpta);
+    ASSERT_TRUE(cpta.ReadCompteTNearest("FOUR1", 1, &account));
+    account.Delete();
+    row.SetFF_DelaiAppro(3);
+    EXPECT_EQ(RaisedBy([&] { row.Update(); }).code, 0);
 }
 
 } // namespace
