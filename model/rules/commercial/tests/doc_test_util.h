@@ -20,7 +20,9 @@
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_livraison.h"
+#include "gxtk/base/message.h"
 #include "rules_test_util.h"
+#include "vodex/intf/objfile.h"
 
 namespace doctest {
 
