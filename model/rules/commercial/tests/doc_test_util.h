@@ -17,12 +17,11 @@
 #include "cial/f_docregl.h"
 #include "cial/f_reglech.h"
 #include "cial/f_represent.h"
+#include "cialrules/rulesupport.h" // the failure forms; the engine's file and lock classes
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_livraison.h"
-#include "gxtk/base/message.h"
 #include "rules_test_util.h"
-#include "vodex/intf/objfile.h"
 
 namespace doctest {
 
