@@ -38,28 +38,28 @@ using namespace DocRules;
 
 namespace {
 
-void Require(bool holds, unsigned short field)
+void MustHold(bool holds, unsigned short field)
 {
     if (!holds) Refuse(FIELD, field);
 }
 
-void RequireIn(short value, short low, short high, unsigned short field)
+void MustLieIn(short value, short low, short high, unsigned short field)
 {
-    Require(value >= low && value <= high, field);
+    MustHold(value >= low && value <= high, field);
 }
 
 bool TypeSuitsDomain(short domain, short type)
 {
     switch (domain) {
-    case DOMAINE_VENTE:
+    case DOCDOMAINE_VENTE:
         return type >= 0 && type <= 8;
-    case DOMAINE_ACHAT:
+    case DOCDOMAINE_ACHAT:
         return type >= 11 && type <= 18;
-    case DOMAINE_STOCK:
+    case DOCDOMAINE_STOCK:
         return type >= 20 && type <= 27;
-    case DOMAINE_TICKET:
-        return type == TYPE_TICKET;
-    case DOMAINE_INTERNE:
+    case DOCDOMAINE_TICKET:
+        return type == DOCTYPE_TICKET;
+    case DOCDOMAINE_INTERNE:
         return type >= 40 && type <= 46;
     default:
         return true; // another domain is refused by its setter, not here
@@ -69,7 +69,7 @@ bool TypeSuitsDomain(short domain, short type)
 // Customers for sales and tickets, suppliers for the rest.
 short ThirdPartyKind(short domain)
 {
-    return domain == DOMAINE_VENTE || domain == DOMAINE_TICKET ? 0 : 1;
+    return domain == DOCDOMAINE_VENTE || domain == DOCDOMAINE_TICKET ? 0 : 1;
 }
 
 } // namespace
@@ -78,12 +78,12 @@ void CFDOCENTETEAPPL::ValidFields()
 {
     const short domain = GetDO_Domaine();
     const short type = GetDO_Type();
-    Require(GetDO_Devise() != 0 || RealCompare(GetDO_Cours(), 0) == 0, Id::DO_Cours);
-    Require(TypeSuitsDomain(domain, type), Id::DO_Type);
-    Require(*GetDO_Tiers() != 0, Id::DO_Tiers);
-    if (domain == DOMAINE_STOCK) Require((type == TYPE_TRANSFERT) == (GetDE_No() != 0), Id::DE_No);
-    Require(*GetDO_Piece() != 0, Id::DO_Piece);
-    Require(GetDO_Date() != 0 && DateIsValid(GetDO_Date()), Id::DO_Date);
+    MustHold(GetDO_Devise() != 0 || RealCompare(GetDO_Cours(), 0) == 0, Id::DO_Cours);
+    MustHold(TypeSuitsDomain(domain, type), Id::DO_Type);
+    MustHold(*GetDO_Tiers() != 0, Id::DO_Tiers);
+    if (domain == DOCDOMAINE_STOCK) MustHold((type == DOCTYPE_TRANSFERT) == (GetDE_No() != 0), Id::DE_No);
+    MustHold(*GetDO_Piece() != 0, Id::DO_Piece);
+    MustHold(GetDO_Date() != 0 && DateIsValid(GetDO_Date()), Id::DO_Date);
     const struct {
         PACKEDDATE date;
         unsigned short field;
@@ -92,28 +92,28 @@ void CFDOCENTETEAPPL::ValidFields()
                  {GetDO_FinAbo(), Id::DO_FinAbo},
                  {GetDO_DebutPeriod(), Id::DO_DebutPeriod},
                  {GetDO_FinPeriod(), Id::DO_FinPeriod}};
-    for (const auto& d : dates) Require(d.date == 0 || DateIsValid(d.date), d.field);
+    for (const auto& d : dates) MustHold(d.date == 0 || DateIsValid(d.date), d.field);
     // Sales documents are delivered somewhere; the archive keeps what it had.
-    if (type < TYPE_ARCHIVEVENTE) Require(GetLI_No() != 0, Id::LI_No);
-    const bool priced = type < TYPE_ARCHIVEVENTE || type == TYPE_TICKET;
-    RequireIn(GetDO_Tarif(), priced ? 1 : 0, 32, Id::DO_Tarif);
-    RequireIn(GetDO_Period(), priced ? 1 : 0, 10, Id::DO_Period);
-    const bool shipped = !IsArchiveType(type) && (type < 20 || type == TYPE_TICKET);
+    if (type < DOCTYPE_ARCHIVEVENTE) MustHold(GetLI_No() != 0, Id::LI_No);
+    const bool priced = type < DOCTYPE_ARCHIVEVENTE || type == DOCTYPE_TICKET;
+    MustLieIn(GetDO_Tarif(), priced ? 1 : 0, 32, Id::DO_Tarif);
+    MustLieIn(GetDO_Period(), priced ? 1 : 0, 10, Id::DO_Period);
+    const bool shipped = !IsArchiveType(type) && (type < 20 || type == DOCTYPE_TICKET);
     const short low = shipped ? 1 : 0;
-    RequireIn(GetDO_Expedit(), low, 50, Id::DO_Expedit);
-    RequireIn(GetDO_Condition(), low, 30, Id::DO_Condition);
-    RequireIn(GetDO_TypeColis(), low, 30, Id::DO_TypeColis);
-    RequireIn(GetN_CatCompta(), low, 10, Id::N_CatCompta);
+    MustLieIn(GetDO_Expedit(), low, 50, Id::DO_Expedit);
+    MustLieIn(GetDO_Condition(), low, 30, Id::DO_Condition);
+    MustLieIn(GetDO_TypeColis(), low, 30, Id::DO_TypeColis);
+    MustLieIn(GetN_CatCompta(), low, 10, Id::N_CatCompta);
     const bool invoice = type == 6 || type == 7 || type == 16 || type == 17;
-    RequireIn(GetDO_Provenance(), 0, invoice ? 3 : 0, Id::DO_Provenance);
-    RequireIn(GetDO_Attente(), 0, type == TYPE_TICKET ? 1 : 0, Id::DO_Attente);
-    if (domain == DOMAINE_STOCK || domain == DOMAINE_TICKET)
-        Require(GetDO_Devise() == 0 && RealCompare(GetDO_Cours(), 0) == 0, Id::DO_Devise);
-    if (domain == DOMAINE_ACHAT || domain == DOMAINE_STOCK || domain == DOMAINE_INTERNE) {
-        Require(GetCA_No() == 0, Id::CA_No);
-        Require(GetRE_NoCaissier() == 0, Id::RE_NoCaissier);
+    MustLieIn(GetDO_Provenance(), 0, invoice ? 3 : 0, Id::DO_Provenance);
+    MustLieIn(GetDO_Attente(), 0, type == DOCTYPE_TICKET ? 1 : 0, Id::DO_Attente);
+    if (domain == DOCDOMAINE_STOCK || domain == DOCDOMAINE_TICKET)
+        MustHold(GetDO_Devise() == 0 && RealCompare(GetDO_Cours(), 0) == 0, Id::DO_Devise);
+    if (domain == DOCDOMAINE_ACHAT || domain == DOCDOMAINE_STOCK || domain == DOCDOMAINE_INTERNE) {
+        MustHold(GetCA_No() == 0, Id::CA_No);
+        MustHold(GetRE_NoCaissier() == 0, Id::RE_NoCaissier);
     }
-    if (domain == DOMAINE_STOCK) Require(*GetCG_Num() == 0, Id::CG_Num);
+    if (domain == DOCDOMAINE_STOCK) MustHold(*GetCG_Num() == 0, Id::CG_Num);
 }
 
 void CFDOCENTETEAPPL::CheckReferences(bool update)
@@ -128,7 +128,7 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
         return !old || (old->*get)() != now;
     };
     auto changedText = [&](const char* now, const char* (CFDOCENTETE::*get)() const) {
-        return !old || !Same((old->*get)(), now);
+        return !old || !SameText((old->*get)(), now);
     };
 
     if (GetDE_No() != 0 && changedLong(GetDE_No(), &CFDOCENTETE::GetDE_No) && !db.ReadDepot(GetDE_No()))
@@ -142,15 +142,15 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
         if (GetLI_No() != 0 && changedLong(GetLI_No(), &CFDOCENTETE::GetLI_No)) {
             CPTA::CFLIVRAISON place(cpta);
-            auto& byNo = IndexOf<CPTA::CILI_NO>(*cpta);
+            auto& byNo = DocIndex<CPTA::CILI_NO>(*cpta);
             byNo.ReadEqGreater(place, GetLI_No());
-            if (byNo.GetFI() || place.GetLI_No() != GetLI_No() || !Same(place.GetCT_Num(), GetDO_Tiers()))
-                FailRule(CIALMSG_NOLIVRAISON, GetDO_Tiers());
+            if (byNo.GetFI() || place.GetLI_No() != GetLI_No() || !SameText(place.GetCT_Num(), GetDO_Tiers()))
+                FailRule(DOCMSG_NOLIVRAISON, GetDO_Tiers());
         }
         if (*GetCG_Num() && changedText(GetCG_Num(), &CFDOCENTETE::GetCG_Num) &&
             !cpta->ReadCompteGNearest(GetCG_Num(), 0))
             FailRule(CIALMSG_NOCOMPTEG, GetCG_Num());
-        if (domain != DOMAINE_STOCK) {
+        if (domain != DOCDOMAINE_STOCK) {
             if (*GetDO_Tiers() && changedText(GetDO_Tiers(), &CFDOCENTETE::GetDO_Tiers) &&
                 !cpta->ReadCompteTNearest(GetDO_Tiers(), kind))
                 FailRule(CIALMSG_NOCOMPTET, GetDO_Tiers());
@@ -175,15 +175,15 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
     CIAL::CFREPRESENT rep(&db);
     if (GetRE_No() != 0 && changedLong(GetRE_No(), &CFDOCENTETE::GetRE_No) &&
         (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0))
-        FailRule(CIALMSG_NOREPRESENT);
+        FailRule(DOCMSG_NOREPRESENT);
     if (GetRE_NoCaissier() != 0 && changedLong(GetRE_NoCaissier(), &CFDOCENTETE::GetRE_NoCaissier) &&
         (!db.ReadRepresent(GetRE_NoCaissier(), &rep) || rep.GetRE_Caissier() == 0))
-        FailRule(CIALMSG_NOREPRESENT);
+        FailRule(DOCMSG_NOREPRESENT);
     if (GetCA_No() != 0 && changedLong(GetCA_No(), &CFDOCENTETE::GetCA_No) && !db.ReadCaisse(GetCA_No()))
-        FailRule(CIALMSG_NOCAISSE);
+        FailRule(DOCMSG_NOCAISSE);
     // A stock document's third party is its depot, by number.
-    if (domain == DOMAINE_STOCK && *GetDO_Tiers() && changedText(GetDO_Tiers(), &CFDOCENTETE::GetDO_Tiers) &&
-        !db.ReadDepot(std::atol(GetDO_Tiers())))
+    if (domain == DOCDOMAINE_STOCK && *GetDO_Tiers() &&
+        changedText(GetDO_Tiers(), &CFDOCENTETE::GetDO_Tiers) && !db.ReadDepot(std::atol(GetDO_Tiers())))
         FailRule(CIALMSG_NODEPOT);
 }
 
@@ -195,12 +195,12 @@ void CFDOCENTETEAPPL::BeforeWrite()
 void CFDOCENTETEAPPL::BeforeUpdate()
 {
     const CFDOCENTETE& old = dynamic_cast<const CFDOCENTETE&>(GetOldValue());
-    Require(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
-    Require(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
-    Require(Same(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
-    Require(GetDO_Date() == old.GetDO_Date(), Id::DO_Date);
-    Require(Same(GetDO_Tiers(), old.GetDO_Tiers()), Id::DO_Tiers);
-    if (GetDO_Type() == TYPE_TRANSFERT) Require(GetDE_No() == old.GetDE_No(), Id::DE_No);
+    MustHold(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
+    MustHold(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
+    MustHold(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
+    MustHold(GetDO_Date() == old.GetDO_Date(), Id::DO_Date);
+    MustHold(SameText(GetDO_Tiers(), old.GetDO_Tiers()), Id::DO_Tiers);
+    if (GetDO_Type() == DOCTYPE_TRANSFERT) MustHold(GetDE_No() == old.GetDE_No(), Id::DE_No);
     CheckReferences(true);
 }
 
@@ -213,24 +213,24 @@ void CFDOCENTETEAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
 
     CIAL::CFDOCLIGNE line(&db);
-    auto& lines = IndexOf<CIAL::CIDL_LIGNE>(db);
+    auto& lines = DocIndex<CIAL::CIDL_LIGNE>(db);
     lines.ReadEqGreater(line, GetDO_Type(), GetDO_Piece(), 0, 0);
-    if (!lines.GetFI() && line.GetDO_Type() == GetDO_Type() && Same(line.GetDO_Piece(), GetDO_Piece()))
-        FailRule(CIALMSG_DOCNOTEMPTY, GetDO_Piece());
+    if (!lines.GetFI() && line.GetDO_Type() == GetDO_Type() && SameText(line.GetDO_Piece(), GetDO_Piece()))
+        FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());
     CIAL::CFDOCREGL due(&db);
-    auto& dues = IndexOf<CIAL::CIDR_LIGNE>(db);
+    auto& dues = DocIndex<CIAL::CIDR_LIGNE>(db);
     dues.ReadEqGreater(due, GetDO_Domaine(), GetDO_Type(), GetDO_Piece(), 0, 0, 0);
-    if (!dues.GetFI() && due.GetDO_Type() == GetDO_Type() && Same(due.GetDO_Piece(), GetDO_Piece()))
-        FailRule(CIALMSG_DOCNOTEMPTY, GetDO_Piece());
-    if (IndexOf<CIAL::CIRC_ENTETE>(db).Exist(GetDO_Domaine(), GetDO_Type(), GetDO_Piece()))
-        FailRule(CIALMSG_DOCNOTEMPTY, GetDO_Piece());
+    if (!dues.GetFI() && due.GetDO_Type() == GetDO_Type() && SameText(due.GetDO_Piece(), GetDO_Piece()))
+        FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());
+    if (DocIndex<CIAL::CIRC_ENTETE>(db).Exist(GetDO_Domaine(), GetDO_Type(), GetDO_Piece()))
+        FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());
 }
 
 void CFDOCENTETEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short n)
 {
     const short type = GetDO_Type();
-    if (GetDO_Domaine() == DOMAINE_STOCK || type == TYPE_ARCHIVEVENTE || type == TYPE_ARCHIVEACHAT ||
-        type == TYPE_ARCHIVEINTERNE || type == TYPE_TICKET)
+    if (GetDO_Domaine() == DOCDOMAINE_STOCK || type == DOCTYPE_ARCHIVEVENTE || type == DOCTYPE_ARCHIVEACHAT ||
+        type == DOCTYPE_ARCHIVEINTERNE || type == DOCTYPE_TICKET)
         return;
     EvalAuxData(&CINFOLIBREEVALFACTORY::CreateDocEnteteEval, *this, aux, n);
 }

@@ -28,7 +28,7 @@ using namespace DocRules;
 
 namespace {
 
-void Require(bool holds, unsigned short field)
+void MustHold(bool holds, unsigned short field)
 {
     if (!holds) Refuse(FIELD, field);
 }
@@ -47,31 +47,31 @@ void CFDOCLIGNEAPPL::CheckReferences(bool update)
     AddSharedFileLock(*this, db.GetFile(CIAL::CFGLOSSAIRE::FILE_NUMBER));
     const CFDOCLIGNE* old = update ? &dynamic_cast<const CFDOCLIGNE&>(GetOldValue()) : nullptr;
 
-    if (!db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) FailRule(CIALMSG_NODOCENTETE, GetDO_Piece());
+    if (!db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) FailRule(DOCMSG_NODOCENTETE, GetDO_Piece());
     headerLock->Lock();
 
-    Require(GetDO_Domaine() == header.GetDO_Domaine(), Id::DO_Domaine);
-    Require(*GetCT_Num() != 0, Id::CT_Num);
-    Require(GetDO_Date() == header.GetDO_Date(), Id::DO_Date);
-    Require(GetDO_DateLivr() == 0 || DateIsValid(GetDO_DateLivr()), Id::DO_DateLivr);
-    Require(GetDL_DateBC() == 0 || DateIsValid(GetDL_DateBC()), Id::DL_DateBC);
-    Require(GetDL_DateBL() == 0 || DateIsValid(GetDL_DateBL()), Id::DL_DateBL);
+    MustHold(GetDO_Domaine() == header.GetDO_Domaine(), Id::DO_Domaine);
+    MustHold(*GetCT_Num() != 0, Id::CT_Num);
+    MustHold(GetDO_Date() == header.GetDO_Date(), Id::DO_Date);
+    MustHold(GetDO_DateLivr() == 0 || DateIsValid(GetDO_DateLivr()), Id::DO_DateLivr);
+    MustHold(GetDL_DateBC() == 0 || DateIsValid(GetDL_DateBC()), Id::DL_DateBC);
+    MustHold(GetDL_DateBL() == 0 || DateIsValid(GetDL_DateBL()), Id::DL_DateBL);
     // A stock document's depot is its third party, by number; a transfer
     // moves between two depots and is not tested so.
-    if (GetDO_Domaine() == DOMAINE_STOCK && GetDO_Type() != TYPE_TRANSFERT)
-        Require(GetDE_No() == std::atol(header.GetDO_Tiers()), Id::DE_No);
-    if (GetDO_Domaine() == DOMAINE_ACHAT || GetDO_Domaine() == DOMAINE_STOCK)
-        Require(GetRE_No() == 0, Id::RE_No);
+    if (GetDO_Domaine() == DOCDOMAINE_STOCK && GetDO_Type() != DOCTYPE_TRANSFERT)
+        MustHold(GetDE_No() == std::atol(header.GetDO_Tiers()), Id::DE_No);
+    if (GetDO_Domaine() == DOCDOMAINE_ACHAT || GetDO_Domaine() == DOCDOMAINE_STOCK)
+        MustHold(GetRE_No() == 0, Id::RE_No);
 
     if (GetDE_No() != 0 && (!old || old->GetDE_No() != GetDE_No()) && !db.ReadDepot(GetDE_No()))
         FailRule(CIALMSG_NODEPOT);
     if (GetRE_No() != 0 && (!old || old->GetRE_No() != GetRE_No())) {
         CIAL::CFREPRESENT rep(&db);
-        if (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
+        if (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0) FailRule(DOCMSG_NOREPRESENT);
     }
     if (cpta && *GetCA_Num()) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
-        if (!old || !Same(old->GetCA_Num(), GetCA_Num())) {
+        if (!old || !SameText(old->GetCA_Num(), GetCA_Num())) {
             const short plan =
                 dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
                     .GetP_ChpAnalDoc();
@@ -81,8 +81,8 @@ void CFDOCLIGNEAPPL::CheckReferences(bool update)
     if (GetGL_No() != 0 && (!old || old->GetGL_No() != GetGL_No())) {
         CIAL::CFGLOSSAIRE text(&db);
         if (!db.ReadGlossaire(GetGL_No(), &text) || text.GetGL_DocLigne() == 0 ||
-            text.GetGL_Domaine() != DOMAINE_STOCK)
-            FailRule(CIALMSG_NOGLOSSAIRE);
+            text.GetGL_Domaine() != DOCDOMAINE_STOCK)
+            FailRule(DOCMSG_NOGLOSSAIRE);
     }
 }
 
@@ -96,7 +96,7 @@ void CFDOCLIGNEAPPL::BeforeWrite()
     const char* ref = GetAR_Ref();
     CFARTICLEAPPL item(&db);
     if (!*ref) {
-        Require(GetAG_No1() == 0 && GetAG_No2() == 0, Id::AG_No1);
+        MustHold(GetAG_No1() == 0 && GetAG_No2() == 0, Id::AG_No1);
         return;
     }
     if (!db.ReadArticle(ref, &item)) FailRule(CIALMSG_NOARTICLE, ref);
@@ -108,21 +108,21 @@ void CFDOCLIGNEAPPL::BeforeWrite()
     } ranges[] = {{GetAG_No1(), 0, item.GetAR_Gamme1()}, {GetAG_No2(), 1, item.GetAR_Gamme2()}};
     for (const auto& r : ranges) {
         const bool fits = r.agNo != 0 ? db.ReadArtGamme(r.agNo, ref, r.range) != 0 : r.itemRange == 0;
-        if (!fits) FailRule(CIALMSG_GAMME, ref);
+        if (!fits) FailRule(DOCMSG_GAMME, ref);
     }
 }
 
 void CFDOCLIGNEAPPL::BeforeUpdate()
 {
     const CFDOCLIGNE& old = dynamic_cast<const CFDOCLIGNE&>(GetOldValue());
-    Require(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
-    Require(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
-    Require(Same(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
-    Require(GetDO_Date() == old.GetDO_Date(), Id::DO_Date);
-    Require(Same(GetCT_Num(), old.GetCT_Num()), Id::CT_Num);
-    Require(Same(GetAR_Ref(), old.GetAR_Ref()), Id::AR_Ref);
-    Require(GetAG_No1() == old.GetAG_No1(), Id::AG_No1);
-    Require(GetAG_No2() == old.GetAG_No2(), Id::AG_No2);
+    MustHold(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
+    MustHold(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
+    MustHold(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
+    MustHold(GetDO_Date() == old.GetDO_Date(), Id::DO_Date);
+    MustHold(SameText(GetCT_Num(), old.GetCT_Num()), Id::CT_Num);
+    MustHold(SameText(GetAR_Ref(), old.GetAR_Ref()), Id::AR_Ref);
+    MustHold(GetAG_No1() == old.GetAG_No1(), Id::AG_No1);
+    MustHold(GetAG_No2() == old.GetAG_No2(), Id::AG_No2);
     CheckReferences(true);
 }
 

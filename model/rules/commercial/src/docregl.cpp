@@ -25,12 +25,12 @@ namespace {
 
 const short REGL_ECHEANCE = 1; // a due date, to which payments are allocated
 
-void Require(bool holds, unsigned short field)
+void MustHold(bool holds, unsigned short field)
 {
     if (!holds) Refuse(FIELD, field);
 }
 
-bool IsZero(double value)
+bool IsZeroAmount(double value)
 {
     return RealCompare(value, 0) == 0;
 }
@@ -42,27 +42,27 @@ void CFDOCREGLAPPL::CheckReferences()
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFDOCENTETEAPPL header(&db);
     LOCKREF headerLock(header.CreateLock(3, 0));
-    if (GetDO_Domaine() == DOMAINE_HORSDOC) {
-        Require(GetDR_TypeRegl() == REGL_ECHEANCE, Id::DR_TypeRegl);
-        Require(*GetDR_Libelle() != 0, Id::DR_Libelle);
-        Require(*GetDO_Piece() != 0, Id::DO_Piece);
+    if (GetDO_Domaine() == DOCDOMAINE_HORSDOC) {
+        MustHold(GetDR_TypeRegl() == REGL_ECHEANCE, Id::DR_TypeRegl);
+        MustHold(*GetDR_Libelle() != 0, Id::DR_Libelle);
+        MustHold(*GetDO_Piece() != 0, Id::DO_Piece);
         return;
     }
     AddLock(headerLock.Get());
-    if (!db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) FailRule(CIALMSG_NODOCENTETE, GetDO_Piece());
+    if (!db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) FailRule(DOCMSG_NODOCENTETE, GetDO_Piece());
     headerLock->Lock();
     if (GetDR_Equil() != 0) {
-        Require(GetDR_TypeRegl() == REGL_ECHEANCE, Id::DR_TypeRegl);
-        Require(IsZero(GetDR_Pourcent()), Id::DR_Pourcent);
-        Require(IsZero(GetDR_Montant()), Id::DR_Montant);
-        Require(IsZero(GetDR_MontantDev()), Id::DR_MontantDev);
+        MustHold(GetDR_TypeRegl() == REGL_ECHEANCE, Id::DR_TypeRegl);
+        MustHold(IsZeroAmount(GetDR_Pourcent()), Id::DR_Pourcent);
+        MustHold(IsZeroAmount(GetDR_Montant()), Id::DR_Montant);
+        MustHold(IsZeroAmount(GetDR_MontantDev()), Id::DR_MontantDev);
     } else {
-        Require(IsZero(GetDR_Pourcent()) || IsZero(GetDR_Montant()), Id::DR_Montant);
+        MustHold(IsZeroAmount(GetDR_Pourcent()) || IsZeroAmount(GetDR_Montant()), Id::DR_Montant);
     }
-    Require(IsZero(GetDR_MontantDev()) || header.GetDO_Devise() != 0, Id::DR_MontantDev);
+    MustHold(IsZeroAmount(GetDR_MontantDev()) || header.GetDO_Devise() != 0, Id::DR_MontantDev);
     if (GetDR_TypeRegl() != REGL_ECHEANCE) {
-        Require(GetDR_Equil() == 0, Id::DR_Equil);
-        Require(IsZero(GetDR_Pourcent()), Id::DR_Pourcent);
+        MustHold(GetDR_Equil() == 0, Id::DR_Equil);
+        MustHold(IsZeroAmount(GetDR_Pourcent()), Id::DR_Pourcent);
     }
 }
 
@@ -71,10 +71,10 @@ namespace {
 // A due date of a document with a payment allocated to it.
 void RefuseIfAllocated(CFDOCREGLAPPL& due)
 {
-    if (due.GetDR_TypeRegl() != REGL_ECHEANCE || due.GetDO_Domaine() == DOMAINE_HORSDOC) return;
+    if (due.GetDR_TypeRegl() != REGL_ECHEANCE || due.GetDO_Domaine() == DOCDOMAINE_HORSDOC) return;
     VodexObjet::CVXDATABASE& db = due.GetDatabase();
     CIAL::CFREGLECH link(&db);
-    auto& byDue = IndexOf<CIAL::CIRC_DRNO>(db);
+    auto& byDue = DocIndex<CIAL::CIRC_DRNO>(db);
     byDue.ReadEqGreater(link, due.GetDR_No(), 0);
     if (!byDue.GetFI() && link.GetDR_No() == due.GetDR_No()) Refuse(FIELD, CFDOCREGLAPPL::Id::DR_No);
 }
@@ -89,11 +89,11 @@ void CFDOCREGLAPPL::BeforeWrite()
 void CFDOCREGLAPPL::BeforeUpdate()
 {
     const CFDOCREGL& old = dynamic_cast<const CFDOCREGL&>(GetOldValue());
-    Require(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
-    Require(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
-    Require(Same(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
-    Require(GetDR_TypeRegl() == old.GetDR_TypeRegl(), Id::DR_TypeRegl);
-    Require(GetDR_Equil() == old.GetDR_Equil(), Id::DR_Equil);
+    MustHold(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
+    MustHold(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
+    MustHold(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
+    MustHold(GetDR_TypeRegl() == old.GetDR_TypeRegl(), Id::DR_TypeRegl);
+    MustHold(GetDR_Equil() == old.GetDR_Equil(), Id::DR_Equil);
     RefuseIfAllocated(*this);
     CheckReferences();
 }
@@ -104,7 +104,7 @@ void CFDOCREGLAPPL::BeforeDelete()
     CFDOCENTETEAPPL header(&db);
     LOCKREF headerLock(header.CreateLock(3, 0));
     CopyImageFrom(GetOldValue().GetImage());
-    if (GetDO_Domaine() != DOMAINE_HORSDOC) {
+    if (GetDO_Domaine() != DOCDOMAINE_HORSDOC) {
         AddLock(headerLock.Get());
         if (db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) headerLock->Lock();
     }
@@ -113,7 +113,7 @@ void CFDOCREGLAPPL::BeforeDelete()
 
 void CFDOCREGLAPPL::SetDO_Domaine(short value)
 {
-    if (value != DOMAINE_VENTE && value != DOMAINE_ACHAT && value != DOMAINE_TICKET)
+    if (value != DOCDOMAINE_VENTE && value != DOCDOMAINE_ACHAT && value != DOCDOMAINE_TICKET)
         Refuse(FIELDMSG, Id::DO_Domaine);
     CFDOCREGL::SetDO_Domaine(value);
 }
@@ -171,7 +171,7 @@ bool CFDOCREGL_ITERATOR::AtEnd() const
     const auto& header = dynamic_cast<const CIAL::CFDOCENTETE&>(m_header);
     return !m_current || m_index.GetFI() || m_current->GetDO_Domaine() != header.GetDO_Domaine() ||
            m_current->GetDO_Type() != header.GetDO_Type() ||
-           !Same(m_current->GetDO_Piece(), header.GetDO_Piece()) || m_current->GetDR_TypeRegl() != m_kind;
+           !SameText(m_current->GetDO_Piece(), header.GetDO_Piece()) || m_current->GetDR_TypeRegl() != m_kind;
 }
 
 void CFDOCREGL_ITERATOR::First()

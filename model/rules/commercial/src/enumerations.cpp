@@ -19,7 +19,7 @@ using namespace DocRules;
 
 namespace {
 
-void Require(bool holds, unsigned short field)
+void MustHold(bool holds, unsigned short field)
 {
     if (!holds) Refuse(FIELD, field);
 }
@@ -33,7 +33,7 @@ const short FILE_DOCLIGNE = 37;
 
 void CFENUMSTATARTAPPL::ValidFields()
 {
-    Require(*GetSA_Enumere() != 0, Id::SA_Enumere);
+    MustHold(*GetSA_Enumere() != 0, Id::SA_Enumere);
 }
 
 void CFENUMSTATARTAPPL::SetSA_Champ(short value)
@@ -51,15 +51,15 @@ void CFENUMGAMMEAPPL::CheckEntry(bool update)
     const CFENUMGAMME* old = update ? &dynamic_cast<const CFENUMGAMME&>(GetOldValue()) : nullptr;
     const bool sameRange = old && old->GetEG_Champ() == range;
     if (bounds) {
-        Require(RealCompare(GetEG_BorneSup(), 0) != 0, Id::EG_BorneSup);
-        Require(*GetEG_Enumere() == 0, Id::EG_Enumere);
+        MustHold(RealCompare(GetEG_BorneSup(), 0) != 0, Id::EG_BorneSup);
+        MustHold(*GetEG_Enumere() == 0, Id::EG_Enumere);
         if (sameRange && RealCompare(old->GetEG_BorneSup(), GetEG_BorneSup()) == 0) return;
-        Require(!IndexOf<CIAL::CIEG_BORNE>(db).Exist(range, GetEG_BorneSup()), Id::EG_Enumere);
+        MustHold(!DocIndex<CIAL::CIEG_BORNE>(db).Exist(range, GetEG_BorneSup()), Id::EG_Enumere);
     } else {
-        Require(RealCompare(GetEG_BorneSup(), 0) == 0, Id::EG_BorneSup);
-        Require(*GetEG_Enumere() != 0, Id::EG_Enumere);
-        if (sameRange && Same(old->GetEG_Enumere(), GetEG_Enumere())) return;
-        Require(!IndexOf<CIAL::CIEG_ENUMERE>(db).Exist(range, GetEG_Enumere()), Id::EG_Enumere);
+        MustHold(RealCompare(GetEG_BorneSup(), 0) == 0, Id::EG_BorneSup);
+        MustHold(*GetEG_Enumere() != 0, Id::EG_Enumere);
+        if (sameRange && SameText(old->GetEG_Enumere(), GetEG_Enumere())) return;
+        MustHold(!DocIndex<CIAL::CIEG_ENUMERE>(db).Exist(range, GetEG_Enumere()), Id::EG_Enumere);
     }
 }
 
@@ -81,8 +81,8 @@ void CFENUMGAMMEAPPL::SetEG_Champ(short value)
 
 void CFENUMCONDAPPL::ValidFields()
 {
-    Require(RealCompare(GetEC_Quantite(), 0) != 0, Id::EC_Quantite);
-    Require(*GetEC_Enumere() != 0, Id::EC_Enumere);
+    MustHold(RealCompare(GetEC_Quantite(), 0) != 0, Id::EC_Quantite);
+    MustHold(*GetEC_Enumere() != 0, Id::EC_Enumere);
 }
 
 void CFENUMCONDAPPL::SetEC_Champ(short value)
@@ -99,7 +99,7 @@ void CFENUMCONDAPPL::SetEC_Quantite(double value)
 
 void CFENUMLIBRECIALAPPL::ValidFields()
 {
-    Require(*GetEL_Intitule() != 0, Id::EL_Intitule);
+    MustHold(*GetEL_Intitule() != 0, Id::EL_Intitule);
 }
 
 void CFENUMLIBRECIALAPPL::SetN_Info(short value)

@@ -17,8 +17,8 @@ using namespace DocRules;
 
 namespace {
 
-const short CIALMSG_NOUSER = 2421;       // no user of that name: PR_Nom
-const short CIALMSG_RESERVEDUSER = 2424; // no element for the reserved user
+const short DOCMSG_NOUSER = 2421;       // no user of that name: PR_Nom
+const short DOCMSG_RESERVEDUSER = 2424; // no element for the reserved user
 const unsigned short STR_RESERVEDUSER = 23012;
 
 } // namespace
@@ -34,19 +34,19 @@ void CFEPROTCIALAPPL::CheckUser(bool existing)
     CFPROTCIALAPPL user(&db);
     LOCKREF userLock(user.CreateLock(3, 0));
     AddLock(userLock.Get());
-    auto& byName = IndexOf<CIAL::CIPRCIAL_NOM>(db);
+    auto& byName = DocIndex<CIAL::CIPRCIAL_NOM>(db);
     byName.ReadEqGreater(user, GetPR_Nom());
-    if (!byName.GetFI() && Same(user.GetPR_Nom(), GetPR_Nom()))
+    if (!byName.GetFI() && SameText(user.GetPR_Nom(), GetPR_Nom()))
         userLock->Lock();
     else if (!existing)
-        FailRule(CIALMSG_NOUSER, GetPR_Nom());
+        FailRule(DOCMSG_NOUSER, GetPR_Nom());
 }
 
 void CFEPROTCIALAPPL::BeforeWrite()
 {
     CheckUser(false);
     char reserved[kResTextSize] = {};
-    if (Same(GetPR_Nom(), ResGetString(STR_RESERVEDUSER, reserved))) FailRule(CIALMSG_RESERVEDUSER);
+    if (SameText(GetPR_Nom(), ResGetString(STR_RESERVEDUSER, reserved))) FailRule(DOCMSG_RESERVEDUSER);
 }
 
 void CFEPROTCIALAPPL::BeforeUpdate()
