@@ -129,6 +129,7 @@ TEST_F(ItemLinks, CustomerLinksAreUniqueAndTakeTheKindOfTheirRange)
     for (const CASE& c : cases) {
         ExpectRule(WriteClient(c.ref, c.ctNum, c.categorie, c.set), c.code, c.text, c.what);
         EXPECT_EQ(Count(C::FILE_NUMBER), 2u) << c.what;
+        ExpectLocksReleased(c.what);
     }
     ASSERT_EQ(WriteClient("ART2", "CLIENT2", 0, [](C& c) { c.SetEG_Champ(2); }).code, 0);
     C link(&db);
@@ -169,6 +170,7 @@ TEST_F(ItemLinks, PricesKeepTheirCustomerOrCategoryLinkButSuppliersIgnorePackagi
         RaisedBy([&] { category.Delete(); }), 2436,
         "Des tarifs de gamme, de quantité ou de conditionnement de la catégorie a03 existent pour l'article "
         "ART1 !");
+    ExpectLocksReleased("prices");
     F supplier(&db);
     ReadLink<F, CIAL::CIAF_REF>(supplier, "ART1", "FOURN1");
     supplier.Delete();
@@ -219,6 +221,7 @@ TEST_F(ItemLinks, SuppliersAreUniquePerItemWithOnePrincipalAndTheirOwnReferences
             EXPECT_EQ(r.text, Ansi(c.text)) << c.what;
         }
         EXPECT_EQ(Count(F::FILE_NUMBER), 1u) << c.what;
+        ExpectLocksReleased(c.what);
     }
     // The principal itself rewritten: its own position is no clash, and
     // its unchanged reference and bar code are not searched.
@@ -269,6 +272,7 @@ TEST_F(ItemLinksLinked, AccountsOfTheRightTypeWhileLinkedTheSuppliersOnWriteOnly
 {
     ExpectRule(WriteClient("ART1", "FOURN1", 0), 2811, "Le compte tiers FOURN1 n'existe pas !");
     ExpectRule(WriteFourniss("ART1", "CLIENT1"), 2811, "Le compte tiers CLIENT1 n'existe pas !");
+    ExpectLocksReleased("accounts");
     EXPECT_EQ(WriteClient("ART1", "CLIENT1", 0).code, 0);
     EXPECT_EQ(WriteFourniss("ART1", "FOURN1").code, 0);
     db.DetachCptaBase();

@@ -107,6 +107,7 @@ TEST_F(Ranges, AnElementBelongsToARangeOfItsItemAndStaysThere)
         RAISED r = WriteElement(c.ref, c.type, c.text);
         EXPECT_EQ(r.code, c.code) << c.what << ": " << r.text;
         EXPECT_EQ(r.field, c.field) << c.what;
+        ExpectLocksReleased(c.what);
     }
     EXPECT_EQ(Count(G::FILE_NUMBER), 0u);
     ASSERT_EQ(WriteElement("DEUX", 1, "XL").code, 0);
@@ -125,6 +126,7 @@ TEST_F(Ranges, AnElementBelongsToARangeOfItsItemAndStaysThere)
     g.SetAR_Ref("DEUX");
     g.SetEG_Enumere("XXL");
     g.Update();
+    ExpectLocksReleased("update");
 }
 
 TEST_F(Ranges, EachUseKeepsAnElement)
@@ -215,6 +217,7 @@ TEST_F(Ranges, EachUseKeepsAnElement)
             EXPECT_EQ(r.text, Ansi(c.message)) << c.text;
         }
         EXPECT_EQ(db.ReadArtGamme(no, nullptr, 0), 1) << c.text;
+        ExpectLocksReleased(c.text);
     }
     // The last purchase prices go by the first range only.
     const long second = AddElement("DEUX", 1, "XS");
@@ -264,8 +267,13 @@ TEST_F(Ranges, ACombinationFitsItsItemsRangesWithUniqueReferencesAndBarCodes)
          "Le code barre 777 est déjà utilisé par l'article UNE !"},
     };
     for (const CASE& c : cases) {
+        ResetJournal();
         ExpectRule(WriteCombination(c.ref, c.no1, c.no2, c.aeRef, c.barCode), c.code, c.text, c.what);
         EXPECT_EQ(Count(E::FILE_NUMBER), 1u) << c.what;
+        // The item is held for modification while its combination is checked.
+        const std::string itemLock = "LockRecord " + std::to_string(CIAL::CFARTICLE::FILE_NUMBER) + " 3 ";
+        EXPECT_EQ(Journal().find(itemLock) != std::string::npos, c.code != 2853) << c.what;
+        ExpectLocksReleased(c.what);
     }
     ASSERT_EQ(WriteCombination("DEUX", rouge, xl, "DEUX-R-XL", "888").code, 0);
     // Unchanged reference and bar code are not searched again.

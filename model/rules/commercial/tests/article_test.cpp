@@ -112,6 +112,7 @@ TEST_F(Items, ValidFieldsRefusesInconsistentFieldsBeforeAnyReferenceIsRead)
         });
         EXPECT_TRUE(RefusedOn(r, c.field)) << c.what << ": " << r.code << " " << r.field;
         EXPECT_EQ(r.text, "") << c.what;
+        ExpectLocksReleased(c.what);
     }
     EXPECT_EQ(Count(A::FILE_NUMBER), 1u);
 }
@@ -148,6 +149,7 @@ TEST_F(Items, ANewItemNeedsAFreeReferenceItsFamilyAndFreeShortcutAndBarCode)
     for (const CASE& c : cases) {
         ExpectRule(WriteItem(c.set), c.code, c.text, c.what);
         EXPECT_EQ(Count(A::FILE_NUMBER), 1u) << c.what;
+        ExpectLocksReleased(c.what);
     }
     EXPECT_EQ(WriteItem([](A& a) {
                   a.SetAR_Gamme1(1);
@@ -196,6 +198,7 @@ TEST_F(Items, AnUpdateTestsOnlyAChangedBarCodeAndStampsToday)
 
     a.SetAR_CodeBarre("222");
     ExpectRule(RaisedBy([&] { a.Update(); }), 2859, "Le code barre 222 est déjà utilisé !");
+    ExpectLocksReleased("bar code on update");
     ASSERT_EQ(db.ReadArticle("EXIST", &stored), 1);
     EXPECT_STREQ(stored.GetAR_CodeBarre(), "111");
 }

@@ -140,6 +140,7 @@ TEST_F(ItemDeletion, EachReferenceKeepsTheItemWithItsCode)
         const unsigned long items = Count(CFARTICLEAPPL::FILE_NUMBER);
         ExpectRule(DeleteItem(c.ref), c.code, c.text, c.ref);
         EXPECT_EQ(Count(CFARTICLEAPPL::FILE_NUMBER), items) << c.ref;
+        ExpectLocksReleased(c.ref);
     }
 }
 
@@ -155,6 +156,7 @@ TEST_F(ItemDeletion, LookAlikesOfOtherKindsOrDomainsDoNotKeepTheItem)
     g.Write();
     EXPECT_EQ(DeleteItem("LIBRE").code, 0);
     EXPECT_EQ(db.ReadArticle("LIBRE"), 0);
+    ExpectLocksReleased("deleted");
 }
 
 TEST_F(ItemDeletion, TheStoredReferenceIsSearchedAndDeleted)

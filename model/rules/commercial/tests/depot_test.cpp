@@ -75,6 +75,7 @@ TEST_F(Depots, NamesAndCodesAreUniqueAndOneDepotIsPrincipal)
         ExpectRule(r, c.code_, c.text, c.what);
         EXPECT_EQ(r.field, c.field) << c.what;
         EXPECT_EQ(Count(D::FILE_NUMBER), 1u) << c.what;
+        ExpectLocksReleased(c.what);
     }
     EXPECT_EQ(WriteDepot("Annexe", "", 0).code, 0);
     EXPECT_EQ(WriteDepot("Quai", "", 0).code, 0); // two depots without a code
@@ -93,6 +94,7 @@ TEST_F(Depots, AnUpdateTestsOnlyWhatChanged)
     d.SetDE_Intitule("Annexe");
     d.SetDE_Principal(1);
     EXPECT_TRUE(RefusedOn(RaisedBy([&] { d.Update(); }), D::Id::DE_Principal));
+    ExpectLocksReleased("update");
 
     // The principal moves once the old one is cleared.
     D c(&db);
@@ -186,6 +188,7 @@ TEST_F(Depots, EachReferenceKeepsTheDepot)
         ExpectRule(r, c.code, c.text, c.name);
         EXPECT_EQ(r.field, c.field) << c.name;
         EXPECT_EQ(Count(D::FILE_NUMBER), depots) << c.name;
+        ExpectLocksReleased(c.name);
     }
 }
 
@@ -195,6 +198,7 @@ TEST_F(Depots, ThePrincipalDepotGoesOnlyAsTheLastOne)
     const long other = AddDepot("Autre");
     ExpectRule(DeleteDepot(principal), 2467,
                "Le dépôt principal ne peut être supprimé tant que d'autres dépôts existent !");
+    ExpectLocksReleased("principal");
     EXPECT_EQ(DeleteDepot(other).code, 0);
     EXPECT_EQ(DeleteDepot(principal).code, 0);
     EXPECT_EQ(Count(D::FILE_NUMBER), 0u);
@@ -250,6 +254,7 @@ TEST_F(DepotsLinked, AThirdPartysDepotIsKeptOnlyWhileTheAccountingBaseIsLinked)
     t.Write();
     db.AttachCptaBase(&cpta);
     ExpectRule(DeleteDepot(no), 2805, "Le dépôt Livraison est le dépôt du compte tiers CLIENT1 !");
+    ExpectLocksReleased("third party");
     db.DetachCptaBase();
     EXPECT_EQ(DeleteDepot(no).code, 0);
 }
