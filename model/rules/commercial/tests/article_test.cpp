@@ -105,13 +105,16 @@ TEST_F(Items, ValidFieldsRefusesInconsistentFieldsBeforeAnyReferenceIsRead)
          },
          A::Id::AR_VteDebit},
     };
+    const std::string familyShared = "LockFile " + std::to_string(CIAL::CFFAMILLE::FILE_NUMBER) + " 0;";
     for (const CASE& c : cases) {
+        ResetJournal();
         RAISED r = WriteItem([&](A& a) {
             a.SetFA_CodeFamille("NOFAM");
             c.set(a);
         });
         EXPECT_TRUE(RefusedOn(r, c.field)) << c.what << ": " << r.code << " " << r.field;
         EXPECT_EQ(r.text, "") << c.what;
+        EXPECT_EQ(Journal().find(familyShared), std::string::npos) << c.what << ": a hook ran";
         ExpectLocksReleased(c.what);
     }
     EXPECT_EQ(Count(A::FILE_NUMBER), 1u);
@@ -187,13 +190,18 @@ TEST_F(Items, AnUpdateTestsOnlyAChangedBarCodeAndStampsToday)
 {
     A a(&db);
     ASSERT_EQ(db.ReadArticle("EXIST", &a), 1);
-    // The references an update does not test again: family, shortcut.
+    // The references an update does not test again: family, substitute,
+    // shortcut and ranges.
+    AddArticle("AUTRE", [](CIAL::CFARTICLE& o) { o.SetAR_Raccourci("RAC9"); });
     a.SetFA_CodeFamille("NOFAM");
+    a.SetAR_Substitut("GHOST");
+    a.SetAR_Raccourci("RAC9");
     a.SetAR_DateModif(PACKEDDATE((100 << 9) | (1 << 5) | 1));
     a.Update(); // its own bar code 111 is not a clash
     A stored(&db);
     ASSERT_EQ(db.ReadArticle("EXIST", &stored), 1);
     EXPECT_STREQ(stored.GetFA_CodeFamille(), "NOFAM");
+    EXPECT_STREQ(stored.GetAR_Raccourci(), "RAC9");
     EXPECT_EQ(stored.GetAR_DateModif(), DateToday(nullptr, nullptr));
 
     a.SetAR_CodeBarre("222");
