@@ -6,12 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include "cial/f_aboligne.h"
 #include "cial/f_agenda.h"
+#include "cial/f_artcompo.h"
+#include "cial/f_artfourniss.h"
 #include "cial/f_artgamme.h"
+#include "cial/f_articlemedia.h"
 #include "cial/f_cdeattligne.h"
+#include "cial/f_clavier.h"
 #include "cial/f_docligne.h"
+#include "cial/f_lignearchive.h"
+#include "cial/f_lotserie.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_tarif.h"
+#include "cial/f_tarifqte.h"
 #include "cial/f_tarifselect.h"
 #include "cialrules/f_articleappl.h"
 #include "cialrules/p_communicationappl.h"
@@ -54,6 +62,15 @@ protected:
         e.SetAD_Champ(1);
         e.Write();
     }
+    // A record of the file that names the item, nothing else set.
+    template <class RECORD> std::function<void(const char*)> Naming()
+    {
+        return [this](const char* ref) {
+            RECORD r(&db);
+            r.SetAR_Ref(ref);
+            r.Write();
+        };
+    }
     RAISED DeleteItem(const char* ref)
     {
         CFARTICLEAPPL a(&db);
@@ -92,6 +109,24 @@ TEST_F(ItemDeletion, EachReferenceKeepsTheItemWithItsCode)
          2448,
          "L'article COMPO est encore utilisé (gammes, tarifs, stocks, nomenclatures, lots ou fichiers liés) "
          "!"},
+        {"FOURN", Naming<CIAL::CFARTFOURNISS>(), 2448,
+         "L'article FOURN est encore utilisé (gammes, tarifs, stocks, nomenclatures, lots ou fichiers liés) "
+         "!"},
+        {"QTE", Naming<CIAL::CFTARIFQTE>(), 2448,
+         "L'article QTE est encore utilisé (gammes, tarifs, stocks, nomenclatures, lots ou fichiers liés) !"},
+        {"LOT", Naming<CIAL::CFLOTSERIE>(), 2448,
+         "L'article LOT est encore utilisé (gammes, tarifs, stocks, nomenclatures, lots ou fichiers liés) !"},
+        {"MEDIA", Naming<CIAL::CFARTICLEMEDIA>(), 2448,
+         "L'article MEDIA est encore utilisé (gammes, tarifs, stocks, nomenclatures, lots ou fichiers liés) "
+         "!"},
+        {"OPERE", Naming<CIAL::CFARTCOMPO>(), 2448,
+         "L'article OPERE est encore utilisé (gammes, tarifs, stocks, nomenclatures, lots ou fichiers liés) "
+         "!"},
+        {"ABONNE", Naming<CIAL::CFABOLIGNE>(), 2451,
+         "L'article ABONNE est utilisé par des lignes d'abonnement !"},
+        {"TICKET", Naming<CIAL::CFLIGNEARCHIVE>(), 2452,
+         "L'article TICKET est utilisé par des tickets archivés !"},
+        {"TOUCHE", Naming<CIAL::CFCLAVIER>(), 2453, "L'article TOUCHE est appelé par un raccourci clavier !"},
         {"DIRECT", [this](const char* ref) { AddTarif("Remises", ref); }, 2449,
          "Le barème Remises concerne l'article DIRECT !"},
         {"SCOPE", [this](const char* ref) { AddScope(AddTarif("Grossistes"), 1, ref); }, 2449,
@@ -124,6 +159,27 @@ TEST_F(ItemDeletion, EachReferenceKeepsTheItemWithItsCode)
              web.Write();
          },
          2457, "L'article PORT est l'article de port exonéré des paramètres de communication !"},
+        {"ATTENTEWEB",
+         [this](const char* ref) {
+             auto& web = Vrac<CPCOMMUNICATIONAPPL>();
+             web.SetAR_RefAttente(ref);
+             web.Write();
+         },
+         2456, "L'article ATTENTEWEB est l'article d'attente des paramètres de communication !"},
+        {"PORTTVA",
+         [this](const char* ref) {
+             auto& web = Vrac<CPCOMMUNICATIONAPPL>();
+             web.SetAR_RefTVA(ref);
+             web.Write();
+         },
+         2458, "L'article PORTTVA est l'article de port soumis à TVA des paramètres de communication !"},
+        {"TAXENP",
+         [this](const char* ref) {
+             auto& prefs = Vrac<CPPREFERENCESAPPL>();
+             prefs.SetPR_RefTaxeNP(ref);
+             prefs.Write();
+         },
+         2460, "L'article TAXENP est l'article de taxe non perçue des préférences !"},
         {"ESCOMPTE",
          [this](const char* ref) {
              auto& prefs = Vrac<CPPREFERENCESAPPL>();

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "cial/f_aboentete.h"
+#include "cial/f_aboligne.h"
 #include "cial/f_agenda.h"
 #include "cial/f_artstock.h"
 #include "cial/f_caisse.h"
 #include "cial/f_depotcontact.h"
 #include "cial/f_docentete.h"
+#include "cial/f_docligne.h"
+#include "cial/f_lotfifo.h"
+#include "cial/f_lotserie.h"
 #include "cial/f_nomenclat.h"
 #include "cialrules/f_depotappl.h"
 #include "cialrules/p_communicationappl.h"
@@ -34,6 +39,15 @@ protected:
         d.SetDE_Code(code);
         d.SetDE_Principal(principal);
         return RaisedBy([&] { d.Write(); });
+    }
+    // A record of the file that names the depot, nothing else set.
+    template <class RECORD> std::function<void(long)> Naming()
+    {
+        return [this](long no) {
+            RECORD r(&db);
+            r.SetDE_No(no);
+            r.Write();
+        };
     }
     RAISED DeleteDepot(long no)
     {
@@ -139,6 +153,22 @@ TEST_F(Depots, EachReferenceKeepsTheDepot)
          "Le dépôt Documents est utilisé par le document BL0001 !", 0},
         {"Transfert", [this, other](long no) { AddDocument(2, "MT0001", other, std::to_string(no).c_str()); },
          2470, "Le dépôt Transfert est utilisé par le document MT0001 !", 0},
+        {"Lignes",
+         [this](long no) {
+             CIAL::CFDOCLIGNE l(&db);
+             l.SetDE_No(no);
+             l.SetDO_Piece("FA0002");
+             l.Write();
+         },
+         2470, "Le dépôt Lignes est utilisé par le document FA0002 !", 0},
+        {"Series", Naming<CIAL::CFLOTSERIE>(), 2469,
+         "Le dépôt Series est encore utilisé (contacts, lots ou nomenclatures) !", 0},
+        {"Fifo", Naming<CIAL::CFLOTFIFO>(), 2469,
+         "Le dépôt Fifo est encore utilisé (contacts, lots ou nomenclatures) !", 0},
+        {"Abonnements", Naming<CIAL::CFABOENTETE>(), 2471,
+         "Le dépôt Abonnements est utilisé par des abonnements !", 0},
+        {"Lignes abo", Naming<CIAL::CFABOLIGNE>(), 2471,
+         "Le dépôt Lignes abo est utilisé par des abonnements !", 0},
         {"Caisse",
          [this](long no) {
              CIAL::CFCAISSE c(&db);
