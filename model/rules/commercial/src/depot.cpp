@@ -1,0 +1,174 @@
+// Depots: unique names and codes, one principal, and the searches that keep
+// a depot in use from being deleted.
+#include <cstdio>
+#include <cstring>
+
+#include "cial/f_aboentete_indexes.h"
+#include "cial/f_aboligne_indexes.h"
+#include "cial/f_agenda_indexes.h"
+#include "cial/f_artstock_indexes.h"
+#include "cial/f_caisse_indexes.h"
+#include "cial/f_depot_indexes.h"
+#include "cial/f_depotcontact_indexes.h"
+#include "cial/f_docentete_indexes.h"
+#include "cial/f_docligne_indexes.h"
+#include "cial/f_lotfifo_indexes.h"
+#include "cial/f_lotserie_indexes.h"
+#include "cial/f_nomenclat_indexes.h"
+#include "cial/p_communication.h"
+#include "cial/p_preferences.h"
+#include "cialrules/cialdatabase.h"
+#include "cialrules/f_depotappl.h"
+#include "cialrules/rulesupport.h"
+#include "cpta/f_comptet_indexes.h"
+#include "cptarules/cptadatabase.h"
+
+using namespace CialRules;
+using namespace CIAL;
+
+namespace {
+
+enum : short {
+    CIALMSG_DEPOTPRINCIPAL = 2467, // the principal depot while others exist
+    CIALMSG_DEPOTSTOCK = 2468,     // stock in the depot: DE_Intitule, AR_Ref
+    CIALMSG_DEPOTUSED = 2469,      // a contact, lot or component: DE_Intitule
+    CIALMSG_DEPOTDOC = 2470,       // a document or line: DE_Intitule, DO_Piece
+    CIALMSG_DEPOTABO = 2471,       // a subscription header or line: DE_Intitule
+    CIALMSG_DEPOTCAISSE = 2472,    // a cash desk: DE_Intitule, CA_Intitule
+    CIALMSG_DEPOTEMETTEUR = 2473,  // the issuing depot of the preferences: DE_Intitule
+    CIALMSG_DEPOTAGENDA = 2474,    // an agenda entry: DE_Intitule
+    CIALMSG_DEPOTTIERS = 2805,     // a third party's depot: DE_Intitule, CT_Num
+    CIALMSG_DEPOTNAME = 2819,      // the name or code is taken: it
+};
+
+const short DOMAIN_STOCK = 2; // stock documents hold the other depot in DO_Tiers
+const short AGENDA_DEPOTS = 0;
+
+template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
+{
+    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
+}
+
+template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
+{
+    INDEX& index = IndexOf<INDEX>(record.GetDatabase());
+    index.ReadEqGreater(record, key...);
+    return !index.GetFI();
+}
+
+// A read that lands on exactly the key.
+template <class INDEX, class RECORD, class... KEY> bool ReadExact(RECORD& record, KEY... key)
+{
+    return IndexOf<INDEX>(record.GetDatabase()).ReadEqGreater(record, key...) == 0;
+}
+
+} // namespace
+
+void CFDEPOTAPPL::ValidFields()
+{
+    if (!*GetDE_Intitule()) Refuse(FIELD, Id::DE_Intitule);
+}
+
+void CFDEPOTAPPL::Initialize()
+{
+    SetDE_CatCompta(1);
+}
+
+void CFDEPOTAPPL::CheckName()
+{
+    if (IndexOf<CIDE_INTITULE>(GetDatabase()).Exist(GetDE_Intitule()))
+        FailRule(CIALMSG_DEPOTNAME, GetDE_Intitule());
+}
+
+void CFDEPOTAPPL::CheckCode()
+{
+    if (*GetDE_Code() && IndexOf<CIDE_CODE>(GetDatabase()).Exist(GetDE_Code()))
+        FailRule(CIALMSG_DEPOTNAME, GetDE_Code());
+}
+
+void CFDEPOTAPPL::CheckPrincipal()
+{
+    if (GetDE_Principal() != 0 && IndexOf<CIDE_PRINCIPAL>(GetDatabase()).Exist(static_cast<short>(1)))
+        Refuse(FIELD, Id::DE_Principal);
+}
+
+void CFDEPOTAPPL::BeforeWrite()
+{
+    CheckName();
+    CheckCode();
+    CheckPrincipal();
+}
+
+void CFDEPOTAPPL::BeforeUpdate()
+{
+    const auto& old = dynamic_cast<const CFDEPOT&>(GetOldValue());
+    if (std::strcmp(GetDE_Intitule(), old.GetDE_Intitule()) != 0) CheckName();
+    if (std::strcmp(GetDE_Code(), old.GetDE_Code()) != 0) CheckCode();
+    if (GetDE_Principal() != old.GetDE_Principal()) CheckPrincipal();
+}
+
+void CFDEPOTAPPL::BeforeDelete()
+{
+    CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
+    for (short file :
+         {CFARTSTOCK::FILE_NUMBER, CFDEPOTCONTACT::FILE_NUMBER, CFDOCENTETE::FILE_NUMBER,
+          CFDOCLIGNE::FILE_NUMBER, CFLOTSERIE::FILE_NUMBER, CFLOTFIFO::FILE_NUMBER, CFABOENTETE::FILE_NUMBER,
+          CFABOLIGNE::FILE_NUMBER, CFCAISSE::FILE_NUMBER, CFAGENDA::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER})
+        AddSharedFileLock(*this, db.GetFile(file));
+    CopyImageFrom(GetOldValue().GetImage());
+    const long no = GetDE_No();
+    const char* name = GetDE_Intitule();
+    char noText[16];
+    std::snprintf(noText, sizeof noText, "%ld", no);
+
+    if (GetDE_Principal() != 0 && db.GetFile(FILE_NUMBER).GetNbElem() != 1) FailRule(CIALMSG_DEPOTPRINCIPAL);
+    CFARTSTOCK stock(&db);
+    if (ReadFrom<CIAS_NO>(stock, no, "") && stock.GetDE_No() == no)
+        FailRule(CIALMSG_DEPOTSTOCK, name, stock.GetAR_Ref());
+    CFDEPOTCONTACT contact(&db);
+    if (ReadFrom<CIDC_NOM>(contact, no, "") && contact.GetDE_No() == no) FailRule(CIALMSG_DEPOTUSED, name);
+    CFDOCENTETE doc(&db);
+    if (ReadExact<CIDO_DEPOT>(doc, no)) FailRule(CIALMSG_DEPOTDOC, name, doc.GetDO_Piece());
+    if (ReadFrom<CIDO_TIERS>(doc, DOMAIN_STOCK, noText, 0, 0, "") && doc.GetDO_Domaine() == DOMAIN_STOCK &&
+        std::strcmp(doc.GetDO_Tiers(), noText) == 0)
+        FailRule(CIALMSG_DEPOTDOC, name, doc.GetDO_Piece());
+    CFDOCLIGNE line(&db);
+    if (ReadFrom<CIDL_STOCK>(line, no, "", 0, 0, 0, 0) && line.GetDE_No() == no)
+        FailRule(CIALMSG_DEPOTDOC, name, line.GetDO_Piece());
+    CFLOTSERIE lot(&db);
+    if (ReadFrom<CILS_STOCK>(lot, no, "", 0, 0, "") && lot.GetDE_No() == no)
+        FailRule(CIALMSG_DEPOTUSED, name);
+    CFLOTFIFO fifo(&db);
+    if (ReadFrom<CILF_STOCK>(fifo, no, "", 0, 0, 0, 0, 0, 0) && fifo.GetDE_No() == no)
+        FailRule(CIALMSG_DEPOTUSED, name);
+    if (IndexOf<CIAE_DEPOT>(db).Exist(no) || IndexOf<CIAL_DEPOT>(db).Exist(no))
+        FailRule(CIALMSG_DEPOTABO, name);
+    CFCAISSE caisse(&db);
+    if (ReadExact<CICS_DEPOT>(caisse, no)) FailRule(CIALMSG_DEPOTCAISSE, name, caisse.GetCA_Intitule());
+    auto& prefs = dynamic_cast<CPPREFERENCES&>(db.GetVrac(CPPREFERENCES::VRAC_NUMBER));
+    if (prefs.GetDE_No() == no) FailRule(CIALMSG_DEPOTEMETTEUR, name);
+    auto& web = dynamic_cast<CPCOMMUNICATION&>(db.GetVrac(CPCOMMUNICATION::VRAC_NUMBER));
+    if (web.GetDE_No() == no) Refuse(FIELD, Id::DE_No);
+    CFAGENDA agenda(&db);
+    if (ReadFrom<CIAG_INTERES>(agenda, AGENDA_DEPOTS, noText, 0, 0) &&
+        agenda.GetAG_Domaine() == AGENDA_DEPOTS && std::strcmp(agenda.GetAG_Interes(), noText) == 0)
+        FailRule(CIALMSG_DEPOTAGENDA, name);
+    if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
+        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
+        CPTA::CFCOMPTET tiers(cpta);
+        if (ReadExact<CPTA::CICT_DENO>(tiers, no)) FailRule(CIALMSG_DEPOTTIERS, name, tiers.GetCT_Num());
+    }
+    if (IndexOf<CINO_DEPOT>(db).Exist(no)) FailRule(CIALMSG_DEPOTUSED, name);
+}
+
+void CFDEPOTAPPL::SetDE_Principal(short value)
+{
+    CheckRange(value, 0, 1, FIELD, Id::DE_Principal);
+    CFDEPOT::SetDE_Principal(value);
+}
+
+void CFDEPOTAPPL::SetDE_CatCompta(short value)
+{
+    CheckRange(value, 1, 10, FIELD, Id::DE_CatCompta);
+    CFDEPOT::SetDE_CatCompta(value);
+}
