@@ -16,7 +16,6 @@
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/commands/winlist.h"
 #include "gxtk/files/help.h"
-#include "gxtk/later.h"
 #include "gxtk/records.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "gxtk/base/message.h"
-#include "gxtk/later.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/busy.h"
 #include "gxtk/window/windesk.h"

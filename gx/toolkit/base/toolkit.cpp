@@ -6,6 +6,7 @@
 #include "base/toolkitstate.h"
 #include "gxcore/errcodes.h"
 #include "gxtk/bars/outlook.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/controls.h"
@@ -15,7 +16,6 @@
 #include "gxtk/files/help.h"
 #include "gxtk/files/mail.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/text/sysinfo.h"
@@ -83,6 +83,7 @@ short GxToolkitInit(HINSTANCE instance) noexcept
     if (!code) code = GxControlsRegister();
     if (!code) code = ListRegisterClasses();
     if (!code) code = OutbInit();
+    if (!code) code = PaletteClassesRegister();
     // Without a mail client the program runs, mail unavailable.
     if (!code) MailLoad();
     if (code) GxToolkitDone();
@@ -93,6 +94,7 @@ void GxToolkitDone() noexcept
 {
     HelpDone();
     MailUnload();
+    PaletteListFree();
     GxControlsUnregister();
     OutbDone();
     WinRegistryFree();

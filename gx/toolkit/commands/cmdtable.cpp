@@ -5,7 +5,7 @@
 #include "commands/cmdtable_internal.h"
 #include "gxcore/errcodes.h"
 #include "gxtk/bars/outlook.h"
-#include "gxtk/barsnotyet.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"

@@ -5,7 +5,7 @@
 
 #include <windowsx.h>
 
-#include "gxtk/barsnotyet.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/ids.h"

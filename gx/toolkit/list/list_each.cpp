@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "gxcore/errcodes.h"
-#include "gxtk/later.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/messages.h"
 #include "gxtk/window/busy.h"

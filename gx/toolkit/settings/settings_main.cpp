@@ -7,7 +7,6 @@
 #include "gxtk/bars/outlook.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/toolkit.h"
 #include "settings/settings_internal.h"

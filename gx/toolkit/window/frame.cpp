@@ -11,13 +11,13 @@
 #include "gxcore/errcodes.h"
 #include "gxcore/module.h"
 #include "gxtk/bars/outlook.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/messages.h"
 #include "gxtk/records.h"
 #include "gxtk/text/numformat.h"
@@ -33,13 +33,6 @@ namespace {
 
 const char kDeskClass[] = "GxDesk";
 const char kBarClass[] = "GxBar";
-
-// The dock bars' own procedure comes with the palettes; until then a bar
-// is a plain window.
-LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    return GxProcGuard("BarProc", LRESULT(0), [&] { return DefWindowProcA(h, msg, wp, lp); });
-}
 
 bool RegisterOnce(const char* name, UINT style, WNDPROC proc, int background)
 {
@@ -61,7 +54,7 @@ bool CreateFrameChildren(HWND frame)
                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
                                    frame, reinterpret_cast<HMENU>(FRAME_ID_DESK), Toolkit.instance, nullptr);
     if (!Toolkit.desk) return false;
-    if (!RegisterOnce(kBarClass, CS_DBLCLKS, BarProc, COLOR_BTNFACE)) return false;
+    if (!RegisterOnce(kBarClass, CS_DBLCLKS, DockBarWndProc, COLOR_BTNFACE)) return false;
     for (int i = 0; i < 4; ++i) {
         Toolkit.bars[i] =
             CreateWindowExA(0, kBarClass, "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, frame,

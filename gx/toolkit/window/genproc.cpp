@@ -17,7 +17,6 @@
 #include "gxtk/commands/winlist.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/messages.h"

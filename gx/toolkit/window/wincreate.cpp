@@ -9,7 +9,6 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/winlist.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/settings/dlgperso.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/text/numformat.h"

@@ -2,10 +2,10 @@
 #include "gxtk/window/windesk.h"
 
 #include "base/toolkitstate.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/wincreate.h"
@@ -87,7 +87,7 @@ void WinActivateTop() noexcept
     if (Toolkit.mainWindow) SetFocus(Toolkit.mainWindow);
     Toolkit.deskActive = nullptr;
     for (UINT c = IDM_LISTADD; c <= IDM_LIST6; ++c) CmdEnable(c, FALSE);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
     if (Toolkit.mainWindow)
         SendMessageA(Toolkit.mainWindow, GXM_ACTIVATED, 0, reinterpret_cast<LPARAM>(Toolkit.mainWindow));
 }

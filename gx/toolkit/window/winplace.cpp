@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "gxtk/later.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/window/winstate.h"
 

@@ -9,7 +9,6 @@
 
 #include "gxcore/errcodes.h"
 #include "gxtk/base/ressearch.h"
-#include "gxtk/later.h"
 #include "gxtk/settings/dlgperso.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/dlgctrl.h"

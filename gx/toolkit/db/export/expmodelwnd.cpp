@@ -19,6 +19,7 @@
 #include "db/export/expmodel_internal.h"
 #include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
@@ -29,7 +30,6 @@
 #include "gxtk/db/criteria/textrange.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/text/dates.h"
@@ -94,7 +94,7 @@ void UpdateCommands(HWND w) noexcept
     CmdEnable(IDM_LISTREMOVE, ListCountSelected(List(w)) > 0);
     CmdEnable(IDM_LIST5, FALSE);
     CmdEnable(IDM_LIST6, FALSE);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
 }
 
 void FillFields(HWND w, long fileIndex) noexcept

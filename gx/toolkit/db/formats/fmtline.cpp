@@ -18,13 +18,13 @@
 
 #include "db/formats/fmt_internal.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/db/criteria/textrange.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/text/dates.h"
@@ -303,7 +303,7 @@ void SetCommands(HWND w) noexcept
     CmdEnable(IDM_LISTADD, TRUE);
     for (WORD off : {IDM_LISTOPEN, IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6}) CmdEnable(off, FALSE);
     CmdEnable(IDM_LISTREMOVE, ListCountSelected(List(w)) > 0);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
 }
 
 LRESULT OnLineCommand(HWND w, int16_t id, const CMDRECORD* rec) noexcept

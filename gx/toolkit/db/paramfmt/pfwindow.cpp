@@ -12,6 +12,7 @@
 
 #include "db/paramfmt/paramfmt_internal.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
@@ -22,7 +23,6 @@
 #include "gxtk/draw/draw.h"
 #include "gxtk/files/filedlg.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
@@ -581,7 +581,7 @@ void UpdateCommands() noexcept
     CmdEnable(IDM_LISTADD, TRUE);
     for (WORD off : {IDM_LISTOPEN, IDM_LISTCHANGE, IDM_LISTREMOVE, IDM_LIST5, IDM_LIST6})
         CmdEnable(off, FALSE);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
 }
 
 void Release(HWND w) noexcept

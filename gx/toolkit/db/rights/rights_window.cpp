@@ -21,6 +21,7 @@
 #include "db/rights/rights_internal.h"
 #include "gxcore/boundary.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
@@ -30,7 +31,6 @@
 #include "gxtk/db/rights/rightswindow.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
@@ -242,7 +242,7 @@ void UpdateCommands(HWND w) noexcept
     CmdEnable(IDM_LISTADD, TRUE);
     for (WORD off : {IDM_LISTOPEN, IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6}) CmdEnable(off, FALSE);
     CmdEnable(IDM_LISTREMOVE, ListCountSelected(Levels(w)) > 0);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
 }
 
 // After a save or a deletion: the list's level, the commands, the name.

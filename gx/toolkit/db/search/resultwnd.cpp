@@ -10,6 +10,7 @@
 #include "db/search/search_internal.h"
 #include "gxcore/boundary.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
@@ -18,7 +19,6 @@
 #include "gxtk/db/search/search.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/messages.h"
@@ -136,8 +136,8 @@ void UpdateMarkButtons(HWND w) noexcept
 
 void UpdateCommands(HWND w) noexcept
 {
-    // The bar's choice of sorts waits for the tool-bar palettes.
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    SEARCHRESULTPARAMS d = Data(w);
+    BarPopSetItems(d.file.sortList, static_cast<WORD>(d.sortCommand));
     CmdEnable(IDM_LISTOPEN, ListCountSelected(Rows(w)) > 0);
     for (WORD off : {IDM_LISTADD, IDM_LISTCHANGE, IDM_LISTREMOVE, IDM_LIST5, IDM_LIST6})
         CmdEnable(off, FALSE);

@@ -10,6 +10,7 @@
 #include "db/search/search_internal.h"
 #include "gxcore/boundary.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
@@ -23,7 +24,6 @@
 #include "gxtk/db/search/search.h"
 #include "gxtk/files/filedlg.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/records.h"
@@ -617,7 +617,7 @@ void ShowFileList(HWND w)
         GXCore::ThrowFail(1); // nothing to search: silent
     }
     SetRows(w, rows);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
     for (int16_t id : {IDC_SEARCHPRINT, IDC_SEARCHSAVE, IDC_SEARCHVIEW}) Enable(w, id, false);
     TabShowPage(Item(w, IDC_FINDTABS), IDC_REPLACEPAGE, TRUE);
     SelectPage(w);
@@ -642,6 +642,7 @@ void SelectFile(HWND w, long position)
     WinSetData(w, &d);
     SEARCHFILE file{};
     HdlArrayGet(d.s.files, position, &file);
+    BarPopSetItems(file.sortList, static_cast<WORD>(kSearchSortFirst));
     HWND tab = Item(w, IDC_FINDTABS);
     if (CanReplace(file)) {
         TabShowPage(tab, IDC_REPLACEPAGE, TRUE);
@@ -818,14 +819,18 @@ void SetSort(HWND w, int16_t command) noexcept
     WinSetData(w, &d);
 }
 
-// Commands of the lists by the mode; the bar's sorts wait for the
-// tool-bar palettes.
+// Commands of the lists by the mode; the bar's pop offers the current
+// file's sorts.
 void UpdateCommands(HWND w) noexcept
 {
     for (WORD off : {IDM_LISTCHANGE, IDM_LIST5, IDM_LIST6}) CmdEnable(off, FALSE);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
     SEARCHWND d = Data(w);
     bool files = d.s.current < 0;
+    SEARCHFILE file{};
+    if (!files && HdlArrayGet(d.s.files, d.s.current, &file) == 0)
+        BarPopSetItems(file.sortList, static_cast<WORD>(d.sortCommand));
+    else
+        BarPopSetItems(0, 0);
     CmdEnable(IDM_LISTOPEN, files && ListCountSelected(Item(w, IDC_SEARCHLIST)) > 0);
     bool several = !files && d.s.severalCriteria;
     CmdEnable(IDM_LISTADD, several);

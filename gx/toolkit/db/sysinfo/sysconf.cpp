@@ -14,6 +14,7 @@
 
 #include "db/sysinfo/sysinfo_internal.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
@@ -22,7 +23,6 @@
 #include "gxtk/controls/pop.h"
 #include "gxtk/draw/draw.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/text/numformat.h"
@@ -157,7 +157,7 @@ void FillBases(HWND w)
 void DisableListCommands() noexcept
 {
     for (WORD id = IDM_LISTADD; id <= IDM_LIST6; ++id) CmdEnable(id, FALSE);
-    BarPopSetItems(IDM_WINDOWLIST, nullptr);
+    BarPopSetItems(0, 0);
 }
 
 // A page chosen on the tab: remembered, and the window rebuilt from it.

@@ -10,13 +10,13 @@
 
 #include "db/trace/trace_internal.h"
 #include "gxcore/errcodes.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/controls/link.h"
 #include "gxtk/db/trace/trace.h"
 #include "gxtk/ids.h"
-#include "gxtk/later.h"
 #include "gxtk/messages.h"
 #include "gxtk/records.h"
 #include "gxtk/toolkit.h"
@@ -429,7 +429,7 @@ LRESULT TraceWndWork(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if (LOWORD(wp) != WA_INACTIVE) {
             SetFocus(w);
             for (WORD id = IDM_LISTADD; id <= IDM_LIST6; ++id) CmdEnable(id, FALSE);
-            BarPopSetItems(IDM_WINDOWLIST, nullptr);
+            BarPopSetItems(0, 0);
         }
         return 0;
     case WM_GETDLGCODE:

@@ -16,6 +16,7 @@ enum : UINT {
     GXM_SEARCHBOUNDS = 1100,       // to the search window: the operator changed
     GXM_SEARCHREPLACEFIELD = 1101, // to the search window: the field to replace changed
     GXM_SEARCHFILELIST = 1102,     // to the search window: back to the file list
+    GXM_CUSTOMIZE = 1174,          // to the main window: wParam CUSTOMIZE_* (gxtk/bars/palette.h)
     GXM_COMMAND = 1224,            // wParam: control id, lParam: CMDRECORD (codes below)
     GXM_QUERYCLOSE = 1225,         // nonzero: the window refuses to be left
     GXM_GETGROUP = 1226,           // the id of the list window a screen belongs to, 0 for none

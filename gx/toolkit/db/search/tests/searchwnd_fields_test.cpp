@@ -437,9 +437,11 @@ TEST_F(SearchFields, ContextMenuOfTheListsGreysWhatTheFieldListCannotDo)
     const std::string open = "&Ouvrir l'\xe9l\xe9ment (grey)",
                       remove = "&Supprimer les \xe9l\xe9ments s\xe9lectionn\xe9s",
                       all = "S\xe9&lectionner tout", add = "&Ajouter un nouvel \xe9l\xe9ment";
+    // No palette shows the list commands here, so the menu greys them on
+    // both lists; "select all" is the window's own to grey.
     ContextMenuOn(w, IDC_CRITLIST);
     ASSERT_GE(menu.size(), 4u);
-    EXPECT_EQ((V{open, remove, all, add}), V(menu.begin(), menu.begin() + 4));
+    EXPECT_EQ((V{open, remove + " (grey)", all, add + " (grey)"}), V(menu.begin(), menu.begin() + 4));
     ContextMenuOn(w, IDC_SEARCHLIST);
     ASSERT_GE(menu.size(), 4u);
     EXPECT_EQ((V{open, remove + " (grey)", all + " (grey)", add + " (grey)"}),

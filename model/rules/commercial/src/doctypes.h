@@ -1,0 +1,64 @@
+// What the rules of documents, schedules, payments, enumerations and
+// protection elements share: the domains, the types each admits, the
+// business codes they raise (table 23000) and two small read helpers. The
+// names carry a DOC prefix of their own, apart from the shared rule support.
+#pragma once
+
+#include <cstring>
+
+#include "vodex/intf/objdatabase.h"
+
+namespace DocRules {
+
+enum : short {
+    DOCDOMAINE_VENTE = 0,
+    DOCDOMAINE_ACHAT = 1,
+    DOCDOMAINE_STOCK = 2,
+    DOCDOMAINE_TICKET = 3,
+    DOCDOMAINE_INTERNE = 4,
+    DOCDOMAINE_HORSDOC = -1, // a due date that belongs to no header
+};
+
+enum : short {
+    DOCTYPE_ARCHIVEVENTE = 8,
+    DOCTYPE_ARCHIVEACHAT = 18,
+    DOCTYPE_TRANSFERT = 23,
+    DOCTYPE_ARCHIVESTOCK = 27,
+    DOCTYPE_TICKET = 30,
+    DOCTYPE_ARCHIVEINTERNE = 46,
+};
+
+enum : short {
+    DOCMSG_DOCNOTEMPTY = 2475, // lines, due dates or allocations left: DO_Piece
+    DOCMSG_NODOCENTETE = 2476, // no header of that type and number: DO_Piece
+    DOCMSG_NOLIVRAISON = 2426, // no such delivery address of the third party: DO_Tiers
+    DOCMSG_NOREPRESENT = 2427, // no representative of the role asked
+    DOCMSG_NOCAISSE = 2433,    // no such cash desk
+    DOCMSG_GAMME = 2447,       // range entries that do not fit the item: AR_Ref
+    DOCMSG_NOGLOSSAIRE = 2818, // no line text of domain 2
+};
+
+// The types of the documents of the five domains.
+inline bool IsDocType(short t)
+{
+    return (t >= 0 && t <= 8) || (t >= 11 && t <= 18) || (t >= 20 && t <= 27) || t == DOCTYPE_TICKET ||
+           (t >= 40 && t <= 46);
+}
+
+inline bool IsArchiveType(short t)
+{
+    return t == DOCTYPE_ARCHIVEVENTE || t == DOCTYPE_ARCHIVEACHAT || t == DOCTYPE_ARCHIVESTOCK ||
+           t == DOCTYPE_ARCHIVEINTERNE;
+}
+
+template <class INDEX> INDEX& DocIndex(VodexObjet::CVXDATABASE& db)
+{
+    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
+}
+
+inline bool SameText(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
+
+} // namespace DocRules
