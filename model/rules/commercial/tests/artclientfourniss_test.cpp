@@ -25,7 +25,7 @@ namespace {
 using C = CFARTCLIENTAPPL;
 using F = CFARTFOURNISSAPPL;
 
-class ItemLinks : public ITEMBASE {
+class ItemPartners : public ITEMBASE {
 protected:
     void SetUp() override
     {
@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(ItemLinks, ACustomerLinkIsACustomerOrACategoryInOneCurrency)
+TEST_F(ItemPartners, ACustomerLinkIsACustomerOrACategoryInOneCurrency)
 {
     struct CASE {
         const char* what;
@@ -101,7 +101,7 @@ TEST_F(ItemLinks, ACustomerLinkIsACustomerOrACategoryInOneCurrency)
     EXPECT_EQ(Count(C::FILE_NUMBER), 0u);
 }
 
-TEST_F(ItemLinks, CustomerLinksAreUniqueAndTakeTheKindOfTheirRange)
+TEST_F(ItemPartners, CustomerLinksAreUniqueAndTakeTheKindOfTheirRange)
 {
     ASSERT_EQ(WriteClient("ART1", "CLIENT1", 0, [](C& c) { c.SetAC_RefClient("REF-CLI"); }).code, 0);
     ASSERT_EQ(WriteClient("ART1", "", 3).code, 0);
@@ -141,7 +141,7 @@ TEST_F(ItemLinks, CustomerLinksAreUniqueAndTakeTheKindOfTheirRange)
     link.Update();
 }
 
-TEST_F(ItemLinks, PricesKeepTheirCustomerOrCategoryLinkButSuppliersIgnorePackagingPrices)
+TEST_F(ItemPartners, PricesKeepTheirCustomerOrCategoryLinkButSuppliersIgnorePackagingPrices)
 {
     ASSERT_EQ(WriteClient("ART1", "CLIENT1", 0).code, 0);
     ASSERT_EQ(WriteClient("ART1", "", 3).code, 0);
@@ -178,7 +178,7 @@ TEST_F(ItemLinks, PricesKeepTheirCustomerOrCategoryLinkButSuppliersIgnorePackagi
     EXPECT_EQ(Count(C::FILE_NUMBER), 2u);
 }
 
-TEST_F(ItemLinks, SuppliersAreUniquePerItemWithOnePrincipalAndTheirOwnReferences)
+TEST_F(ItemPartners, SuppliersAreUniquePerItemWithOnePrincipalAndTheirOwnReferences)
 {
     ASSERT_EQ(WriteFourniss("ART1", "FOURN1",
                             [](F& f) {
@@ -242,12 +242,12 @@ TEST_F(ItemLinks, SuppliersAreUniquePerItemWithOnePrincipalAndTheirOwnReferences
     EXPECT_TRUE(RefusedOn(RaisedBy([&] { second.Update(); }), F::Id::AF_Principal));
 }
 
-class ItemLinksLinked : public ItemLinks {
+class ItemPartnersLinked : public ItemPartners {
 protected:
     CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
-        ItemLinks::SetUp();
+        ItemPartners::SetUp();
         if (HasFatalFailure()) return;
         CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
         CPTA::CFCOMPTET customer(&cpta);
@@ -264,11 +264,11 @@ protected:
     {
         db.DetachCptaBase();
         if (cpta.IsOpen()) cpta.Close();
-        ItemLinks::TearDown();
+        ItemPartners::TearDown();
     }
 };
 
-TEST_F(ItemLinksLinked, AccountsOfTheRightTypeWhileLinkedTheSuppliersOnWriteOnly)
+TEST_F(ItemPartnersLinked, AccountsOfTheRightTypeWhileLinkedTheSuppliersOnWriteOnly)
 {
     ExpectRule(WriteClient("ART1", "FOURN1", 0), 2811, "Le compte tiers FOURN1 n'existe pas !");
     ExpectRule(WriteFourniss("ART1", "CLIENT1"), 2811, "Le compte tiers CLIENT1 n'existe pas !");

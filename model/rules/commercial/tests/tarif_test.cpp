@@ -196,7 +196,7 @@ TEST_F(PriceListSelections, ASelectionNamesWhatExistsOnceForAListOfTheRightKind)
         {reps + item + discounts, 0, "FAM1", FieldRefusal(CFTARIFSELECTAPPL::Id::TF_No)},
         {item, 4, std::to_string(rep), FieldRefusal(CFTARIFSELECTAPPL::Id::TS_Interes)},
         {discounts, 2, "7", FieldRefusal(CFTARIFSELECTAPPL::Id::TS_Interes)},
-        {reps, 0, "FAM", RuleRefusal(2810, "La famille de détail FAM n'existe pas !")},
+        {reps, 0, "FAM", RuleRefusal(2810, "La famille FAM n'existe pas !")},
         {reps, 1, "ART2", RuleRefusal(2853, "L'article ART2 n'existe pas !")},
         {reps, 2, "33", FieldRefusal(CFTARIFSELECTAPPL::Id::TS_Ref)},
         {reps, 2, "0", FieldRefusal(CFTARIFSELECTAPPL::Id::TS_Ref)},
