@@ -11,6 +11,7 @@
 #include "cialrules/f_artclientappl.h"
 #include "cialrules/f_artfournissappl.h"
 #include "cialrules/f_articleappl.h"
+#include "cialrules/itemsublock.h"
 #include "cialrules/rulesupport.h"
 #include "cpta/f_comptet.h"
 #include "cptarules/cptadatabase.h"
@@ -101,8 +102,8 @@ void CFARTCLIENTAPPL::ValidFields()
 
 void CFARTCLIENTAPPL::CheckBeforeWrite()
 {
-    CFARTICLEAPPL item(&GetDatabase());
-    LockItemOf(*this, GetAR_Ref(), item, false);
+    ITEMSUBLOCK itemLock(*this);
+    itemLock.Take(GetAR_Ref());
     if (GetEG_Champ() != 0)
         CFARTCLIENT::SetAC_QteMont(QuantityRangeType(GetDatabase(), GetEG_Champ(), Id::EG_Champ));
     if (*GetCT_Num()) CheckTiers(*this, GetCT_Num(), TIERS_CLIENT);
@@ -172,8 +173,8 @@ void CFARTFOURNISSAPPL::CheckBeforeWrite(short update)
     auto changedText = [old](const char* now, const char* (CFARTFOURNISS::*was)() const) {
         return !old || std::strcmp(now, (old->*was)()) != 0;
     };
-    CFARTICLEAPPL item(&db);
-    LockItemOf(*this, GetAR_Ref(), item, false);
+    ITEMSUBLOCK itemLock(*this);
+    itemLock.Take(GetAR_Ref());
     if (!update) CheckTiers(*this, GetCT_Num(), TIERS_FOURNISSEUR);
     if (GetEG_Champ() != 0 && (!old || GetEG_Champ() != old->GetEG_Champ()))
         CFARTFOURNISS::SetAF_QteMont(QuantityRangeType(db, GetEG_Champ(), Id::EG_Champ));

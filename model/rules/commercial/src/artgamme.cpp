@@ -16,6 +16,7 @@
 #include "cialrules/f_artenumrefappl.h"
 #include "cialrules/f_artgammeappl.h"
 #include "cialrules/f_articleappl.h"
+#include "cialrules/itemsublock.h"
 #include "cialrules/rulesupport.h"
 
 using namespace CialRules;
@@ -67,8 +68,9 @@ void CFARTGAMMEAPPL::ValidFields()
 
 void CFARTGAMMEAPPL::CheckBeforeWrite()
 {
-    CFARTICLEAPPL item(&GetDatabase());
-    LockItemOf(*this, GetAR_Ref(), item, false);
+    ITEMSUBLOCK lock(*this);
+    lock.Take(GetAR_Ref());
+    const CFARTICLEAPPL& item = lock.Item();
     if ((GetAG_Type() == RANGE_FIRST && item.GetAR_Gamme1() == 0) ||
         (GetAG_Type() == RANGE_SECOND && item.GetAR_Gamme2() == 0))
         Refuse(FIELD, Id::AG_Type);
@@ -215,9 +217,9 @@ void CFARTENUMREFAPPL::BeforeUpdate()
 
 void CFARTENUMREFAPPL::BeforeDelete()
 {
-    CFARTICLEAPPL item(&GetDatabase());
     CopyImageFrom(GetOldValue().GetImage());
-    LockItemOf(*this, GetAR_Ref(), item, true);
+    ITEMSUBLOCK itemLock(*this);
+    itemLock.TakeIfExists(GetAR_Ref());
 }
 
 void CFARTENUMREFAPPL::SetAR_Ref(const char* value)

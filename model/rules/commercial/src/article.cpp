@@ -192,20 +192,3 @@ void CFARTICLEAPPL::SetAR_DateModif(PACKEDDATE value)
     CheckNotZero(value, FIELD, Id::AR_DateModif);
     CFARTICLE::SetAR_DateModif(value);
 }
-
-namespace CialRules {
-
-bool LockItemOf(VodexObjet::CVXRECORD& sub, const char* arRef, CFARTICLEAPPL& item, bool deleting)
-{
-    LOCKREF lock(item.CreateLock(3, 0));
-    sub.AddLock(lock.Get());
-    const bool found = GetRecordCialDatabase(sub).ReadArticle(arRef, &item) != 0;
-    if (!found) {
-        if (deleting) return false;
-        FailRule(CIALMSG_NOARTICLE, arRef);
-    }
-    lock->Lock();
-    return true;
-}
-
-} // namespace CialRules

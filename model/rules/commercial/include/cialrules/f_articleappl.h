@@ -54,13 +54,3 @@ public:
 private:
     void CheckBarCode();
 };
-
-namespace CialRules {
-
-// The item of a sub-record, held for modification while the sub-record is
-// written, rewritten or deleted. A write or rewrite refuses a missing item
-// (CIALMSG_NOARTICLE); a delete locks the item only when it is there.
-// Returns whether the item was read into item.
-bool LockItemOf(VodexObjet::CVXRECORD& sub, const char* arRef, CFARTICLEAPPL& item, bool deleting);
-
-} // namespace CialRules
