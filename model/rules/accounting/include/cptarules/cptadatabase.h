@@ -66,6 +66,11 @@ public:
     // The detail account sharing the longest leading part with the number
     // into record: 0, or 1 when none shares even the first character.
     int FindCompteGByPrefix(const char* number, CPTA::CFCOMPTEG& record);
+    // The same search under the name the pickers know it by.
+    int FindNearestCompteG(const char* number, CPTA::CFCOMPTEG& record)
+    {
+        return FindCompteGByPrefix(number, record);
+    }
 
 private:
     CCIALDATABASEAPPL* m_cial = nullptr; // not owned
