@@ -8,13 +8,25 @@
 #include "cial/f_creglement.h"
 #include "cial/f_docentete.h"
 #include "cial/f_famcompta.h"
+#include "cpta/f_compteabudgetg.h"
 #include "cpta/f_compteg_indexes.h"
+#include "cpta/f_comptega.h"
+#include "cpta/f_comptegbudget.h"
 #include "cpta/f_comptegnote.h"
 #include "cpta/f_comptet.h"
+#include "cpta/f_comptetg.h"
+#include "cpta/f_ebudget.h"
 #include "cpta/f_ecriturec.h"
+#include "cpta/f_ecrituref.h"
+#include "cpta/f_ecriturer.h"
+#include "cpta/f_efinancier.h"
+#include "cpta/f_emodeleg.h"
+#include "cpta/f_etaxe.h"
+#include "cpta/f_journaux.h"
 #include "cpta/f_modeleg.h"
 #include "cpta/f_piece.h"
 #include "cpta/f_regtaxe.h"
+#include "cpta/f_taxe.h"
 #include "cptarules/f_comptegappl.h"
 
 using namespace CPTA;
@@ -202,6 +214,69 @@ TEST_F(CompteG, ADetailAccountStillNamedInTheAccountingBaseStays)
              Seed<CFCOMPTET>(b, [n](CFCOMPTET& r) { r.SetCT_Num("CLI"), r.SetCG_NumPrinc(n); });
          },
          27731, "Le compte général 41100000 est le compte principal d'un compte tiers !"},
+        {"60130000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFEMODELEG>(b, [n](CFEMODELEG& r) { r.SetMG_No(1), r.SetCX_Num(n); });
+         },
+         27735, "Le compte général 60130000 est utilisé par un modèle de grille !"},
+        {"44560000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFTAXE>(b, [n](CFTAXE& r) { r.SetTA_No(1), r.SetTA_Code("T1"), r.SetCG_Num(n); });
+         },
+         27727, "Le compte général 44560000 est utilisé par un code taxe !"},
+        {"44561000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFETAXE>(b, [n](CFETAXE& r) { r.SetTA_No(1), r.SetCG_Num(n); });
+         },
+         27728, "Le compte général 44561000 est rattaché à un code taxe !"},
+        {"51210000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFJOURNAUX>(b, [n](CFJOURNAUX& r) { r.SetJO_Num("BQ1"), r.SetCG_Num(n); });
+         },
+         27730, "Le compte général 51210000 est utilisé par un journal !"},
+        {"60140000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFEBUDGET>(b, [n](CFEBUDGET& r) { r.SetBD_No(1), r.SetCG_Num(n); });
+         },
+         27732, "Le compte général 60140000 est utilisé par un poste budgétaire !"},
+        {"60150000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFCOMPTEABUDGETG>(
+                 b, [n](CFCOMPTEABUDGETG& r) { r.SetN_Analytique(1), r.SetCA_Num("S1"), r.SetCG_Num(n); });
+         },
+         27733, "Le compte général 60150000 est utilisé par le budget d'une section analytique !"},
+        {"60160000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFECRITURER>(
+                 b, [n](CFECRITURER& r) { r.SetN_Analytique(1), r.SetCA_Num("S1"), r.SetCG_Num(n); });
+         },
+         27734, "Le compte général 60160000 est utilisé par des écritures analytiques !"},
+        {"60170000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFCOMPTEGBUDGET>(b, [n](CFCOMPTEGBUDGET& r) { r.SetCG_Num(n); });
+         },
+         27723, "Le compte général 60170000 a un budget !"},
+        {"60180000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFCOMPTETG>(b, [n](CFCOMPTETG& r) { r.SetCT_Num("FOUR"), r.SetCG_Num(n); });
+         },
+         27724, "Le compte général 60180000 est rattaché à un compte tiers !"},
+        {"60190000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFCOMPTEGA>(
+                 b, [n](CFCOMPTEGA& r) { r.SetCG_Num(n), r.SetN_Analytique(1), r.SetCA_Num("S1"); });
+         },
+         27725, "Le compte général 60190000 a une répartition analytique !"},
+        {"60210000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFECRITUREF>(b, [n](CFECRITUREF& r) { r.SetEF_No(1), r.SetCG_Num(n); });
+         },
+         27748, "Le compte général 60210000 est utilisé par des écritures de journal financier !"},
+        {"60220000",
+         [](CompteG&, auto& b, const char* n) {
+             Seed<CFEFINANCIER>(b, [n](CFEFINANCIER& r) { r.SetFI_No(1), r.SetEF_No(2), r.SetCG_Num(n); });
+         },
+         28916, "Le compte général 60220000 est utilisé par un journal financier !"},
         {"44570000",
          [](CompteG&, auto& b, const char* n) {
              Seed<CFREGTAXE>(b, [n](CFREGTAXE& r) { r.SetEC_No(7), r.SetCG_Num(1, n); });

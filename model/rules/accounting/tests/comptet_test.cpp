@@ -4,14 +4,31 @@
 #include <functional>
 
 #include "accounts_test_util.h"
+#include "cial/f_aboentete.h"
 #include "cial/f_abonnement.h"
+#include "cial/f_agenda.h"
+#include "cial/f_artclient.h"
+#include "cial/f_artfourniss.h"
+#include "cial/f_caisse.h"
+#include "cial/f_cdeattentete.h"
+#include "cial/f_creglement.h"
 #include "cial/f_docentete.h"
+#include "cial/f_famclient.h"
+#include "cial/f_famfourniss.h"
+#include "cial/f_tarifselect.h"
+#include "cial/f_ticketarchive.h"
 #include "cpta/f_banquet.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet_indexes.h"
 #include "cpta/f_comptetg_indexes.h"
+#include "cpta/f_comptetmedia.h"
+#include "cpta/f_comptetmodele.h"
+#include "cpta/f_contactt.h"
 #include "cpta/f_ecriturec.h"
+#include "cpta/f_efinancier.h"
 #include "cpta/f_livraison_indexes.h"
+#include "cpta/f_reglementt.h"
+#include "cpta/f_regtaxe.h"
 #include "cptarules/f_banquetappl.h"
 #include "cptarules/f_comptetappl.h"
 #include "cptarules/f_comptetgappl.h"
@@ -119,6 +136,45 @@ TEST_F(CompteT, AnAccountStillNamedInTheAccountingBaseStays)
              Seed<CFCOMPTETG>(t.Cpta(), [](CFCOMPTETG& r) { r.SetCT_Num("LIEN"), r.SetCG_Num("41110000"); });
          },
          27763, "Le compte tiers LIEN a des comptes généraux rattachés !"},
+        {"REGT", 0,
+         [](CompteT& t) {
+             Seed<CFREGTAXE>(t.Cpta(), [](CFREGTAXE& r) { r.SetEC_No(1), r.SetCT_Num("REGT"); });
+         },
+         27760, "Le compte tiers REGT est utilisé par le registre des taxes !"},
+        {"ECHE", 0,
+         [](CompteT& t) {
+             Seed<CFREGLEMENTT>(t.Cpta(), [](CFREGLEMENTT& r) { r.SetCT_Num("ECHE"), r.SetN_Reglement(1); });
+         },
+         27762, "Le compte tiers ECHE a des conditions de règlement !"},
+        {"LIVR", 0,
+         [](CompteT& t) {
+             Seed<CFLIVRAISON>(
+                 t.Cpta(), [](CFLIVRAISON& r) { r.SetLI_No(1), r.SetCT_Num("LIVR"), r.SetLI_Intitule("L"); });
+         },
+         27764, "Le compte tiers LIVR a des lieux de livraison !"},
+        {"CONT", 0,
+         [](CompteT& t) {
+             Seed<CFCONTACTT>(t.Cpta(), [](CFCONTACTT& r) { r.SetCT_Num("CONT"), r.SetCT_Nom("Nom"); });
+         },
+         27765, "Le compte tiers CONT a des contacts !"},
+        {"MEDIA", 0,
+         [](CompteT& t) {
+             Seed<CFCOMPTETMEDIA>(t.Cpta(),
+                                  [](CFCOMPTETMEDIA& r) { r.SetCT_Num("MEDIA"), r.SetME_Fichier("a.txt"); });
+         },
+         27766, "Le compte tiers MEDIA a des fichiers liés !"},
+        {"MODL", 0,
+         [](CompteT& t) {
+             Seed<CFCOMPTETMODELE>(t.Cpta(),
+                                   [](CFCOMPTETMODELE& r) { r.SetCT_Num("MODL"), r.SetCM_Modele("m"); });
+         },
+         28954, "Le compte tiers MODL a des modèles de documents !"},
+        {"FINA", 0,
+         [](CompteT& t) {
+             Seed<CFEFINANCIER>(t.Cpta(),
+                                [](CFEFINANCIER& r) { r.SetFI_No(1), r.SetEF_No(1), r.SetCT_Num("FINA"); });
+         },
+         28918, "Le compte tiers FINA est utilisé par un journal financier !"},
     };
     for (const REFERENCE& r : refs) {
         SeedThirdParty(r.num, r.type);
@@ -153,6 +209,101 @@ TEST_F(CompteT, TheCommercialReferencesCountOnlyWhileLinkedAndByKind)
         {"VENTE", 0, document(0, "VENTE"), 27756,
          "Le compte tiers VENTE est utilisé par un document commercial !"},
         {"INTERNE", 0, document(4, "INTERNE"), 0, ""},
+        {"ACHAT", 1, document(1, "ACHAT"), 27756,
+         "Le compte tiers ACHAT est utilisé par un document commercial !"},
+        {"TICKET", 0, document(3, "TICKET"), 27756,
+         "Le compte tiers TICKET est utilisé par un document commercial !"},
+        {"STOCK", 0, document(2, "STOCK"), 0, ""},
+        {"PAYDOC", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFDOCENTETE>(
+                 t.Cial(), [](CIAL::CFDOCENTETE& d) { d.SetDO_Piece("P1"), d.SetCT_NumPayeur("PAYDOC"); });
+         },
+         27756, "Le compte tiers PAYDOC est utilisé par un document commercial !"},
+        {"TARIF", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFTARIFSELECT>(t.Cial(), [](CIAL::CFTARIFSELECT& r) {
+                 r.SetTS_Interes(3), r.SetTS_Ref("TARIF"), r.SetTF_No(1);
+             });
+         },
+         27757, "Le compte tiers TARIF est utilisé par une sélection de tarifs !"},
+        {"ARTF", 1,
+         [](CompteT& t) {
+             Seed<CIAL::CFARTFOURNISS>(
+                 t.Cial(), [](CIAL::CFARTFOURNISS& r) { r.SetAR_Ref("A1"), r.SetCT_Num("ARTF"); });
+         },
+         27769, "Le compte tiers ARTF est fournisseur d'un article !"},
+        {"FAMF", 1,
+         [](CompteT& t) {
+             Seed<CIAL::CFFAMFOURNISS>(
+                 t.Cial(), [](CIAL::CFFAMFOURNISS& r) { r.SetFA_CodeFamille("F1"), r.SetCT_Num("FAMF"); });
+         },
+         27767, "Le compte tiers FAMF est fournisseur d'une famille !"},
+        {"AGENF", 1,
+         [](CompteT& t) {
+             Seed<CIAL::CFAGENDA>(t.Cial(),
+                                  [](CIAL::CFAGENDA& r) { r.SetAG_Domaine(2), r.SetAG_Interes("AGENF"); });
+         },
+         27758, "Le compte tiers AGENF est utilisé par l'agenda !"},
+        {"AGENC", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFAGENDA>(t.Cial(),
+                                  [](CIAL::CFAGENDA& r) { r.SetAG_Domaine(1), r.SetAG_Interes("AGENC"); });
+         },
+         27758, "Le compte tiers AGENC est utilisé par l'agenda !"},
+        {"AGENX", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFAGENDA>(t.Cial(),
+                                  [](CIAL::CFAGENDA& r) { r.SetAG_Domaine(2), r.SetAG_Interes("AGENX"); });
+         },
+         0, ""},
+        {"ARTC", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFARTCLIENT>(t.Cial(),
+                                     [](CIAL::CFARTCLIENT& r) { r.SetAR_Ref("A1"), r.SetCT_Num("ARTC"); });
+         },
+         27770, "Le compte tiers ARTC a des références client d'articles !"},
+        {"FAMC", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFFAMCLIENT>(
+                 t.Cial(), [](CIAL::CFFAMCLIENT& r) { r.SetFA_CodeFamille("F1"), r.SetCT_Num("FAMC"); });
+         },
+         27768, "Le compte tiers FAMC est client d'une famille !"},
+        {"REGP", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFCREGLEMENT>(
+                 t.Cial(), [](CIAL::CFCREGLEMENT& r) { r.SetRG_No(1), r.SetCT_NumPayeur("REGP"); });
+         },
+         27771, "Le compte tiers REGP est utilisé par un règlement commercial !"},
+        {"REGO", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFCREGLEMENT>(
+                 t.Cial(), [](CIAL::CFCREGLEMENT& r) { r.SetRG_No(2), r.SetCT_NumPayeurOrig("REGO"); });
+         },
+         27771, "Le compte tiers REGO est utilisé par un règlement commercial !"},
+        {"ABOE", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFABOENTETE>(t.Cial(),
+                                     [](CIAL::CFABOENTETE& r) { r.SetAB_No(9), r.SetCT_NumPayeur("ABOE"); });
+         },
+         27773, "Le compte tiers ABOE est le payeur d'un document d'abonnement !"},
+        {"TICK", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFTICKETARCHIVE>(
+                 t.Cial(), [](CIAL::CFTICKETARCHIVE& r) { r.SetTA_Piece("T1"), r.SetCT_Num("TICK"); });
+         },
+         27775, "Le compte tiers TICK est utilisé par un ticket archivé !"},
+        {"ATTE", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFCDEATTENTETE>(
+                 t.Cial(), [](CIAL::CFCDEATTENTETE& r) { r.SetCE_Piece("C1"), r.SetCT_Num("ATTE"); });
+         },
+         27776, "Le compte tiers ATTE est utilisé par une commande en attente !"},
+        {"CAIS", 0,
+         [](CompteT& t) {
+             Seed<CIAL::CFCAISSE>(t.Cial(), [](CIAL::CFCAISSE& r) { r.SetCA_No(1), r.SetCT_Num("CAIS"); });
+         },
+         27774, "Le compte tiers CAIS est utilisé par une caisse !"},
         {"FOURN", 1, subscription(1, "FOURN"), 27772, "Le compte tiers FOURN a des abonnements !"},
         {"CLIABO", 0, subscription(0, "CLIABO"), 27772, "Le compte tiers CLIABO a des abonnements !"},
     };
