@@ -464,3 +464,92 @@ TEST_F(CompteT, ThePrincipalAccountsLinkGoesLastWhereverTheOthersSort)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompteT, SettersRefuseWithTheirFieldAndKeepTheValue)
+{
+    using Id = CFCOMPTET::Id;
+    struct CASE {
+        const char* what;
+        std::function<void(CFCOMPTETAPPL&)> set;
+        REFUSAL raised;
+    };
+    const CASE cases[] = {
+        {"number in lower case", [](CFCOMPTETAPPL& t) { t.SetCT_Num("cli"); }, Coher(-2621, Id::CT_Num)},
+        {"type 4", [](CFCOMPTETAPPL& t) { t.SetCT_Type(4); }, Coher(-2621, Id::CT_Type)},
+        {"principal account not an account", [](CFCOMPTETAPPL& t) { t.SetCG_NumPrinc("4A1"); },
+         Coher(-2621, Id::CG_NumPrinc)},
+        {"shortcut of 7", [](CFCOMPTETAPPL& t) { t.SetCT_Raccourci("ABCDEFG"); },
+         Coher(-2619, Id::CT_Raccourci)},
+        {"registration of 15", [](CFCOMPTETAPPL& t) { t.SetCT_Siret("123456789012345"); },
+         Coher(-2619, Id::CT_Siret)},
+        {"risk 0", [](CFCOMPTETAPPL& t) { t.SetN_Risque(0); }, Coher(-2621, Id::N_Risque)},
+        {"shipping 51", [](CFCOMPTETAPPL& t) { t.SetN_Expedition(51); }, Coher(-2621, Id::N_Expedition)},
+        {"regularity with a letter", [](CFCOMPTETAPPL& t) { t.SetCT_SvRegul("1A"); },
+         Coher(-2621, Id::CT_SvRegul)},
+        {"priority 1000", [](CFCOMPTETAPPL& t) { t.SetCT_PrioriteLivr(1000); },
+         Coher(-2621, Id::CT_PrioriteLivr)},
+        {"no creation date", [](CFCOMPTETAPPL& t) { t.SetCT_DateCreate(0); }, REFUSAL()},
+    };
+    for (const CASE& c : cases) {
+        CFCOMPTETAPPL t(&db);
+        Fill(t, "CLIENT");
+        EXPECT_EQ(Refusal([&] { c.set(t); }), c.raised) << c.what;
+        EXPECT_STREQ(t.GetCT_Num(), "CLIENT") << c.what;
+        EXPECT_STREQ(t.GetCG_NumPrinc(), "41100000") << c.what;
+        EXPECT_EQ(t.GetN_Risque(), 1) << c.what;
+        EXPECT_EQ(t.GetN_Expedition(), 1) << c.what;
+        EXPECT_STREQ(t.GetCT_Raccourci(), "") << c.what;
+    }
+}
+
+TEST_F(CompteT, EveryKindPassesItsDefaultsAndCustomerFieldsStayOnCustomers)
+{
+    for (short type = 0; type < 4; ++type) {
+        CFCOMPTETAPPL t(&db);
+        Fill(t, "TIERS");
+        t.SetCT_Type(type);
+        EXPECT_EQ(Refusal([&] { t.ValidFields(); }), REFUSAL()) << type;
+        t.CFCOMPTET::SetN_Risque(0);
+        EXPECT_EQ(Refusal([&] { t.ValidFields(); }), type == 0 ? REFUSAL() : Coher()) << type;
+    }
+    CFCOMPTETAPPL t(&db);
+    Fill(t, "TIERS");
+    t.SetCA_Num("SEC1");
+    EXPECT_EQ(Refusal([&] { t.ValidFields(); }), Coher());
+}
+
+TEST_F(CompteT, AnAttachedRecordNeedsItsAccountAndKeepsIt)
+{
+    SeedThirdParty("BANQ");
+    CFBANQUETAPPL missing(&db);
+    missing.Initialize();
+    missing.SetCT_Num("ABSENT");
+    missing.SetBT_Num(1);
+    missing.SetBT_Intitule("Banque");
+    missing.SetBT_Struct(2);
+    missing.SetBT_Compte("123");
+    EXPECT_EQ(Refusal([&] { missing.Write(); }), Msg(27780, "Le compte tiers ABSENT n'existe pas !"));
+
+    CFBANQUETAPPL b(&db);
+    b.Initialize();
+    b.SetCT_Num("BANQ");
+    b.SetBT_Num(1);
+    b.SetBT_Intitule("Banque");
+    b.SetBT_Struct(2);
+    b.SetBT_Compte("123");
+    ASSERT_EQ(Refusal([&] { b.Write(); }), REFUSAL());
+    b.SetBT_Num(2);
+    EXPECT_EQ(Refusal([&] { b.Update(); }),
+              Msg(27782, "Le numéro d'une banque tiers ne peut pas être modifié !"));
+
+    CFCOMPTETGAPPL link(&db);
+    link.SetCT_Num("BANQ");
+    link.SetCG_Num("99900000");
+    EXPECT_EQ(Refusal([&] { link.Write(); }),
+              Msg(27701, "Le compte général 99900000 n'existe pas ou n'est pas un compte de détail !"));
+    EXPECT_EQ(Count(db, CFCOMPTETG::FILE_NUMBER), 0u);
+}
+
+} // namespace
