@@ -1,4 +1,5 @@
 // General accounts.
+#include <algorithm>
 #include <cstring>
 
 #include "bizutil/textops.h"
@@ -227,7 +228,7 @@ void CFCOMPTEGAPPL::InitFromNumber(const char* number, short adjust)
     name[Len::CG_Intitule - 1] = 0;
     CFCOMPTEG::SetCG_Intitule(name);
     char sort[18] = {};
-    std::strncpy(sort, name, 17);
+    std::memcpy(sort, name, std::min<size_t>(std::strlen(name), 17));
     CFCOMPTEG::SetCG_Classement(sort);
     CFCOMPTEG::SetCG_Saut(1);
     NatureCompteEntry range = {};

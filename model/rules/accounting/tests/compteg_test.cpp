@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "accounts_test_util.h"
+#include "bizutil/nearestaccount.h"
 #include "cial/f_aboentete.h"
 #include "cial/f_artcompta.h"
 #include "cial/f_creglement.h"
@@ -360,11 +361,14 @@ TEST_F(CompteG, ThePrefixSearchAnswersUnderBothNames)
 {
     SeedAccount("60100000");
     SeedAccount("70100000");
-    CFCOMPTEG byPrefix(&db), nearest(&db);
+    CFCOMPTEG byPrefix(&db);
+    CFCOMPTEG nearest(&db);
     EXPECT_EQ(db.FindCompteGByPrefix("6011", byPrefix), 0);
-    EXPECT_EQ(db.FindNearestCompteG("6011", nearest), 0);
+    EXPECT_EQ(FindNearestCompteG(db.GetRef(), "6011", nearest.GetImage()), 0);
     EXPECT_STREQ(byPrefix.GetCG_Num(), "60100000");
     EXPECT_STREQ(nearest.GetCG_Num(), "60100000");
+    EXPECT_EQ(FindNearestCompteG(db.GetRef(), "8", nearest.GetImage()), 1);
+    EXPECT_STREQ(nearest.GetCG_Num(), "");
 }
 
 } // namespace

@@ -64,13 +64,9 @@ public:
     // characters and the terminator); never fails.
     void FormatAccountNumber(short kind, char* number, const char* prefix);
     // The detail account sharing the longest leading part with the number
-    // into record: 0, or 1 when none shares even the first character.
+    // into record: 0, or 1 when none shares even the first character (the
+    // pickers' FindNearestCompteG on this base).
     int FindCompteGByPrefix(const char* number, CPTA::CFCOMPTEG& record);
-    // The same search under the name the pickers know it by.
-    int FindNearestCompteG(const char* number, CPTA::CFCOMPTEG& record)
-    {
-        return FindCompteGByPrefix(number, record);
-    }
 
 private:
     CCIALDATABASEAPPL* m_cial = nullptr; // not owned
