@@ -17,6 +17,7 @@
 #include "cial/f_famfourniss.h"
 #include "cial/f_tarifselect.h"
 #include "cial/f_ticketarchive.h"
+#include "cial/p_preferences.h"
 #include "cpta/f_banquet.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet_indexes.h"
@@ -304,6 +305,14 @@ TEST_F(CompteT, TheCommercialReferencesCountOnlyWhileLinkedAndByKind)
              Seed<CIAL::CFCAISSE>(t.Cial(), [](CIAL::CFCAISSE& r) { r.SetCA_No(1), r.SetCT_Num("CAIS"); });
          },
          27774, "Le compte tiers CAIS est utilisé par une caisse !"},
+        {"COMPTOIR", 0,
+         [](CompteT& t) {
+             auto& prefs =
+                 dynamic_cast<CIAL::CPPREFERENCES&>(t.Cial().GetVrac(CIAL::CPPREFERENCES::VRAC_NUMBER));
+             prefs.CIAL::CPPREFERENCES::SetCT_Num("COMPTOIR");
+             prefs.Write();
+         },
+         27796, "Le compte tiers COMPTOIR est le client du comptoir !"},
         {"FOURN", 1, subscription(1, "FOURN"), 27772, "Le compte tiers FOURN a des abonnements !"},
         {"CLIABO", 0, subscription(0, "CLIABO"), 27772, "Le compte tiers CLIABO a des abonnements !"},
     };
