@@ -2,6 +2,7 @@
 // length and the search of the general account by shared prefix.
 #include <cstring>
 
+#include "bizutil/nearestaccount.h"
 #include "bizutil/textops.h"
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/p_analytique.h"
@@ -25,13 +26,6 @@ bool LengthFits(size_t n, short L, short shorterAllowed)
 {
     if (L != 0) return n == static_cast<size_t>(L) || (shorterAllowed && n <= static_cast<size_t>(L));
     return n >= 3 || shorterAllowed;
-}
-
-size_t SharedLead(const char* a, const char* b)
-{
-    size_t n = 0;
-    while (a[n] && b[n] && a[n] == b[n]) ++n;
-    return n;
 }
 
 } // namespace
@@ -96,28 +90,9 @@ void CCPTADATABASEAPPL::FormatAccountNumber(short kind, char* number, const char
 
 int CCPTADATABASEAPPL::FindCompteGByPrefix(const char* number, CFCOMPTEG& record)
 {
-    try {
-        record.Initialize();
-        const CICG_TYPE& index = dynamic_cast<const CICG_TYPE&>(GetIndex(CICG_TYPE::INDEX_NUMBER));
-        CFCOMPTEG work(this);
-        size_t p1 = 0;
-        index.ReadEqLesser(work, 0, number);
-        if (!index.GetFI() && work.GetCG_Type() == 0) {
-            p1 = SharedLead(work.GetCG_Num(), number);
-            if (p1 > 0) record.CopyImageFrom(work.GetImage());
-        }
-        char key[kAccountMax + 2] = {};
-        std::strncpy(key, number, kAccountMax);
-        if (std::strlen(key) < kAccountMax) std::strcat(key, " ");
-        size_t p2 = 0;
-        index.ReadEqGreater(work, 0, key);
-        if (!index.GetFI() && work.GetCG_Type() == 0) {
-            p2 = SharedLead(work.GetCG_Num(), number);
-            if (p2 > 0 && p2 > p1) record.CopyImageFrom(work.GetImage());
-        }
-        if (p1 == 0 && p2 == 0) ::Fail(1, 0);
-        return 0;
-    } catch (...) {
-        return 1;
-    }
+    record.Initialize();
+    char image[CFCOMPTEG::IMAGE_SIZE];
+    const short result = FindNearestCompteG(GetRef(), number, image);
+    if (result == 0) record.CopyImageFrom(image);
+    return result;
 }

@@ -64,7 +64,8 @@ public:
     // characters and the terminator); never fails.
     void FormatAccountNumber(short kind, char* number, const char* prefix);
     // The detail account sharing the longest leading part with the number
-    // into record: 0, or 1 when none shares even the first character.
+    // into record: 0, or 1 when none shares even the first character (the
+    // pickers' FindNearestCompteG on this base).
     int FindCompteGByPrefix(const char* number, CPTA::CFCOMPTEG& record);
 
 private:

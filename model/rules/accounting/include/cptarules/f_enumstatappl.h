@@ -1,0 +1,14 @@
+// F_ENUMSTAT: the values offered for the statistics fields of the accounts
+// of third parties; a value keeps its statistics field.
+#pragma once
+
+#include "cpta/f_enumstat.h"
+
+class CFENUMSTATAPPL : public CPTA::CFENUMSTAT {
+public:
+    using CFENUMSTAT::CFENUMSTAT;
+
+    void Initialize() override;
+    void BeforeUpdate() override;
+    void SetN_Statistique(short value) override;
+};
