@@ -1,5 +1,4 @@
 // Journals, reporting accounts and countries.
-#include <initializer_list>
 #include <string>
 
 #include "cpta/f_banque.h"
@@ -19,6 +18,7 @@
 #include "cptarules/f_paysappl.h"
 #include "cptarules/p_dossierappl.h"
 #include "cptarules/p_lettrageappl.h"
+#include "hookreads.h"
 
 using namespace CPTA;
 using namespace cptarule;
@@ -52,21 +52,6 @@ enum : short {
     CPTAMSG_IFRSNOTMANAGED = 28968,   // an IFRS journal while the company manages none
 };
 
-template <class I> const I& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<const I&>(db.GetIndex(I::INDEX_NUMBER));
-}
-
-template <class V> V& Vrac(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<V&>(db.GetVrac(V::VRAC_NUMBER));
-}
-
-void LockFiles(VodexObjet::CVXRECORD& record, std::initializer_list<short> files)
-{
-    for (short file : files) CialRules::AddSharedFileLock(record, record.GetDatabase().GetFile(file));
-}
-
 bool HasPeriod(VodexObjet::CVXDATABASE& db, const char* journal)
 {
     CFJMOUV period(&db);
@@ -90,7 +75,7 @@ void CheckTreasuryAccount(CCPTADATABASEAPPL& db, const char* account)
 
 void CheckIfrsManaged(CFJOURNAUXAPPL& journal)
 {
-    auto& dossier = Vrac<CPDOSSIERAPPL>(journal.GetDatabase());
+    auto& dossier = VracOf<CPDOSSIERAPPL>(journal.GetDatabase());
     if (dossier.GetD_GestionIFRS() == 0 && journal.GetJO_IFRS() != 0)
         Message(CPTAMSG_IFRSNOTMANAGED, journal.GetJO_Num());
 }
@@ -117,13 +102,13 @@ void CheckIfrsOn(CFJOURNAUXAPPL& journal)
         for (; !lines.GetFI() && line.GetFI_No() == header.GetFI_No(); line.Next(lines))
             if (line.GetEF_Norme() != NORME_IFRS) Message(CPTAMSG_IFRSFINANCIER, code);
     }
-    if (Same(Vrac<CPDOSSIERAPPL>(db).GetJO_NumAN(), code)) Message(CPTAMSG_IFRSAN, code);
+    if (Same(VracOf<CPDOSSIERAPPL>(db).GetJO_NumAN(), code)) Message(CPTAMSG_IFRSAN, code);
 }
 
 void CheckIfrsOff(CFJOURNAUXAPPL& journal)
 {
     VodexObjet::CVXDATABASE& db = journal.GetDatabase();
-    auto& dossier = Vrac<CPDOSSIERAPPL>(db);
+    auto& dossier = VracOf<CPDOSSIERAPPL>(db);
     if (dossier.GetD_SaisieIFRS() != 0) return;
     const char* code = journal.GetJO_Num();
     if (HasPeriod(db, code)) Message(CPTAMSG_NONIFRSMOUV, code);
@@ -179,13 +164,13 @@ void CFJOURNAUXAPPL::BeforeDelete()
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const char* code = GetJO_Num();
 
-    const auto& lettrage = Vrac<CPLETTRAGEAPPL>(db);
+    const auto& lettrage = VracOf<CPLETTRAGEAPPL>(db);
     for (short i = 0; i < LETTRAGE_ENTRIES; ++i) {
         if (Same(lettrage.GetJO_Num(i), code) || Same(lettrage.GetJO_NumChange(i), code) ||
             Same(lettrage.GetJO_NumConv(i), code))
             Message(CPTAMSG_JOURNALLETTRAGE, code);
     }
-    const auto& dossier = Vrac<CPDOSSIERAPPL>(db);
+    const auto& dossier = VracOf<CPDOSSIERAPPL>(db);
     if (Same(dossier.GetJO_NumAN(), code)) Message(CPTAMSG_JOURNALAN, code);
     if (Same(dossier.GetJO_NumRapproEscCl(), code) || Same(dossier.GetJO_NumRapproEscFr(), code))
         Message(CPTAMSG_JOURNALESCOMPTE, code);
