@@ -119,7 +119,9 @@ TEST_F(Banks, AnAccountHasTheDetailsOfItsStructure)
         const std::string before = Accounts();
         const REFUSAL r = RefusalOf([&] { a.Write(); });
         EXPECT_EQ(r.code, c.code) << c.what;
-        if (c.code) EXPECT_EQ(Accounts(), before) << c.what;
+        if (c.code) {
+            EXPECT_EQ(Accounts(), before) << c.what;
+        }
     }
 }
 
@@ -149,7 +151,9 @@ TEST_F(Banks, AnAccountNeedsItsBankThenATreasuryJournal)
         EXPECT_EQ(r.code, c.code) << c.what;
         if (c.code) {
             EXPECT_FALSE(r.text.empty()) << c.what;
-            if (c.arg) EXPECT_TRUE(Has(r, c.arg)) << c.what << ": " << r.text;
+            if (c.arg) {
+                EXPECT_TRUE(Has(r, c.arg)) << c.what << ": " << r.text;
+            }
             EXPECT_EQ(Accounts(), before) << c.what;
         }
     }

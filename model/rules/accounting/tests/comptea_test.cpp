@@ -95,8 +95,12 @@ TEST_F(Sections, ATotalSectionCarriesNoShortcutCarryForwardOrAnalysis)
         const std::string before = Sections_();
         const REFUSAL r = RefusalOf([&] { s.Write(); });
         EXPECT_EQ(r.code, c.code) << c.what;
-        if (c.code) EXPECT_EQ(Sections_(), before) << c.what;
-        if (c.code > 0) EXPECT_FALSE(r.text.empty());
+        if (c.code) {
+            EXPECT_EQ(Sections_(), before) << c.what;
+        }
+        if (c.code > 0) {
+            EXPECT_FALSE(r.text.empty());
+        }
     }
 }
 
@@ -248,7 +252,9 @@ TEST_F(Sections, WhatKeepsADetailSection)
         const REFUSAL r = Delete(c.plan, c.number);
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_TRUE(Has(r, c.number)) << c.what << ": " << r.text;
-        if (c.also) EXPECT_TRUE(Has(r, c.also)) << c.what << ": " << r.text;
+        if (c.also) {
+            EXPECT_TRUE(Has(r, c.also)) << c.what << ": " << r.text;
+        }
         EXPECT_EQ(Sections_(), before) << c.what;
     }
     // The same number in another plan is free; a total section goes
@@ -341,7 +347,9 @@ TEST_F(Budgets, ABudgetBelongsToAnExistingDetailSectionOfItsPlan)
         b.SetCA_Num(c.number);
         const REFUSAL r = RefusalOf([&] { b.Write(); });
         EXPECT_EQ(r.code, c.code) << c.plan << " " << c.number;
-        if (c.code) EXPECT_TRUE(Has(r, c.number)) << r.text;
+        if (c.code) {
+            EXPECT_TRUE(Has(r, c.number)) << r.text;
+        }
     }
     EXPECT_EQ(db.GetFile(CFCOMPTEABUDGET::FILE_NUMBER).GetNbElem(), 1u);
 }
