@@ -215,8 +215,9 @@ TEST_F(Banks, WhatKeepsABankOrAnAccount)
         const REFUSAL r = RefusalOf([&] { b.Delete(); });
         EXPECT_EQ(r.code, c.code) << c.bank;
         if (c.code) {
-            EXPECT_TRUE(Has(r, b.GetBQ_Abrege())) << r.text;
-            EXPECT_TRUE(Has(r, "Banque du Centre")) << r.text;
+            EXPECT_EQ(r.text,
+                      Ansi(c.code == 27819 ? "La banque BDC (Banque du Centre) a des comptes bancaires !"
+                                           : "La banque AUT (Banque du Centre) a des contacts !"));
             EXPECT_EQ(Snapshot(db, CFBANQUE::FILE_NUMBER), before);
         }
     }

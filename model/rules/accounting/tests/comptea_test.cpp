@@ -257,6 +257,8 @@ TEST_F(Sections, WhatKeepsADetailSection)
         }
         EXPECT_EQ(Sections_(), before) << c.what;
     }
+    EXPECT_EQ(Delete(1, "CT").text,
+              Ansi("La section CT est la section par défaut du compte tiers CLIENT1 !"));
     // The same number in another plan is free; a total section goes
     // whatever names it.
     Section(2, "BD");

@@ -161,7 +161,7 @@ TEST_F(Entries, AnEntryNeedsItsPeriodRecord)
     const REFUSAL r = RefusalOf([&] { e.Write(); });
     EXPECT_EQ(r.code, 27855);
     EXPECT_TRUE(Has(r, "ACH")) << r.text;
-    EXPECT_TRUE(Has(r, "juin 2026")) << r.text;
+    EXPECT_EQ(r.text, Ansi("Le journal ACH n'est pas ouvert sur la période juin 2026 !"));
     EXPECT_EQ(Entries_(), "");
 
     // Moved by a rewrite into a month without period record: not found.

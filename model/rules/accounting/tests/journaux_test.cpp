@@ -152,7 +152,7 @@ TEST_F(Journals, ATreasuryAccountChangesOnlyWhileTheJournalHasNoPeriod)
     const std::string before = Journals_();
     const REFUSAL r = RefusalOf([&] { j.Update(); });
     EXPECT_EQ(r.code, 27804);
-    EXPECT_FALSE(r.text.empty());
+    EXPECT_EQ(r.text, Ansi("Le compte de trésorerie d'un journal mouvementé ne peut pas être modifié !"));
     EXPECT_EQ(Journals_(), before);
     // Its title may still change.
     Read(j, "BQ");

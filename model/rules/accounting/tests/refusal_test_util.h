@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <windows.h>
+
 #include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "vodex/intf/obj.h"
@@ -28,6 +30,16 @@ inline REFUSAL RefusalOf(const std::function<void()>& call)
         r.text = f.GetText() ? f.GetText() : "";
     }
     return r;
+}
+
+// A text of the tables as the program holds it: code page 1252.
+inline std::string Ansi(const char* utf8)
+{
+    wchar_t wide[512];
+    char out[512];
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 512);
+    WideCharToMultiByte(1252, 0, wide, -1, out, 512, nullptr, nullptr);
+    return out;
 }
 
 inline bool Has(const REFUSAL& r, const char* part)
