@@ -7,6 +7,7 @@
 #include "cpta/f_compteg.h"
 #include "cpta/f_compter_indexes.h"
 #include "cpta/f_ebanque.h"
+#include "cpta/f_ecriturec.h"
 #include "cpta/f_efinancierec.h"
 #include "cpta/f_jmouv.h"
 #include "cpta/f_journaux_indexes.h"
@@ -176,6 +177,64 @@ TEST_F(Journals, AnIfrsJournalNeedsTheCompanyToManageIfrs)
     EXPECT_EQ(RefusalOf([&] { j.Update(); }).code, 0);
 }
 
+TEST_F(Journals, SwitchingIfrsFollowsTheJournalsEntries)
+{
+    Dossier([](CPDOSSIER& d) {
+        d.SetD_GestionIFRS(1);
+        d.SetJO_NumAN("AN");
+        d.SetJO_NumANIFRS("ANI");
+    });
+    struct CASE {
+        const char* what;
+        const char* journal;
+        short from, to;
+        std::function<void()> seed;
+        short code;
+    };
+    auto entry = [&](const char* journal, short norme) {
+        CFECRITUREC e(&db);
+        e.SetEC_No(static_cast<long>(db.GetFile(CFECRITUREC::FILE_NUMBER).GetNbElem()) + 1);
+        e.SetJO_Num(journal);
+        e.SetJM_Date(Date(2026, 3, 1));
+        e.SetEC_Jour(1);
+        e.SetEC_Norme(norme);
+        e.Write();
+    };
+    const CASE cases[] = {
+        {"on, an entry of standard 1", "OD1", 0, 1, [&] { entry("OD1", 1); }, 28956},
+        {"on, entries of standard 2", "OD2", 0, 1, [&] { entry("OD2", 2); }, 0},
+        {"on, the carry-forward journal", "AN", 0, 1, [] {}, 28958},
+        {"off, a period", "IF1", 1, 0, [&] { Period("IF1"); }, 28959},
+        {"off, the IFRS carry-forward journal", "ANI", 1, 0, [] {}, 28961},
+        {"off, nothing", "IF2", 1, 0, [] {}, 0},
+    };
+    for (const CASE& c : cases) {
+        CFJOURNAUX j(&db);
+        j.SetJO_Num(c.journal);
+        j.SetJO_Intitule(c.journal);
+        j.SetJO_Type(3);
+        j.SetJO_IFRS(c.from);
+        j.Write();
+        c.seed();
+        J rules(&db);
+        Read(rules, c.journal);
+        rules.SetJO_IFRS(c.to);
+        const std::string before = Journals_();
+        const REFUSAL r = RefusalOf([&] { rules.Update(); });
+        EXPECT_EQ(r.code, c.code) << c.what;
+        if (c.code) {
+            EXPECT_TRUE(Has(r, c.journal)) << c.what << ": " << r.text;
+            EXPECT_EQ(Journals_(), before) << c.what;
+        }
+    }
+    // With IFRS entry allowed, a journal leaves IFRS whatever it holds.
+    Dossier([](CPDOSSIER& d) { d.SetD_SaisieIFRS(1); });
+    J j(&db);
+    Read(j, "IF1");
+    j.SetJO_IFRS(0);
+    EXPECT_EQ(RefusalOf([&] { j.Update(); }).code, 0);
+}
+
 TEST_F(Journals, WhatKeepsAJournal)
 {
     struct CASE {
@@ -196,6 +255,9 @@ TEST_F(Journals, WhatKeepsAJournal)
          27807},
         {"supplier discount journal", "ESF",
          [&] { Dossier([](CPDOSSIER& d) { d.SetJO_NumRapproEscFr("ESF"); }); }, 28907},
+        {"carry-forward journal", "RAN", [&] { Dossier([](CPDOSSIER& d) { d.SetJO_NumAN("RAN"); }); }, 27808},
+        {"IFRS carry-forward journal", "RANI",
+         [&] { Dossier([](CPDOSSIER& d) { d.SetJO_NumANIFRS("RANI"); }); }, 28955},
         {"bank account", "BQE",
          [&] {
              CFEBANQUE a(&db);
