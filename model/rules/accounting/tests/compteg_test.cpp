@@ -123,7 +123,7 @@ TEST_F(CompteG, AShortcutIsNoOtherAccountsNorAModelsAndIsTestedOnlyWhenItChanges
     const CASE inserts[] = {
         {"ACH", Msg(27714, "Le raccourci ACH est déjà utilisé par un compte général !")},
         {"MOD", Msg(27715, "Le raccourci MOD est déjà utilisé par un modèle de saisie !")},
-        {"GRI", Msg(27716, "Le raccourci GRI est déjà utilisé par un modèle de grille !")},
+        {"GRI", Msg(27716, "Le raccourci GRI est déjà utilisé par un modèle de répartition !")},
         {"NEUF", REFUSAL()},
     };
     for (const CASE& c : inserts) {

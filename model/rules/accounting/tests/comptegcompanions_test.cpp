@@ -84,7 +84,7 @@ TEST_F(Companions, ABudgetGoesOnlyAfterItsAnalyticDistribution)
     EXPECT_EQ(Refusal([&] { share.Write(); }), REFUSAL());
 
     EXPECT_EQ(Refusal([&] { budget.Delete(); }),
-              Msg(27726, "Le budget du compte général 60100000 a une répartition analytique !"));
+              Msg(27726, "Le budget 60100000 a encore une répartition : il ne peut pas être supprimé !"));
     EXPECT_EQ(Count(db, CFCOMPTEGBUDGET::FILE_NUMBER), 1u);
     EXPECT_EQ(Refusal([&] { share.Delete(); }), REFUSAL());
     EXPECT_EQ(Refusal([&] { budget.Delete(); }), REFUSAL());

@@ -1,5 +1,5 @@
 // F_ENUMSTAT: the values offered for the statistics fields of the accounts
-// of third parties; a value keeps its statistics field.
+// of third parties: a value carries a title and keeps its statistics field.
 #pragma once
 
 #include "cpta/f_enumstat.h"
@@ -11,4 +11,5 @@ public:
     void Initialize() override;
     void BeforeUpdate() override;
     void SetN_Statistique(short value) override;
+    void ValidFields() override;
 };

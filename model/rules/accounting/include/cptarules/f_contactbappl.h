@@ -1,0 +1,4 @@
+// Bank accounts and contacts sit with their banks.
+#pragma once
+
+#include "cptarules/f_banqueappl.h"

@@ -1,0 +1,4 @@
+// Journal periods sit with the general entries.
+#pragma once
+
+#include "cptarules/f_ecriturecappl.h"

@@ -1,0 +1,4 @@
+// Model lines sit with their header.
+#pragma once
+
+#include "cptarules/f_pieceappl.h"
