@@ -1,0 +1,4 @@
+// Budget lines sit with their budget.
+#pragma once
+
+#include "cptarules/f_budgetappl.h"

@@ -1,0 +1,4 @@
+// Rights sit with their user.
+#pragma once
+
+#include "cptarules/f_protcptaappl.h"
