@@ -15,6 +15,7 @@
 #include "gxtk/ids.h"
 #include "gxtk/settings/menustore.h"
 #include "gxtk/toolkit.h"
+#include "mainwindow_fixture.h"
 #include "settings/settings_internal.h"
 
 namespace {
@@ -76,17 +77,13 @@ std::string BarText(int position)
     return text;
 }
 
-class MenuModels : public testing::Test {
+class MenuModels : public MainWindowTest {
 protected:
+    MenuModels() : MainWindowTest(kMenu) {}
     void SetUp() override
     {
-        ASSERT_EQ(0, ResModuleListInit());
-        ASSERT_EQ(0, ResModuleAdd(GetModuleHandleA(nullptr)));
-        HINSTANCE self = GetModuleHandleA(nullptr);
-        m_window = CreateWindowA("STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                 LoadMenuA(self, MAKEINTRESOURCEA(kMenu)), self, nullptr);
-        ASSERT_NE(nullptr, m_window);
-        GxSetMainWindow(m_window);
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(0, CmdLoad(nullptr, kTable));
         CmdInitShortcuts(m_window);
         ASSERT_EQ(0, MenuPersoInit());
@@ -97,12 +94,9 @@ protected:
         settings::FailPersoWriteAt(0);
         MenuPersoDone();
         CmdFreeAll();
-        GxSetMainWindow(nullptr);
-        if (m_window) DestroyWindow(m_window);
-        ResModuleListFree();
+        MainWindowTest::TearDown();
         DeleteKey(kUserKey);
     }
-    HWND m_window = nullptr;
 };
 
 TEST_F(MenuModels, StandardModelLeavesOutWhatTheTableDoesNotKnow)

@@ -70,6 +70,17 @@ protected:
         DeleteKey(kUserKey);
     }
     static HWND Open() { return WinCreate(nullptr, kScreen, kScreen, nullptr, TRUE, 0); }
+    // A window of the screen whose code is renamed "Reference" and whose
+    // name is hidden.
+    static HWND OpenRenamedAndHidden()
+    {
+        HWND w = Open();
+        if (w) {
+            Put(w, kCode, 1, "Reference");
+            Put(w, kName, 0, "");
+        }
+        return w;
+    }
     static bool Visible(HWND w, int16_t id) { return IsWindowVisible(GetDlgItem(w, id)) != FALSE; }
     static std::string Text(HWND w, int16_t id)
     {
@@ -211,10 +222,8 @@ TEST_F(Screens, RenameDialogGivesTheFieldItsLabel)
 
 TEST_F(Screens, ScreenDialogChangesTheFieldsTogether)
 {
-    HWND w = Open();
+    HWND w = OpenRenamedAndHidden();
     ASSERT_TRUE(w);
-    Put(w, kCode, 1, "Reference");
-    Put(w, kName, 0, "");
     WinActivate(w);
     long rows = 0;
     std::string label, hideText;
@@ -263,10 +272,8 @@ TEST_F(Screens, ScreenDialogChangesTheFieldsTogether)
 
 TEST_F(Screens, RebuiltWindowTakesTheRecordsOfItsSurvivingFields)
 {
-    HWND w = Open();
+    HWND w = OpenRenamedAndHidden();
     ASSERT_TRUE(w);
-    Put(w, kCode, 1, "Reference");
-    Put(w, kName, 0, "");
     ASSERT_EQ(0, WinRebuildFromTemplate(w, kShortScreen, nullptr, 0));
     EXPECT_EQ(kShortScreen, WinGetTemplateId(w));
     EXPECT_EQ("Reference", Text(w, kCodeLabel));
@@ -280,10 +287,8 @@ TEST_F(Screens, RebuiltWindowTakesTheRecordsOfItsSurvivingFields)
 
 TEST_F(Screens, SwitchOffShowsDefaultsAndOnAppliesAgain)
 {
-    HWND w = Open();
+    HWND w = OpenRenamedAndHidden();
     ASSERT_TRUE(w);
-    Put(w, kCode, 1, "Reference");
-    Put(w, kName, 0, "");
     SettingsSetStoreMode(1);
     SettingsSetStoreMode(0);
     EXPECT_EQ("Code", Text(w, kCodeLabel));
