@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "gxcore/errcodes.h"
+#include "gxtest/userkey.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menumodel.h"
@@ -32,15 +33,6 @@ bool KeyExists(const std::string& path)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
-}
-
-void DeleteKey(const char* path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    RegClearSubKeys(key);
-    RegCloseKey(key);
-    RegDeleteKeyA(HKEY_CURRENT_USER, path);
 }
 
 HKEY CreateKey(const std::string& path)
@@ -87,7 +79,7 @@ protected:
         ASSERT_EQ(0, CmdLoad(nullptr, kTable));
         CmdInitShortcuts(m_window);
         ASSERT_EQ(0, MenuPersoInit());
-        DeleteKey(kUserKey);
+        gxtest::DeleteUserKey(kUserKey);
     }
     void TearDown() override
     {
@@ -95,7 +87,7 @@ protected:
         MenuPersoDone();
         CmdFreeAll();
         MainWindowTest::TearDown();
-        DeleteKey(kUserKey);
+        gxtest::DeleteUserKey(kUserKey);
     }
 };
 

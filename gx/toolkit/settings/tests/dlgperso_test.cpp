@@ -10,6 +10,7 @@
 
 #include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtest/userkey.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/ids.h"
 #include "gxtk/list/list.h"
@@ -26,15 +27,6 @@ constexpr int16_t kCodeLabel = 9541, kCode = 9542, kNameLabel = 9543, kName = 95
                   kCompanyLabel = 9546, kCompany = 9547;
 constexpr const char* kUserKey = "Software\\GxTests\\Screens";
 const std::string kScreensKey = std::string(kUserKey) + "\\Personnalisation\\Ecrans";
-
-void DeleteKey(const char* path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    RegClearSubKeys(key);
-    RegCloseKey(key);
-    RegDeleteKeyA(HKEY_CURRENT_USER, path);
-}
 
 // A stored record: first id, visible flag, label (its zero left out when
 // cut is set).
@@ -61,13 +53,13 @@ protected:
     {
         ToolkitTest::SetUp();
         ASSERT_EQ(0, MenuPersoInit());
-        DeleteKey(kUserKey);
+        gxtest::DeleteUserKey(kUserKey);
     }
     void TearDown() override
     {
         ToolkitTest::TearDown();
         MenuPersoDone();
-        DeleteKey(kUserKey);
+        gxtest::DeleteUserKey(kUserKey);
     }
     static HWND Open() { return WinCreate(nullptr, kScreen, kScreen, nullptr, TRUE, 0); }
     // A window of the screen whose code is renamed "Reference" and whose
