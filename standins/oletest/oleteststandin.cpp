@@ -53,6 +53,24 @@ template <class T> void ReleaseOf(T*& p)
     p = nullptr;
 }
 
+// QueryInterface's answer: the interface found (null for none), held for
+// the caller.
+HRESULT Hand(IUnknown* found, void** out)
+{
+    *out = found;
+    if (!found) return E_NOINTERFACE;
+    found->AddRef();
+    return S_OK;
+}
+
+// Release of an object that counts its own references.
+template <class T> ULONG Drop(T* self, LONG& refs)
+{
+    LONG left = --refs;
+    if (left == 0) delete self;
+    return static_cast<ULONG>(left);
+}
+
 // ---- Event sources ---------------------------------------------------------
 
 class Source;
@@ -68,11 +86,8 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
-        *out = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IConnectionPoint)) return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
+        bool known = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IConnectionPoint);
+        return Hand(known ? this : nullptr, out);
     }
     STDMETHODIMP_(ULONG) AddRef() override;
     STDMETHODIMP_(ULONG) Release() override;
@@ -125,26 +140,18 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
-        *out = nullptr;
+        IUnknown* found = nullptr;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kIidEventSource))
-            *out = static_cast<IGxEventSource*>(this);
+            found = static_cast<IGxEventSource*>(this);
         else if (IsEqualIID(iid, IID_IProvideClassInfo) ||
                  (m_info2 && IsEqualIID(iid, IID_IProvideClassInfo2)))
-            *out = static_cast<IProvideClassInfo2*>(this);
+            found = static_cast<IProvideClassInfo2*>(this);
         else if (IsEqualIID(iid, IID_IConnectionPointContainer))
-            *out = static_cast<IConnectionPointContainer*>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
+            found = static_cast<IConnectionPointContainer*>(this);
+        return Hand(found, out);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++m_refs); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG left = --m_refs;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
+    STDMETHODIMP_(ULONG) Release() override { return Drop(this, m_refs); }
 
     STDMETHODIMP Fire(LONG which) override
     {
@@ -294,31 +301,23 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
-        *out = nullptr;
+        IUnknown* found = nullptr;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleObject))
-            *out = static_cast<IOleObject*>(this);
+            found = static_cast<IOleObject*>(this);
         else if (IsEqualIID(iid, IID_IOleInPlaceObject) || IsEqualIID(iid, IID_IOleWindow))
-            *out = static_cast<IOleInPlaceObject*>(this);
+            found = static_cast<IOleInPlaceObject*>(this);
         else if (IsEqualIID(iid, IID_IOleInPlaceActiveObject))
-            *out = static_cast<IOleInPlaceActiveObject*>(this);
+            found = static_cast<IOleInPlaceActiveObject*>(this);
         else if (IsEqualIID(iid, IID_IViewObject) || IsEqualIID(iid, IID_IViewObject2))
-            *out = static_cast<IViewObject2*>(this);
+            found = static_cast<IViewObject2*>(this);
         else if (IsEqualIID(iid, IID_IPersistStreamInit) || IsEqualIID(iid, IID_IPersist))
-            *out = static_cast<IPersistStreamInit*>(this);
+            found = static_cast<IPersistStreamInit*>(this);
         else if (IsEqualIID(iid, IID_IOleControl))
-            *out = static_cast<IOleControl*>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
+            found = static_cast<IOleControl*>(this);
+        return Hand(found, out);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++m_refs); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG left = --m_refs;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
+    STDMETHODIMP_(ULONG) Release() override { return Drop(this, m_refs); }
 
     // IOleObject
     STDMETHODIMP SetClientSite(IOleClientSite* site) override

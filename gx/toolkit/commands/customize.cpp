@@ -34,6 +34,7 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winrebuild.h"
 #include "gxtk/window/winstate.h"
+#include "list/list_rowarray.h"
 
 using namespace GXCore::ErrCodes;
 
@@ -55,12 +56,6 @@ HWND BarList(HWND dlg)
     return GetDlgItem(dlg, IDC_CUSTBARS);
 }
 
-long Selected(HWND list)
-{
-    long row = ListGetFirstSelected(list, nullptr);
-    return row >= 0 ? row : ListGetCurrentRow(list);
-}
-
 void SetTextIfOther(HWND w, const char* text)
 {
     char now[300] = "";
@@ -71,7 +66,7 @@ void SetTextIfOther(HWND w, const char* text)
 void ShowSelection(HWND dlg, custom::CUSTOMIZEBLOCK* b)
 {
     BARROW row{};
-    if (HdlArrayGet(b->rows, Selected(BarList(dlg)), &row) != 0) return;
+    if (HdlArrayGet(b->rows, custom::SelectedRow(BarList(dlg)), &row) != 0) return;
     SetTextIfOther(GetDlgItem(dlg, IDC_CUSTNAME), row.title);
     char text[kResTextSize];
     ResGetIndString(nullptr, IDL_CUSTOMIZE, row.visible ? 1 : 2, text);
@@ -145,7 +140,7 @@ void DrawBarCell(custom::CUSTOMIZEBLOCK* b, const LISTREQ_DRAWCELL* r)
 void Customise(HWND dlg, custom::CUSTOMIZEBLOCK* b)
 {
     BARROW row{};
-    if (HdlArrayGet(b->rows, Selected(BarList(dlg)), &row) != 0) return;
+    if (HdlArrayGet(b->rows, custom::SelectedRow(BarList(dlg)), &row) != 0) return;
     ApplyToolbars(dlg, b);
     b->palette = row.palette;
     DlgEndModeless(dlg, IDC_CUSTTOOLBAR);
@@ -170,19 +165,19 @@ LRESULT OnToolbarsList(HWND dlg, custom::CUSTOMIZEBLOCK* b, void* request)
 
 LRESULT OnToolbarsCommand(HWND dlg, custom::CUSTOMIZEBLOCK* b, int16_t id, int16_t code)
 {
-    // Buttons answer a click or a double click.
-    bool clicked = code == BN_CLICKED || code == 1 || code == BN_DOUBLECLICKED;
-    if (custom::IsPageTab(id)) {
-        if (id == IDC_TOOLBARSPAGE) return 0;
-        ApplyToolbars(dlg, b);
-        return custom::LoadPage(dlg, id) ? 0 : 1;
-    }
+    auto apply = [](HWND page, custom::CUSTOMIZEBLOCK* block) {
+        ApplyToolbars(page, block);
+        return true;
+    };
+    if (LRESULT done = custom::OnPageCommand(dlg, b, IDC_TOOLBARSPAGE, id, code, apply); done >= 0)
+        return done;
+    bool clicked = custom::IsButtonClick(code);
     switch (id) {
     case IDC_CUSTMODIFY:
         if (clicked) {
             char text[kTitleMax + 1] = "";
             GetDlgItemTextA(dlg, IDC_CUSTNAME, text, sizeof text);
-            long i = Selected(BarList(dlg));
+            long i = custom::SelectedRow(BarList(dlg));
             BARROW row{};
             if (text[0] && HdlArrayGet(b->rows, i, &row) == 0) {
                 lstrcpynA(row.title, text, sizeof row.title);
@@ -193,7 +188,7 @@ LRESULT OnToolbarsCommand(HWND dlg, custom::CUSTOMIZEBLOCK* b, int16_t id, int16
         return 1;
     case IDC_CUSTHIDE:
         if (clicked) {
-            long i = Selected(BarList(dlg));
+            long i = custom::SelectedRow(BarList(dlg));
             BARROW row{};
             if (HdlArrayGet(b->rows, i, &row) == 0) {
                 row.visible = row.visible ? 0 : 1;
@@ -208,15 +203,6 @@ LRESULT OnToolbarsCommand(HWND dlg, custom::CUSTOMIZEBLOCK* b, int16_t id, int16
         return 1;
     case IDC_CUSTTIPS:
         EnableWindow(GetDlgItem(dlg, IDC_CUSTTIPKEYS), Checked(dlg, IDC_CUSTTIPS));
-        return 1;
-    case IDOK:
-        if (code == 0 || code == 5) {
-            ApplyToolbars(dlg, b);
-            DlgEndModeless(dlg, IDOK);
-        }
-        return 1;
-    case IDCANCEL:
-        if (code == 0 || code == 5) DlgEndModeless(dlg, IDCANCEL);
         return 1;
     default:
         return 0;
@@ -263,10 +249,7 @@ LRESULT ToolbarsWork(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG: {
         auto* b = reinterpret_cast<custom::CUSTOMIZEBLOCK*>(lp);
-        if (short rc = b ? OpenDialog(dlg, b) : GXERR_NOMEMORY) {
-            MsgShow(nullptr, rc, IDMT_CUSTOMIZE);
-            DlgEndModeless(dlg, IDCANCEL);
-        }
+        if (short rc = b ? OpenDialog(dlg, b) : GXERR_NOMEMORY) custom::CloseOnError(dlg, rc);
         return 0;
     }
     case GXM_REBUILD: {
@@ -276,10 +259,7 @@ LRESULT ToolbarsWork(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             custom::FreeRows(dlg, IDC_CUSTBARS);
             return 0;
         }
-        if (short rc = InitToolbars(dlg, b)) {
-            MsgShow(nullptr, rc, IDMT_CUSTOMIZE);
-            DlgEndModeless(dlg, IDCANCEL);
-        }
+        if (short rc = InitToolbars(dlg, b)) custom::CloseOnError(dlg, rc);
         return 0;
     }
     case GXM_COMMAND: {
@@ -326,22 +306,54 @@ bool LoadPage(HWND dlg, int16_t pageId)
     return WinLoadTemplate(dlg, templateId, proc, reinterpret_cast<LPARAM>(b)) == 0;
 }
 
+LRESULT OnPageCommand(HWND dlg, CUSTOMIZEBLOCK* b, int16_t ownTab, int16_t id, int16_t code, ApplyPage apply)
+{
+    if (IsPageTab(id)) {
+        if (id == ownTab) return 0;
+        if (!apply(dlg, b)) return 1;
+        return LoadPage(dlg, id) ? 0 : 1;
+    }
+    switch (id) {
+    case IDOK:
+        if (IsEndClick(code) && apply(dlg, b)) DlgEndModeless(dlg, IDOK);
+        return 1;
+    case IDCANCEL:
+        if (IsEndClick(code)) DlgEndModeless(dlg, IDCANCEL);
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+void CloseOnError(HWND dlg, short rc)
+{
+    MsgShow(nullptr, rc, IDMT_CUSTOMIZE);
+    DlgEndModeless(dlg, IDCANCEL);
+}
+
+long SelectedRow(HWND list)
+{
+    long row = ListGetFirstSelected(list, nullptr);
+    return row >= 0 ? row : ListGetCurrentRow(list);
+}
+
+void DrawCommandImage(const CUSTOMIZEBLOCK* b, const LISTREQ_DRAWCELL* r, int16_t image)
+{
+    if (!b->images || image < 0) return;
+    HPALETTE old = b->drawPalette ? SelectPalette(r->dc, b->drawPalette, FALSE) : nullptr;
+    if (b->drawPalette) RealizePalette(r->dc);
+    ImageList_Draw(b->images, image, r->dc, r->rect.left, r->rect.top + 1, ILD_TRANSPARENT);
+    if (old) SelectPalette(r->dc, old, FALSE);
+}
+
 void DescribeList(HWND dlg, int16_t id, int16_t bar, HDLARRAY rows, int rowExtra)
 {
     HWND list = GetDlgItem(dlg, id);
     LISTDESC d{};
     if (ListGetDesc(list, &d)) return;
-    d.base = -1;
-    d.file = d.index = 0;
-    d.headerHeight = 0;
-    d.rowDataSize = 0;
-    d.columnsId = id;
-    d.vScrollId[0] = 0;
-    d.vScrollId[1] = bar;
-    d.rowArray = rows;
-    d.font = nullptr;
-    d.rowHeight = static_cast<int16_t>(HIWORD(WinFontBaseUnits(GetWindowFont(dlg))) + rowExtra);
-    d.rowCount = HdlArrayCount(rows);
+    DescribeRowArray(&d, id, bar, rows,
+                     static_cast<int16_t>(HIWORD(WinFontBaseUnits(GetWindowFont(dlg))) + rowExtra),
+                     HdlArrayCount(rows));
     ListSetDesc(list, &d, FALSE);
     // The last column takes the width the others leave.
     if (ListGetDesc(list, &d) == 0) {

@@ -10,6 +10,7 @@
 
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/files/filedlg.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/ole/dragdrop.h"
 
 namespace custom {
@@ -70,6 +71,27 @@ void DescribeList(HWND dlg, int16_t list, int16_t bar, HDLARRAY rows, int rowExt
 void FreeRows(HWND dlg, int16_t list);
 // The common end: rows, images, drawing palette and data.
 void CloseDialog(HWND dlg);
+// The error shown and the dialog cancelled (a page that did not load).
+void CloseOnError(HWND dlg, short rc);
+// The selected row of a page's list, or its current row.
+long SelectedRow(HWND list);
+// Command image `image` of the block's list drawn in the cell (none: -1).
+void DrawCommandImage(const CUSTOMIZEBLOCK* b, const LISTREQ_DRAWCELL* r, int16_t image);
+
+// The pages' buttons answer a click, a double click or code 1; OK and
+// Cancel only the first two.
+inline bool IsButtonClick(int16_t code)
+{
+    return code == BN_CLICKED || code == 1 || code == BN_DOUBLECLICKED;
+}
+inline bool IsEndClick(int16_t code)
+{
+    return code == BN_CLICKED || code == BN_DOUBLECLICKED;
+}
+// What every page does with the tabs, OK and Cancel: `apply` keeps the
+// page's changes, false when the page must stay. -1 for other commands.
+using ApplyPage = bool (*)(HWND dlg, CUSTOMIZEBLOCK* b);
+LRESULT OnPageCommand(HWND dlg, CUSTOMIZEBLOCK* b, int16_t ownTab, int16_t id, int16_t code, ApplyPage apply);
 
 // Moving item s of the menus page's tree onto item t, as a drop does:
 // whether the move is allowed (no effect shown otherwise), and the move

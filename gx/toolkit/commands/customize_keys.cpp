@@ -46,8 +46,7 @@ HWND KeyList(HWND dlg)
 
 long Selected(HWND dlg)
 {
-    long row = ListGetFirstSelected(KeyList(dlg), nullptr);
-    return row >= 0 ? row : ListGetCurrentRow(KeyList(dlg));
+    return custom::SelectedRow(KeyList(dlg));
 }
 
 HDLARRAY BuildRows()
@@ -187,12 +186,7 @@ void DrawKeyCell(custom::CUSTOMIZEBLOCK* b, const LISTREQ_DRAWCELL* r)
     if (HdlArrayGet(b->rows, r->row, &row) != 0) return;
     switch (r->column) {
     case 1:
-        if (b->images && row.image >= 0) {
-            HPALETTE old = b->drawPalette ? SelectPalette(r->dc, b->drawPalette, FALSE) : nullptr;
-            if (b->drawPalette) RealizePalette(r->dc);
-            ImageList_Draw(b->images, row.image, r->dc, r->rect.left, r->rect.top + 1, ILD_TRANSPARENT);
-            if (old) SelectPalette(r->dc, old, FALSE);
-        }
+        custom::DrawCommandImage(b, r, row.image);
         break;
     case 2:
         DrawBitmapText(nullptr, r->dc, &r->rect, 0, 0, row.shortText, 0);
@@ -226,7 +220,6 @@ LRESULT OnList(HWND dlg, custom::CUSTOMIZEBLOCK* b, void* request)
 LRESULT OnCommand(HWND dlg, custom::CUSTOMIZEBLOCK* b, int16_t id, void* record)
 {
     int16_t code = *static_cast<int16_t*>(record);
-    bool clicked = code == BN_CLICKED || code == 1 || code == BN_DOUBLECLICKED;
     if (id == IDC_KEYEDIT) {
         switch (code) {
         case EDITN_CHECKCHAR:
@@ -239,11 +232,13 @@ LRESULT OnCommand(HWND dlg, custom::CUSTOMIZEBLOCK* b, int16_t id, void* record)
             return 0;
         }
     }
-    if (custom::IsPageTab(id)) {
-        if (id == IDC_KEYBOARDPAGE) return 0;
-        ApplyKeyboard(b);
-        return custom::LoadPage(dlg, id) ? 0 : 1;
-    }
+    auto apply = [](HWND, custom::CUSTOMIZEBLOCK* block) {
+        ApplyKeyboard(block);
+        return true;
+    };
+    if (LRESULT done = custom::OnPageCommand(dlg, b, IDC_KEYBOARDPAGE, id, code, apply); done >= 0)
+        return done;
+    bool clicked = custom::IsButtonClick(code);
     switch (id) {
     case IDC_KEYASSIGN:
         if (clicked) Assign(dlg, b);
@@ -253,15 +248,6 @@ LRESULT OnCommand(HWND dlg, custom::CUSTOMIZEBLOCK* b, int16_t id, void* record)
         return 1;
     case IDC_KEYRESET:
         if (clicked) Reset(dlg, b);
-        return 1;
-    case IDOK:
-        if (code == 0 || code == 5) {
-            ApplyKeyboard(b);
-            DlgEndModeless(dlg, IDOK);
-        }
-        return 1;
-    case IDCANCEL:
-        if (code == 0 || code == 5) DlgEndModeless(dlg, IDCANCEL);
         return 1;
     default:
         return 0;
@@ -278,10 +264,7 @@ LRESULT KeyboardWork(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             custom::FreeRows(dlg, IDC_KEYLIST);
             return 0;
         }
-        if (short rc = InitKeyboard(dlg, b)) {
-            MsgShow(nullptr, rc, IDMT_CUSTOMIZE);
-            DlgEndModeless(dlg, IDCANCEL);
-        }
+        if (short rc = InitKeyboard(dlg, b)) custom::CloseOnError(dlg, rc);
         return 0;
     case GXM_COMMAND: {
         auto id = static_cast<int16_t>(LOWORD(wp));

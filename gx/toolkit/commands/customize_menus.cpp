@@ -774,12 +774,7 @@ LRESULT OnList(HWND dlg, custom::CUSTOMIZEBLOCK* b, void* request)
         COMMANDROW row{};
         if (HdlArrayGet(b->rows, r->row, &row)) return 1;
         if (r->column == 1) {
-            if (b->images && row.image >= 0) {
-                HPALETTE old = b->drawPalette ? SelectPalette(r->dc, b->drawPalette, FALSE) : nullptr;
-                if (b->drawPalette) RealizePalette(r->dc);
-                ImageList_Draw(b->images, row.image, r->dc, r->rect.left, r->rect.top + 1, ILD_TRANSPARENT);
-                if (old) SelectPalette(r->dc, old, FALSE);
-            }
+            custom::DrawCommandImage(b, r, row.image);
         } else {
             DrawBitmapText(nullptr, r->dc, &r->rect, 0, 0, row.text, 0);
         }
@@ -792,12 +787,8 @@ LRESULT OnList(HWND dlg, custom::CUSTOMIZEBLOCK* b, void* request)
 
 LRESULT OnCommand(HWND dlg, custom::CUSTOMIZEBLOCK* b, int16_t id, int16_t code)
 {
-    bool clicked = code == BN_CLICKED || code == 1 || code == BN_DOUBLECLICKED;
-    if (custom::IsPageTab(id)) {
-        if (id == IDC_MENUSPAGE) return 0;
-        if (!Save(dlg, b)) return 1;
-        return custom::LoadPage(dlg, id) ? 0 : 1;
-    }
+    if (LRESULT done = custom::OnPageCommand(dlg, b, IDC_MENUSPAGE, id, code, Save); done >= 0) return done;
+    bool clicked = custom::IsButtonClick(code);
     switch (id) {
     case IDC_MENUSNEWGROUP:
         if (clicked) NewGroup(dlg, b);
@@ -817,12 +808,6 @@ LRESULT OnCommand(HWND dlg, custom::CUSTOMIZEBLOCK* b, int16_t id, int16_t code)
     case IDC_MENUSRESET:
         if (clicked) Reset(dlg, b);
         return 1;
-    case IDOK:
-        if ((code == 0 || code == 5) && Save(dlg, b)) DlgEndModeless(dlg, IDOK);
-        return 1;
-    case IDCANCEL:
-        if (code == 0 || code == 5) DlgEndModeless(dlg, IDCANCEL);
-        return 1;
     default:
         return 0;
     }
@@ -840,8 +825,7 @@ LRESULT MenusWork(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         }
         if (short rc = InitMenus(dlg, b)) {
             CloseMenus(dlg, b);
-            MsgShow(nullptr, rc, IDMT_CUSTOMIZE);
-            DlgEndModeless(dlg, IDCANCEL);
+            custom::CloseOnError(dlg, rc);
         }
         return 0;
     case WM_NOTIFY: {

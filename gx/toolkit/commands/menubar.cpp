@@ -2,6 +2,7 @@
 // with its last enabled command and enabled again with its first.
 #include <cstring>
 
+#include "commands/menufind_internal.h"
 #include "gxtk/commands/menu.h"
 #include "gxtk/toolkit.h"
 
@@ -21,20 +22,7 @@ bool Greyed(UINT state)
 // The item of a command: the menu that holds it and its position there.
 bool FindItem(HMENU menu, WORD id, HMENU* holder, int* position)
 {
-    int count = GetMenuItemCount(menu);
-    for (int pos = 0; pos < count; ++pos) {
-        MENUITEMINFOA info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_SUBMENU;
-        if (!GetMenuItemInfoA(menu, static_cast<UINT>(pos), TRUE, &info)) continue;
-        if (!info.hSubMenu && info.wID == id) {
-            *holder = menu;
-            *position = pos;
-            return true;
-        }
-        if (info.hSubMenu && FindItem(info.hSubMenu, id, holder, position)) return true;
-    }
-    return false;
+    return MenuFindItemDeep(menu, id, false, holder, position);
 }
 
 // The menu and position of the item that opens popup; false at the top.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/menufind_internal.h"
 #include "commands/menumodel_internal.h"
 #include "gxcore/errcodes.h"
 #include "gxtk/base/restext.h"
@@ -33,27 +34,6 @@ void ItemText(HMENU menu, int position, char* text)
     text[0] = '\0';
     GetMenuStringA(menu, static_cast<UINT>(position), text, kMenuTextSize, MF_BYPOSITION);
     if (char* tab = strchr(text, '\t')) *tab = '\0';
-}
-
-// The item of id in menu or its pop-ups (not the pop-ups themselves unless
-// popups is set).
-bool FindLive(HMENU menu, WORD id, bool popups, HMENU* holder, int* position)
-{
-    if (!menu) return false;
-    int count = GetMenuItemCount(menu);
-    for (int pos = 0; pos < count; ++pos) {
-        MENUITEMINFOA info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_SUBMENU;
-        if (!GetMenuItemInfoA(menu, static_cast<UINT>(pos), TRUE, &info)) continue;
-        if (info.wID == id && (popups || !info.hSubMenu)) {
-            *holder = menu;
-            *position = pos;
-            return true;
-        }
-        if (info.hSubMenu && FindLive(info.hSubMenu, id, popups, holder, position)) return true;
-    }
-    return false;
 }
 
 UINT TableState(WORD id)
@@ -293,7 +273,7 @@ short MenuBuildFromModel(MENUMODEL model, HMENU target, HMENU live, bool update)
         case MENUITEM_COMMAND:
             if (CmdIsKnown(id) && !CmdHasFlag(id, CMD_NOT_OFFERED))
                 ok = AppendText(target, MFT_STRING, TableState(id), id, nullptr, item.text);
-            else if (FindLive(live, id, false, &holder, &pos))
+            else if (MenuFindItemDeep(live, id, false, &holder, &pos))
                 ok = TakeLive(target, holder, pos, false, update, item.text);
             break;
         case MENUITEM_POPUP:
@@ -302,7 +282,7 @@ short MenuBuildFromModel(MENUMODEL model, HMENU target, HMENU live, bool update)
                 ok = popup && MenuBuildFromModel(item.sub, popup, live, false) == 0 &&
                      AppendText(target, MFT_STRING, TableState(id), id, popup, item.text);
                 if (!ok && popup) DestroyMenu(popup);
-            } else if (CmdIsKnown(id) && FindLive(live, id, true, &holder, &pos)) {
+            } else if (CmdIsKnown(id) && MenuFindItemDeep(live, id, true, &holder, &pos)) {
                 // The live pop-up survives the old bar: taken out of it
                 // before that bar is destroyed.
                 HMENU sub = GetSubMenu(holder, pos);

@@ -1,5 +1,6 @@
 // Operations on any menu: lookup, greying, and the cleanup that drops empty
 // pop-ups and extra separators.
+#include "commands/menufind_internal.h"
 #include "gxtk/commands/menu.h"
 
 namespace {
@@ -94,4 +95,23 @@ void MenuCleanupWindow(HWND window) noexcept
     int count = GetMenuItemCount(bar);
     for (int pos = 0; pos < count; ++pos)
         if (HMENU sub = GetSubMenu(bar, pos)) MenuCleanup(sub);
+}
+
+bool MenuFindItemDeep(HMENU menu, WORD id, bool popups, HMENU* holder, int* position) noexcept
+{
+    if (!menu) return false;
+    int count = GetMenuItemCount(menu);
+    for (int pos = 0; pos < count; ++pos) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoA(menu, static_cast<UINT>(pos), TRUE, &info)) continue;
+        if (info.wID == id && (popups || !info.hSubMenu)) {
+            *holder = menu;
+            *position = pos;
+            return true;
+        }
+        if (info.hSubMenu && MenuFindItemDeep(info.hSubMenu, id, popups, holder, position)) return true;
+    }
+    return false;
 }

@@ -21,6 +21,7 @@
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "list/list_rowarray.h"
 
 using namespace GXCore::ErrCodes;
 
@@ -140,17 +141,7 @@ bool MoreInit(HWND dlg)
     LISTDESC d{};
     if (rc == 0) rc = list ? ListGetDesc(list, &d) : GXERR_HANDLE;
     if (rc == 0) {
-        d.base = -1;
-        d.file = d.index = 0;
-        d.headerHeight = 0;
-        d.rowDataSize = 0;
-        d.columnsId = IDC_MOREWINDOWSLIST;
-        d.vScrollId[0] = 0;
-        d.vScrollId[1] = IDC_MOREWINDOWSBAR;
-        d.rowArray = List;
-        d.font = nullptr;
-        d.rowHeight = 0;
-        d.rowCount = Count();
+        DescribeRowArray(&d, IDC_MOREWINDOWSLIST, IDC_MOREWINDOWSBAR, List, 0, Count());
         rc = ListSetDesc(list, &d, TRUE);
     }
     if (rc) {

@@ -19,6 +19,7 @@
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "list/list_rowarray.h"
 #include "settings/dlgperso_internal.h"
 
 using namespace GXCore::ErrCodes;
@@ -138,17 +139,8 @@ bool OnInit(HWND dlg, HWND window)
     LISTDESC d{};
     if (rc == 0) rc = list ? ListGetDesc(list, &d) : GXERR_HANDLE;
     if (rc == 0) {
-        d.base = -1;
-        d.file = d.index = 0;
-        d.headerHeight = 0;
-        d.rowDataSize = 0;
-        d.columnsId = IDC_PERSOLIST;
-        d.vScrollId[0] = 0;
-        d.vScrollId[1] = IDC_PERSOLISTBAR;
-        d.rowArray = data.rows;
-        d.font = nullptr;
-        d.rowHeight = static_cast<int16_t>(HIWORD(WinFontBaseUnits(nullptr)));
-        d.rowCount = HdlArrayCount(data.rows);
+        DescribeRowArray(&d, IDC_PERSOLIST, IDC_PERSOLISTBAR, data.rows,
+                         static_cast<int16_t>(HIWORD(WinFontBaseUnits(nullptr))), HdlArrayCount(data.rows));
         rc = ListSetDesc(list, &d, TRUE);
     }
     if (rc) {

@@ -85,6 +85,22 @@ bool Step(bool dispatch, bool* escaped)
     return true;
 }
 
+// Follows the cursor until the button is released (true) or the drag is
+// escaped (false): move(p, previous) at each new position.
+template <typename F> bool TrackCursor(bool full, POINT start, F&& move)
+{
+    POINT last = start;
+    bool escaped = false;
+    while (Step(full, &escaped)) {
+        POINT p;
+        GetCursorPos(&p);
+        if (p.x == last.x && p.y == last.y) continue;
+        move(p, last);
+        last = p;
+    }
+    return !escaped;
+}
+
 void Resize(RECT& r, LONG w, LONG h)
 {
     r.right = r.left + w;
@@ -126,15 +142,9 @@ void Drag(HWND palette, int bar, POINT cursor)
         auto thick = [&] { return target < 0; };
         SetCapture(capture);
         if (!full) brush.Draw(shape, thick());
-        POINT last = cursor;
-        bool escaped = false;
-        while (Step(full, &escaped)) {
-            POINT p;
-            GetCursorPos(&p);
-            if (p.x == last.x && p.y == last.y) continue;
+        bool dropped = TrackCursor(full, cursor, [&](POINT p, POINT last) {
             if (!full) brush.Draw(shape, thick());
             OffsetRect(&shape, p.x - last.x, p.y - last.y);
-            last = p;
             int now = -1;
             for (int b = 0; b < 4 && now < 0; ++b)
                 if (Toolkit.bars[b] && PtInRect(&zones[b], p) && PaletteCanDock(palette, b)) now = b;
@@ -165,10 +175,10 @@ void Drag(HWND palette, int bar, POINT cursor)
                 PaletteMoveTo(palette, target, POINT{shape.left, shape.top});
             else
                 brush.Draw(shape, thick());
-        }
+        });
         if (GetCapture() == capture) ReleaseCapture();
         if (!full) brush.Draw(shape, thick());
-        if (!escaped) PaletteMoveTo(palette, target, POINT{shape.left, shape.top});
+        if (dropped) PaletteMoveTo(palette, target, POINT{shape.left, shape.top});
     });
 }
 
@@ -227,13 +237,7 @@ void ResizeDrag(HWND palette, int hit, POINT cursor)
         };
         SetCapture(palette);
         if (!full) brush.Draw(shape, true);
-        POINT last = cursor;
-        bool escaped = false;
-        while (Step(full, &escaped)) {
-            POINT p;
-            GetCursorPos(&p);
-            if (p.x == last.x && p.y == last.y) continue;
-            last = p;
+        bool dropped = TrackCursor(full, cursor, [&](POINT p, POINT) {
             RECT next = shapeFor(p);
             if (full) {
                 if (next.left < 0) OffsetRect(&next, -next.left, 0);
@@ -246,10 +250,10 @@ void ResizeDrag(HWND palette, int hit, POINT cursor)
                 brush.Draw(next, true);
             }
             shape = next;
-        }
+        });
         if (GetCapture() == palette) ReleaseCapture();
         if (!full) brush.Draw(shape, true);
-        if (escaped) {
+        if (!dropped) {
             if (full)
                 SetWindowPos(palette, nullptr, window.left, window.top, window.right - window.left,
                              window.bottom - window.top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -16,6 +16,7 @@
 #include "gxtk/ids.h"
 #include "gxtk/text/textcheck.h"
 #include "gxtk/toolkit.h"
+#include "mainwindow_fixture.h"
 
 namespace {
 
@@ -24,27 +25,21 @@ constexpr short kEmptyTable = 9501;
 constexpr WORD kMenu = 9500;
 constexpr WORD kNew = 1001, kOpen = 1002, kDelete = 1003, kFileTitle = 1000, kLocked = 1004, kQuit = 1005;
 
-class Commands : public testing::Test {
+class Commands : public MainWindowTest {
 protected:
+    Commands() : MainWindowTest(kMenu) {}
     void SetUp() override
     {
-        ASSERT_EQ(0, ResModuleListInit());
-        ASSERT_EQ(0, ResModuleAdd(GetModuleHandleA(nullptr)));
-        HINSTANCE self = GetModuleHandleA(nullptr);
-        m_window = CreateWindowA("STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                 LoadMenuA(self, MAKEINTRESOURCEA(kMenu)), self, nullptr);
-        ASSERT_NE(nullptr, m_window);
-        GxSetMainWindow(m_window);
-        AccelInstall(LoadAcceleratorsA(self, MAKEINTRESOURCEA(kMenu)));
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        AccelInstall(LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenu)));
         ASSERT_EQ(0, CmdLoad(nullptr, kTable));
     }
     void TearDown() override
     {
         CmdFreeAll();
         AccelInstall(nullptr);
-        GxSetMainWindow(nullptr);
-        if (m_window) DestroyWindow(m_window);
-        ResModuleListFree();
+        MainWindowTest::TearDown();
     }
     HMENU Bar() const { return GetMenu(m_window); }
     bool TitleGreyed(int position) const
@@ -57,8 +52,6 @@ protected:
         CmdGetShortText(id, text);
         return text;
     }
-
-    HWND m_window = nullptr;
 };
 
 TEST_F(Commands, LoadTakesRecordsTextsAndBitmaps)

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "gxcore/errcodes.h"
+#include "gxtest/userkey.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/ids.h"
 #include "gxtk/settings/menustore.h"
 #include "gxtk/toolkit.h"
+#include "mainwindow_fixture.h"
 #include "settings/settings_internal.h"
 
 namespace {
@@ -31,15 +33,6 @@ bool KeyExists(const std::string& path)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
-}
-
-void DeleteKey(const char* path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    RegClearSubKeys(key);
-    RegCloseKey(key);
-    RegDeleteKeyA(HKEY_CURRENT_USER, path);
 }
 
 HKEY CreateKey(const std::string& path)
@@ -76,33 +69,26 @@ std::string BarText(int position)
     return text;
 }
 
-class MenuModels : public testing::Test {
+class MenuModels : public MainWindowTest {
 protected:
+    MenuModels() : MainWindowTest(kMenu) {}
     void SetUp() override
     {
-        ASSERT_EQ(0, ResModuleListInit());
-        ASSERT_EQ(0, ResModuleAdd(GetModuleHandleA(nullptr)));
-        HINSTANCE self = GetModuleHandleA(nullptr);
-        m_window = CreateWindowA("STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                 LoadMenuA(self, MAKEINTRESOURCEA(kMenu)), self, nullptr);
-        ASSERT_NE(nullptr, m_window);
-        GxSetMainWindow(m_window);
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(0, CmdLoad(nullptr, kTable));
         CmdInitShortcuts(m_window);
         ASSERT_EQ(0, MenuPersoInit());
-        DeleteKey(kUserKey);
+        gxtest::DeleteUserKey(kUserKey);
     }
     void TearDown() override
     {
         settings::FailPersoWriteAt(0);
         MenuPersoDone();
         CmdFreeAll();
-        GxSetMainWindow(nullptr);
-        if (m_window) DestroyWindow(m_window);
-        ResModuleListFree();
-        DeleteKey(kUserKey);
+        MainWindowTest::TearDown();
+        gxtest::DeleteUserKey(kUserKey);
     }
-    HWND m_window = nullptr;
 };
 
 TEST_F(MenuModels, StandardModelLeavesOutWhatTheTableDoesNotKnow)

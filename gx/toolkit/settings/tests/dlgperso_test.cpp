@@ -10,6 +10,7 @@
 
 #include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtest/userkey.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/ids.h"
 #include "gxtk/list/list.h"
@@ -26,15 +27,6 @@ constexpr int16_t kCodeLabel = 9541, kCode = 9542, kNameLabel = 9543, kName = 95
                   kCompanyLabel = 9546, kCompany = 9547;
 constexpr const char* kUserKey = "Software\\GxTests\\Screens";
 const std::string kScreensKey = std::string(kUserKey) + "\\Personnalisation\\Ecrans";
-
-void DeleteKey(const char* path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    RegClearSubKeys(key);
-    RegCloseKey(key);
-    RegDeleteKeyA(HKEY_CURRENT_USER, path);
-}
 
 // A stored record: first id, visible flag, label (its zero left out when
 // cut is set).
@@ -61,15 +53,26 @@ protected:
     {
         ToolkitTest::SetUp();
         ASSERT_EQ(0, MenuPersoInit());
-        DeleteKey(kUserKey);
+        gxtest::DeleteUserKey(kUserKey);
     }
     void TearDown() override
     {
         ToolkitTest::TearDown();
         MenuPersoDone();
-        DeleteKey(kUserKey);
+        gxtest::DeleteUserKey(kUserKey);
     }
     static HWND Open() { return WinCreate(nullptr, kScreen, kScreen, nullptr, TRUE, 0); }
+    // A window of the screen whose code is renamed "Reference" and whose
+    // name is hidden.
+    static HWND OpenRenamedAndHidden()
+    {
+        HWND w = Open();
+        if (w) {
+            Put(w, kCode, 1, "Reference");
+            Put(w, kName, 0, "");
+        }
+        return w;
+    }
     static bool Visible(HWND w, int16_t id) { return IsWindowVisible(GetDlgItem(w, id)) != FALSE; }
     static std::string Text(HWND w, int16_t id)
     {
@@ -211,10 +214,8 @@ TEST_F(Screens, RenameDialogGivesTheFieldItsLabel)
 
 TEST_F(Screens, ScreenDialogChangesTheFieldsTogether)
 {
-    HWND w = Open();
+    HWND w = OpenRenamedAndHidden();
     ASSERT_TRUE(w);
-    Put(w, kCode, 1, "Reference");
-    Put(w, kName, 0, "");
     WinActivate(w);
     long rows = 0;
     std::string label, hideText;
@@ -263,10 +264,8 @@ TEST_F(Screens, ScreenDialogChangesTheFieldsTogether)
 
 TEST_F(Screens, RebuiltWindowTakesTheRecordsOfItsSurvivingFields)
 {
-    HWND w = Open();
+    HWND w = OpenRenamedAndHidden();
     ASSERT_TRUE(w);
-    Put(w, kCode, 1, "Reference");
-    Put(w, kName, 0, "");
     ASSERT_EQ(0, WinRebuildFromTemplate(w, kShortScreen, nullptr, 0));
     EXPECT_EQ(kShortScreen, WinGetTemplateId(w));
     EXPECT_EQ("Reference", Text(w, kCodeLabel));
@@ -280,10 +279,8 @@ TEST_F(Screens, RebuiltWindowTakesTheRecordsOfItsSurvivingFields)
 
 TEST_F(Screens, SwitchOffShowsDefaultsAndOnAppliesAgain)
 {
-    HWND w = Open();
+    HWND w = OpenRenamedAndHidden();
     ASSERT_TRUE(w);
-    Put(w, kCode, 1, "Reference");
-    Put(w, kName, 0, "");
     SettingsSetStoreMode(1);
     SettingsSetStoreMode(0);
     EXPECT_EQ("Code", Text(w, kCodeLabel));

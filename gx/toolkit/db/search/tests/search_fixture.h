@@ -15,8 +15,10 @@
 #include "gxtk/controls/pop.h"
 #include "gxtk/db/criteria/crittest.h"
 #include "gxtk/db/search/search.h"
+#include "gxtk/ids.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
+#include "gxtk/window/dlgctrl.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace searchtest {
@@ -303,6 +305,34 @@ protected:
     // The items of the last pop-up menu tracked over the frame, which
     // closes it at once.
     std::vector<std::string> menu;
+};
+
+// Window IDD_SEARCH's tests: its controls read, and a field chosen.
+class SearchWindowTest : public SearchTest {
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        SearchRegisterWindows();
+    }
+    static HWND Item(HWND w, int16_t id) { return DlgGetItem(w, id); }
+    static bool Visible(HWND w, int16_t id) { return IsWindowVisible(Item(w, id)) != FALSE; }
+    static std::string Text(HWND w, int16_t id)
+    {
+        char text[256] = {};
+        GetWindowTextA(Item(w, id), text, sizeof text);
+        return text;
+    }
+    // The field of that row chosen in the field list, and an operator.
+    static void Choose(HWND w, long row, int16_t op)
+    {
+        ListSelectOnlyRow(Item(w, IDC_SEARCHLIST), row, 0);
+        LISTREQ_ROW key{LREQ_KEYUP, 0};
+        SendMessageA(w, GXM_COMMAND, IDC_SEARCHLIST, reinterpret_cast<LPARAM>(&key));
+        HWND pop = Item(w, IDC_SEARCHOP);
+        PopSetCur(pop, PopFindItemCode(pop, op));
+        SendMessageA(w, GXM_SEARCHBOUNDS, 0, 0);
+    }
 };
 
 } // namespace searchtest

@@ -34,34 +34,17 @@ struct CALNOTE {
     int32_t date;
 };
 
-class SearchFields : public SearchTest {
+class SearchFields : public SearchWindowTest {
 protected:
     void SetUp() override
     {
-        SearchTest::SetUp();
-        SearchRegisterWindows();
+        SearchWindowTest::SetUp();
         ASSERT_EQ(0, CmdLoad(nullptr, kCommands));
     }
     void TearDown() override
     {
-        SearchTest::TearDown();
+        SearchWindowTest::TearDown();
         CmdFreeAll();
-    }
-    static HWND Item(HWND w, int16_t id) { return DlgGetItem(w, id); }
-    static std::string Text(HWND w, int16_t id)
-    {
-        char text[256] = {};
-        GetWindowTextA(Item(w, id), text, sizeof text);
-        return text;
-    }
-    static void Choose(HWND w, long row, int16_t op)
-    {
-        ListSelectOnlyRow(Item(w, IDC_SEARCHLIST), row, 0);
-        LISTREQ_ROW key{LREQ_KEYUP, 0};
-        SendMessageA(w, GXM_COMMAND, IDC_SEARCHLIST, reinterpret_cast<LPARAM>(&key));
-        HWND pop = Item(w, IDC_SEARCHOP);
-        PopSetCur(pop, PopFindItemCode(pop, op));
-        SendMessageA(w, GXM_SEARCHBOUNDS, 0, 0);
     }
     // The bound controls shown, by their names in order.
     static std::vector<std::string> Shown(HWND w)
@@ -203,8 +186,8 @@ TEST_F(SearchFields, NewValueOfAListFieldIsThePositionChosenInItsPop)
     for (const Case& c : cases) {
         PopSetCur(Item(w, IDC_REPLACEFIELD), c.field);
         SendMessageA(w, GXM_SEARCHREPLACEFIELD, 0, 0);
-        EXPECT_EQ(!c.items.empty(), IsWindowVisible(Item(w, IDC_REPLACECHOICE)) != FALSE) << c.field;
-        EXPECT_EQ(c.items.empty(), IsWindowVisible(Item(w, IDC_REPLACEVALUE)) != FALSE) << c.field;
+        EXPECT_EQ(!c.items.empty(), Visible(w, IDC_REPLACECHOICE)) << c.field;
+        EXPECT_EQ(c.items.empty(), Visible(w, IDC_REPLACEVALUE)) << c.field;
         if (!c.items.empty()) EXPECT_EQ(c.items, Items(Item(w, IDC_REPLACECHOICE)));
     }
 
@@ -258,7 +241,7 @@ TEST_F(SearchFields, ListPositionsAndDateTextsAreTheBoundsOfCriteria)
         } else {
             EXPECT_EQ("jj012027", Text(w, IDC_SEARCHFROMDATE));
             EXPECT_EQ("31122027", Text(w, IDC_SEARCHTODATE));
-            EXPECT_TRUE(IsWindowVisible(Item(w, IDC_SEARCHTOLONG)));
+            EXPECT_TRUE(Visible(w, IDC_SEARCHTOLONG));
         }
     }
 

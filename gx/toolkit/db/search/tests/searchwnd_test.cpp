@@ -13,32 +13,7 @@
 
 using namespace searchtest;
 
-class SearchWindow : public SearchTest {
-protected:
-    void SetUp() override
-    {
-        SearchTest::SetUp();
-        SearchRegisterWindows();
-    }
-    static HWND Item(HWND w, int16_t id) { return DlgGetItem(w, id); }
-    static bool Visible(HWND w, int16_t id) { return IsWindowVisible(Item(w, id)) != FALSE; }
-    static std::string Text(HWND w, int16_t id)
-    {
-        char text[256] = {};
-        GetWindowTextA(Item(w, id), text, sizeof text);
-        return text;
-    }
-    // The field of that row chosen in the field list, and an operator.
-    static void Choose(HWND w, long row, int16_t op)
-    {
-        ListSelectOnlyRow(Item(w, IDC_SEARCHLIST), row, 0);
-        LISTREQ_ROW key{LREQ_KEYUP, 0};
-        SendMessageA(w, GXM_COMMAND, IDC_SEARCHLIST, reinterpret_cast<LPARAM>(&key));
-        HWND pop = Item(w, IDC_SEARCHOP);
-        PopSetCur(pop, PopFindItemCode(pop, op));
-        SendMessageA(w, GXM_SEARCHBOUNDS, 0, 0);
-    }
-};
+using SearchWindow = SearchWindowTest;
 
 TEST_F(SearchWindow, OpensOnTheFileListAndAFileByDoubleClick)
 {
