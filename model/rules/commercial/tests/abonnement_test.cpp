@@ -21,11 +21,6 @@ using namespace rulestest;
 
 namespace {
 
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
-
 class Subscriptions : public ITEMSUBBASE {
 protected:
     // A customer model MENS, seeded without rules.
@@ -371,8 +366,7 @@ TEST_F(Subscriptions, SettersRefuseWithTheTableTextAndKeepTheValue)
         RAISED r = RaisedBy(k.set);
         EXPECT_EQ(r.code, k.code) << k.what;
         EXPECT_EQ(r.field, k.field) << k.what;
-        if (k.code == C)
-            EXPECT_EQ(r.text, Ansi("Erreur cohérence : valeur refusée pour ce champ !")) << k.what;
+        if (k.code == C) EXPECT_EQ(r.text, FieldText()) << k.what;
     }
     EXPECT_EQ(a.GetAB_Type(), 0);
     EXPECT_EQ(a.GetAB_JourTbGen(2), 0);

@@ -24,11 +24,6 @@ using H = CFCDEATTENTETEAPPL;
 using L = CFCDEATTLIGNEAPPL;
 const std::string FIELDTEXT = FieldText();
 
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
-
 class PendingOrders : public NEWCIALBASE {
 protected:
     void Fill(H& h, const char* piece, const char* customer = "")
@@ -232,26 +227,15 @@ TEST_F(PendingOrders, ALineKeepsItsPieceItemAndRangesAndItsHeader)
     EXPECT_EQ(db.GetFile(L::FILE_NUMBER).GetNbElem(), 0u);
 }
 
-class PendingOrdersLinked : public PendingOrders {
+class PendingOrdersLinked : public WITHCPTA<PendingOrders> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         PendingOrders::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-        for (auto [num, type] : {std::pair<const char*, short>{"CLIENT1", 0}, {"FOURN1", 1}}) {
-            CPTA::CFCOMPTET t(&cpta);
-            t.SetCT_Num(num);
-            t.SetCT_Type(type);
-            t.Write();
-        }
+        CreateCpta();
+        AddThirdParty("CLIENT1", 0);
+        AddThirdParty("FOURN1", 1);
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        PendingOrders::TearDown();
     }
 };
 

@@ -30,16 +30,6 @@ using G = CFGLOSSAIREAPPL;
 
 const std::string FIELDTEXT = FieldText();
 
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
-
-bool Has(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 class Glossary : public NEWCIALBASE {
 protected:
     RAISED WriteEntry(const char* title, short domain, const char* shortcut = "")

@@ -45,7 +45,6 @@ protected:
         o.SetRP_Code(resource);
         return RaisedBy([&] { o.Write(); });
     }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(Resources, AResourceOfKindThreeCarriesNoCostTimeOrPlanning)

@@ -19,11 +19,6 @@ using namespace rulestest;
 
 namespace {
 
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
-
 class PriceLists : public ITEMSUBBASE {
 protected:
     // A list of the kind, in the shape the kind asks for.
@@ -320,7 +315,7 @@ TEST_F(PriceLists, SettersRefuseWithTheTableTextAndKeepTheValue)
         RAISED r = RaisedBy(c.set);
         EXPECT_EQ(r.code, GXCore::VXERR_COHER) << c.what;
         EXPECT_EQ(r.field, c.field) << c.what;
-        EXPECT_EQ(r.text, Ansi("Erreur cohérence : valeur refusée pour ce champ !")) << c.what;
+        EXPECT_EQ(r.text, FieldText()) << c.what;
     }
     EXPECT_EQ(t.GetTF_Interes(), 0);
     EXPECT_EQ(t.GetTF_Debut(), 0);

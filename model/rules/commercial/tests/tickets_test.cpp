@@ -99,7 +99,6 @@ protected:
         p.SetRA_Date(kDate);
         return RaisedBy([&] { p.Write(); });
     }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(Tickets, ATicketNeedsItsCashDeskAndACashierInThatRole)
@@ -226,20 +225,13 @@ TEST_F(Tickets, SettersRefuseOutOfRangeValues)
     }
 }
 
-class TicketsLinked : public Tickets {
+class TicketsLinked : public WITHCPTA<Tickets> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         Tickets::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
+        CreateCpta();
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        Tickets::TearDown();
     }
 };
 
