@@ -31,7 +31,6 @@ using namespace rulestest;
 namespace {
 
 using A = CFAGENDAAPPL;
-const std::string FIELDTEXT = FieldText();
 
 // Agenda fields 1 to 5 hold the domains 0 to 4, each with the event "RDV".
 class Agenda : public NEWCIALBASE {
@@ -402,7 +401,7 @@ TEST_F(DepotContacts, AContactIsWrittenForAnExistingDepotAndStaysWithIt)
     for (short service : {0, 31}) {
         RAISED raised = RaisedBy([&] { d.SetN_Service(service); });
         EXPECT_TRUE(RefusedOn(raised, D::Id::N_Service)) << service;
-        EXPECT_EQ(raised.text, FIELDTEXT);
+        EXPECT_EQ(raised.text, FieldText());
     }
     d.SetN_Service(30);
 }

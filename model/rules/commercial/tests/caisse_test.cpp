@@ -34,7 +34,6 @@ using namespace rulestest;
 namespace {
 
 using C = CFCAISSEAPPL;
-const std::string FIELDTEXT = FieldText();
 
 // Empties a text through the image, where no setter refuses it.
 void Blank(VodexObjet::CVXRECORD& r, size_t offset)
@@ -311,7 +310,7 @@ TEST_F(CashDesks, SettersRefuseWithTheFieldTextAndKeepTheValue)
     for (const CASE& k : cases) {
         RAISED raised = RaisedBy(k.set);
         EXPECT_TRUE(RefusedOn(raised, k.field)) << k.what;
-        EXPECT_EQ(raised.text, FIELDTEXT) << k.what;
+        EXPECT_EQ(raised.text, FieldText()) << k.what;
     }
     EXPECT_EQ(std::string(static_cast<const char*>(c.GetImage()), C::IMAGE_SIZE), before);
     c.SetJO_Num("ABCDEF");
@@ -491,7 +490,7 @@ TEST_F(Keyboards, SettersRefuseWithoutTextButTheItemWithIt)
     for (const CASE& c : cases) {
         RAISED raised = RaisedBy(c.set);
         EXPECT_TRUE(RefusedOn(raised, c.field)) << c.field;
-        EXPECT_EQ(raised.text, c.text ? FIELDTEXT : std::string()) << c.field;
+        EXPECT_EQ(raised.text, c.text ? FieldText() : std::string()) << c.field;
     }
     k.SetN_Clavier(0);
     k.SetAR_Ref("A-1/B");

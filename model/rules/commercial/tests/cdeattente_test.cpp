@@ -22,7 +22,6 @@ namespace {
 
 using H = CFCDEATTENTETEAPPL;
 using L = CFCDEATTLIGNEAPPL;
-const std::string FIELDTEXT = FieldText();
 
 class PendingOrders : public NEWCIALBASE {
 protected:
@@ -279,7 +278,7 @@ TEST_F(PendingOrders, SettersRefuseWithTheFieldTextAndKeepTheValue)
     for (const CASE& c : cases) {
         RAISED raised = RaisedBy(c.set);
         EXPECT_TRUE(RefusedOn(raised, c.field)) << c.what;
-        EXPECT_EQ(raised.text, FIELDTEXT) << c.what;
+        EXPECT_EQ(raised.text, FieldText()) << c.what;
     }
     EXPECT_EQ(std::string(static_cast<const char*>(h.GetImage()), H::IMAGE_SIZE), before);
     EXPECT_STREQ(l.GetAR_Ref(), "");

@@ -28,8 +28,6 @@ namespace {
 
 using G = CFGLOSSAIREAPPL;
 
-const std::string FIELDTEXT = FieldText();
-
 class Glossary : public NEWCIALBASE {
 protected:
     RAISED WriteEntry(const char* title, short domain, const char* shortcut = "")
@@ -222,7 +220,7 @@ TEST_F(Glossary, SettersRefuseWithTheFieldTextAndKeepTheValue)
     for (const CASE& c : cases) {
         RAISED raised = RaisedBy(c.set);
         EXPECT_TRUE(RefusedOn(raised, c.field)) << c.what;
-        EXPECT_EQ(raised.text, FIELDTEXT) << c.what;
+        EXPECT_EQ(raised.text, FieldText()) << c.what;
     }
     EXPECT_STREQ(g.GetGL_Raccourci(), "ABC123");
     EXPECT_EQ(g.GetGL_Domaine(), 1);
@@ -378,7 +376,7 @@ TEST_F(Users, TheReservedUserAndAUserWithRightsStay)
     CFPROTCIALAPPL nameless(&db);
     RAISED raised = RaisedBy([&] { nameless.Write(); });
     EXPECT_TRUE(RefusedOn(raised, CFPROTCIALAPPL::Id::PR_Nom));
-    EXPECT_EQ(raised.text, FIELDTEXT);
+    EXPECT_EQ(raised.text, FieldText());
 }
 
 } // namespace
