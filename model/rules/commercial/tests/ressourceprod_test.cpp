@@ -22,7 +22,7 @@ using namespace CialRules;
 
 namespace {
 
-class Resources : public NEWCIALBASE {
+class Resources : public WITHCPTA<NEWCIALBASE> {
 protected:
     void AddResource(const char* code, short type)
     {
@@ -180,8 +180,7 @@ TEST_F(Resources, ARecordReachesItsOwnDatabaseOnlyAndAnyOtherIsABadCast)
 {
     CFRESSOURCEPRODAPPL r(&db);
     EXPECT_EQ(&GetRecordCialDatabase(r), &db);
-    CCPTADATABASEAPPL cpta;
-    CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
+    CreateCpta();
     CPTA::CFCOMPTET t(&cpta);
     EXPECT_EQ(&GetRecordCptaDatabase(t), &cpta);
     EXPECT_THROW(GetRecordCialDatabase(t), std::bad_cast);
@@ -191,7 +190,6 @@ TEST_F(Resources, ARecordReachesItsOwnDatabaseOnlyAndAnyOtherIsABadCast)
     } catch (const std::exception& e) {
         EXPECT_EQ(GXCore::FAILINFO(e).GetErreur(), 121);
     }
-    cpta.Close();
 }
 
 class ThirdPartyModels : public RULESTEST {
