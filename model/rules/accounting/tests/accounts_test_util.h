@@ -1,7 +1,6 @@
 // The account rules' tests: a new accounting base with, when a test asks
 // for it, a new commercial base linked to it; records seeded through the
-// engine's C interface (no rule runs), and what a refused write raised:
-// code, field and the text of table 27899.
+// engine's C interface (no rule runs), and the refusals of table 27899.
 #pragma once
 
 #include <memory>
@@ -11,45 +10,12 @@
 
 #include "cialrules/cialdatabase.h"
 #include "cptarules_test_util.h"
+#include "refusal_test_util.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace accountstest {
 
 using namespace cptarulestest;
-
-struct REFUSAL {
-    short code = 0;
-    unsigned short field = 0;
-    std::string text;
-    bool operator==(const REFUSAL& o) const { return code == o.code && field == o.field && text == o.text; }
-};
-inline std::ostream& operator<<(std::ostream& os, const REFUSAL& r)
-{
-    return os << r.code << " field 0x" << std::hex << r.field << std::dec << " \"" << r.text << "\"";
-}
-
-template <class CALL> REFUSAL Refusal(CALL call)
-{
-    REFUSAL r;
-    try {
-        call();
-    } catch (const GXCore::FAILINFO& f) {
-        r.code = f.GetErreur();
-        r.field = f.GetField();
-        r.text = f.GetText() ? f.GetText() : "";
-    }
-    return r;
-}
-
-// The texts of the resource module are in the program's code page.
-inline std::string Ansi(const char* utf8)
-{
-    wchar_t wide[512];
-    char out[512];
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 512);
-    WideCharToMultiByte(1252, 0, wide, -1, out, 512, nullptr, nullptr);
-    return out;
-}
 
 // A business message of table 27899 with its text.
 inline REFUSAL Msg(short code, const char* utf8Text)
@@ -57,7 +23,7 @@ inline REFUSAL Msg(short code, const char* utf8Text)
     return REFUSAL{code, 0, Ansi(utf8Text)};
 }
 // A record refused as a whole, or a field, without text.
-inline REFUSAL Coher(short code = -2621, unsigned short field = 0)
+inline REFUSAL Coher(short code = kCoher, unsigned short field = 0)
 {
     return REFUSAL{code, field, ""};
 }

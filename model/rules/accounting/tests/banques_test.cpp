@@ -18,8 +18,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
 using A = CFEBANQUEAPPL;
 
 class Banks : public CNEWBASE {
@@ -33,14 +31,6 @@ protected:
         b.SetBQ_Abrege(abrege);
         b.SetBQ_Intitule("Banque du Centre");
         b.Write();
-    }
-    void Journal(const char* code, short type)
-    {
-        CFJOURNAUX j(&db);
-        j.SetJO_Num(code);
-        j.SetJO_Intitule(code);
-        j.SetJO_Type(type);
-        j.Write();
     }
     A Account(long bank, long no, const char* journal = "")
     {
@@ -127,8 +117,8 @@ TEST_F(Banks, AnAccountHasTheDetailsOfItsStructure)
 
 TEST_F(Banks, AnAccountNeedsItsBankThenATreasuryJournal)
 {
-    Journal("BQ", 2);
-    Journal("VT", 1);
+    AddJournal("BQ", 2);
+    AddJournal("VT", 1);
     struct CASE {
         const char* what;
         long bank;
@@ -170,8 +160,8 @@ TEST_F(Banks, AnAccountNeedsItsBankThenATreasuryJournal)
 TEST_F(Banks, TheCurrencyAndJournalOfAnAccountInUseStay)
 {
     Bank(1, "BDC");
-    Journal("BQ", 2);
-    Journal("BQ2", 2);
+    AddJournal("BQ", 2);
+    AddJournal("BQ2", 2);
     Account(1, 1, "BQ").Write();
     A a(&db);
     Stored(a, 1);
@@ -197,7 +187,7 @@ TEST_F(Banks, WhatKeepsABankOrAnAccount)
     Bank(1, "BDC");
     Bank(2, "AUT");
     Bank(3, "LIBRE");
-    Journal("BQ", 2);
+    AddJournal("BQ", 2);
     Account(1, 1, "BQ").Write();
     CFCONTACTBAPPL contact(&db);
     contact.SetBQ_No(2);

@@ -29,9 +29,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
-const short kNotFound = -2607;
 using S = CFCOMPTEAAPPL;
 
 class Sections : public CNEWBASE {
@@ -55,13 +52,6 @@ protected:
         S s(&db);
         Read(s, plan, number);
         return RefusalOf([&] { s.Delete(); });
-    }
-    void Account(const char* number)
-    {
-        CFCOMPTEG g(&db);
-        g.SetCG_Num(number);
-        g.SetCG_Intitule(number);
-        g.Write();
     }
 };
 
@@ -158,7 +148,7 @@ TEST_F(Sections, AShortcutIsFreeAmongSectionsAndModels)
 
 TEST_F(Sections, WhatKeepsADetailSection)
 {
-    Account("60100000");
+    AddAccount("60100000");
     {
         CPANALYTIQUE plans(&db);
         plans.Read();
@@ -359,7 +349,7 @@ TEST_F(Budgets, ABudgetBelongsToAnExistingDetailSectionOfItsPlan)
 TEST_F(Budgets, ADistributionLineNeedsTheBudgetThenADetailAccount)
 {
     Section(1, "DET");
-    Account("60100000");
+    AddAccount("60100000");
     auto line = Line(1, "DET", "60100000");
     REFUSAL r = RefusalOf([&] { line.Write(); });
     EXPECT_EQ(r.code, 28917);
@@ -377,7 +367,7 @@ TEST_F(Budgets, ADistributionLineReadsItsSectionBeforeHoldingIt)
 {
     // A budget left behind by a removed section: the line finds no section
     // to hold and is not written.
-    Account("60100000");
+    AddAccount("60100000");
     Budget(1, "PARTI");
     auto line = Line(1, "PARTI", "60100000");
     EXPECT_EQ(RefusalOf([&] { line.Write(); }).code, kNotFound);
@@ -388,7 +378,7 @@ TEST_F(Budgets, ColumnValuesAgreeWithTheirType)
 {
     Section(1, "DET");
     Budget(1, "DET");
-    Account("60100000");
+    AddAccount("60100000");
     struct CASE {
         const char* what;
         std::function<void(CFCOMPTEABUDGETGAPPL&)> set;
@@ -426,8 +416,8 @@ TEST_F(Budgets, ALineKeepsItsSectionAndABudgetWithLinesIsKept)
     Section(1, "AUTRE");
     Budget(1, "DET");
     Budget(1, "AUTRE");
-    Account("60100000");
-    Account("60200000");
+    AddAccount("60100000");
+    AddAccount("60200000");
     auto line = Line(1, "DET", "60100000");
     line.Write();
 

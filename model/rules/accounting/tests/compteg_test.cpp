@@ -65,7 +65,7 @@ protected:
     REFUSAL Delete(const char* num)
     {
         auto a = Stored(num);
-        return Refusal([&] { a->Delete(); });
+        return RefusalOf([&] { a->Delete(); });
     }
     bool Exists(const char* num)
     {
@@ -99,7 +99,7 @@ TEST_F(CompteG, ATotalAccountCarriesNoOptionAndTheCurrencyNeedsItsOption)
         CFCOMPTEGAPPL a(&db);
         Fill(a, num, c.type);
         c.set(a);
-        EXPECT_EQ(Refusal([&] { a.Write(); }), c.raised) << c.what;
+        EXPECT_EQ(RefusalOf([&] { a.Write(); }), c.raised) << c.what;
         EXPECT_EQ(Count(db, CFCOMPTEG::FILE_NUMBER), before + (c.raised.code ? 0 : 1)) << c.what;
     }
 }
@@ -130,7 +130,7 @@ TEST_F(CompteG, AShortcutIsNoOtherAccountsNorAModelsAndIsTestedOnlyWhenItChanges
         CFCOMPTEGAPPL a(&db);
         Fill(a, "60300000");
         a.SetCG_Raccourci(c.shortcut);
-        EXPECT_EQ(Refusal([&] { a.Write(); }), c.raised) << c.shortcut;
+        EXPECT_EQ(RefusalOf([&] { a.Write(); }), c.raised) << c.shortcut;
     }
     EXPECT_TRUE(Exists("60300000"));
 
@@ -142,7 +142,7 @@ TEST_F(CompteG, AShortcutIsNoOtherAccountsNorAModelsAndIsTestedOnlyWhenItChanges
     for (const CASE& c : rewrites) {
         auto a = Stored("60100000");
         a->SetCG_Raccourci(c.shortcut);
-        EXPECT_EQ(Refusal([&] { a->Update(); }), c.raised) << c.shortcut;
+        EXPECT_EQ(RefusalOf([&] { a->Update(); }), c.raised) << c.shortcut;
         EXPECT_STREQ(Stored("60100000")->GetCG_Raccourci(), "ACH") << c.shortcut;
     }
 
@@ -151,7 +151,7 @@ TEST_F(CompteG, AShortcutIsNoOtherAccountsNorAModelsAndIsTestedOnlyWhenItChanges
     SeedAccount("60400000", 0, "ACH");
     auto a = Stored("60100000");
     a->SetCG_Intitule("Achats");
-    EXPECT_EQ(Refusal([&] { a->Update(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { a->Update(); }), REFUSAL());
     EXPECT_STREQ(Stored("60100000")->GetCG_Intitule(), "Achats");
 }
 
@@ -179,7 +179,7 @@ TEST_F(CompteG, SettersRefuseWithTheirFieldAndStoreNothing)
         Fill(a, "60100000");
         a.SetCG_Saut(1);
         a.SetN_Nature(1);
-        EXPECT_EQ(Refusal([&] { c.set(a); }), c.raised) << c.what;
+        EXPECT_EQ(RefusalOf([&] { c.set(a); }), c.raised) << c.what;
         EXPECT_STREQ(a.GetCG_Num(), "60100000") << c.what;
         EXPECT_EQ(a.GetCG_Type(), 0) << c.what;
         EXPECT_EQ(a.GetCG_Saut(), 1) << c.what;

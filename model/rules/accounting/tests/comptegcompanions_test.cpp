@@ -61,33 +61,33 @@ TEST_F(Companions, ADistributionNeedsADetailAccountAndASectionAndKeepsItsPlan)
         d.SetCA_Num(c.section);
         d.SetCG_ATRepart(c.kind);
         d.SetCG_AVRepart(c.value);
-        EXPECT_EQ(Refusal([&] { d.Write(); }), c.raised) << c.what;
+        EXPECT_EQ(RefusalOf([&] { d.Write(); }), c.raised) << c.what;
         EXPECT_EQ(Count(db, CFCOMPTEGA::FILE_NUMBER), before + (c.raised.code ? 0 : 1)) << c.what;
     }
     CFCOMPTEGAAPPL d(&db);
     dynamic_cast<const CICG_ACGNUM&>(db.GetIndex(CICG_ACGNUM::INDEX_NUMBER))
         .ReadEqual(d, "60100000", 1, "SEC1");
     d.CFCOMPTEGA::SetN_Analytique(2);
-    EXPECT_EQ(Refusal([&] { d.Update(); }), Msg(27750, "Le plan analytique ne peut pas être modifié !"));
+    EXPECT_EQ(RefusalOf([&] { d.Update(); }), Msg(27750, "Le plan analytique ne peut pas être modifié !"));
 }
 
 TEST_F(Companions, ABudgetGoesOnlyAfterItsAnalyticDistribution)
 {
     CFCOMPTEGBUDGETAPPL budget(&db);
     budget.SetCG_Num("60100000");
-    EXPECT_EQ(Refusal([&] { budget.Write(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { budget.Write(); }), REFUSAL());
     CFCOMPTEGBUDGETAAPPL share(&db);
     share.Initialize();
     share.SetCG_Num("60100000");
     share.SetCA_Num("SEC1");
     for (short i = 0; i < 6; ++i) share.SetCG_BAVRepart(i, 10);
-    EXPECT_EQ(Refusal([&] { share.Write(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { share.Write(); }), REFUSAL());
 
-    EXPECT_EQ(Refusal([&] { budget.Delete(); }),
+    EXPECT_EQ(RefusalOf([&] { budget.Delete(); }),
               Msg(27726, "Le budget 60100000 a encore une répartition : il ne peut pas être supprimé !"));
     EXPECT_EQ(Count(db, CFCOMPTEGBUDGET::FILE_NUMBER), 1u);
-    EXPECT_EQ(Refusal([&] { share.Delete(); }), REFUSAL());
-    EXPECT_EQ(Refusal([&] { budget.Delete(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { share.Delete(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { budget.Delete(); }), REFUSAL());
     EXPECT_EQ(Count(db, CFCOMPTEGBUDGET::FILE_NUMBER), 0u);
 }
 
@@ -114,12 +114,12 @@ TEST_F(Companions, BudgetColumnsAndNotesAreCheckedAsAWhole)
         share.SetCG_BATRepart(3, c.kind);
         share.SetCG_BAVRepart(3, c.amount);
         share.SetCG_BAVRepartQ(3, c.quantity);
-        EXPECT_EQ(Refusal([&] { share.ValidFields(); }), c.raised) << c.what;
+        EXPECT_EQ(RefusalOf([&] { share.ValidFields(); }), c.raised) << c.what;
     }
     CFCOMPTEGNOTEAPPL note(&db);
     note.SetCG_Num("60100000");
-    EXPECT_EQ(Refusal([&] { note.Write(); }), Coher(-2619));
-    EXPECT_EQ(Refusal([&] { note.SetCG_Num("X1"); }), Coher(-2621, CFCOMPTEGNOTE::Id::CG_Num));
+    EXPECT_EQ(RefusalOf([&] { note.Write(); }), Coher(-2619));
+    EXPECT_EQ(RefusalOf([&] { note.SetCG_Num("X1"); }), Coher(-2621, CFCOMPTEGNOTE::Id::CG_Num));
 }
 
 } // namespace

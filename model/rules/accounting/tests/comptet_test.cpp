@@ -80,7 +80,7 @@ protected:
     REFUSAL Delete(const char* num)
     {
         auto t = Read<CFCOMPTETAPPL>(num);
-        return Refusal([&] { t->Delete(); });
+        return RefusalOf([&] { t->Delete(); });
     }
 };
 
@@ -89,19 +89,19 @@ TEST_F(CompteT, ANewAccountMayBeItsOwnPayerButNoOtherMissingOne)
     CFCOMPTETAPPL own(&db);
     Fill(own, "CLIENT1");
     own.SetCT_NumPayeur("CLIENT1");
-    EXPECT_EQ(Refusal([&] { own.Write(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { own.Write(); }), REFUSAL());
 
     CFCOMPTETAPPL other(&db);
     Fill(other, "CLIENT2");
     other.SetCT_NumPayeur("ABSENT");
-    EXPECT_EQ(Refusal([&] { other.Write(); }), Msg(27752, "Le compte tiers payeur ABSENT n'existe pas !"));
+    EXPECT_EQ(RefusalOf([&] { other.Write(); }), Msg(27752, "Le compte tiers payeur ABSENT n'existe pas !"));
     EXPECT_FALSE(Exists("CLIENT2"));
 
     CFCOMPTETAPPL noAccount(&db);
     Fill(noAccount, "CLIENT3");
     noAccount.SetCG_NumPrinc("99900000");
     EXPECT_EQ(
-        Refusal([&] { noAccount.Write(); }),
+        RefusalOf([&] { noAccount.Write(); }),
         Msg(27793, "Le compte général principal 99900000 n'existe pas ou n'est pas un compte de détail !"));
 }
 
@@ -361,13 +361,13 @@ TEST_F(CompteT, BankDetailsFollowTheirStructureAndKey)
         b.SetBT_Guichet(c.branch);
         b.SetBT_Compte(c.account);
         b.SetBT_Cle(c.key);
-        EXPECT_EQ(Refusal([&] { b.Write(); }), c.raised) << c.what;
+        EXPECT_EQ(RefusalOf([&] { b.Write(); }), c.raised) << c.what;
         EXPECT_EQ(Count(db, CFBANQUET::FILE_NUMBER), before + (c.raised.code ? 0 : 1)) << c.what;
     }
     CFBANQUETAPPL b(&db);
-    EXPECT_EQ(Refusal([&] { b.SetBT_Num(0); }), Coher(-2621, CFBANQUET::Id::BT_Num));
+    EXPECT_EQ(RefusalOf([&] { b.SetBT_Num(0); }), Coher(-2621, CFBANQUET::Id::BT_Num));
     CFCOMPTETAPPL t(&db);
-    EXPECT_EQ(Refusal([&] { t.SetBT_Num(0); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { t.SetBT_Num(0); }), REFUSAL());
 }
 
 TEST_F(CompteT, PaymentDaysAreSortedUpToTheFirstZeroAndNeverRepeat)
@@ -391,7 +391,7 @@ TEST_F(CompteT, PaymentDaysAreSortedUpToTheFirstZeroAndNeverRepeat)
         r.SetRT_NbJour(++n);
         r.SetRT_TRepart(1);
         for (short i = 0; i < 6; ++i) r.SetRT_JourTb(i, c.days[i]);
-        EXPECT_EQ(Refusal([&] { r.Write(); }), c.raised) << n;
+        EXPECT_EQ(RefusalOf([&] { r.Write(); }), c.raised) << n;
         if (c.raised.code) continue;
         for (short i = 0; i < 6; ++i) EXPECT_EQ(r.GetRT_JourTb(i), c.stored[i]) << n << " day " << i;
     }
@@ -412,25 +412,25 @@ TEST_F(CompteT, AnAccountHasOnePrincipalAddressAndAUsedAddressStaysWhileLinked)
         return l;
     };
     auto first = address(1, 1);
-    EXPECT_EQ(Refusal([&] { first->Write(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { first->Write(); }), REFUSAL());
     auto second = address(2, 1);
     const REFUSAL twice = Msg(27783, "Le compte tiers LIVR a déjà un lieu de livraison principal !");
-    EXPECT_EQ(Refusal([&] { second->Write(); }), twice);
+    EXPECT_EQ(RefusalOf([&] { second->Write(); }), twice);
     auto other = address(3, 0);
-    EXPECT_EQ(Refusal([&] { other->Write(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { other->Write(); }), REFUSAL());
     other->SetLI_Principal(1);
-    EXPECT_EQ(Refusal([&] { other->Update(); }), twice);
+    EXPECT_EQ(RefusalOf([&] { other->Update(); }), twice);
     EXPECT_EQ(Count(db, CFLIVRAISON::FILE_NUMBER), 2u);
 
     LinkCial();
     Seed<CIAL::CFDOCENTETE>(cial, [](CIAL::CFDOCENTETE& d) { d.SetDO_Piece("BL1"), d.SetLI_No(3); });
     auto used = address(3, 0);
     dynamic_cast<const CILI_INT&>(db.GetIndex(CILI_INT::INDEX_NUMBER)).ReadEqual(*used, "LIVR", "L3");
-    EXPECT_EQ(Refusal([&] { used->Delete(); }),
+    EXPECT_EQ(RefusalOf([&] { used->Delete(); }),
               Msg(27784, "Le lieu de livraison 3 est utilisé par un document commercial !"));
     EXPECT_EQ(Count(db, CFLIVRAISON::FILE_NUMBER), 2u);
     db.DetachCialBase();
-    EXPECT_EQ(Refusal([&] { used->Delete(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { used->Delete(); }), REFUSAL());
     EXPECT_EQ(Count(db, CFLIVRAISON::FILE_NUMBER), 1u);
 }
 
@@ -452,7 +452,7 @@ TEST_F(CompteT, ThePrincipalAccountsLinkGoesLastWhereverTheOthersSort)
         CFCOMPTETGAPPL link(&db);
         const CICT_CTNUM& links = dynamic_cast<const CICT_CTNUM&>(db.GetIndex(CICT_CTNUM::INDEX_NUMBER));
         links.ReadEqual(link, c.owner, "41100000");
-        const REFUSAL raised = Refusal([&] { link.Delete(); });
+        const REFUSAL raised = RefusalOf([&] { link.Delete(); });
         if (c.others.empty()) {
             EXPECT_EQ(raised, REFUSAL()) << c.owner;
             EXPECT_FALSE(links.Exist(c.owner, "41100000")) << c.owner;
@@ -465,9 +465,9 @@ TEST_F(CompteT, ThePrincipalAccountsLinkGoesLastWhereverTheOthersSort)
             // The other link goes first, then the principal one.
             CFCOMPTETGAPPL other(&db);
             links.ReadEqual(other, c.owner, c.others[0]);
-            EXPECT_EQ(Refusal([&] { other.Delete(); }), REFUSAL()) << c.owner;
+            EXPECT_EQ(RefusalOf([&] { other.Delete(); }), REFUSAL()) << c.owner;
             links.ReadEqual(link, c.owner, "41100000");
-            EXPECT_EQ(Refusal([&] { link.Delete(); }), REFUSAL()) << c.owner;
+            EXPECT_EQ(RefusalOf([&] { link.Delete(); }), REFUSAL()) << c.owner;
         }
     }
 }
@@ -504,7 +504,7 @@ TEST_F(CompteT, SettersRefuseWithTheirFieldAndKeepTheValue)
     for (const CASE& c : cases) {
         CFCOMPTETAPPL t(&db);
         Fill(t, "CLIENT");
-        EXPECT_EQ(Refusal([&] { c.set(t); }), c.raised) << c.what;
+        EXPECT_EQ(RefusalOf([&] { c.set(t); }), c.raised) << c.what;
         EXPECT_STREQ(t.GetCT_Num(), "CLIENT") << c.what;
         EXPECT_STREQ(t.GetCG_NumPrinc(), "41100000") << c.what;
         EXPECT_EQ(t.GetN_Risque(), 1) << c.what;
@@ -519,14 +519,14 @@ TEST_F(CompteT, EveryKindPassesItsDefaultsAndCustomerFieldsStayOnCustomers)
         CFCOMPTETAPPL t(&db);
         Fill(t, "TIERS");
         t.SetCT_Type(type);
-        EXPECT_EQ(Refusal([&] { t.ValidFields(); }), REFUSAL()) << type;
+        EXPECT_EQ(RefusalOf([&] { t.ValidFields(); }), REFUSAL()) << type;
         t.CFCOMPTET::SetN_Risque(0);
-        EXPECT_EQ(Refusal([&] { t.ValidFields(); }), type == 0 ? REFUSAL() : Coher()) << type;
+        EXPECT_EQ(RefusalOf([&] { t.ValidFields(); }), type == 0 ? REFUSAL() : Coher()) << type;
     }
     CFCOMPTETAPPL t(&db);
     Fill(t, "TIERS");
     t.SetCA_Num("SEC1");
-    EXPECT_EQ(Refusal([&] { t.ValidFields(); }), Coher());
+    EXPECT_EQ(RefusalOf([&] { t.ValidFields(); }), Coher());
 }
 
 TEST_F(CompteT, AnAttachedRecordNeedsItsAccountAndKeepsIt)
@@ -539,7 +539,7 @@ TEST_F(CompteT, AnAttachedRecordNeedsItsAccountAndKeepsIt)
     missing.SetBT_Intitule("Banque");
     missing.SetBT_Struct(2);
     missing.SetBT_Compte("123");
-    EXPECT_EQ(Refusal([&] { missing.Write(); }), Msg(27780, "Le compte tiers ABSENT n'existe pas !"));
+    EXPECT_EQ(RefusalOf([&] { missing.Write(); }), Msg(27780, "Le compte tiers ABSENT n'existe pas !"));
 
     CFBANQUETAPPL b(&db);
     b.Initialize();
@@ -548,15 +548,15 @@ TEST_F(CompteT, AnAttachedRecordNeedsItsAccountAndKeepsIt)
     b.SetBT_Intitule("Banque");
     b.SetBT_Struct(2);
     b.SetBT_Compte("123");
-    ASSERT_EQ(Refusal([&] { b.Write(); }), REFUSAL());
+    ASSERT_EQ(RefusalOf([&] { b.Write(); }), REFUSAL());
     b.SetBT_Num(2);
-    EXPECT_EQ(Refusal([&] { b.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { b.Update(); }),
               Msg(27782, "Le numéro d'une banque tiers ne peut pas être modifié !"));
 
     CFCOMPTETGAPPL link(&db);
     link.SetCT_Num("BANQ");
     link.SetCG_Num("99900000");
-    EXPECT_EQ(Refusal([&] { link.Write(); }),
+    EXPECT_EQ(RefusalOf([&] { link.Write(); }),
               Msg(27701, "Le compte général 99900000 n'existe pas ou n'est pas un compte de détail !"));
     EXPECT_EQ(Count(db, CFCOMPTETG::FILE_NUMBER), 0u);
 }

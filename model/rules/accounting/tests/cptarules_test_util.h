@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "cpta/f_compteg.h"
+#include "cpta/f_jmouv.h"
+#include "cpta/f_journaux.h"
 #include "cptarules/cptadatabase.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/text/dates.h"
@@ -19,6 +22,11 @@ constexpr short SET = 5000;
 constexpr uint32_t TYPE = 0x43505441;    // "CPTA"
 constexpr uint32_t CREATOR = 0x51554F52; // "QUOR"
 constexpr uint32_t BASESIZE = 600 * 1024;
+
+// The failure codes the rules raise most.
+constexpr short kCoher = -2621;
+constexpr short kLength = -2619;
+constexpr short kNotFound = -2607;
 
 using RAISED = vxmodeltest::RAISED;
 #define CPTA_RAISED(stmt) vxmodeltest::RaisedBy([&] { stmt; })
@@ -86,6 +94,33 @@ protected:
         CENGINE::TearDown();
     }
     template <class V> V& Vrac() { return dynamic_cast<V&>(db.GetVrac(V::VRAC_NUMBER)); }
+
+    // Records stored as they are, no rule run; each titled with its code.
+    void AddAccount(const char* number, short type = 0)
+    {
+        CPTA::CFCOMPTEG g(&db);
+        g.SetCG_Num(number);
+        g.SetCG_Type(type);
+        g.SetCG_Intitule(number);
+        g.Write();
+    }
+    void AddJournal(const char* code, short type, short ifrs = 0)
+    {
+        CPTA::CFJOURNAUX j(&db);
+        j.SetJO_Num(code);
+        j.SetJO_Intitule(code);
+        j.SetJO_Type(type);
+        j.SetJO_IFRS(ifrs);
+        j.Write();
+    }
+    // The journal's record of the month, which its entries need.
+    void AddPeriod(const char* journal, PACKEDDATE month)
+    {
+        CPTA::CFJMOUV m(&db);
+        m.SetJO_Num(journal);
+        m.SetJM_Date(month);
+        m.Write();
+    }
 };
 
 } // namespace cptarulestest

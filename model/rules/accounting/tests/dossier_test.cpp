@@ -24,9 +24,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
-
 short Field(short low)
 {
     return static_cast<short>(0x1200 | low);
@@ -58,27 +55,13 @@ protected:
     void Entry(const char* journal, PACKEDDATE month, short day)
     {
         const CIJM_DATE& months = dynamic_cast<const CIJM_DATE&>(db.GetIndex(CIJM_DATE::INDEX_NUMBER));
-        if (!months.Exist(month, journal)) {
-            CFJMOUV m(&db);
-            m.SetJO_Num(journal);
-            m.SetJM_Date(month);
-            m.Write();
-        }
+        if (!months.Exist(month, journal)) AddPeriod(journal, month);
         CFECRITUREC e(&db);
         e.SetJO_Num(journal);
         e.SetJM_Date(month);
         e.SetEC_Jour(day);
         e.SetCG_Num("60100000");
         e.Write();
-    }
-    void Journal(const char* code, short type, short ifrs = 0)
-    {
-        CFJOURNAUX j(&db);
-        j.SetJO_Num(code);
-        j.SetJO_Intitule(code);
-        j.SetJO_Type(type);
-        j.SetJO_IFRS(ifrs);
-        j.Write();
     }
 };
 
@@ -260,8 +243,8 @@ TEST_F(Dossier, ABudgetOptionChangeWithBudgetsIsAFieldFailure)
 
 TEST_F(Dossier, OpeningJournalsAreTestedWhenTheyChange)
 {
-    Journal("AN", 3);
-    Journal("VTE", 2);
+    AddJournal("AN", 3);
+    AddJournal("VTE", 2);
     dossier().SetJO_NumAN("AN");
     EXPECT_EQ(Write(), RAISED());
     dossier().SetJO_NumAN("VTE");
@@ -279,7 +262,7 @@ TEST_F(Dossier, OpeningJournalsAreTestedWhenTheyChange)
 
 TEST_F(Dossier, ADiscountJournalAndItsModelMustAgreeOnEveryRewrite)
 {
-    Journal("ESC", 1);
+    AddJournal("ESC", 1);
     CFPIECE model(&db);
     model.SetJO_Type(1);
     model.SetPI_Intitule("Escompte client");
@@ -317,8 +300,8 @@ TEST_F(Dossier, IfrsCannotBeSwitchedOffWhileAnIfrsAnalyticEntryRemains)
 
 TEST_F(Dossier, IfrsEntryStaysOnWhileOrdinaryJournalsHoldIfrsData)
 {
-    Journal("ANI", 3);
-    Journal("ACH", 1); // walked before ANI
+    AddJournal("ANI", 3);
+    AddJournal("ACH", 1); // walked before ANI
     dossier().SetD_GestionIFRS(1);
     dossier().SetD_SaisieIFRS(1);
     dossier().SetN_AnalytiqueIFRS(2);
@@ -397,8 +380,8 @@ TEST_F(Dossier, ARemovedYearTakesNoRevisionDataWithIt)
 
 TEST_F(Dossier, TheLastEndMovesEarlierOnlyBeforeTheEntriesOfAnyJournal)
 {
-    Journal("ACH", 1);
-    Journal("VTE", 2);
+    AddJournal("ACH", 1);
+    AddJournal("VTE", 2);
     Entry("ACH", Date(2026, 11, 1), 30);
     Entry("VTE", Date(2026, 11, 1), 12);
     Years({{Date(2026, 1, 1), Date(2026, 11, 30)}});
@@ -416,7 +399,7 @@ TEST_F(Dossier, TheLastEndMovesEarlierOnlyBeforeTheEntriesOfAnyJournal)
 
 TEST_F(Dossier, TheStartMovesLaterOnlyBeforeTheFirstEntries)
 {
-    Journal("ACH", 1);
+    AddJournal("ACH", 1);
     Entry("ACH", Date(2026, 3, 1), 1);
     Years({{Date(2026, 3, 1), Date(2026, 12, 31)}});
     EXPECT_EQ(Write(), RAISED());

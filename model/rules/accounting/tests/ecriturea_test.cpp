@@ -17,9 +17,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
-const short kNotFound = -2607;
 using L = CFECRITUREAAPPL;
 
 class AnalyticLines : public CNEWBASE {
@@ -29,14 +26,8 @@ protected:
     void SetUp() override
     {
         CNEWBASE::SetUp();
-        CFJOURNAUX j(&db);
-        j.SetJO_Num("ACH");
-        j.SetJO_Intitule("Achats");
-        j.Write();
-        CFJMOUV m(&db);
-        m.SetJO_Num("ACH");
-        m.SetJM_Date(Date(2026, 4, 1));
-        m.Write();
+        AddJournal("ACH", 0);
+        AddPeriod("ACH", Date(2026, 4, 1));
         Entry(1, Date(2026, 4, 1));
         Entry(2, Date(2026, 7, 1)); // a month without period record
         Section(1, "SEC1");

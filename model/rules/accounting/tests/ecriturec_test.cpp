@@ -25,9 +25,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
-const short kNotFound = -2607;
 using E = CFECRITURECAPPL;
 
 class Entries : public CNEWBASE {
@@ -37,39 +34,16 @@ protected:
     void SetUp() override
     {
         CNEWBASE::SetUp();
-        Journal("ACH", 0);
-        Period("ACH", Date(2026, 4, 1));
-        Period("ACH", Date(2026, 5, 1));
-        General("60100000");
-        General("40100000");
+        AddJournal("ACH", 0);
+        AddPeriod("ACH", Date(2026, 4, 1));
+        AddPeriod("ACH", Date(2026, 5, 1));
+        AddAccount("60100000");
+        AddAccount("40100000");
         ThirdParty("FOURN1");
         CFTAXE t(&db);
         t.SetTA_Code("T20");
         t.SetTA_Intitule("TVA");
         t.Write();
-    }
-    void Journal(const char* code, short type, short ifrs = 0)
-    {
-        CFJOURNAUX j(&db);
-        j.SetJO_Num(code);
-        j.SetJO_Intitule(code);
-        j.SetJO_Type(type);
-        j.SetJO_IFRS(ifrs);
-        j.Write();
-    }
-    void Period(const char* journal, PACKEDDATE month)
-    {
-        CFJMOUV m(&db);
-        m.SetJO_Num(journal);
-        m.SetJM_Date(month);
-        m.Write();
-    }
-    void General(const char* number)
-    {
-        CFCOMPTEG g(&db);
-        g.SetCG_Num(number);
-        g.SetCG_Intitule(number);
-        g.Write();
     }
     void ThirdParty(const char* number)
     {
@@ -224,8 +198,8 @@ TEST_F(Entries, TheAccountsAndCodesAnEntryNamesExist)
 
 TEST_F(Entries, TheStandardAgreesWithTheCompanyAndTheJournal)
 {
-    Journal("IFR", 3, 1);
-    Period("IFR", Date(2026, 4, 1));
+    AddJournal("IFR", 3, 1);
+    AddPeriod("IFR", Date(2026, 4, 1));
     struct CASE {
         const char* what;
         short gestion, saisie;

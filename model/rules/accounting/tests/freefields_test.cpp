@@ -91,14 +91,8 @@ TEST_F(FreeFields, ADetailSectionIsEvaluatedATotalSectionIsNot)
 
 TEST_F(FreeFields, AGeneralEntryIsEvaluated)
 {
-    CFJOURNAUX j(&db);
-    j.SetJO_Num("ACH");
-    j.SetJO_Intitule("Achats");
-    j.Write();
-    CFJMOUV m(&db);
-    m.SetJO_Num("ACH");
-    m.SetJM_Date(Date(2026, 4, 1));
-    m.Write();
+    AddJournal("ACH", 0);
+    AddPeriod("ACH", Date(2026, 4, 1));
     CFCOMPTEG g(&db);
     g.SetCG_Num("60100000");
     g.SetCG_Intitule("Achats");

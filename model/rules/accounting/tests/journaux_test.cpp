@@ -25,22 +25,12 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
 using J = CFJOURNAUXAPPL;
 
 class Journals : public CNEWBASE {
 protected:
     std::string Name() const override { return "journaux.qcx"; }
 
-    void Account(const char* number, short type = 0)
-    {
-        CFCOMPTEG g(&db);
-        g.SetCG_Num(number);
-        g.SetCG_Type(type);
-        g.SetCG_Intitule(number);
-        g.Write();
-    }
     void Journal(const char* code, short type, const char* account = "")
     {
         CFJOURNAUX j(&db);
@@ -49,13 +39,6 @@ protected:
         j.SetJO_Type(type);
         j.SetCG_Num(account);
         j.Write();
-    }
-    void Period(const char* journal)
-    {
-        CFJMOUV m(&db);
-        m.SetJO_Num(journal);
-        m.SetJM_Date(Date(2026, 3, 1));
-        m.Write();
     }
     // The stored journal, in the rules' class.
     void Read(J& j, const char* code) { IndexOf<CIJO_NUM>(db).ReadEqual(j, code); }
@@ -78,7 +61,7 @@ protected:
 
 TEST_F(Journals, TheTypeDecidesTheAccountAndOptions)
 {
-    Account("51200000");
+    AddAccount("51200000");
     struct CASE {
         const char* what;
         short type;
@@ -122,8 +105,8 @@ TEST_F(Journals, TheTypeDecidesTheAccountAndOptions)
 
 TEST_F(Journals, TheTreasuryAccountIsAnExistingDetailAccount)
 {
-    Account("51200000");
-    Account("51000000", 1);
+    AddAccount("51200000");
+    AddAccount("51000000", 1);
     for (const char* account : {"51000000", "512", "51200001"}) {
         J j(&db);
         j.SetJO_Num("BQ");
@@ -139,15 +122,15 @@ TEST_F(Journals, TheTreasuryAccountIsAnExistingDetailAccount)
 
 TEST_F(Journals, ATreasuryAccountChangesOnlyWhileTheJournalHasNoPeriod)
 {
-    Account("51200000");
-    Account("51210000");
+    AddAccount("51200000");
+    AddAccount("51210000");
     Journal("BQ", 2, "51200000");
     J j(&db);
     Read(j, "BQ");
     j.SetCG_Num("51210000");
     ASSERT_EQ(RefusalOf([&] { j.Update(); }).code, 0);
 
-    Period("BQ");
+    AddPeriod("BQ", Date(2026, 3, 1));
     Read(j, "BQ");
     j.SetCG_Num("51200000");
     const std::string before = Journals_();
@@ -204,7 +187,7 @@ TEST_F(Journals, SwitchingIfrsFollowsTheJournalsEntries)
         {"on, an entry of standard 1", "OD1", 0, 1, [&] { entry("OD1", 1); }, 28956},
         {"on, entries of standard 2", "OD2", 0, 1, [&] { entry("OD2", 2); }, 0},
         {"on, the carry-forward journal", "AN", 0, 1, [] {}, 28958},
-        {"off, a period", "IF1", 1, 0, [&] { Period("IF1"); }, 28959},
+        {"off, a period", "IF1", 1, 0, [&] { AddPeriod("IF1", Date(2026, 3, 1)); }, 28959},
         {"off, the IFRS carry-forward journal", "ANI", 1, 0, [] {}, 28961},
         {"off, nothing", "IF2", 1, 0, [] {}, 0},
     };
@@ -268,7 +251,7 @@ TEST_F(Journals, WhatKeepsAJournal)
              a.Write();
          },
          27805},
-        {"period", "PER", [&] { Period("PER"); }, 27803},
+        {"period", "PER", [&] { AddPeriod("PER", Date(2026, 3, 1)); }, 27803},
         {"recurring model", "ABO",
          [&] {
              CFMODELEA m(&db);
@@ -305,7 +288,7 @@ TEST_F(Journals, ADeleteTestsTheStoredCode)
 {
     Journal("PER", 3);
     Journal("LIBRE", 3);
-    Period("PER");
+    AddPeriod("PER", Date(2026, 3, 1));
     J j(&db);
     Read(j, "PER");
     j.SetJO_Num("LIBRE");

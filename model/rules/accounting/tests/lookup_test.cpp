@@ -22,14 +22,6 @@ protected:
     std::string Name() const override { return "lookup.qcx"; }
     short LgCg() const override { return 0; }
 
-    void Account(const char* number, short type = 0)
-    {
-        CFCOMPTEG a(&db);
-        a.SetCG_Num(number);
-        a.SetCG_Type(type);
-        a.SetCG_Intitule(number);
-        a.Write();
-    }
     // The company parameters as the look-ups read them (not written).
     void Lengths(short lgCg, short edi = 0, short lgAn = 0)
     {
@@ -42,14 +34,14 @@ protected:
 
 TEST_F(Lookup, NearestReadsAnswerExactMatchesAndLeaveTheNextRecord)
 {
-    Account("4010000");
-    Account("4011000");
+    AddAccount("4010000");
+    AddAccount("4011000");
     CFCOMPTEG r(&db);
     EXPECT_EQ(db.ReadCompteGNearest("401", -1, &r), 0);
     // Account numbers are code keys: a number sorts before its own prefix,
     // so the read runs off the end and leaves the record as it was.
     EXPECT_STREQ(r.GetCG_Num(), "");
-    Account("4110000", 1);
+    AddAccount("4110000", 1);
     EXPECT_EQ(db.ReadCompteGNearest("401", -1, &r), 0);
     EXPECT_STREQ(r.GetCG_Num(), "4110000");
     EXPECT_EQ(db.ReadCompteGNearest("4011000", -1, &r), 1);
@@ -57,7 +49,7 @@ TEST_F(Lookup, NearestReadsAnswerExactMatchesAndLeaveTheNextRecord)
     EXPECT_EQ(db.ReadCompteGNearest("4011000", 1, nullptr), 0);
     EXPECT_EQ(db.ReadCompteGNearest("4110000", 1, &r), 1);
     EXPECT_EQ(db.ReadCompteGNearest("9", -1, nullptr), 0); // past the last key
-    Account("401");
+    AddAccount("401");
     EXPECT_EQ(db.ReadCompteGNearest("401", -1, &r), 1);
 
     CFCOMPTEA section(&db);
@@ -159,9 +151,9 @@ TEST_F(Lookup, FormatCompletesToTheCompanyLength)
 
 TEST_F(Lookup, ThePrefixSearchPicksTheLongestSharedLead)
 {
-    Account("401");
-    Account("40120000");
-    Account("40100000", 1); // not a detail account
+    AddAccount("401");
+    AddAccount("40120000");
+    AddAccount("40100000", 1); // not a detail account
     CFCOMPTEG found(&db);
     EXPECT_EQ(db.FindCompteGByPrefix("4012", found), 0);
     EXPECT_STREQ(found.GetCG_Num(), "40120000");

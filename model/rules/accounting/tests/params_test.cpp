@@ -35,8 +35,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
 const short kIndex = -2620;
 
 class Params : public CNEWBASE {

@@ -26,8 +26,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
 using G = CFPIECEGAPPL;
 
 // A general line that passes every check.

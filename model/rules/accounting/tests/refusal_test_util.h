@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <windows.h>
@@ -17,7 +18,12 @@ struct REFUSAL {
     short code = 0;
     unsigned short field = 0;
     std::string text;
+    bool operator==(const REFUSAL& o) const { return code == o.code && field == o.field && text == o.text; }
 };
+inline std::ostream& operator<<(std::ostream& os, const REFUSAL& r)
+{
+    return os << r.code << " field 0x" << std::hex << r.field << std::dec << " \"" << r.text << "\"";
+}
 
 inline REFUSAL RefusalOf(const std::function<void()>& call)
 {

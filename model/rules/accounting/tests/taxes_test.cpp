@@ -45,14 +45,14 @@ TEST_F(Taxes, ALabelsShortcutIsNoModelsAndNoOtherLabelsOnRewrite)
     CFLIBELLEAPPL label(&db);
     label.SetLB_Intitule("Modèle");
     label.SetLB_Raccourci("MOD");
-    EXPECT_EQ(Refusal([&] { label.Write(); }),
+    EXPECT_EQ(RefusalOf([&] { label.Write(); }),
               Msg(27715, "Le raccourci MOD est déjà utilisé par un modèle de saisie !"));
     label.SetLB_Raccourci("ELEC");
-    EXPECT_EQ(Refusal([&] { label.Write(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { label.Write(); }), REFUSAL());
     label.SetLB_Raccourci("LOY");
-    EXPECT_EQ(Refusal([&] { label.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { label.Update(); }),
               Msg(27719, "Le raccourci LOY est déjà utilisé par un libellé !"));
-    EXPECT_EQ(Refusal([&] { label.SetLB_Raccourci("ABCDEFG"); }), Coher(-2619, 4098));
+    EXPECT_EQ(RefusalOf([&] { label.SetLB_Raccourci("ABCDEFG"); }), Coher(-2619, 4098));
 }
 
 TEST_F(Taxes, ATaxCodeStaysWhileAnyoneUsesIt)
@@ -90,15 +90,15 @@ TEST_F(Taxes, ATaxCodeStaysWhileAnyoneUsesIt)
     for (const CASE& c : cases) {
         CFTAXEAPPL tax(&db);
         Fill(tax, c.code, c.no);
-        ASSERT_EQ(Refusal([&] { tax.Write(); }), REFUSAL()) << c.code;
+        ASSERT_EQ(RefusalOf([&] { tax.Write(); }), REFUSAL()) << c.code;
         c.seed(db, c.code, c.no);
-        EXPECT_EQ(Refusal([&] { tax.Delete(); }), Msg(c.message, c.text)) << c.code;
+        EXPECT_EQ(RefusalOf([&] { tax.Delete(); }), Msg(c.message, c.text)) << c.code;
     }
     EXPECT_EQ(Count(db, CFTAXE::FILE_NUMBER), 4u);
     CFTAXEAPPL unused(&db);
     Fill(unused, "TX", 9);
-    ASSERT_EQ(Refusal([&] { unused.Write(); }), REFUSAL());
-    EXPECT_EQ(Refusal([&] { unused.Delete(); }), REFUSAL());
+    ASSERT_EQ(RefusalOf([&] { unused.Write(); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { unused.Delete(); }), REFUSAL());
     EXPECT_EQ(Count(db, CFTAXE::FILE_NUMBER), 4u);
 }
 
@@ -106,14 +106,14 @@ TEST_F(Taxes, AnAttachedAccountKeepsItsTaxAndAccount)
 {
     CFTAXEAPPL tax(&db);
     Fill(tax, "T1", 1);
-    ASSERT_EQ(Refusal([&] { tax.Write(); }), REFUSAL());
+    ASSERT_EQ(RefusalOf([&] { tax.Write(); }), REFUSAL());
     Seed<CFCOMPTEG>(db, [](CFCOMPTEG& a) { a.SetCG_Num("44572000"), a.SetCG_Intitule("TVA 2"); });
     CFETAXEAPPL attached(&db);
     attached.SetTA_No(1);
     attached.SetCG_Num("44571000");
-    ASSERT_EQ(Refusal([&] { attached.Write(); }), REFUSAL());
+    ASSERT_EQ(RefusalOf([&] { attached.Write(); }), REFUSAL());
     attached.SetCG_Num("44572000");
-    EXPECT_EQ(Refusal([&] { attached.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { attached.Update(); }),
               Msg(27749, "Le compte général ne peut pas être modifié !"));
 }
 
@@ -123,11 +123,11 @@ TEST_F(Taxes, AStatisticsValueKeepsItsField)
     value.Initialize();
     EXPECT_EQ(value.GetN_Statistique(), 1);
     value.SetES_Intitule("Nord");
-    ASSERT_EQ(Refusal([&] { value.Write(); }), REFUSAL());
+    ASSERT_EQ(RefusalOf([&] { value.Write(); }), REFUSAL());
     value.SetN_Statistique(2);
-    EXPECT_EQ(Refusal([&] { value.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { value.Update(); }),
               Msg(27713, "Un énuméré statistique ne peut pas changer de champ statistique !"));
-    EXPECT_EQ(Refusal([&] { value.SetN_Statistique(11); }), Coher(-2621, 1281));
+    EXPECT_EQ(RefusalOf([&] { value.SetN_Statistique(11); }), Coher(-2621, 1281));
 }
 
 TEST_F(Taxes, ATaxCodeNeedsItsAccountAndStaysWhileUsed)
@@ -135,23 +135,23 @@ TEST_F(Taxes, ATaxCodeNeedsItsAccountAndStaysWhileUsed)
     CFTAXEAPPL missing(&db);
     Fill(missing, "T0", 1);
     missing.SetCG_Num("44999000");
-    EXPECT_EQ(Refusal([&] { missing.Write(); }),
+    EXPECT_EQ(RefusalOf([&] { missing.Write(); }),
               Msg(27701, "Le compte général 44999000 n'existe pas ou n'est pas un compte de détail !"));
 
     CFTAXEAPPL tax(&db);
     Fill(tax, "T5", 5);
-    ASSERT_EQ(Refusal([&] { tax.Write(); }), REFUSAL());
+    ASSERT_EQ(RefusalOf([&] { tax.Write(); }), REFUSAL());
     Seed<CFREGTAXE>(db, [](CFREGTAXE& r) { r.SetEC_No(1), r.SetTA_Code(4, "T5"); });
-    EXPECT_EQ(Refusal([&] { tax.Delete(); }),
+    EXPECT_EQ(RefusalOf([&] { tax.Delete(); }),
               Msg(28919, "Le code taxe T5 est utilisé par le registre des taxes !"));
     EXPECT_EQ(Count(db, CFTAXE::FILE_NUMBER), 1u);
 
     CFETAXEAPPL attached(&db);
     attached.SetTA_No(9);
     attached.SetCG_Num("44571000");
-    EXPECT_EQ(Refusal([&] { attached.Write(); }), Msg(27800, "Ce taux de taxe n'existe pas !"));
-    EXPECT_EQ(Refusal([&] { tax.SetTA_Assujet(100.000005); }), REFUSAL());
-    EXPECT_EQ(Refusal([&] { tax.SetTA_Assujet(100.1); }), Coher(-2621, 780));
+    EXPECT_EQ(RefusalOf([&] { attached.Write(); }), Msg(27800, "Ce taux de taxe n'existe pas !"));
+    EXPECT_EQ(RefusalOf([&] { tax.SetTA_Assujet(100.000005); }), REFUSAL());
+    EXPECT_EQ(RefusalOf([&] { tax.SetTA_Assujet(100.1); }), Coher(-2621, 780));
 }
 
 } // namespace

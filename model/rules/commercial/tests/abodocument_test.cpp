@@ -29,11 +29,6 @@ using namespace rulestest;
 
 namespace {
 
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
-
 // Subscriptions seeded without rules: a customer model, a customer's and a
 // supplier's; a depot, a salesperson and a representative who is not one.
 class AboDocuments : public ITEMSUBBASE {
@@ -46,8 +41,8 @@ protected:
         customer = AddSubscription(0, 0, "CLI1", "MENS");
         supplier = AddSubscription(1, 0, "FOU1", "");
         depot = AddDepot("Principal");
-        seller = AddRepresentative("Vendeur", 1);
-        other = AddRepresentative("Acheteur", 0);
+        seller = AddRepresent("Vendeur", 1);
+        other = AddRepresent("Acheteur", 0);
     }
     long AddSubscription(short tiers, short type, const char* account, const char* modele)
     {
@@ -58,14 +53,6 @@ protected:
         a.SetAB_Modele(modele);
         a.Write();
         return a.GetAB_No();
-    }
-    long AddRepresentative(const char* name, short seller)
-    {
-        CIAL::CFREPRESENT r(&db);
-        r.SetRE_Nom(name);
-        r.SetRE_Vendeur(seller);
-        r.Write();
-        return r.GetRE_No();
     }
     long AddGlossary(short domain, short docLine)
     {
@@ -162,20 +149,16 @@ TEST_F(AboDocuments, AHeaderIsDeletedAfterTheLinesAndPaymentTerms)
 // (supplier) and PAYEUR (customer), account 4110000, section ANA1 of the
 // documents' plan and IFRS1 of the IFRS plan, and delivery places: one of
 // CLI1 after a removed number, one of another customer.
-class AboDocumentsLinked : public AboDocuments {
+class AboDocumentsLinked : public WITHCPTA<AboDocuments> {
 protected:
-    CCPTADATABASEAPPL cpta;
     long removedPlace = 0, cliPlace = 0, otherPlace = 0;
     void SetUp() override
     {
         AboDocuments::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-        for (auto [num, type] : {std::pair<const char*, short>{"CLI1", 0}, {"FOU1", 1}, {"PAYEUR", 0}}) {
-            CPTA::CFCOMPTET t(&cpta);
-            t.SetCT_Num(num);
-            t.SetCT_Type(type);
-            t.Write();
-        }
+        CreateCpta();
+        AddThirdParty("CLI1", 0);
+        AddThirdParty("FOU1", 1);
+        AddThirdParty("PAYEUR", 0);
         CPTA::CFCOMPTEG g(&cpta);
         g.SetCG_Num("4110000");
         g.Write();
@@ -196,12 +179,6 @@ protected:
             .ReadEqual(gone, removedPlace);
         gone.Delete();
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        AboDocuments::TearDown();
     }
     long AddPlace(const char* account)
     {
@@ -458,8 +435,7 @@ TEST_F(AboDocuments, SettersRefuseWithTheTableTextAndKeepTheValue)
         RAISED raised = RaisedBy(k.set);
         EXPECT_EQ(raised.code, k.code) << k.what;
         EXPECT_EQ(raised.field, k.field) << k.what;
-        if (k.code == C)
-            EXPECT_EQ(raised.text, Ansi("Erreur cohérence : valeur refusée pour ce champ !")) << k.what;
+        if (k.code == C) EXPECT_EQ(raised.text, FieldText()) << k.what;
     }
     EXPECT_EQ(h.GetAE_Period(), 0);
     EXPECT_STREQ(h.GetCG_Num(), "");

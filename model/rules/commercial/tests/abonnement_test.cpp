@@ -21,12 +21,7 @@ using namespace rulestest;
 
 namespace {
 
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
-
-class Subscriptions : public ITEMSUBBASE {
+class Subscriptions : public WITHCPTA<ITEMSUBBASE> {
 protected:
     // A customer model MENS, seeded without rules.
     void SetUp() override
@@ -183,12 +178,8 @@ TEST_F(Subscriptions, ACustomerSubscriptionFollowsAnExistingCustomerModelOnEvery
 TEST_F(Subscriptions, TheThirdPartyIsOfTheSubscriptionsTypeWhileAnAccountingBaseIsLinked)
 {
     EXPECT_NE(AddOrdinary("NULLEPART"), 0) << "no accounting base linked";
-    CCPTADATABASEAPPL cpta;
-    CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-    CPTA::CFCOMPTET t(&cpta);
-    t.SetCT_Num("CLI1");
-    t.SetCT_Type(0);
-    t.Write();
+    CreateCpta();
+    AddThirdParty("CLI1", 0);
     db.AttachCptaBase(&cpta);
     CFABONNEMENTAPPL supplier(&db);
     Ordinary(supplier, "CLI1");
@@ -202,8 +193,6 @@ TEST_F(Subscriptions, TheThirdPartyIsOfTheSubscriptionsTypeWhileAnAccountingBase
     EXPECT_TRUE(
         Shows(RaisedBy([&] { a.Write(); }), RuleRefusal(2811, "Le compte tiers CLI2 n'existe pas !")));
     EXPECT_EQ(Count(CFABONNEMENTAPPL::FILE_NUMBER), 3u);
-    db.DetachCptaBase();
-    cpta.Close();
 }
 
 TEST_F(Subscriptions, ASubscriptionWithPeriodsDoesNotBecomeAModelAndAModelGetsNoPeriod)
@@ -371,8 +360,7 @@ TEST_F(Subscriptions, SettersRefuseWithTheTableTextAndKeepTheValue)
         RAISED r = RaisedBy(k.set);
         EXPECT_EQ(r.code, k.code) << k.what;
         EXPECT_EQ(r.field, k.field) << k.what;
-        if (k.code == C)
-            EXPECT_EQ(r.text, Ansi("Erreur cohérence : valeur refusée pour ce champ !")) << k.what;
+        if (k.code == C) EXPECT_EQ(r.text, FieldText()) << k.what;
     }
     EXPECT_EQ(a.GetAB_Type(), 0);
     EXPECT_EQ(a.GetAB_JourTbGen(2), 0);

@@ -31,12 +31,6 @@ using namespace rulestest;
 namespace {
 
 using A = CFAGENDAAPPL;
-const std::string FIELDTEXT = FieldText();
-
-bool Has(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // Agenda fields 1 to 5 hold the domains 0 to 4, each with the event "RDV".
 class Agenda : public NEWCIALBASE {
@@ -58,23 +52,12 @@ protected:
         }
         RAISED r = RaisedBy([&] { agendas.Write(); });
         ASSERT_EQ(r.code, 0) << "agendas " << r.field << " " << r.text;
-        CIAL::CFDEPOT d(&db);
-        d.SetDE_Intitule("Magasin");
-        d.Write();
-        depot = d.GetDE_No();
+        depot = AddDepot("Magasin");
         seller = AddRepresent("VENDEUR", 1);
         cashier = AddRepresent("CAISSIER", 0);
         CIAL::CFARTICLE a(&db);
         a.SetAR_Ref("CAFE");
         a.Write();
-    }
-    long AddRepresent(const char* name, short seller_)
-    {
-        CIAL::CFREPRESENT r(&db);
-        r.SetRE_Nom(name);
-        r.SetRE_Vendeur(seller_);
-        r.Write();
-        return r.GetRE_No();
     }
     void Fill(A& a, short domain, const std::string& interes, const char* event = "RDV")
     {
@@ -171,26 +154,15 @@ TEST_F(Agenda, AnUpdateTestsAgainOnlyWhatChanged)
     files.ExpectUnchanged("rewritten entries");
 }
 
-class AgendaLinked : public Agenda {
+class AgendaLinked : public WITHCPTA<Agenda> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         Agenda::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-        for (auto [num, type] : {std::pair<const char*, short>{"CLIENT1", 0}, {"FOURN1", 1}}) {
-            CPTA::CFCOMPTET t(&cpta);
-            t.SetCT_Num(num);
-            t.SetCT_Type(type);
-            t.Write();
-        }
+        CreateCpta();
+        AddThirdParty("CLIENT1", 0);
+        AddThirdParty("FOURN1", 1);
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        Agenda::TearDown();
     }
 };
 
@@ -379,13 +351,6 @@ TEST_F(Communications, SettersRefuseWithoutText)
 
 class DepotContacts : public NEWCIALBASE {
 protected:
-    long AddDepot(const char* name)
-    {
-        CIAL::CFDEPOT d(&db);
-        d.SetDE_Intitule(name);
-        d.Write();
-        return d.GetDE_No();
-    }
 };
 
 TEST_F(DepotContacts, AContactIsWrittenForAnExistingDepotAndStaysWithIt)
@@ -436,7 +401,7 @@ TEST_F(DepotContacts, AContactIsWrittenForAnExistingDepotAndStaysWithIt)
     for (short service : {0, 31}) {
         RAISED raised = RaisedBy([&] { d.SetN_Service(service); });
         EXPECT_TRUE(RefusedOn(raised, D::Id::N_Service)) << service;
-        EXPECT_EQ(raised.text, FIELDTEXT);
+        EXPECT_EQ(raised.text, FieldText());
     }
     d.SetN_Service(30);
 }

@@ -242,29 +242,16 @@ TEST_F(ItemPartners, SuppliersAreUniquePerItemWithOnePrincipalAndTheirOwnReferen
     EXPECT_TRUE(RefusedOn(RaisedBy([&] { second.Update(); }), F::Id::AF_Principal));
 }
 
-class ItemPartnersLinked : public ItemPartners {
+class ItemPartnersLinked : public WITHCPTA<ItemPartners> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         ItemPartners::SetUp();
         if (HasFatalFailure()) return;
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-        CPTA::CFCOMPTET customer(&cpta);
-        customer.SetCT_Num("CLIENT1");
-        customer.SetCT_Type(0);
-        customer.Write();
-        CPTA::CFCOMPTET supplier(&cpta);
-        supplier.SetCT_Num("FOURN1");
-        supplier.SetCT_Type(1);
-        supplier.Write();
+        CreateCpta();
+        AddThirdParty("CLIENT1", 0);
+        AddThirdParty("FOURN1", 1);
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        ItemPartners::TearDown();
     }
 };
 

@@ -60,13 +60,12 @@ protected:
 // With an accounting base linked that holds general account 7010000 (type
 // 0), 7000000 (a total, type 1), section VENTE of the items' plan and tax
 // codes C1 and C2.
-class ItemLinksLinked : public ItemLinks {
+class ItemLinksLinked : public WITHCPTA<ItemLinks> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         ItemLinks::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
+        CreateCpta();
         for (auto [num, type] : {std::pair<const char*, short>{"7010000", 0}, {"7000000", 1}}) {
             CPTA::CFCOMPTEG g(&cpta);
             g.SetCG_Num(num);
@@ -83,12 +82,6 @@ protected:
             t.Write();
         }
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        ItemLinks::TearDown();
     }
 };
 

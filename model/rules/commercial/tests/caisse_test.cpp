@@ -34,12 +34,6 @@ using namespace rulestest;
 namespace {
 
 using C = CFCAISSEAPPL;
-const std::string FIELDTEXT = FieldText();
-
-bool Has(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // Empties a text through the image, where no setter refuses it.
 void Blank(VodexObjet::CVXRECORD& r, size_t offset)
@@ -53,22 +47,10 @@ protected:
     void SetUp() override
     {
         NEWCIALBASE::SetUp();
-        CIAL::CFDEPOT d(&db);
-        d.SetDE_Intitule("Magasin");
-        d.Write();
-        depot = d.GetDE_No();
+        depot = AddDepot("Magasin");
         seller = AddRepresent("VENDEUR", 1, 0);
         cashier = AddRepresent("CAISSIER", 0, 1);
         both = AddRepresent("LES DEUX", 1, 1);
-    }
-    long AddRepresent(const char* name, short seller_, short cashier_)
-    {
-        CIAL::CFREPRESENT r(&db);
-        r.SetRE_Nom(name);
-        r.SetRE_Vendeur(seller_);
-        r.SetRE_Caissier(cashier_);
-        r.Write();
-        return r.GetRE_No();
     }
     void Fill(C& c, const char* title = "Caisse 1")
     {
@@ -91,19 +73,14 @@ protected:
     FILESNAPSHOT Snapshot() { return FILESNAPSHOT(db, {CIAL::CICS_NO::INDEX_NUMBER}); }
 };
 
-class CashDesksLinked : public CashDesks {
+class CashDesksLinked : public WITHCPTA<CashDesks> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         CashDesks::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-        for (auto [num, type] : {std::pair<const char*, short>{"CLIENT1", 0}, {"FOURN1", 1}}) {
-            CPTA::CFCOMPTET t(&cpta);
-            t.SetCT_Num(num);
-            t.SetCT_Type(type);
-            t.Write();
-        }
+        CreateCpta();
+        AddThirdParty("CLIENT1", 0);
+        AddThirdParty("FOURN1", 1);
         for (auto [num, type] : {std::pair<const char*, short>{"CAI", 2}, {"BQ", 3}}) {
             CPTA::CFJOURNAUX j(&cpta);
             j.SetJO_Num(num);
@@ -111,12 +88,6 @@ protected:
             j.Write();
         }
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        CashDesks::TearDown();
     }
 };
 
@@ -339,7 +310,7 @@ TEST_F(CashDesks, SettersRefuseWithTheFieldTextAndKeepTheValue)
     for (const CASE& k : cases) {
         RAISED raised = RaisedBy(k.set);
         EXPECT_TRUE(RefusedOn(raised, k.field)) << k.what;
-        EXPECT_EQ(raised.text, FIELDTEXT) << k.what;
+        EXPECT_EQ(raised.text, FieldText()) << k.what;
     }
     EXPECT_EQ(std::string(static_cast<const char*>(c.GetImage()), C::IMAGE_SIZE), before);
     c.SetJO_Num("ABCDEF");
@@ -519,7 +490,7 @@ TEST_F(Keyboards, SettersRefuseWithoutTextButTheItemWithIt)
     for (const CASE& c : cases) {
         RAISED raised = RaisedBy(c.set);
         EXPECT_TRUE(RefusedOn(raised, c.field)) << c.field;
-        EXPECT_EQ(raised.text, c.text ? FIELDTEXT : std::string()) << c.field;
+        EXPECT_EQ(raised.text, c.text ? FieldText() : std::string()) << c.field;
     }
     k.SetN_Clavier(0);
     k.SetAR_Ref("A-1/B");

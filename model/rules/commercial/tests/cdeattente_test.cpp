@@ -22,12 +22,6 @@ namespace {
 
 using H = CFCDEATTENTETEAPPL;
 using L = CFCDEATTLIGNEAPPL;
-const std::string FIELDTEXT = FieldText();
-
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
 
 class PendingOrders : public NEWCIALBASE {
 protected:
@@ -232,26 +226,15 @@ TEST_F(PendingOrders, ALineKeepsItsPieceItemAndRangesAndItsHeader)
     EXPECT_EQ(db.GetFile(L::FILE_NUMBER).GetNbElem(), 0u);
 }
 
-class PendingOrdersLinked : public PendingOrders {
+class PendingOrdersLinked : public WITHCPTA<PendingOrders> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         PendingOrders::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-        for (auto [num, type] : {std::pair<const char*, short>{"CLIENT1", 0}, {"FOURN1", 1}}) {
-            CPTA::CFCOMPTET t(&cpta);
-            t.SetCT_Num(num);
-            t.SetCT_Type(type);
-            t.Write();
-        }
+        CreateCpta();
+        AddThirdParty("CLIENT1", 0);
+        AddThirdParty("FOURN1", 1);
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        PendingOrders::TearDown();
     }
 };
 
@@ -295,7 +278,7 @@ TEST_F(PendingOrders, SettersRefuseWithTheFieldTextAndKeepTheValue)
     for (const CASE& c : cases) {
         RAISED raised = RaisedBy(c.set);
         EXPECT_TRUE(RefusedOn(raised, c.field)) << c.what;
-        EXPECT_EQ(raised.text, FIELDTEXT) << c.what;
+        EXPECT_EQ(raised.text, FieldText()) << c.what;
     }
     EXPECT_EQ(std::string(static_cast<const char*>(h.GetImage()), H::IMAGE_SIZE), before);
     EXPECT_STREQ(l.GetAR_Ref(), "");

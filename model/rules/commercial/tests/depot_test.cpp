@@ -258,20 +258,13 @@ TEST_F(Depots, SettersAndTheDefaultCategory)
     EXPECT_EQ(d.GetDE_CatCompta(), 10);
 }
 
-class DepotsLinked : public Depots {
+class DepotsLinked : public WITHCPTA<Depots> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         Depots::SetUp();
         if (HasFatalFailure()) return;
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        Depots::TearDown();
+        CreateCpta();
     }
 };
 

@@ -11,26 +11,18 @@
 
 #include "cial/f_caisse.h"
 #include "cial/f_creglement.h"
-#include "cial/f_depot.h"
 #include "cial/f_docentete.h"
 #include "cial/f_docligne.h"
 #include "cial/f_docregl.h"
 #include "cial/f_reglech.h"
-#include "cial/f_represent.h"
 #include "cialrules/rulesupport.h" // the failure forms; the engine's file and lock classes
 #include "cpta/f_compteg.h"
-#include "cpta/f_comptet.h"
 #include "cpta/f_livraison.h"
 #include "rules_test_util.h"
 
 namespace doctest {
 
 using namespace rulestest;
-
-inline PACKEDDATE Date(int year, int month, int day)
-{
-    return static_cast<PACKEDDATE>(((year - 1900) << 9) | (month << 5) | day);
-}
 
 // The French text of table 23000 for a code, formatted with one argument.
 inline std::string CialText(short code, const char* arg = nullptr)
@@ -44,37 +36,21 @@ inline std::string CialText(short code, const char* arg = nullptr)
     return buffer;
 }
 
-class DOCBASE : public NEWCIALBASE {
+class DOCBASE : public WITHCPTA<NEWCIALBASE> {
 protected:
-    CCPTADATABASEAPPL cpta;
-
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        NEWCIALBASE::TearDown();
-    }
-
     // A linked accounting base with customer CLIENT1 (delivery place 1st),
     // supplier FOUR1 and the general account 411000.
     void LinkCpta()
     {
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
+        CreateCpta();
         cpta.Initialize();
         db.AttachCptaBase(&cpta);
-        AddCompteT("CLIENT1", 0);
-        AddCompteT("CLIENT2", 0);
-        AddCompteT("FOUR1", 1);
+        AddThirdParty("CLIENT1", 0);
+        AddThirdParty("CLIENT2", 0);
+        AddThirdParty("FOUR1", 1);
         CPTA::CFCOMPTEG g(&cpta);
         g.SetCG_Num("411000");
         g.Write();
-    }
-    void AddCompteT(const char* num, short type)
-    {
-        CPTA::CFCOMPTET t(&cpta);
-        t.SetCT_Num(num);
-        t.SetCT_Type(type);
-        t.Write();
     }
     long AddLivraison(const char* ctNum)
     {
@@ -83,23 +59,6 @@ protected:
         l.SetLI_Intitule(ctNum);
         l.Write();
         return l.GetLI_No();
-    }
-
-    long AddDepot(const char* name)
-    {
-        CIAL::CFDEPOT d(&db);
-        d.SetDE_Intitule(name);
-        d.Write();
-        return d.GetDE_No();
-    }
-    long AddRepresent(const char* name, short vendeur, short caissier)
-    {
-        CIAL::CFREPRESENT r(&db);
-        r.SetRE_Nom(name);
-        r.SetRE_Vendeur(vendeur);
-        r.SetRE_Caissier(caissier);
-        r.Write();
-        return r.GetRE_No();
     }
 
     // A header that every rule accepts: a sales quote of CLIENT1.
@@ -166,7 +125,6 @@ protected:
         l.Write();
     }
 
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
     // The record counts of the document files, to compare before and after.
     std::vector<unsigned long> Counts()
     {

@@ -43,7 +43,6 @@ protected:
         f.SetFA_Intitule("edited"); // the stored family is what counts
         return RaisedBy([&] { f.Delete(); });
     }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(Families, AGroupingFamilyKeepsItsItemSettingsNeutral)

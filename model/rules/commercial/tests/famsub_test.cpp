@@ -69,7 +69,6 @@ protected:
         r.SetMO_No(model);
         return RaisedBy([&] { r.Write(); });
     }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(FamilyRecords, EachNeedsADetailFamilyOfExactlyItsCode)
@@ -157,31 +156,18 @@ TEST_F(FamilyRecords, SettersRefuseWithTheTableText)
     EXPECT_TRUE(RefusedOn(RaisedBy([&] { k.SetCT_Num("123456789012345678"); }), CFFAMCLIENTAPPL::Id::CT_Num));
 }
 
-class FamilyRecordsLinked : public FamilyRecords {
+class FamilyRecordsLinked : public WITHCPTA<FamilyRecords> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         FamilyRecords::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-        CPTA::CFCOMPTET customer(&cpta);
-        customer.SetCT_Num("CLI1");
-        customer.SetCT_Type(0);
-        customer.Write();
-        CPTA::CFCOMPTET supplier(&cpta);
-        supplier.SetCT_Num("FOUR1");
-        supplier.SetCT_Type(1);
-        supplier.Write();
+        CreateCpta();
+        AddThirdParty("CLI1", 0);
+        AddThirdParty("FOUR1", 1);
         CPTA::CFTAXE tax(&cpta);
         tax.SetTA_Code("T2");
         tax.Write();
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        FamilyRecords::TearDown();
     }
 };
 

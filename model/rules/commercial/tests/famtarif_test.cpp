@@ -67,7 +67,6 @@ protected:
     {
         dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER)).ReadEqual(r, key...);
     }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(FamilyPrices, TheRangeKindComesFromTheRangeDefinition)

@@ -28,18 +28,6 @@ namespace {
 
 using G = CFGLOSSAIREAPPL;
 
-const std::string FIELDTEXT = FieldText();
-
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
-
-bool Has(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 class Glossary : public NEWCIALBASE {
 protected:
     RAISED WriteEntry(const char* title, short domain, const char* shortcut = "")
@@ -232,7 +220,7 @@ TEST_F(Glossary, SettersRefuseWithTheFieldTextAndKeepTheValue)
     for (const CASE& c : cases) {
         RAISED raised = RaisedBy(c.set);
         EXPECT_TRUE(RefusedOn(raised, c.field)) << c.what;
-        EXPECT_EQ(raised.text, FIELDTEXT) << c.what;
+        EXPECT_EQ(raised.text, FieldText()) << c.what;
     }
     EXPECT_STREQ(g.GetGL_Raccourci(), "ABC123");
     EXPECT_EQ(g.GetGL_Domaine(), 1);
@@ -388,7 +376,7 @@ TEST_F(Users, TheReservedUserAndAUserWithRightsStay)
     CFPROTCIALAPPL nameless(&db);
     RAISED raised = RaisedBy([&] { nameless.Write(); });
     EXPECT_TRUE(RefusedOn(raised, CFPROTCIALAPPL::Id::PR_Nom));
-    EXPECT_EQ(raised.text, FIELDTEXT);
+    EXPECT_EQ(raised.text, FieldText());
 }
 
 } // namespace

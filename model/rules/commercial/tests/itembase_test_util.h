@@ -19,16 +19,6 @@ extern "C" __declspec(dllimport) void WINAPI VodexIntfSetImplementationFolder(co
 
 namespace rulestest {
 
-// A UTF-8 text as the resource module holds it (code page 1252).
-inline std::string Ansi(const char* utf8)
-{
-    wchar_t wide[512];
-    char out[512];
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 512);
-    WideCharToMultiByte(1252, 0, wide, -1, out, 512, nullptr, nullptr);
-    return out;
-}
-
 inline std::string StandInFolder()
 {
     char path[MAX_PATH] = {};

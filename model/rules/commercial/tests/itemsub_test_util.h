@@ -7,9 +7,7 @@
 
 #include "cial/f_artgamme.h"
 #include "cial/f_article.h"
-#include "cial/f_depot.h"
 #include "rules_test_util.h"
-#include "vodex/intf/objfile.h"
 
 namespace rulestest {
 
@@ -28,16 +26,6 @@ inline REFUSAL FieldRefusal(unsigned short field)
 inline REFUSAL RuleRefusal(short code, const char* text)
 {
     return {code, 0, text};
-}
-
-// The tables' texts are in the ANSI code page, the tests' in UTF-8.
-inline std::string Ansi(const char* utf8)
-{
-    wchar_t wide[512];
-    char out[512];
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 512);
-    WideCharToMultiByte(1252, 0, wide, -1, out, 512, nullptr, nullptr);
-    return out;
 }
 
 inline ::testing::AssertionResult Shows(const RAISED& raised, const REFUSAL& expected)
@@ -70,14 +58,6 @@ protected:
         g.Write();
         return g.GetAG_No();
     }
-    long AddDepot(const char* name)
-    {
-        CIAL::CFDEPOT d(&db);
-        d.SetDE_Intitule(name);
-        d.Write();
-        return d.GetDE_No();
-    }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
     // The record at its first position in the index, as stored.
     template <class RECORD, class INDEX, class... KEY> void ReadStored(RECORD& r, KEY... key)
     {

@@ -81,7 +81,6 @@ protected:
         r.SetLS_Qte(10);
         r.SetLS_QteRestant(10);
     }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(Lots, AFifoLotAgreesWithItsItemDepotAndLines)

@@ -19,18 +19,6 @@
 
 namespace rulestest {
 
-// The text of table 23000 for a field refusal, as the program reads it
-// (code page 1252).
-inline std::string FieldText()
-{
-    const char* utf8 = "Erreur cohérence : valeur refusée pour ce champ !";
-    wchar_t wide[128];
-    char ansi[128];
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 128);
-    WideCharToMultiByte(1252, 0, wide, -1, ansi, 128, nullptr, nullptr);
-    return ansi;
-}
-
 // Every record of the index's file, in the index's order, image after image.
 inline std::string Contents(VodexObjet::CVXDATABASE& db, short indexNumber)
 {

@@ -61,7 +61,6 @@ protected:
         return c.GetCA_No();
     }
     void Read(CFREPRESENTAPPL& r, long number) { ASSERT_TRUE(db.ReadRepresent(number, &r)); }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(Representatives, ANameAndFirstNameAreUniqueAndANewPersonIsDated)
@@ -302,20 +301,13 @@ TEST_F(Representatives, SettersRefuseWithTheTableText)
     EXPECT_TRUE(RefusedOn(RaisedBy([&] { link.SetTF_Interes(2); }), CFREPCOMAPPL::Id::TF_Interes));
 }
 
-class RepresentativesLinked : public Representatives {
+class RepresentativesLinked : public WITHCPTA<Representatives> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         Representatives::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
+        CreateCpta();
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        Representatives::TearDown();
     }
 };
 

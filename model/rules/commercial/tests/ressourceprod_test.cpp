@@ -22,7 +22,7 @@ using namespace CialRules;
 
 namespace {
 
-class Resources : public NEWCIALBASE {
+class Resources : public WITHCPTA<NEWCIALBASE> {
 protected:
     void AddResource(const char* code, short type)
     {
@@ -45,7 +45,6 @@ protected:
         o.SetRP_Code(resource);
         return RaisedBy([&] { o.Write(); });
     }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(Resources, AResourceOfKindThreeCarriesNoCostTimeOrPlanning)
@@ -181,8 +180,7 @@ TEST_F(Resources, ARecordReachesItsOwnDatabaseOnlyAndAnyOtherIsABadCast)
 {
     CFRESSOURCEPRODAPPL r(&db);
     EXPECT_EQ(&GetRecordCialDatabase(r), &db);
-    CCPTADATABASEAPPL cpta;
-    CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
+    CreateCpta();
     CPTA::CFCOMPTET t(&cpta);
     EXPECT_EQ(&GetRecordCptaDatabase(t), &cpta);
     EXPECT_THROW(GetRecordCialDatabase(t), std::bad_cast);
@@ -192,7 +190,6 @@ TEST_F(Resources, ARecordReachesItsOwnDatabaseOnlyAndAnyOtherIsABadCast)
     } catch (const std::exception& e) {
         EXPECT_EQ(GXCore::FAILINFO(e).GetErreur(), 121);
     }
-    cpta.Close();
 }
 
 class ThirdPartyModels : public RULESTEST {

@@ -12,10 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "cial/f_depot.h"
+#include "cial/f_represent.h"
 #include "cialrules/cialdatabase.h"
+#include "cpta/f_comptet.h"
 #include "cptarules/cptadatabase.h"
 #include "gxtk/base/ressearch.h"
+#include "gxtk/text/dates.h"
 #include "recordtest.h"
+#include "vodex/intf/objfile.h"
 
 namespace rulestest {
 
@@ -34,6 +39,32 @@ inline HINSTANCE Module()
 inline std::string WorkPath(const std::string& name)
 {
     return vxmodeltest::WorkPath("rules_work", name);
+}
+
+inline PACKEDDATE Date(int year, int month, int day)
+{
+    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
+}
+
+// A UTF-8 text as the resource module holds it (code page 1252).
+inline std::string Ansi(const char* utf8)
+{
+    wchar_t wide[512];
+    char out[512];
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 512);
+    WideCharToMultiByte(1252, 0, wide, -1, out, 512, nullptr, nullptr);
+    return out;
+}
+
+// The text of table 23000 for a field refusal.
+inline std::string FieldText()
+{
+    return Ansi("Erreur cohérence : valeur refusée pour ce champ !");
+}
+
+inline bool Has(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
 }
 
 // What a call raised: code, field and text; all empty when nothing.
@@ -113,12 +144,52 @@ protected:
         RULESTEST::TearDown();
     }
     template <class T> T& Vrac() { return dynamic_cast<T&>(db.GetVrac(T::VRAC_NUMBER)); }
+    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
+    long AddDepot(const char* name)
+    {
+        CIAL::CFDEPOT d(&db);
+        d.SetDE_Intitule(name);
+        d.Write();
+        return d.GetDE_No();
+    }
+    long AddRepresent(const char* name, short seller, short cashier = 0)
+    {
+        CIAL::CFREPRESENT r(&db);
+        r.SetRE_Nom(name);
+        r.SetRE_Vendeur(seller);
+        r.SetRE_Caissier(cashier);
+        r.Write();
+        return r.GetRE_No();
+    }
     // The parameter record as stored, in an object of its own.
     template <class T> std::unique_ptr<T> Stored()
     {
         std::unique_ptr<VodexObjet::CVXVRAC> v(db.CreateVrac(T::VRAC_NUMBER));
         v->Read();
         return std::unique_ptr<T>(dynamic_cast<T*>(v.release()));
+    }
+};
+
+// A new accounting base beside the fixture's commercial one, which the test
+// seeds and links when it needs; unlinked and closed before the fixture's
+// own tear-down.
+template <class BASE> class WITHCPTA : public BASE {
+protected:
+    CCPTADATABASEAPPL cpta;
+
+    void CreateCpta() { CreateAndOpen(cpta, BASE::TestBase("_cpta.vdx"), CPTASET, CPTATYPE); }
+    void AddThirdParty(const char* num, short type)
+    {
+        CPTA::CFCOMPTET t(&cpta);
+        t.SetCT_Num(num);
+        t.SetCT_Type(type);
+        t.Write();
+    }
+    void TearDown() override
+    {
+        this->db.DetachCptaBase();
+        if (cpta.IsOpen()) cpta.Close();
+        BASE::TearDown();
     }
 };
 

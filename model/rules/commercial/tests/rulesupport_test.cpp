@@ -17,17 +17,6 @@ using namespace CialRules;
 
 namespace {
 
-const char* const kCoherText = "Erreur cohérence : valeur refusée pour ce champ !";
-
-std::string Ansi(const char* utf8)
-{
-    wchar_t wide[512];
-    char out[512];
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 512);
-    WideCharToMultiByte(1252, 0, wide, -1, out, 512, nullptr, nullptr);
-    return out;
-}
-
 TEST_F(RULESTEST, EachRefusalFormCarriesItsCodeFieldAndText)
 {
     RAISED field = RaisedBy([] { Refuse(FIELD, 0x0850); });
@@ -40,13 +29,13 @@ TEST_F(RULESTEST, EachRefusalFormCarriesItsCodeFieldAndText)
     EXPECT_EQ(fieldMsg.code, GXCore::VXERR_COHER);
     EXPECT_EQ(fieldMsg.cls, GXCore::FAILCLASS_FIELD);
     EXPECT_EQ(fieldMsg.field, 0x0850);
-    EXPECT_EQ(fieldMsg.text, Ansi(kCoherText));
+    EXPECT_EQ(fieldMsg.text, FieldText());
 
     RAISED plain = RaisedBy([] { Refuse(PLAIN, 0x0850); });
     EXPECT_EQ(plain.code, GXCore::VXERR_COHER);
     EXPECT_EQ(plain.cls, GXCore::FAILCLASS_COHER);
     EXPECT_EQ(plain.field, 0);
-    EXPECT_EQ(plain.text, Ansi(kCoherText));
+    EXPECT_EQ(plain.text, FieldText());
 }
 
 TEST_F(RULESTEST, BusinessCodesTakeTheirTablesTextWithTheArguments)

@@ -19,11 +19,6 @@ using namespace rulestest;
 
 namespace {
 
-PACKEDDATE Date(int year, int month, int day)
-{
-    return PACKEDDATE(((year - 1900) << 9) | (month << 5) | day);
-}
-
 class PriceLists : public ITEMSUBBASE {
 protected:
     // A list of the kind, in the shape the kind asks for.
@@ -163,7 +158,7 @@ TEST_F(PriceLists, ABandNeedsAListThatHasBands)
     EXPECT_EQ(Count(CFTARIFREMISEAPPL::FILE_NUMBER), 0u);
 }
 
-class PriceListSelections : public PriceLists {
+class PriceListSelections : public WITHCPTA<PriceLists> {
 protected:
     long reps = 0, item = 0, discounts = 0, rep = 0;
     void SetUp() override
@@ -227,18 +222,12 @@ TEST_F(PriceListSelections, ASelectionNamesWhatExistsOnceForAListOfTheRightKind)
 
 TEST_F(PriceListSelections, AThirdPartyIsCheckedWhileAnAccountingBaseIsLinked)
 {
-    CCPTADATABASEAPPL cpta;
-    CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
-    CPTA::CFCOMPTET t(&cpta);
-    t.SetCT_Num("FOURN1");
-    t.SetCT_Type(1);
-    t.Write();
+    CreateCpta();
+    AddThirdParty("FOURN1", 1);
     db.AttachCptaBase(&cpta);
     EXPECT_TRUE(
         Shows(WriteSelection(reps, 3, "FOURN"), RuleRefusal(2811, "Le compte tiers FOURN n'existe pas !")));
     EXPECT_EQ(WriteSelection(reps, 3, "FOURN1").code, 0) << "any type";
-    db.DetachCptaBase();
-    cpta.Close();
 }
 
 TEST_F(PriceListSelections, AListInUseIsNotDeleted)
@@ -320,7 +309,7 @@ TEST_F(PriceLists, SettersRefuseWithTheTableTextAndKeepTheValue)
         RAISED r = RaisedBy(c.set);
         EXPECT_EQ(r.code, GXCore::VXERR_COHER) << c.what;
         EXPECT_EQ(r.field, c.field) << c.what;
-        EXPECT_EQ(r.text, Ansi("Erreur cohérence : valeur refusée pour ce champ !")) << c.what;
+        EXPECT_EQ(r.text, FieldText()) << c.what;
     }
     EXPECT_EQ(t.GetTF_Interes(), 0);
     EXPECT_EQ(t.GetTF_Debut(), 0);

@@ -34,22 +34,13 @@ protected:
         c.SetCA_Intitule("Caisse 1");
         c.Write();
         desk = c.GetCA_No();
-        cashier = AddPerson("Caisse", 0, 1);
-        seller = AddPerson("Vente", 1, 0);
+        cashier = AddRepresent("Caisse", 0, 1);
+        seller = AddRepresent("Vente", 1, 0);
         AddItem("SIMPLE", 2, 0, 0);
         AddItem("SERIE", 5, 0, 0);
         AddItem("DEUX", 2, 1, 1);
         red = AddRange("DEUX", 0, "Rouge");
         blue = AddRange("DEUX", 1, "Bleu");
-    }
-    long AddPerson(const char* nom, short vendeur, short caissier)
-    {
-        CIAL::CFREPRESENT r(&db);
-        r.SetRE_Nom(nom);
-        r.SetRE_Vendeur(vendeur);
-        r.SetRE_Caissier(caissier);
-        r.Write();
-        return r.GetRE_No();
     }
     void AddItem(const char* ref, short tracking, short range1, short range2)
     {
@@ -99,7 +90,6 @@ protected:
         p.SetRA_Date(kDate);
         return RaisedBy([&] { p.Write(); });
     }
-    unsigned long Count(short file) { return db.GetFile(file).GetNbElem(); }
 };
 
 TEST_F(Tickets, ATicketNeedsItsCashDeskAndACashierInThatRole)
@@ -226,20 +216,13 @@ TEST_F(Tickets, SettersRefuseOutOfRangeValues)
     }
 }
 
-class TicketsLinked : public Tickets {
+class TicketsLinked : public WITHCPTA<Tickets> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         Tickets::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
+        CreateCpta();
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        Tickets::TearDown();
     }
 };
 

@@ -37,13 +37,6 @@ protected:
         a.SetAR_Design(ref);
         a.Write();
     }
-    long AddDepot(const char* name)
-    {
-        CIAL::CFDEPOT d(&db);
-        d.SetDE_Intitule(name);
-        d.Write();
-        return d.GetDE_No();
-    }
     // A refusal with this code whose text names the argument.
     static void ExpectRefused(const RAISED& r, short code, const char* argument)
     {
@@ -53,13 +46,12 @@ protected:
 };
 
 // An accounting base linked to the commercial one, with a few accounts.
-class WritesLinked : public Writes {
+class WritesLinked : public WITHCPTA<Writes> {
 protected:
-    CCPTADATABASEAPPL cpta;
     void SetUp() override
     {
         Writes::SetUp();
-        CreateAndOpen(cpta, TestBase("_cpta.vdx"), CPTASET, CPTATYPE);
+        CreateCpta();
         CPTA::CFCOMPTEG g(&cpta);
         g.SetCG_Num("4110000");
         g.Write();
@@ -70,12 +62,6 @@ protected:
         j.SetJO_Num("ACH");
         j.Write();
         db.AttachCptaBase(&cpta);
-    }
-    void TearDown() override
-    {
-        db.DetachCptaBase();
-        if (cpta.IsOpen()) cpta.Close();
-        Writes::TearDown();
     }
 };
 
