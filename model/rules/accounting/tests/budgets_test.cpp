@@ -81,7 +81,7 @@ protected:
         EB l(&db);
         l.SetBD_No(budget);
         l.SetCG_Num(account);
-        return Refusal([&] { l.Write(); });
+        return RefusalOf([&] { l.Write(); });
     }
     std::string Budgets_() { return Content(db, CFBUDGET::FILE_NUMBER); }
     std::string Lines() { return Content(db, CFEBUDGET::FILE_NUMBER); }
@@ -144,14 +144,14 @@ TEST_F(BudgetRules, ABudgetNamesAnExistingCentralBudgetAndSpread)
         b.SetBD_VRepart(c.value);
         b.SetBD_NumCentr(c.central);
         const std::string before = Budgets_();
-        EXPECT_EQ(Refusal([&] { b.Write(); }), c.refusal) << c.what;
+        EXPECT_EQ(RefusalOf([&] { b.Write(); }), c.refusal) << c.what;
         if (c.refusal.code) {
             EXPECT_EQ(Budgets_(), before) << c.what;
         }
     }
     BD b(&db);
     Fill(b, 30, "");
-    EXPECT_EQ(Refusal([&] { b.Write(); }), Coher(kLength));
+    EXPECT_EQ(RefusalOf([&] { b.Write(); }), Coher(kLength));
 }
 
 TEST_F(BudgetRules, ARewriteTestsOnlyWhatChanged)
@@ -161,16 +161,16 @@ TEST_F(BudgetRules, ARewriteTestsOnlyWhatChanged)
     BD b(&db);
     Index<CIBD_NO>(db).ReadEqual(b, 1);
     b.SetBD_Intitule("Renommé");
-    EXPECT_EQ(Refusal([&] { b.Update(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { b.Update(); }), REFUSAL{});
 
     const std::string before = Budgets_();
     Index<CIBD_NO>(db).ReadEqual(b, 1);
     b.SetBD_VRepart("SEC8");
-    EXPECT_EQ(Refusal([&] { b.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { b.Update(); }),
               Msg(27702, "La section analytique SEC8 n'existe pas ou n'est pas une section de détail !"));
     Index<CIBD_NO>(db).ReadEqual(b, 1);
     b.SetBD_NumCentr("AUTRE");
-    EXPECT_EQ(Refusal([&] { b.Update(); }), Msg(27843, "Le budget de centralisation AUTRE n'existe pas !"));
+    EXPECT_EQ(RefusalOf([&] { b.Update(); }), Msg(27843, "Le budget de centralisation AUTRE n'existe pas !"));
     EXPECT_EQ(Budgets_(), before);
 }
 
@@ -193,7 +193,7 @@ TEST_F(BudgetRules, ABudgetWithLinesOrCentralisingAnotherIsKept)
         Index<CIBD_NO>(db).ReadEqual(b, c.no);
         b.SetBD_Num("CHANGE");
         const std::string before = Budgets_();
-        EXPECT_EQ(Refusal([&] { b.Delete(); }), c.refusal) << c.no;
+        EXPECT_EQ(RefusalOf([&] { b.Delete(); }), c.refusal) << c.no;
         if (c.refusal.code) {
             EXPECT_EQ(Budgets_(), before) << c.no;
         }
@@ -201,7 +201,7 @@ TEST_F(BudgetRules, ABudgetWithLinesOrCentralisingAnotherIsKept)
     // Its central budget gone, B1 may go.
     BD b(&db);
     Index<CIBD_NO>(db).ReadEqual(b, 1);
-    EXPECT_EQ(Refusal([&] { b.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { b.Delete(); }), REFUSAL{});
 }
 
 TEST_F(BudgetRules, AnAccountIsInOneBudgetPerSpread)
@@ -247,19 +247,19 @@ TEST_F(BudgetRules, ALineKeepsItsBudgetAndAccount)
     EB l(&db);
     Index<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
     l.SetBD_No(2);
-    EXPECT_EQ(Refusal([&] { l.Update(); }), Msg(27849, "Une ligne ne peut pas changer de budget !"));
+    EXPECT_EQ(RefusalOf([&] { l.Update(); }), Msg(27849, "Une ligne ne peut pas changer de budget !"));
     Index<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
     l.SetCG_Num("60200000");
-    EXPECT_EQ(Refusal([&] { l.Update(); }).code, 27749);
+    EXPECT_EQ(RefusalOf([&] { l.Update(); }).code, 27749);
     EXPECT_EQ(Lines(), before);
 
     SeedLine(7, "60200000");
     const std::string orphan = Lines();
     Index<CIEB_BDNO>(db).ReadEqual(l, 7, "60200000");
-    EXPECT_EQ(Refusal([&] { l.Delete(); }).code, kNotFound);
+    EXPECT_EQ(RefusalOf([&] { l.Delete(); }).code, kNotFound);
     EXPECT_EQ(Lines(), orphan);
     Index<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
-    EXPECT_EQ(Refusal([&] { l.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { l.Delete(); }), REFUSAL{});
 }
 
 } // namespace

@@ -13,10 +13,6 @@ namespace modelstest {
 
 using namespace accountstest;
 
-const short kCoher = -2621;
-const short kLength = -2619;
-const short kNotFound = -2607;
-
 template <class I> const I& Index(VodexObjet::CVXDATABASE& db)
 {
     return dynamic_cast<const I&>(db.GetIndex(I::INDEX_NUMBER));
@@ -56,7 +52,7 @@ template <class R> void CheckSetters(VodexObjet::CVXDATABASE& db, std::initializ
     for (const SETTERCASE<R>& c : cases) {
         R r(&db);
         const std::string before = ImageOf(r);
-        const REFUSAL got = Refusal([&] { c.set(r); });
+        const REFUSAL got = RefusalOf([&] { c.set(r); });
         EXPECT_EQ(got, Coher(c.code, c.field)) << c.what;
         if (c.code) {
             EXPECT_EQ(ImageOf(r), before) << c.what;

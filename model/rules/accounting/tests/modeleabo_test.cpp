@@ -136,7 +136,7 @@ TEST_F(Abonnements, AModelNamesAJournalAndAnEntryModelOfItsType)
         Fill(m, ++no);
         c.change(m);
         const std::string before = Models();
-        EXPECT_EQ(Refusal([&] { m.Write(); }), c.refusal) << c.what;
+        EXPECT_EQ(RefusalOf([&] { m.Write(); }), c.refusal) << c.what;
         if (c.refusal.code) {
             EXPECT_EQ(Models(), before) << c.what;
         }
@@ -152,28 +152,29 @@ TEST_F(Abonnements, ARewriteKeepsTheJournalAndItsTypeAndAModelWithOccurrencesIsK
     Index<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetJO_Num("ACHATS");
     m.SetPI_No(9);
-    EXPECT_EQ(Refusal([&] { m.Update(); }).code, 27839);
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }).code, 27839);
     Index<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetPI_No(2);
-    EXPECT_EQ(Refusal([&] { m.Update(); }), Msg(27838, "Le modèle de saisie n'est pas du type du journal !"));
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }),
+              Msg(27838, "Le modèle de saisie n'est pas du type du journal !"));
     Index<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetPI_No(9);
-    EXPECT_EQ(Refusal([&] { m.Update(); }), Msg(27837, "L'en-tête de ce modèle de saisie n'existe pas !"));
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }), Msg(27837, "L'en-tête de ce modèle de saisie n'existe pas !"));
     EXPECT_EQ(Models(), before);
 
     SeedOccurrence(1, Date(2026, 3, 1));
     Index<CIMA_NO>(db).ReadEqual(m, 1);
-    EXPECT_EQ(Refusal([&] { m.Delete(); }),
+    EXPECT_EQ(RefusalOf([&] { m.Delete(); }),
               Msg(27840, "Le modèle d'abonnement Loyer 1 a des échéances : il ne peut pas être supprimé !"));
     EXPECT_EQ(Models(), before);
 
     EA o(&db);
     Index<CIEA_DATE>(db).ReadEqual(o, 1, Date(2026, 3, 1));
-    EXPECT_EQ(Refusal([&] { o.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { o.Delete(); }), REFUSAL{});
     Index<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetMA_Intitule("Loyer du dépôt");
-    EXPECT_EQ(Refusal([&] { m.Update(); }), REFUSAL{});
-    EXPECT_EQ(Refusal([&] { m.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { m.Delete(); }), REFUSAL{});
     EXPECT_EQ(Count(db, CFMODELEA::FILE_NUMBER), 0u);
 }
 
@@ -184,27 +185,27 @@ TEST_F(Abonnements, AnOccurrenceStaysWithItsModel)
     EA o(&db);
     o.SetMA_No(3);
     o.SetEA_Date(Date(2026, 5, 1));
-    EXPECT_EQ(Refusal([&] { o.Write(); }),
+    EXPECT_EQ(RefusalOf([&] { o.Write(); }),
               Msg(27841, "Le modèle d'abonnement de cette échéance n'existe pas !"));
     EXPECT_EQ(Occurrences(), "");
     o.SetMA_No(1);
-    EXPECT_EQ(Refusal([&] { o.Write(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { o.Write(); }), REFUSAL{});
 
     EA stored(&db);
     Index<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
     stored.SetMA_No(2);
     std::string before = Occurrences();
-    EXPECT_EQ(Refusal([&] { stored.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { stored.Update(); }),
               Msg(27842, "Une échéance ne peut pas changer de modèle d'abonnement !"));
     EXPECT_EQ(Occurrences(), before);
     Index<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
     stored.SetEA_Montant(120.5);
-    EXPECT_EQ(Refusal([&] { stored.Update(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { stored.Update(); }), REFUSAL{});
 
     // What the caller left in memory does not choose what is deleted.
     Index<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
     stored.SetEA_Date(Date(2026, 6, 1));
-    EXPECT_EQ(Refusal([&] { stored.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { stored.Delete(); }), REFUSAL{});
     EXPECT_EQ(Occurrences(), "");
 }
 

@@ -174,7 +174,7 @@ TEST_F(Modeles, AShortcutIsFreeInTheWholeSetTheGeneralAccountsFirst)
         m.SetMG_Intitule(("Nouveau " + std::to_string(no)).c_str());
         m.SetMG_Raccourci(c.shortcut);
         const std::string before = Distributions();
-        EXPECT_EQ(Refusal([&] { m.Write(); }), c.refusal) << c.shortcut;
+        EXPECT_EQ(RefusalOf([&] { m.Write(); }), c.refusal) << c.shortcut;
         if (c.refusal.code) {
             EXPECT_EQ(Distributions(), before) << c.shortcut;
         }
@@ -190,21 +190,21 @@ TEST_F(Modeles, ARewriteKeepsTheTypeAndTestsOnlyAChangedShortcut)
     MG m(&db);
     Index<CIMG_NO>(db).ReadEqual(m, 1);
     m.SetMG_Intitule("Frais généraux");
-    EXPECT_EQ(Refusal([&] { m.Update(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }), REFUSAL{});
 
     const std::string before = Distributions();
     Index<CIMG_NO>(db).ReadEqual(m, 2);
     m.SetMG_Type(1);
-    EXPECT_EQ(Refusal([&] { m.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }),
               Msg(27830, "Le type d'un modèle de répartition ne peut pas être modifié !"));
     Index<CIMG_NO>(db).ReadEqual(m, 2);
     m.SetMG_Raccourci("GEN");
-    EXPECT_EQ(Refusal([&] { m.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }),
               Msg(27714, "Le raccourci GEN est déjà utilisé par un compte général !"));
     Index<CIMG_NO>(db).ReadEqual(m, 2);
     m.SetMG_Raccourci("");
     m.SetMG_Intitule("");
-    EXPECT_EQ(Refusal([&] { m.Update(); }), Coher(kLength));
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }), Coher(kLength));
     EXPECT_EQ(Distributions(), before);
 }
 
@@ -242,7 +242,7 @@ TEST_F(Modeles, ALineNeedsItsModelADetailAccountAndASpreadThatFitsItsType)
         FillLine(l, 1);
         c.change(l);
         const std::string before = DistributionLines();
-        EXPECT_EQ(Refusal([&] { l.Write(); }), c.refusal) << c.what;
+        EXPECT_EQ(RefusalOf([&] { l.Write(); }), c.refusal) << c.what;
         if (c.refusal.code) {
             EXPECT_EQ(DistributionLines(), before) << c.what;
         }
@@ -261,12 +261,12 @@ TEST_F(Modeles, ALineStaysWithItsModelAndAModelWithLinesIsKept)
     Index<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
     l.SetMG_No(2);
     std::string before = DistributionLines();
-    EXPECT_EQ(Refusal([&] { l.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { l.Update(); }),
               Msg(27833, "Une ligne ne peut pas changer de modèle de répartition !"));
     // The account is tested again on every rewrite.
     Index<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
     l.SetCX_Num("60300000");
-    EXPECT_EQ(Refusal([&] { l.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { l.Update(); }),
               Msg(27701, "Le compte général 60300000 n'existe pas ou n'est pas un compte de détail !"));
     EXPECT_EQ(DistributionLines(), before);
 
@@ -274,21 +274,21 @@ TEST_F(Modeles, ALineStaysWithItsModelAndAModelWithLinesIsKept)
     Index<CIMG_NO>(db).ReadEqual(m, 1);
     m.SetMG_Intitule("changé en mémoire");
     const std::string models = Distributions();
-    EXPECT_EQ(Refusal([&] { m.Delete(); }),
+    EXPECT_EQ(RefusalOf([&] { m.Delete(); }),
               Msg(27831, "Le modèle de répartition Frais a des lignes : il ne peut pas être supprimé !"));
     EXPECT_EQ(Distributions(), models);
 
     Index<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
-    EXPECT_EQ(Refusal([&] { l.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { l.Delete(); }), REFUSAL{});
     Index<CIMG_NO>(db).ReadEqual(m, 1);
-    EXPECT_EQ(Refusal([&] { m.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { m.Delete(); }), REFUSAL{});
     EXPECT_EQ(Count(db, CFMODELEG::FILE_NUMBER), 1u);
 
     // A line whose model is gone can be neither rewritten nor deleted.
     SeedDistributionLine(7, "60200000");
     Index<CIEG_MGNO>(db).ReadEqual(l, 7, 0, "60200000");
     before = DistributionLines();
-    EXPECT_EQ(Refusal([&] { l.Delete(); }).code, kNotFound);
+    EXPECT_EQ(RefusalOf([&] { l.Delete(); }).code, kNotFound);
     EXPECT_EQ(DistributionLines(), before);
 }
 
@@ -314,7 +314,7 @@ TEST_F(Modeles, PaymentDaysAreSortedAndDistinctUpToTheFirstZero)
         l.SetER_TRepart(1);
         for (short i = 0; i < 6; ++i) l.SetER_JourTb(i, c.days[i]);
         const std::string before = PaymentLines();
-        EXPECT_EQ(Refusal([&] { l.Write(); }), Coher(c.code)) << n;
+        EXPECT_EQ(RefusalOf([&] { l.Write(); }), Coher(c.code)) << n;
         if (c.code) {
             EXPECT_EQ(PaymentLines(), before) << n;
             continue;
@@ -327,7 +327,7 @@ TEST_F(Modeles, PaymentDaysAreSortedAndDistinctUpToTheFirstZero)
     l.Initialize();
     l.SetMR_No(1);
     l.SetER_TRepart(0);
-    EXPECT_EQ(Refusal([&] { l.Write(); }), Coher());
+    EXPECT_EQ(RefusalOf([&] { l.Write(); }), Coher());
 }
 
 TEST_F(Modeles, APaymentLineStaysWithItsModelAndAModelWithLinesIsKept)
@@ -338,36 +338,36 @@ TEST_F(Modeles, APaymentLineStaysWithItsModelAndAModelWithLinesIsKept)
     l.Initialize();
     l.SetMR_No(3);
     l.SetER_TRepart(1);
-    EXPECT_EQ(Refusal([&] { l.Write(); }), Msg(27832, "Le modèle de cette ligne n'existe pas !"));
+    EXPECT_EQ(RefusalOf([&] { l.Write(); }), Msg(27832, "Le modèle de cette ligne n'existe pas !"));
     l.SetMR_No(1);
     l.SetER_NbJour(30);
-    EXPECT_EQ(Refusal([&] { l.Write(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { l.Write(); }), REFUSAL{});
 
     ER stored(&db);
     Index<CIER_NBJOUR>(db).ReadEqual(stored, 1, 30, 1);
     stored.SetMR_No(2);
     std::string before = PaymentLines();
-    EXPECT_EQ(Refusal([&] { stored.Update(); }),
+    EXPECT_EQ(RefusalOf([&] { stored.Update(); }),
               Msg(27836, "Une ligne ne peut pas changer de modèle de règlement !"));
     EXPECT_EQ(PaymentLines(), before);
 
     MR m(&db);
     Index<CIMR_NO>(db).ReadEqual(m, 1);
-    EXPECT_EQ(Refusal([&] { m.Delete(); }),
+    EXPECT_EQ(RefusalOf([&] { m.Delete(); }),
               Msg(27834, "Le modèle de règlement 30 jours a des lignes : il ne peut pas être supprimé !"));
     Index<CIMR_NO>(db).ReadEqual(m, 2);
     m.SetMR_Intitule("");
-    EXPECT_EQ(Refusal([&] { m.Update(); }), Coher(kLength));
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }), Coher(kLength));
     Index<CIMR_NO>(db).ReadEqual(m, 2);
-    EXPECT_EQ(Refusal([&] { m.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { m.Delete(); }), REFUSAL{});
 
     SeedPaymentLine(5, 10);
     Index<CIER_NBJOUR>(db).ReadEqual(stored, 5, 10, 1);
     before = PaymentLines();
-    EXPECT_EQ(Refusal([&] { stored.Delete(); }).code, kNotFound);
+    EXPECT_EQ(RefusalOf([&] { stored.Delete(); }).code, kNotFound);
     EXPECT_EQ(PaymentLines(), before);
     Index<CIER_NBJOUR>(db).ReadEqual(stored, 1, 30, 1);
-    EXPECT_EQ(Refusal([&] { stored.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { stored.Delete(); }), REFUSAL{});
 }
 
 } // namespace

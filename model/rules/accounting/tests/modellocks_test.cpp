@@ -88,7 +88,7 @@ protected:
     REFUSAL Run(short held, const std::function<void()>& operation)
     {
         ResetJournal();
-        const REFUSAL r = Refusal(operation);
+        const REFUSAL r = RefusalOf(operation);
         const std::string journal = Journal();
         EXPECT_NE(journal.find("LockRecord " + std::to_string(held) + " 3 "), std::string::npos) << journal;
         std::map<std::string, int> count;

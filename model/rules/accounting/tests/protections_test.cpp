@@ -42,7 +42,7 @@ protected:
     {
         PR u(&db);
         Index<CIPRCPTA_NOM>(db).ReadEqual(u, name);
-        return Refusal([&] { u.Delete(); });
+        return RefusalOf([&] { u.Delete(); });
     }
     std::string Users() { return Content(db, CFPROTCPTA::FILE_NUMBER); }
     std::string Rights() { return Content(db, CFEPROTCPTA::FILE_NUMBER); }
@@ -85,14 +85,14 @@ TEST_F(Utilisateurs, ARightBelongsToAnExistingUserOtherThanTheReservedOne)
         r.SetEP_Menu(100);
         r.SetEP_Type(1);
         const std::string before = Rights();
-        EXPECT_EQ(Refusal([&] { r.Write(); }), c.refusal) << c.user;
+        EXPECT_EQ(RefusalOf([&] { r.Write(); }), c.refusal) << c.user;
         if (c.refusal.code) {
             EXPECT_EQ(Rights(), before) << c.user;
         }
     }
     PR u(&db);
     u.SetPR_Nom("");
-    EXPECT_EQ(Refusal([&] { u.Write(); }), Coher(kLength));
+    EXPECT_EQ(RefusalOf([&] { u.Write(); }), Coher(kLength));
 }
 
 TEST_F(Utilisateurs, AUserWithRightsAndTheReservedUserAreKept)
@@ -108,17 +108,17 @@ TEST_F(Utilisateurs, AUserWithRightsAndTheReservedUserAreKept)
     EP r(&db);
     Index<CIEPCPTA_NOM>(db).ReadEqual(r, "Marie", 100);
     r.SetEP_Type(2);
-    EXPECT_EQ(Refusal([&] { r.Update(); }), REFUSAL{});
-    EXPECT_EQ(Refusal([&] { r.Delete(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { r.Update(); }), REFUSAL{});
+    EXPECT_EQ(RefusalOf([&] { r.Delete(); }), REFUSAL{});
     EXPECT_EQ(DeleteUser("Marie"), REFUSAL{});
 
     // A right whose user is gone can be neither rewritten nor deleted.
     SeedRight("Absent", 7);
     const std::string rights = Rights();
     Index<CIEPCPTA_NOM>(db).ReadEqual(r, "Absent", 7);
-    EXPECT_EQ(Refusal([&] { r.Update(); }).code, kNotFound);
+    EXPECT_EQ(RefusalOf([&] { r.Update(); }).code, kNotFound);
     Index<CIEPCPTA_NOM>(db).ReadEqual(r, "Absent", 7);
-    EXPECT_EQ(Refusal([&] { r.Delete(); }).code, kNotFound);
+    EXPECT_EQ(RefusalOf([&] { r.Delete(); }).code, kNotFound);
     EXPECT_EQ(Rights(), rights);
 }
 
