@@ -6,7 +6,7 @@
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_ecriturec_indexes.h"
-#include "cpta/f_jmouv.h"
+#include "cpta/f_jmouv_indexes.h"
 #include "cpta/f_journaux.h"
 #include "cpta/f_regrevision_indexes.h"
 #include "cpta/f_regtaxe_indexes.h"
@@ -95,12 +95,15 @@ protected:
         t.SetTA_Code(0, "T20");
         return t;
     }
-    // The entry no held by nobody: a refused or ended operation let go.
+    // The entry no and its period held by nobody: a refused or ended
+    // operation let go.
     bool EntryFree(long no)
     {
         CFECRITUREC e(&db);
         IndexOf<CIEC_ECNO>(db).ReadEqual(e, no);
-        return !e.IsLockMo();
+        CFJMOUV m(&db);
+        IndexOf<CIJM_DATE>(db).ReadEqual(m, e.GetJM_Date(), e.GetJO_Num());
+        return !e.IsLockMo() && !m.IsLockMo();
     }
     std::string Notes() { return Snapshot(db, CFREGREVISION::FILE_NUMBER); }
     std::string Lines() { return Snapshot(db, CFREGTAXE::FILE_NUMBER); }
