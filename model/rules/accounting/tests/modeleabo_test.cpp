@@ -124,7 +124,7 @@ TEST_F(Abonnements, AModelNamesAJournalAndAnEntryModelOfItsType)
         {"journal code a prefix of another", [](MA& m) { m.SetJO_Num("AC"); },
          Msg(27703, "Le journal AC n'existe pas !")},
         {"unknown entry model", [](MA& m) { m.SetPI_No(9); },
-         Msg(27837, "L'en-tête de ce modèle de saisie n'existe pas !")},
+         Msg(27837, "Le modèle de saisie n'existe pas !")},
         {"entry model of another journal type", [](MA& m) { m.SetPI_No(2); },
          Msg(27838, "Le modèle de saisie n'est pas du type du journal !")},
         {"start and end the same day", [](MA& m) { m.SetMA_Fin(Date(2026, 1, 1)); }, {}},
@@ -159,7 +159,7 @@ TEST_F(Abonnements, ARewriteKeepsTheJournalAndItsTypeAndAModelWithOccurrencesIsK
               Msg(27838, "Le modèle de saisie n'est pas du type du journal !"));
     Index<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetPI_No(9);
-    EXPECT_EQ(RefusalOf([&] { m.Update(); }), Msg(27837, "L'en-tête de ce modèle de saisie n'existe pas !"));
+    EXPECT_EQ(RefusalOf([&] { m.Update(); }), Msg(27837, "Le modèle de saisie n'existe pas !"));
     EXPECT_EQ(Models(), before);
 
     SeedOccurrence(1, Date(2026, 3, 1));

@@ -169,7 +169,7 @@ TEST_F(Models, ALineNeedsItsHeaderAndItsTexts)
     Fill(g, 7, 1);
     REFUSAL r = RefusalOf([&] { g.Write(); });
     EXPECT_EQ(r.code, 27837);
-    EXPECT_EQ(r.text, Ansi("L'en-tête de ce modèle de saisie n'existe pas !"));
+    EXPECT_EQ(r.text, Ansi("Le modèle de saisie n'existe pas !"));
     EXPECT_EQ(Lines(), "");
 
     Header(7, "Loyer");
