@@ -37,19 +37,16 @@
 #include "cptarules/f_comptegappl.h"
 #include "cptarules/p_natureappl.h"
 #include "gxtk/base/restext.h"
-#include "keysearch.h"
+#include "hookreads.h"
+#include "shortcuts.h"
 
 using namespace CPTA;
 using namespace cptarule;
-using keysearch::Exists;
-using keysearch::FirstAtOrAfter;
 
 namespace {
 
 enum : short {
-    MSG_SHORTCUTCOMPTEG = 27714, // the shortcut of a general account: the shortcut
-    MSG_SHORTCUTPIECE = 27715,   // of an entry model
-    MSG_SHORTCUTMODELEG = 27716, // of a distribution model
+    MSG_SHORTCUTCOMPTEG = 27714, // the shortcut of another general account: the shortcut
     MSG_NOCOMPTER = 27720,       // no reporting account: the number
     MSG_NOTAXE = 27721,          // no tax code: the code
     STR_NEWACCOUNT = 28901,      // the name of an account made from its number
@@ -81,13 +78,6 @@ enum : short {
     USED_EFINANCIER = 28916,
 };
 
-// The shortcut is no entry model's nor distribution model's.
-void CheckModelShortcuts(VodexObjet::CVXDATABASE& db, const char* shortcut)
-{
-    if (Exists<CIPI_RACC>(db, shortcut)) Message(MSG_SHORTCUTPIECE, shortcut);
-    if (Exists<CIMG_RACC>(db, shortcut)) Message(MSG_SHORTCUTMODELEG, shortcut);
-}
-
 void CheckCompteR(VodexObjet::CVXDATABASE& db, const char* crNum)
 {
     if (!Empty(crNum) && !Exists<CICR_TYPE>(db, short(0), crNum)) Message(MSG_NOCOMPTER, crNum);
@@ -118,28 +108,29 @@ void CheckAccountingReferences(VodexObjet::CVXDATABASE& db, const char* num)
     if (FirstAtOrAfter<CICT_CGNUM, CFCOMPTETG>(db, sameCg, num, "")) refuse(USED_COMPTETG);
     if (FirstAtOrAfter<CICG_ACGNUM, CFCOMPTEGA>(db, sameCg, num, short(0), "")) refuse(USED_COMPTEGA);
     if (FirstAtOrAfter<CIEF_CGNUM, CFECRITUREF>(db, sameCg, num, PACKEDDATE(0), "")) refuse(USED_ECRITUREF);
-    if (keysearch::AnyRecord<CIRT_ECNO, CFREGTAXE>(db, [num](const CFREGTAXE& r) {
+    if (AnyRecord<CIRT_ECNO, CFREGTAXE>(db, [num](const CFREGTAXE& r) {
             for (short i = 0; i < 5; ++i)
                 if (Same(r.GetCG_Num(i), num)) return true;
             return false;
         }))
         refuse(USED_REGTAXE);
-    if (keysearch::AnyRecord<CIEF_FINO, CFEFINANCIER>(db, sameCg)) refuse(USED_EFINANCIER);
+    if (AnyRecord<CIEF_FINO, CFEFINANCIER>(db, sameCg)) refuse(USED_EFINANCIER);
 }
 
 void CheckCommercialReferences(CFCOMPTEGAPPL& account, CCIALDATABASEAPPL& cial, const char* num)
 {
-    keysearch::LockFiles(account, cial, CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFCREGLEMENT::FILE_NUMBER,
-                         CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFFAMCOMPTA::FILE_NUMBER,
-                         CIAL::CFARTCOMPTA::FILE_NUMBER);
+    LockFiles(account, cial,
+              {CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFCREGLEMENT::FILE_NUMBER,
+               CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFFAMCOMPTA::FILE_NUMBER,
+               CIAL::CFARTCOMPTA::FILE_NUMBER});
     if (Exists<CIAL::CIDO_CGNUM>(cial, num)) Message(USED_DOCENTETE, num);
     if (Exists<CIAL::CIRG_CGNUM>(cial, num) || Exists<CIAL::CIRG_NUMCONT>(cial, num))
         Message(USED_CREGLEMENT, num);
     if (Exists<CIAL::CIAE_CGNUM>(cial, num)) Message(USED_ABOENTETE, num);
-    if (keysearch::AnyRecord<CIAL::CIFCP_CODE, CIAL::CFFAMCOMPTA>(
+    if (AnyRecord<CIAL::CIFCP_CODE, CIAL::CFFAMCOMPTA>(
             cial, [num](const CIAL::CFFAMCOMPTA& r) { return Same(r.GetCPT_CompteG(), num); }))
         Message(USED_FAMCOMPTA, num);
-    if (keysearch::AnyRecord<CIAL::CIACP_REF, CIAL::CFARTCOMPTA>(
+    if (AnyRecord<CIAL::CIACP_REF, CIAL::CFARTCOMPTA>(
             cial, [num](const CIAL::CFARTCOMPTA& r) { return Same(r.GetCPT_CompteG(), num); }))
         Message(USED_ARTCOMPTA, num);
 }
@@ -161,13 +152,10 @@ void CFCOMPTEGAPPL::ValidFields()
 void CFCOMPTEGAPPL::BeforeWrite()
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER});
     if (short c = db.CheckCompteGNumber(GetCG_Num(), GetCG_Type())) Message(c, GetCG_Num());
-    const char* shortcut = GetCG_Raccourci();
-    if (!Empty(shortcut)) {
-        if (Exists<CICG_RACC>(db, shortcut)) Message(MSG_SHORTCUTCOMPTEG, shortcut);
-        CheckModelShortcuts(db, shortcut);
-    }
+    CheckShortcutFree(db, GetCG_Raccourci(),
+                      {SHORTCUTOWNER::COMPTEG, SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     CheckCompteR(db, GetCR_Num());
     CheckTaxe(db, GetTA_Code());
 }
@@ -175,17 +163,17 @@ void CFCOMPTEGAPPL::BeforeWrite()
 void CFCOMPTEGAPPL::BeforeUpdate()
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER});
     const auto& old = dynamic_cast<const CFCOMPTEG&>(GetOldValue());
     const char* shortcut = GetCG_Raccourci();
     if (!Same(shortcut, old.GetCG_Raccourci()) && !Empty(shortcut)) {
-        const CICG_RACC& racc = keysearch::Index<CICG_RACC>(db);
+        const CICG_RACC& racc = IndexOf<CICG_RACC>(db);
         if (racc.Exist(shortcut)) {
             CFCOMPTEG other(&db);
             racc.ReadEqual(other, shortcut);
             if (other.GetPos() != GetPos()) Message(MSG_SHORTCUTCOMPTEG, shortcut);
         }
-        CheckModelShortcuts(db, shortcut);
+        CheckShortcutFree(db, shortcut, {SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     }
     if (!Same(GetCR_Num(), old.GetCR_Num())) CheckCompteR(db, GetCR_Num());
     if (!Same(GetTA_Code(), old.GetTA_Code())) CheckTaxe(db, GetTA_Code());
@@ -194,12 +182,12 @@ void CFCOMPTEGAPPL::BeforeUpdate()
 void CFCOMPTEGAPPL::BeforeDelete()
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTEGNOTE::FILE_NUMBER, CFCOMPTEGBUDGET::FILE_NUMBER,
-                         CFCOMPTEGA::FILE_NUMBER, CFCOMPTEABUDGETG::FILE_NUMBER, CFCOMPTET::FILE_NUMBER,
-                         CFCOMPTETG::FILE_NUMBER, CFTAXE::FILE_NUMBER, CFETAXE::FILE_NUMBER,
-                         CFJOURNAUX::FILE_NUMBER, CFMODELEG::FILE_NUMBER, CFEBUDGET::FILE_NUMBER,
-                         CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER, CFECRITURER::FILE_NUMBER,
-                         CFECRITUREF::FILE_NUMBER, CFEFINANCIER::FILE_NUMBER);
+    LockFiles(*this, db,
+              {CFCOMPTEGNOTE::FILE_NUMBER, CFCOMPTEGBUDGET::FILE_NUMBER, CFCOMPTEGA::FILE_NUMBER,
+               CFCOMPTEABUDGETG::FILE_NUMBER, CFCOMPTET::FILE_NUMBER, CFCOMPTETG::FILE_NUMBER,
+               CFTAXE::FILE_NUMBER, CFETAXE::FILE_NUMBER, CFJOURNAUX::FILE_NUMBER, CFMODELEG::FILE_NUMBER,
+               CFEBUDGET::FILE_NUMBER, CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER,
+               CFECRITURER::FILE_NUMBER, CFECRITUREF::FILE_NUMBER, CFEFINANCIER::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     if (GetCG_Type() != 0) return;
     CheckAccountingReferences(db, GetCG_Num());

@@ -39,28 +39,24 @@
 #include "cptarules/cptadatabase.h"
 #include "cptarules/f_comptetappl.h"
 #include "cptarules/f_enumstatappl.h"
-#include "keysearch.h"
+#include "hookreads.h"
+#include "shortcuts.h"
 
 using namespace CPTA;
 using namespace cptarule;
-using keysearch::Exists;
-using keysearch::FirstAtOrAfter;
 
 namespace {
 
 enum : short {
-    MSG_NOSECTION = 27702,       // no analytic section: the section
-    MSG_STATCHANGED = 27713,     // a value moved to another statistics field
-    MSG_SHORTCUTPIECE = 27715,   // the shortcut of an entry model: the shortcut
-    MSG_SHORTCUTMODELEG = 27716, // of a distribution model
-    MSG_SHORTCUTCOMPTET = 27718, // of another third party
-    MSG_NOBANQUET = 27751,       // no bank details of that number: the number
-    MSG_NOPAYEUR = 27752,        // no paying account: the number
-    MSG_NOREPRESENT = 27753,     // no representative: the number
-    MSG_NODEPOT = 27754,         // no depot: the number
-    MSG_NOCOMPTEG = 27793,       // no detail general account: the number
-    MSG_NOMODELER = 27835,       // no payment model
-    MSG_NOSECTIONIFRS = 28953,   // no section of the second plan: the section
+    MSG_NOSECTION = 27702,     // no analytic section: the section
+    MSG_STATCHANGED = 27713,   // a value moved to another statistics field
+    MSG_NOBANQUET = 27751,     // no bank details of that number: the number
+    MSG_NOPAYEUR = 27752,      // no paying account: the number
+    MSG_NOREPRESENT = 27753,   // no representative: the number
+    MSG_NODEPOT = 27754,       // no depot: the number
+    MSG_NOCOMPTEG = 27793,     // no detail general account: the number
+    MSG_NOMODELER = 27835,     // no payment model
+    MSG_NOSECTIONIFRS = 28953, // no section of the second plan: the section
 };
 
 // Who still names an account of a third party: argument the account.
@@ -92,12 +88,6 @@ enum : short {
     USED_MODELE = 28954,
 };
 
-void CheckShortcut(VodexObjet::CVXDATABASE& db, const char* shortcut)
-{
-    if (Exists<CIPI_RACC>(db, shortcut)) Message(MSG_SHORTCUTPIECE, shortcut);
-    if (Exists<CIMG_RACC>(db, shortcut)) Message(MSG_SHORTCUTMODELEG, shortcut);
-}
-
 } // namespace
 
 class COMPTETCHECKS {
@@ -106,12 +96,9 @@ public:
 
     void LockReferred()
     {
-        keysearch::LockFiles(r, db, CFCOMPTEG::FILE_NUMBER, CFCOMPTEA::FILE_NUMBER, CFBANQUET::FILE_NUMBER,
-                             CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER);
-    }
-    void ShortcutOfThirdParties()
-    {
-        if (Exists<CICT_RACC>(db, r.GetCT_Raccourci())) Message(MSG_SHORTCUTCOMPTET, r.GetCT_Raccourci());
+        LockFiles(r, db,
+                  {CFCOMPTEG::FILE_NUMBER, CFCOMPTEA::FILE_NUMBER, CFBANQUET::FILE_NUMBER,
+                   CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER});
     }
     void Payer(bool ownNumberPasses)
     {
@@ -133,7 +120,7 @@ public:
         if (r.GetMR_No() != 0 && !Exists<CIMR_NO>(db, r.GetMR_No())) Message(MSG_NOMODELER);
         CCIALDATABASEAPPL* cial = db.GetCialBase();
         if (!cial) return;
-        keysearch::LockFiles(r, *cial, CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER);
+        LockFiles(r, *cial, {CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER});
         if (r.GetRE_No() != 0 && !Exists<CIAL::CIRE_NO>(*cial, r.GetRE_No()))
             Message(MSG_NOREPRESENT, int(r.GetRE_No()));
         if (r.GetDE_No() != 0 && !Exists<CIAL::CIDE_NO>(*cial, r.GetDE_No()))
@@ -148,7 +135,7 @@ public:
         {
             // The account may be its own payer, never another's.
             CFCOMPTET work(&db);
-            const CICT_NUMPAYEUR& payers = keysearch::Index<CICT_NUMPAYEUR>(db);
+            const CICT_NUMPAYEUR& payers = IndexOf<CICT_NUMPAYEUR>(db);
             payers.ReadEqGreater(work, num);
             if (!payers.GetFI() && Same(work.GetCT_NumPayeur(), num)) {
                 if (!Same(work.GetCT_Num(), num)) refuse(USED_PAYEUR);
@@ -167,18 +154,18 @@ public:
         if (FirstAtOrAfter<CICT_NOM, CFCONTACTT>(db, sameCt, num, "")) refuse(USED_CONTACTT);
         if (Exists<CIMECOMPTET_FICHIER>(db, num)) refuse(USED_MEDIA);
         if (FirstAtOrAfter<CICM_CREATOR, CFCOMPTETMODELE>(db, sameCt, num, 0L, short(0))) refuse(USED_MODELE);
-        if (keysearch::AnyRecord<CIEF_FINO, CFEFINANCIER>(db, sameCt)) refuse(USED_EFINANCIER);
+        if (AnyRecord<CIEF_FINO, CFEFINANCIER>(db, sameCt)) refuse(USED_EFINANCIER);
     }
 
     void CommercialReferences(CCIALDATABASEAPPL& cial)
     {
         using namespace CIAL;
-        keysearch::LockFiles(r, cial, CFDOCENTETE::FILE_NUMBER, CFTARIFSELECT::FILE_NUMBER,
-                             CFAGENDA::FILE_NUMBER, CFARTFOURNISS::FILE_NUMBER, CFFAMFOURNISS::FILE_NUMBER,
-                             CFARTCLIENT::FILE_NUMBER, CFFAMCLIENT::FILE_NUMBER, CFCREGLEMENT::FILE_NUMBER,
-                             CFABONNEMENT::FILE_NUMBER, CFABOENTETE::FILE_NUMBER,
-                             CFTICKETARCHIVE::FILE_NUMBER, CFCDEATTENTETE::FILE_NUMBER,
-                             CFCAISSE::FILE_NUMBER);
+        LockFiles(r, cial,
+                  {CFDOCENTETE::FILE_NUMBER, CFTARIFSELECT::FILE_NUMBER, CFAGENDA::FILE_NUMBER,
+                   CFARTFOURNISS::FILE_NUMBER, CFFAMFOURNISS::FILE_NUMBER, CFARTCLIENT::FILE_NUMBER,
+                   CFFAMCLIENT::FILE_NUMBER, CFCREGLEMENT::FILE_NUMBER, CFABONNEMENT::FILE_NUMBER,
+                   CFABOENTETE::FILE_NUMBER, CFTICKETARCHIVE::FILE_NUMBER, CFCDEATTENTETE::FILE_NUMBER,
+                   CFCAISSE::FILE_NUMBER});
         const char* num = r.GetCT_Num();
         auto refuse = [num](short code) { Message(code, num); };
         auto sameCt = [num](const auto& x) { return Same(x.GetCT_Num(), num); };
@@ -276,10 +263,11 @@ void CFCOMPTETAPPL::BeforeWrite()
 {
     COMPTETCHECKS checks(*this);
     checks.LockReferred();
-    const bool shortcut = !Empty(GetCT_Raccourci());
-    if (shortcut) checks.ShortcutOfThirdParties();
+    // The payer is checked between the third parties' shortcuts and the
+    // models'.
+    CheckShortcutFree(GetDatabase(), GetCT_Raccourci(), {SHORTCUTOWNER::COMPTET});
     checks.Payer(true);
-    if (shortcut) CheckShortcut(GetDatabase(), GetCT_Raccourci());
+    CheckShortcutFree(GetDatabase(), GetCT_Raccourci(), {SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     checks.References();
 }
 
@@ -288,10 +276,9 @@ void CFCOMPTETAPPL::BeforeUpdate()
     COMPTETCHECKS checks(*this);
     checks.LockReferred();
     const auto& old = dynamic_cast<const CFCOMPTET&>(GetOldValue());
-    if (!Same(GetCT_Raccourci(), old.GetCT_Raccourci()) && !Empty(GetCT_Raccourci())) {
-        checks.ShortcutOfThirdParties();
-        CheckShortcut(GetDatabase(), GetCT_Raccourci());
-    }
+    if (!Same(GetCT_Raccourci(), old.GetCT_Raccourci()))
+        CheckShortcutFree(GetDatabase(), GetCT_Raccourci(),
+                          {SHORTCUTOWNER::COMPTET, SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     checks.Payer(false);
     checks.References();
 }
@@ -299,10 +286,11 @@ void CFCOMPTETAPPL::BeforeUpdate()
 void CFCOMPTETAPPL::BeforeDelete()
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTETG::FILE_NUMBER, CFBANQUET::FILE_NUMBER,
-                         CFREGLEMENTT::FILE_NUMBER, CFCONTACTT::FILE_NUMBER, CFLIVRAISON::FILE_NUMBER,
-                         CFCOMPTETMEDIA::FILE_NUMBER, CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER,
-                         CFEFINANCIER::FILE_NUMBER, CFCOMPTETMODELE::FILE_NUMBER);
+    LockFiles(*this, db,
+              {CFCOMPTETG::FILE_NUMBER, CFBANQUET::FILE_NUMBER, CFREGLEMENTT::FILE_NUMBER,
+               CFCONTACTT::FILE_NUMBER, CFLIVRAISON::FILE_NUMBER, CFCOMPTETMEDIA::FILE_NUMBER,
+               CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER, CFEFINANCIER::FILE_NUMBER,
+               CFCOMPTETMODELE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     COMPTETCHECKS checks(*this);
     checks.AccountingReferences();

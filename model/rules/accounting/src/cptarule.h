@@ -80,11 +80,6 @@ inline bool Same(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
-// A shared lock on file n of the record's base, held by the record until
-// its write ends.
-inline void LockShared(VodexObjet::CVXVRAC& vrac, short file)
-{
-    CialRules::AddSharedFileLock(vrac, vrac.GetDatabase().GetFile(file));
-}
+using CialRules::LockFiles;
 
 } // namespace cptarule

@@ -49,7 +49,7 @@ void CPANALYTIQUEAPPL::Initialize() {}
 
 void CPANALYTIQUEAPPL::BeforeWrite()
 {
-    LockShared(*this, kFileComptea);
+    LockFiles(*this, {kFileComptea});
     if (!Exist()) return;
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const CPANALYTIQUE& old = dynamic_cast<const CPANALYTIQUE&>(GetOldValue());

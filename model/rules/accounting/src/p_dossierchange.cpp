@@ -90,7 +90,7 @@ void WalkFirstIndex(VodexObjet::CVXDATABASE& db, short file, short code, Test&& 
 
 void CPDOSSIERAPPL::BeforeWrite()
 {
-    for (short file : kLockedFiles) LockShared(*this, file);
+    for (short file : kLockedFiles) LockFiles(*this, {file});
     if (!Exist()) return;
 
     VodexObjet::CVXDATABASE& db = GetDatabase();

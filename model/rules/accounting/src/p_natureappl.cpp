@@ -172,7 +172,7 @@ void CPRESULTATAPPL::ValidFields()
 
 void CPRESULTATAPPL::BeforeWrite()
 {
-    LockShared(*this, kFileCompteg);
+    LockFiles(*this, {kFileCompteg});
     VodexObjet::CVXDATABASE& db = GetDatabase();
     for (short i = 0; i < 6; ++i) {
         DetailAccount(db, GetCG_NumResultat(i));
@@ -226,8 +226,7 @@ void CPFISCALAPPL::Initialize()
 
 void CPFISCALAPPL::BeforeWrite()
 {
-    LockShared(*this, kFileCompteg);
-    LockShared(*this, kFileJournaux);
+    LockFiles(*this, {kFileCompteg, kFileJournaux});
     VodexObjet::CVXDATABASE& db = GetDatabase();
     if (!Empty(GetJO_NumMAJ())) {
         const CIJO_TYPE& journals = dynamic_cast<const CIJO_TYPE&>(db.GetIndex(CIJO_TYPE::INDEX_NUMBER));

@@ -246,8 +246,7 @@ void CPLETTRAGEAPPL::ValidFields()
 
 void CPLETTRAGEAPPL::BeforeWrite()
 {
-    LockShared(*this, kFileJournaux);
-    LockShared(*this, kFilePiece);
+    LockFiles(*this, {kFileJournaux, kFilePiece});
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const CIJO_NUM& journals = dynamic_cast<const CIJO_NUM&>(db.GetIndex(CIJO_NUM::INDEX_NUMBER));
     const CIJO_TYPE& journalTypes = dynamic_cast<const CIJO_TYPE&>(db.GetIndex(CIJO_TYPE::INDEX_NUMBER));

@@ -32,16 +32,6 @@ using namespace CialRules;
 
 namespace {
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 enum : short { TIERS_FOURNISSEUR = 1 };
 const short ABO_MODELE = 3;
 const short GLOSSAIRE_LIGNES = 2; // the domain of the documents' line texts
@@ -82,18 +72,16 @@ void CFABOENTETEAPPL::CheckBeforeWrite(short update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     ABOLOCK abo(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     abo.Take(GetAB_No());
     const CFABONNEMENTAPPL& subscription = abo.Abonnement();
     const CIAL::CFABOENTETE* stored =
         update ? &dynamic_cast<const CIAL::CFABOENTETE&>(GetOldValue()) : nullptr;
 
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFLIVRAISON::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEG::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
+        LockFiles(*this, *cpta,
+                  {CPTA::CFLIVRAISON::FILE_NUMBER, CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTET::FILE_NUMBER,
+                   CPTA::CFCOMPTEA::FILE_NUMBER});
         if ((!stored || stored->GetLI_No() != GetLI_No()) && GetLI_No() != 0) {
             // Exactly this place, of exactly this third party.
             CPTA::CFLIVRAISON place(cpta);
@@ -149,8 +137,7 @@ void CFABOENTETEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ABOLOCK abo(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOLIGNE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOREGLEMENT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFABOLIGNE::FILE_NUMBER, CIAL::CFABOREGLEMENT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     if (abo.Read(GetAB_No())) abo.Lock();
     const long no = GetAB_No();
@@ -223,9 +210,8 @@ void CFABOLIGNEAPPL::CheckBeforeWrite(short update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     ABOLOCK abo(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFGLOSSAIRE::FILE_NUMBER));
+    LockFiles(*this, db,
+              {CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFGLOSSAIRE::FILE_NUMBER});
     if (!abo.Read(GetAB_No())) FailRule(CIALMSG_NOABONNEMENT);
     if (!update && !IndexOf<CIAL::CIAE_NO>(db).Exist(GetAB_No())) FailRule(CIALMSG_NOABOENTETE);
     const CIAL::CFABOLIGNE* stored = update ? &dynamic_cast<const CIAL::CFABOLIGNE&>(GetOldValue()) : nullptr;
@@ -254,8 +240,7 @@ void CFABOLIGNEAPPL::CheckBeforeWrite(short update)
 void CFABOLIGNEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTGAMME::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER});
     CheckBeforeWrite(0);
     const char* ref = GetAR_Ref();
     CFARTICLEAPPL item(&db);

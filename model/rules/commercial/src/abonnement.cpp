@@ -18,16 +18,6 @@ using namespace CialRules;
 
 namespace {
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 bool IsDate(PACKEDDATE date)
 {
     return date != 0 && DateIsValid(date);
@@ -121,10 +111,9 @@ void CFABONNEMENTAPPL::BeforeUpdate()
 void CFABONNEMENTAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOPERIODE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOENTETE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOLIGNE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOREGLEMENT::FILE_NUMBER));
+    LockFiles(*this, db,
+              {CIAL::CFABOPERIODE::FILE_NUMBER, CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFABOLIGNE::FILE_NUMBER,
+               CIAL::CFABOREGLEMENT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long no = GetAB_No();
     if (HasChild<CIAL::CIAP_DEBUT, CIAL::CFABOPERIODE>(db, no, PACKEDDATE(0), PACKEDDATE(0)) ||

@@ -263,10 +263,9 @@ void CFDEPOTCONTACTAPPL::LockDepot(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFDEPOTAPPL depot(&db);
-    LOCKREF depotLock(depot.CreateLock(3, 0));
-    AddLock(depotLock.Get());
+    HELDLOCK depotLock(*this, depot);
     if (db.ReadDepot(GetDE_No(), &depot))
-        depotLock->Lock();
+        depotLock.Take();
     else if (!update)
         FailRule(CIALMSG_NODEPOT);
 }

@@ -38,11 +38,6 @@ const short TIERS_CLIENT = 0;
 const short TIERS_FOURNISSEUR = 1;
 const unsigned short STR_CATTARIF_CODES = 4090; // string n: the code of category n
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
 template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
 {
     INDEX& index = IndexOf<INDEX>(record.GetDatabase());
@@ -140,13 +135,11 @@ void CFARTCLIENTAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
-    for (short file : {CFTARIFGAM::FILE_NUMBER, CFTARIFQTE::FILE_NUMBER, CFTARIFCOND::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    HELDLOCK itemLock(*this, item);
+    LockFiles(*this, db, {CFTARIFGAM::FILE_NUMBER, CFTARIFQTE::FILE_NUMBER, CFTARIFCOND::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* ref = GetAR_Ref();
-    if (GetRecordCialDatabase(*this).ReadArticle(ref, &item)) itemLock->Lock();
+    if (GetRecordCialDatabase(*this).ReadArticle(ref, &item)) itemLock.Take();
     char code[32];
     const bool customer = *GetCT_Num() != 0;
     const char* refCF = customer ? GetCT_Num()
@@ -207,13 +200,11 @@ void CFARTFOURNISSAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
-    for (short file : {CFTARIFGAM::FILE_NUMBER, CFTARIFQTE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    HELDLOCK itemLock(*this, item);
+    LockFiles(*this, db, {CFTARIFGAM::FILE_NUMBER, CFTARIFQTE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* ref = GetAR_Ref();
-    if (GetRecordCialDatabase(*this).ReadArticle(ref, &item)) itemLock->Lock();
+    if (GetRecordCialDatabase(*this).ReadArticle(ref, &item)) itemLock.Take();
     // Packaging prices belong to customers and categories only.
     if (HasPrice<CITG_CLFO>(db, ref, GetCT_Num(), &CFTARIFGAM::GetTG_RefCF, 0, 0) ||
         HasPrice<CITQ_CLFO>(db, ref, GetCT_Num(), &CFTARIFQTE::GetTQ_RefCF, 0.0))

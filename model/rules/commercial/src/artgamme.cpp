@@ -38,11 +38,6 @@ enum : short {
 const short RANGE_FIRST = 0;
 const short RANGE_SECOND = 1;
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
 template <class INDEX, class RECORD, class... KEY> bool ReadExact(RECORD& record, KEY... key)
 {
     return IndexOf<INDEX>(record.GetDatabase()).ReadEqGreater(record, key...) == 0;
@@ -93,15 +88,14 @@ void CFARTGAMMEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
-    for (short file : {CFARTENUMREF::FILE_NUMBER, CFGAMSTOCK::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER,
-                       CFARTPRIX::FILE_NUMBER, CFDOCLIGNE::FILE_NUMBER, CFABOLIGNE::FILE_NUMBER,
-                       CFLIGNEARCHIVE::FILE_NUMBER, CFCDEATTLIGNE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    HELDLOCK itemLock(*this, item);
+    LockFiles(*this, db,
+              {CFARTENUMREF::FILE_NUMBER, CFGAMSTOCK::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER,
+               CFARTPRIX::FILE_NUMBER, CFDOCLIGNE::FILE_NUMBER, CFABOLIGNE::FILE_NUMBER,
+               CFLIGNEARCHIVE::FILE_NUMBER, CFCDEATTLIGNE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* ref = GetAR_Ref();
-    if (db.ReadArticle(ref, &item)) itemLock->Lock();
+    if (db.ReadArticle(ref, &item)) itemLock.Take();
     const long no = GetAG_No();
     const char* text = GetEG_Enumere();
     CFARTENUMREF combination(&db);
@@ -172,13 +166,11 @@ void CFARTENUMREFAPPL::CheckBeforeWrite(short update)
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     const auto* old = update ? &dynamic_cast<const CFARTENUMREF&>(GetOldValue()) : nullptr;
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
-    for (short file : {CFARTGAMME::FILE_NUMBER, CFCONDITION::FILE_NUMBER, CFARTICLE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    HELDLOCK itemLock(*this, item);
+    LockFiles(*this, db, {CFARTGAMME::FILE_NUMBER, CFCONDITION::FILE_NUMBER, CFARTICLE::FILE_NUMBER});
     const char* ref = GetAR_Ref();
     if (!db.ReadArticle(ref, &item)) FailRule(CIALMSG_NOARTICLE, ref);
-    itemLock->Lock();
+    itemLock.Take();
     if (!old || GetAG_No1() != old->GetAG_No1()) {
         if (!db.ReadArtGamme(GetAG_No1(), ref, RANGE_FIRST)) FailRule(CIALMSG_RANGEMISMATCH, ref);
     }

@@ -17,16 +17,6 @@ using namespace CialRules;
 
 namespace {
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 // Business codes of the item rules (table 23000).
 enum : short {
     CIALMSG_NOFAMILLE = 2810,    // no family of type 0: the code
@@ -82,8 +72,7 @@ void CFARTICLEAPPL::CheckBarCode()
 void CFARTICLEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFFAMILLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTENUMREF::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFFAMILLE::FILE_NUMBER, CIAL::CFARTENUMREF::FILE_NUMBER});
     if (!DateIsValid(GetAR_DateCreation())) CFARTICLE::SetAR_DateCreation(Today());
     if (db.ReadArticle(GetAR_Ref())) FailRule(CIALMSG_ITEMEXISTS, GetAR_Ref());
     if (!db.ReadFamille(GetFA_CodeFamille(), 0)) FailRule(CIALMSG_NOFAMILLE, GetFA_CodeFamille());

@@ -60,11 +60,6 @@ enum : short {
 const short AGENDA_ITEMS = 4; // agenda domain of items
 const short SCOPE_ITEM = 1;   // a price-list scope that names an item
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
 // The first record at or after the key, when the index has one: the child
 // search reads one record and compares its leading key field.
 template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
@@ -86,16 +81,15 @@ bool HoldsItem(VodexObjet::CVXDATABASE& db, const char* ref, REST... rest)
 void CFARTICLEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    for (short file : {CFARTGAMME::FILE_NUMBER,  CFARTENUMREF::FILE_NUMBER,  CFARTFOURNISS::FILE_NUMBER,
-                       CFARTCLIENT::FILE_NUMBER, CFTARIFGAM::FILE_NUMBER,    CFTARIFQTE::FILE_NUMBER,
-                       CFARTSTOCK::FILE_NUMBER,  CFGAMSTOCK::FILE_NUMBER,    CFNOMENCLAT::FILE_NUMBER,
-                       CFCONDITION::FILE_NUMBER, CFTARIFCOND::FILE_NUMBER,   CFARTGLOSS::FILE_NUMBER,
-                       CFARTCOMPTA::FILE_NUMBER, CFARTMODELE::FILE_NUMBER,   CFARTPRIX::FILE_NUMBER,
-                       CFTARIF::FILE_NUMBER,     CFTARIFSELECT::FILE_NUMBER, CFDOCLIGNE::FILE_NUMBER,
-                       CFLOTSERIE::FILE_NUMBER,  CFABOLIGNE::FILE_NUMBER,    CFLIGNEARCHIVE::FILE_NUMBER,
-                       CFCLAVIER::FILE_NUMBER,   CFCDEATTLIGNE::FILE_NUMBER, CFARTICLEMEDIA::FILE_NUMBER,
-                       CFARTCOMPO::FILE_NUMBER,  CFAGENDA::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db, {CFARTGAMME::FILE_NUMBER,  CFARTENUMREF::FILE_NUMBER,  CFARTFOURNISS::FILE_NUMBER,
+                          CFARTCLIENT::FILE_NUMBER, CFTARIFGAM::FILE_NUMBER,    CFTARIFQTE::FILE_NUMBER,
+                          CFARTSTOCK::FILE_NUMBER,  CFGAMSTOCK::FILE_NUMBER,    CFNOMENCLAT::FILE_NUMBER,
+                          CFCONDITION::FILE_NUMBER, CFTARIFCOND::FILE_NUMBER,   CFARTGLOSS::FILE_NUMBER,
+                          CFARTCOMPTA::FILE_NUMBER, CFARTMODELE::FILE_NUMBER,   CFARTPRIX::FILE_NUMBER,
+                          CFTARIF::FILE_NUMBER,     CFTARIFSELECT::FILE_NUMBER, CFDOCLIGNE::FILE_NUMBER,
+                          CFLOTSERIE::FILE_NUMBER,  CFABOLIGNE::FILE_NUMBER,    CFLIGNEARCHIVE::FILE_NUMBER,
+                          CFCLAVIER::FILE_NUMBER,   CFCDEATTLIGNE::FILE_NUMBER, CFARTICLEMEDIA::FILE_NUMBER,
+                          CFARTCOMPO::FILE_NUMBER,  CFAGENDA::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* ref = GetAR_Ref();
 

@@ -33,9 +33,8 @@ void CFARTCOMPTAAPPL::CheckBeforeWrite()
     item.Take(GetAR_Ref());
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
     if (!cpta) return;
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEG::FILE_NUMBER));
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFTAXE::FILE_NUMBER));
+    LockFiles(*this, *cpta,
+              {CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTEA::FILE_NUMBER, CPTA::CFTAXE::FILE_NUMBER});
     if (*GetCPT_CompteG() && !cpta->ReadCompteGNearest(GetCPT_CompteG(), 0))
         FailRule(CIALMSG_NOCOMPTEG, GetCPT_CompteG());
     const short plan =

@@ -44,16 +44,6 @@ enum : short {
 const short JOURNAL_TREASURY = 2; // the journal type a cash desk posts to
 const short COMPTET_CUSTOMER = 0;
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 enum class ROLE { ANY, SALESPERSON, CASHIER };
 
 // The representative of that number in that role, else 2427.
@@ -99,8 +89,7 @@ void CFCAISSEAPPL::CheckBeforeWrite(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     const CIAL::CFCAISSE* old = update ? &dynamic_cast<const CIAL::CFCAISSE&>(GetOldValue()) : nullptr;
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     if ((!old || old->GetDE_No() != GetDE_No()) && !db.ReadDepot(GetDE_No())) FailRule(CIALMSG_NODEPOT);
     if ((!old || old->GetRE_No() != GetRE_No()) && GetRE_No() != 0)
         RequireRepresent(db, GetRE_No(), ROLE::SALESPERSON);
@@ -109,8 +98,7 @@ void CFCAISSEAPPL::CheckBeforeWrite(bool update)
 
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
     if (!cpta) return;
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFJOURNAUX::FILE_NUMBER));
+    LockFiles(*this, *cpta, {CPTA::CFCOMPTET::FILE_NUMBER, CPTA::CFJOURNAUX::FILE_NUMBER});
     if ((!old || std::strcmp(old->GetCT_Num(), GetCT_Num()) != 0) &&
         !cpta->ReadCompteTNearest(GetCT_Num(), COMPTET_CUSTOMER))
         FailRule(CIALMSG_NOCOMPTET, GetCT_Num());
@@ -122,10 +110,10 @@ void CFCAISSEAPPL::CheckBeforeWrite(bool update)
 void CFCAISSEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    for (short file : {CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFCREGLEMENT::FILE_NUMBER,
-                       CIAL::CFTICKETARCHIVE::FILE_NUMBER, CIAL::CFAFFICHEURCAISSE::FILE_NUMBER,
-                       CIAL::CFCAISSECAISSIER::FILE_NUMBER, CIAL::CFREGLEARCHIVE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFCREGLEMENT::FILE_NUMBER,
+               CIAL::CFTICKETARCHIVE::FILE_NUMBER, CIAL::CFAFFICHEURCAISSE::FILE_NUMBER,
+               CIAL::CFCAISSECAISSIER::FILE_NUMBER, CIAL::CFREGLEARCHIVE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long caNo = GetCA_No();
     const char* title = GetCA_Intitule();
@@ -307,10 +295,9 @@ void CFAFFICHEURCAISSEAPPL::LockCashDesk(bool refuse)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFCAISSEAPPL desk(&db);
-    LOCKREF deskLock(desk.CreateLock(3, 0));
-    AddLock(deskLock.Get());
+    HELDLOCK deskLock(*this, desk);
     if (db.ReadCaisse(GetMO_No(), &desk))
-        deskLock->Lock();
+        deskLock.Take();
     else if (refuse)
         FailRule(MSG_NOCAISSE);
 }
@@ -386,8 +373,7 @@ void CFCLAVIERAPPL::CheckBeforeWrite(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     const CIAL::CFCLAVIER* old = update ? &dynamic_cast<const CIAL::CFCLAVIER&>(GetOldValue()) : nullptr;
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFARTICLE::FILE_NUMBER});
     // A key names a representative whatever his role.
     if ((!old || old->GetRE_No() != GetRE_No()) && GetRE_No() != 0)
         RequireRepresent(db, GetRE_No(), ROLE::ANY);

@@ -21,11 +21,6 @@ namespace {
 const short MSG_BADRANGE = 2447; // the item's reference
 const short COMPTET_CUSTOMER = 0;
 
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 // The header of that piece number, read into the record given.
 bool ReadHeader(VodexObjet::CVXDATABASE& db, const char* piece, CIAL::CFCDEATTENTETE& header)
 {
@@ -118,12 +113,10 @@ void CFCDEATTLIGNEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFCDEATTENTETEAPPL header(&db);
-    LOCKREF headerLock(header.CreateLock(3, 0));
-    AddLock(headerLock.Get());
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTGAMME::FILE_NUMBER));
+    HELDLOCK headerLock(*this, header);
+    LockFiles(*this, db, {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER});
     if (!ReadHeader(db, GetCE_Piece(), header)) Refuse(FIELD, Id::CE_Piece);
-    headerLock->Lock();
+    headerLock.Take();
 
     const char* ref = GetAR_Ref();
     CFARTICLEAPPL item(&db);
@@ -158,10 +151,9 @@ void CFCDEATTLIGNEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFCDEATTENTETEAPPL header(&db);
-    LOCKREF headerLock(header.CreateLock(3, 0));
-    AddLock(headerLock.Get());
+    HELDLOCK headerLock(*this, header);
     CopyImageFrom(GetOldValue().GetImage());
-    if (ReadHeader(db, GetCE_Piece(), header)) headerLock->Lock();
+    if (ReadHeader(db, GetCE_Piece(), header)) headerLock.Take();
 }
 
 void CFCDEATTLIGNEAPPL::SetAR_Ref(const char* value)

@@ -44,11 +44,6 @@ enum : short {
 const short DOMAIN_STOCK = 2; // stock documents hold the other depot in DO_Tiers
 const short AGENDA_DEPOTS = 0;
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
 template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
 {
     INDEX& index = IndexOf<INDEX>(record.GetDatabase());
@@ -110,11 +105,11 @@ void CFDEPOTAPPL::BeforeUpdate()
 void CFDEPOTAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file :
-         {CFARTSTOCK::FILE_NUMBER, CFDEPOTCONTACT::FILE_NUMBER, CFDOCENTETE::FILE_NUMBER,
-          CFDOCLIGNE::FILE_NUMBER, CFLOTSERIE::FILE_NUMBER, CFLOTFIFO::FILE_NUMBER, CFABOENTETE::FILE_NUMBER,
-          CFABOLIGNE::FILE_NUMBER, CFCAISSE::FILE_NUMBER, CFAGENDA::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CFARTSTOCK::FILE_NUMBER, CFDEPOTCONTACT::FILE_NUMBER, CFDOCENTETE::FILE_NUMBER,
+               CFDOCLIGNE::FILE_NUMBER, CFLOTSERIE::FILE_NUMBER, CFLOTFIFO::FILE_NUMBER,
+               CFABOENTETE::FILE_NUMBER, CFABOLIGNE::FILE_NUMBER, CFCAISSE::FILE_NUMBER,
+               CFAGENDA::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long no = GetDE_No();
     const char* name = GetDE_Intitule();

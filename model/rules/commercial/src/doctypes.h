@@ -1,12 +1,8 @@
 // What the rules of documents, schedules, payments, enumerations and
 // protection elements share: the domains, the types each admits, the
-// business codes they raise (table 23000) and two small read helpers. The
-// names carry a DOC prefix of their own, apart from the shared rule support.
+// business codes they raise (table 23000). The names carry a DOC prefix of
+// their own, apart from the shared rule support.
 #pragma once
-
-#include <cstring>
-
-#include "vodex/intf/objdatabase.h"
 
 namespace DocRules {
 
@@ -49,16 +45,6 @@ inline bool IsArchiveType(short t)
 {
     return t == DOCTYPE_ARCHIVEVENTE || t == DOCTYPE_ARCHIVEACHAT || t == DOCTYPE_ARCHIVESTOCK ||
            t == DOCTYPE_ARCHIVEINTERNE;
-}
-
-template <class INDEX> INDEX& DocIndex(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-inline bool SameText(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
 }
 
 } // namespace DocRules

@@ -3,8 +3,6 @@
 // detail family of a sub-record for modification while it is written.
 #pragma once
 
-#include <cstring>
-
 #include "cial/f_famille.h"
 #include "cialrules/cialdatabase.h"
 #include "cialrules/rulesupport.h"
@@ -15,23 +13,13 @@ enum : short {
     FAMMSG_NODETAIL = 2810, // no detail family of that code: the code
 };
 
-template <class INDEX> INDEX& TypedIndex(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
 // The record at or after the key into record; false at the index's end.
 template <class INDEX, class RECORD, class... KEY>
 bool ReadAtOrAfter(VodexObjet::CVXDATABASE& db, RECORD& record, KEY... key)
 {
-    INDEX& index = TypedIndex<INDEX>(db);
+    INDEX& index = IndexOf<INDEX>(db);
     index.ReadEqGreater(record, key...);
     return !index.GetFI();
-}
-
-inline bool SameText(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
 }
 
 // A modification lock on a detail family, handed to the record first and

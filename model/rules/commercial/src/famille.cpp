@@ -31,11 +31,6 @@ const short FAMILLE_DETAIL = 0;
 const short FAMILLE_CENTRAL = 2;
 const short SCOPE_FAMILLE = 0; // the kind of a price-list scope on a family
 
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 } // namespace
 
 void CFFAMILLEAPPL::ValidFields()
@@ -93,11 +88,11 @@ void CFFAMILLEAPPL::BeforeUpdate()
 void CFFAMILLEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file :
-         {CIAL::CFFAMFOURNISS::FILE_NUMBER, CIAL::CFFAMTARIF::FILE_NUMBER, CIAL::CFFAMCLIENT::FILE_NUMBER,
-          CIAL::CFFAMTARIFQTE::FILE_NUMBER, CIAL::CFFAMCOMPTA::FILE_NUMBER, CIAL::CFFAMMODELE::FILE_NUMBER,
-          CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFTARIFSELECT::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFFAMFOURNISS::FILE_NUMBER, CIAL::CFFAMTARIF::FILE_NUMBER,
+               CIAL::CFFAMCLIENT::FILE_NUMBER, CIAL::CFFAMTARIFQTE::FILE_NUMBER,
+               CIAL::CFFAMCOMPTA::FILE_NUMBER, CIAL::CFFAMMODELE::FILE_NUMBER, CIAL::CFARTICLE::FILE_NUMBER,
+               CIAL::CFTARIFSELECT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* code = GetFA_CodeFamille();
 

@@ -83,9 +83,8 @@ void CFFAMCOMPTAAPPL::CheckReferences()
     family.AddLock();
     CCIALDATABASEAPPL& db = family.Database();
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
-        for (short file :
-             {CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTEA::FILE_NUMBER, CPTA::CFTAXE::FILE_NUMBER})
-            AddSharedFileLock(*this, cpta->GetFile(file));
+        LockFiles(*this, *cpta,
+                  {CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTEA::FILE_NUMBER, CPTA::CFTAXE::FILE_NUMBER});
         const char* general = GetCPT_CompteG();
         if (*general && !cpta->ReadCompteGNearest(general, -1)) FailRule(CIALMSG_NOCOMPTEG, general);
         const char* section = GetCPT_CompteA();
@@ -178,7 +177,7 @@ void CFFAMMODELEAPPL::CheckReferences()
     family.AddLock();
     AddLock(models.Get());
     family.Require(GetFA_CodeFamille());
-    if (!TypedIndex<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(MSG_NOMODELE);
+    if (!IndexOf<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(MSG_NOMODELE);
 }
 
 void CFFAMMODELEAPPL::BeforeWrite()

@@ -86,7 +86,7 @@ void CFFAMFOURNISSAPPL::CheckReferences(bool update)
 
 void CFFAMFOURNISSAPPL::BeforeWrite()
 {
-    if (TypedIndex<CIAL::CIFF_REF>(GetDatabase()).Exist(GetFA_CodeFamille(), GetCT_Num()))
+    if (IndexOf<CIAL::CIFF_REF>(GetDatabase()).Exist(GetFA_CodeFamille(), GetCT_Num()))
         Refuse(FIELD, Id::CT_Num);
     CheckReferences(false);
 }

@@ -31,16 +31,6 @@ enum : short {
 
 const short DOMAINE_LINEONLY = 2; // the domain of line texts only
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 } // namespace
 
 void CFGLOSSAIREAPPL::ValidFields()
@@ -127,8 +117,7 @@ void CFMODELEAPPL::ValidFields()
 void CFMODELEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTMODELE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFFAMMODELE::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFARTMODELE::FILE_NUMBER, CIAL::CFFAMMODELE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFARTMODELE item(&db);
     auto& byItemModel = IndexOf<CIAL::CIAM_MODELE>(db);

@@ -22,11 +22,6 @@ enum : short {
 const short MVT_ENTREE = 1;
 const short MVT_SORTIE = 3;
 
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 // The item, read; it must exist.
 void ReadItem(CCIALDATABASEAPPL& db, const char* ref, CIAL::CFARTICLE& item)
 {
@@ -60,9 +55,9 @@ void CFLOTFIFOAPPL::ValidFields()
 void CFLOTFIFOAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file : {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER,
-                       CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER,
+               CIAL::CFDOCLIGNE::FILE_NUMBER});
     CIAL::CFARTICLE item(&db);
     ReadItem(db, GetAR_Ref(), item);
     Require(item.GetAR_SuiviStock() == 3 || item.GetAR_SuiviStock() == 4, Id::AR_Ref);
@@ -139,9 +134,8 @@ void CFLOTSERIEAPPL::ValidFields()
 void CFLOTSERIEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file :
-         {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER});
     CIAL::CFARTICLE item(&db);
     ReadItem(db, GetAR_Ref(), item);
     Require(item.GetAR_SuiviStock() == 1 || item.GetAR_SuiviStock() == 5, Id::AR_Ref);

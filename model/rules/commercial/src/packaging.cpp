@@ -16,11 +16,6 @@ using namespace CialRules;
 
 namespace {
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
 const short NOMENCL_NONE = 0;
 const short NOMENCL_DEPOT = 1; // the only kind whose lines have an output depot
 
@@ -78,8 +73,7 @@ void CFNOMENCLATAPPL::CheckBeforeWrite(short update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     ITEMSUBLOCK item(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTGAMME::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFARTGAMME::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER});
     item.Take(GetAR_Ref());
     const CFARTICLEAPPL& composed = item.Item();
     if (composed.GetAR_Nomencl() == NOMENCL_NONE) Refuse(FIELD, Id::AR_Ref);

@@ -69,7 +69,7 @@ void CFREPRESENTAPPL::Initialize()
 
 void CFREPRESENTAPPL::BeforeWrite()
 {
-    if (TypedIndex<CIAL::CIRE_NOM>(GetDatabase()).Exist(GetRE_Nom(), GetRE_Prenom()))
+    if (IndexOf<CIAL::CIRE_NOM>(GetDatabase()).Exist(GetRE_Nom(), GetRE_Prenom()))
         FailRule(MSG_DUPREPRESENT, GetRE_Nom(), GetRE_Prenom());
 }
 
@@ -103,13 +103,13 @@ void CFREPRESENTAPPL::BeforeUpdate()
 void CFREPRESENTAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file :
-         {CIAL::CFREPCOM::FILE_NUMBER, CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER,
-          CIAL::CFCREGLEMENT::FILE_NUMBER, CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFABOLIGNE::FILE_NUMBER,
-          CIAL::CFCAISSE::FILE_NUMBER, CIAL::CFTICKETARCHIVE::FILE_NUMBER, CIAL::CFLIGNEARCHIVE::FILE_NUMBER,
-          CIAL::CFCLAVIER::FILE_NUMBER, CIAL::CFCAISSECAISSIER::FILE_NUMBER, CIAL::CFAGENDA::FILE_NUMBER,
-          CIAL::CFTARIFSELECT::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFREPCOM::FILE_NUMBER, CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER,
+               CIAL::CFCREGLEMENT::FILE_NUMBER, CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFABOLIGNE::FILE_NUMBER,
+               CIAL::CFCAISSE::FILE_NUMBER, CIAL::CFTICKETARCHIVE::FILE_NUMBER,
+               CIAL::CFLIGNEARCHIVE::FILE_NUMBER, CIAL::CFCLAVIER::FILE_NUMBER,
+               CIAL::CFCAISSECAISSIER::FILE_NUMBER, CIAL::CFAGENDA::FILE_NUMBER,
+               CIAL::CFTARIFSELECT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long number = GetRE_No();
     const char* nom = GetRE_Nom();
@@ -126,17 +126,17 @@ void CFREPRESENTAPPL::BeforeDelete()
     CIAL::CFDOCLIGNE line(&db);
     if (ReadAtOrAfter<CIAL::CIDL_REPRESENT>(db, line, number) && line.GetRE_No() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, line.GetDO_Piece());
-    if (TypedIndex<CIAL::CIRG_CAISSIER>(db).Exist(number)) FailRule(MSG_REPREGLEMENT, nom, prenom);
-    if (TypedIndex<CIAL::CIAE_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
-    if (TypedIndex<CIAL::CIAL_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
+    if (IndexOf<CIAL::CIRG_CAISSIER>(db).Exist(number)) FailRule(MSG_REPREGLEMENT, nom, prenom);
+    if (IndexOf<CIAL::CIAE_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
+    if (IndexOf<CIAL::CIAL_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
     CIAL::CFCAISSE desk(&db);
     if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
         FailRule(MSG_REPCAISSE, nom, prenom, desk.GetCA_Intitule());
     if (ReadAtOrAfter<CIAL::CICS_CAISSIER>(db, desk, number) && desk.GetRE_NoCaissier() == number)
         FailRule(MSG_REPCAISSE, nom, prenom, desk.GetCA_Intitule());
-    if (TypedIndex<CIAL::CITA_CAISSIER>(db).Exist(number)) FailRule(MSG_REPTICKET, nom, prenom);
-    if (TypedIndex<CIAL::CILA_VENDEUR>(db).Exist(number)) FailRule(MSG_REPLIGNETICKET, nom, prenom);
-    if (TypedIndex<CIAL::CICL_VENDEUR>(db).Exist(number)) FailRule(MSG_REPCLAVIER, nom, prenom);
+    if (IndexOf<CIAL::CITA_CAISSIER>(db).Exist(number)) FailRule(MSG_REPTICKET, nom, prenom);
+    if (IndexOf<CIAL::CILA_VENDEUR>(db).Exist(number)) FailRule(MSG_REPLIGNETICKET, nom, prenom);
+    if (IndexOf<CIAL::CICL_VENDEUR>(db).Exist(number)) FailRule(MSG_REPCLAVIER, nom, prenom);
     CIAL::CFCAISSECAISSIER assignment(&db);
     if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) && assignment.GetRE_No() == number)
         FailRule(MSG_REPUSED, nom);

@@ -18,21 +18,11 @@ namespace {
 
 const short RESSOURCE_NOCOST = 3; // a kind without cost, time or planning
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
 bool IsZeroTime(const HMSTIME& t)
 {
     const TIMEHMS zero = {0, 0, 0};
     const TIMEHMS time = {t.nSec, t.nMin, t.nHour};
     return TimeCompare(&time, &zero) == 0;
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
 }
 
 } // namespace
@@ -141,10 +131,9 @@ void CFARTCOMPOAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
+    HELDLOCK itemLock(*this, item);
     CopyImageFrom(GetOldValue().GetImage());
-    if (db.ReadArticle(GetAR_Ref(), &item)) itemLock->Lock();
+    if (db.ReadArticle(GetAR_Ref(), &item)) itemLock.Take();
 }
 
 void CFARTCOMPOAPPL::SetAR_Ref(const char* value)

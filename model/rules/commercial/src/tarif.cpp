@@ -23,16 +23,6 @@ using namespace CialRules;
 
 namespace {
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 bool Within(short value, short low, short high)
 {
     return value >= low && value <= high;
@@ -115,9 +105,9 @@ void CFTARIFAPPL::BeforeUpdate()
 void CFTARIFAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFTARIFSELECT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFTARIFREMISE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPCOM::FILE_NUMBER));
+    LockFiles(
+        *this, db,
+        {CIAL::CFTARIFSELECT::FILE_NUMBER, CIAL::CFTARIFREMISE::FILE_NUMBER, CIAL::CFREPCOM::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long no = GetTF_No();
 
@@ -208,11 +198,10 @@ void CFTARIFREMISEAPPL::CheckTarif(short forDelete)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFTARIFAPPL list(&db);
-    LOCKREF lock(list.CreateLock(3, 0));
-    AddLock(lock.Get());
+    HELDLOCK lock(*this, list);
     if (forDelete) CopyImageFrom(GetOldValue().GetImage());
     if (db.ReadTarif(GetTF_No(), &list))
-        lock->Lock();
+        lock.Take();
     else if (!forDelete)
         Refuse(FIELD, Id::TF_No);
     if (!forDelete && list.GetTF_Type() == TARIF_REMISE) Refuse(FIELD, Id::TF_No);
@@ -249,13 +238,11 @@ void CFTARIFSELECTAPPL::CheckReferences(short update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFTARIFAPPL list(&db);
-    LOCKREF lock(list.CreateLock(3, 0));
-    AddLock(lock.Get());
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFFAMILLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
+    HELDLOCK lock(*this, list);
+    LockFiles(*this, db,
+              {CIAL::CFFAMILLE::FILE_NUMBER, CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     if (!db.ReadTarif(GetTF_No(), &list)) Refuse(FIELD, Id::TF_No);
-    lock->Lock();
+    lock.Take();
 
     const short interes = GetTS_Interes();
     const short type = list.GetTF_Type();
@@ -311,10 +298,9 @@ void CFTARIFSELECTAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFTARIFAPPL list(&db);
-    LOCKREF lock(list.CreateLock(3, 0));
-    AddLock(lock.Get());
+    HELDLOCK lock(*this, list);
     CopyImageFrom(GetOldValue().GetImage());
-    if (db.ReadTarif(GetTF_No(), &list)) lock->Lock();
+    if (db.ReadTarif(GetTF_No(), &list)) lock.Take();
 }
 
 void CFTARIFSELECTAPPL::SetTS_Interes(short value)

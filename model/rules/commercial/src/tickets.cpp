@@ -30,11 +30,6 @@ enum : short {
 
 const short COMPTET_CLIENT = 0;
 
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 // A person who exists and has the role that role() gives, or none (0).
 template <class ROLE> void CheckPerson(CCIALDATABASEAPPL& db, long number, ROLE role)
 {
@@ -91,8 +86,7 @@ void CFTICKETARCHIVEAPPL::ValidFields()
 void CFTICKETARCHIVEAPPL::CheckReferences(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFCAISSE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFCAISSE::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     CFTICKETARCHIVE stored(nullptr);
     if (update) stored.CopyImageFrom(GetOldValue().GetImage());
     if ((!update || stored.GetMO_No() != GetMO_No()) && !db.ReadCaisse(GetMO_No())) FailRule(MSG_NOCAISSE);
@@ -118,8 +112,7 @@ void CFTICKETARCHIVEAPPL::BeforeUpdate()
 void CFTICKETARCHIVEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFLIGNEARCHIVE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREGLEARCHIVE::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFLIGNEARCHIVE::FILE_NUMBER, CIAL::CFREGLEARCHIVE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* piece = GetTA_Piece();
     CIAL::CFLIGNEARCHIVE line(&db);

@@ -19,11 +19,14 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
+#include "vodex/intf/objdatabase.h"
 #include "vodex/intf/objfile.h"
+#include "vodex/intf/objrecord.h"
 
 namespace CialRules {
 
@@ -55,6 +58,12 @@ enum REFUSAL : short {
 
 [[noreturn]] void Refuse(REFUSAL how, unsigned short field);
 
+// A record test on a field: refused without text unless it holds.
+inline void Require(bool holds, unsigned short field)
+{
+    if (!holds) Refuse(FIELD, field);
+}
+
 // A business refusal: the code, the text of table 23000 (27899) for it
 // formatted with the arguments (texts as const char*, numbers as int).
 template <class... A> [[noreturn]] void FailRule(short code, A... args)
@@ -79,6 +88,21 @@ void CheckAccountForm(const char* text, REFUSAL how, unsigned short field);
 void CheckDate(unsigned short date, bool orZero, REFUSAL how, unsigned short field);
 void CheckNotZero(long value, REFUSAL how, unsigned short field);
 void CheckNonEmpty(const char* text, REFUSAL how, unsigned short field);
+
+// An index or the parameter record of a database, as its generated class.
+template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
+{
+    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
+}
+template <class VRAC> VRAC& VracOf(VodexObjet::CVXDATABASE& db)
+{
+    return dynamic_cast<VRAC&>(db.GetVrac(VRAC::VRAC_NUMBER));
+}
+
+inline bool SameText(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
 
 // One reference to an engine lock, dropped at the end of the scope. Taking
 // over a lock takes the creator's reference (CreateLock gives one).
@@ -106,6 +130,33 @@ template <class OWNER> void AddSharedFileLock(OWNER& owner, VodexObjet::CVXFILE&
     LOCKREF lock(file.CreateLock(0, 1));
     owner.AddLock(lock.Get());
 }
+
+// Shared locks on files of db (the owner's own base or another), taken in
+// this order and held by the owner.
+template <class OWNER>
+void LockFiles(OWNER& owner, VodexObjet::CVXDATABASE& db, std::initializer_list<short> files)
+{
+    for (short file : files) AddSharedFileLock(owner, db.GetFile(file));
+}
+template <class OWNER> void LockFiles(OWNER& owner, std::initializer_list<short> files)
+{
+    LockFiles(owner, owner.GetDatabase(), files);
+}
+
+// A modification lock on a work record, handed at once to the record being
+// written, which holds it until its operation ends; taken once the work
+// record stands on its target.
+class HELDLOCK {
+public:
+    HELDLOCK(VodexObjet::CVXRECORD& owner, VodexObjet::CVXRECORD& target) : m_lock(target.CreateLock(3, 0))
+    {
+        owner.AddLock(m_lock.Get());
+    }
+    void Take() { m_lock->Lock(); }
+
+private:
+    LOCKREF m_lock;
+};
 
 // Byte-for-byte duplicates among n names (an empty name is a free entry):
 // refused with CIALMSG_DUPNAME and the name of the lowest entry that has one.
