@@ -126,12 +126,7 @@ void CFBANQUEAPPL::SetBQ_Remise(short value)
 }
 
 // The transfer-order options: each 0 or 1.
-#define BANQUE_FLAG(FIELD)                                                                                   \
-    void CFBANQUEAPPL::Set##FIELD(short value)                                                               \
-    {                                                                                                        \
-        Range(value, 0, 1, Id::FIELD);                                                                       \
-        CFBANQUE::Set##FIELD(value);                                                                         \
-    }
+#define BANQUE_FLAG(NAME) CIALRULES_RANGE_SETTER(CFBANQUEAPPL, CFBANQUE, NAME, 0, 1, FIELD)
 BANQUE_FLAG(BQ_BordRemise)
 BANQUE_FLAG(BQ_Achat)
 BANQUE_FLAG(BQ_DOAdresse)

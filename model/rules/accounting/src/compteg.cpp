@@ -297,12 +297,8 @@ void CFCOMPTEGAPPL::SetCG_DateCreate(PACKEDDATE value)
     CFCOMPTEG::SetCG_DateCreate(value);
 }
 
-#define CFCOMPTEGAPPL_RANGE(FIELD, LO, HI)                                                                   \
-    void CFCOMPTEGAPPL::Set##FIELD(short value)                                                              \
-    {                                                                                                        \
-        Range(value, LO, HI, Id::FIELD);                                                                     \
-        CFCOMPTEG::Set##FIELD(value);                                                                        \
-    }
+#define CFCOMPTEGAPPL_RANGE(NAME, LO, HI)                                                                    \
+    CIALRULES_RANGE_SETTER(CFCOMPTEGAPPL, CFCOMPTEG, NAME, LO, HI, FIELD)
 CFCOMPTEGAPPL_RANGE(N_Nature, 0, 14)
 CFCOMPTEGAPPL_RANGE(CG_Report, 0, 2)
 CFCOMPTEGAPPL_RANGE(CG_Saut, 0, 99)

@@ -302,12 +302,8 @@ void CFCOMPTETAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
     EvalAuxData(&CINFOLIBREEVALFACTORY::CreateCompteTEval, *this, aux, field);
 }
 
-#define CFCOMPTETAPPL_RANGE(FIELD, LO, HI)                                                                   \
-    void CFCOMPTETAPPL::Set##FIELD(short value)                                                              \
-    {                                                                                                        \
-        Range(value, LO, HI, Id::FIELD);                                                                     \
-        CFCOMPTET::Set##FIELD(value);                                                                        \
-    }
+#define CFCOMPTETAPPL_RANGE(NAME, LO, HI)                                                                    \
+    CIALRULES_RANGE_SETTER(CFCOMPTETAPPL, CFCOMPTET, NAME, LO, HI, FIELD)
 #define CFCOMPTETAPPL_CODE(FIELD)                                                                            \
     void CFCOMPTETAPPL::Set##FIELD(const char* value)                                                        \
     {                                                                                                        \

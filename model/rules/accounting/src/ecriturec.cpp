@@ -294,12 +294,8 @@ void CFECRITURECAPPL::SetTA_Code(const char* value)
     CFECRITUREC::SetTA_Code(value);
 }
 
-#define ECRITUREC_RANGE(FIELD, LOW, HIGH)                                                                    \
-    void CFECRITURECAPPL::Set##FIELD(short value)                                                            \
-    {                                                                                                        \
-        Range(value, LOW, HIGH, Id::FIELD);                                                                  \
-        CFECRITUREC::Set##FIELD(value);                                                                      \
-    }
+#define ECRITUREC_RANGE(NAME, LOW, HIGH)                                                                     \
+    CIALRULES_RANGE_SETTER(CFECRITURECAPPL, CFECRITUREC, NAME, LOW, HIGH, FIELD)
 ECRITUREC_RANGE(N_Reglement, 0, 30)
 ECRITUREC_RANGE(N_Devise, 0, 32)
 ECRITUREC_RANGE(EC_Sens, 0, 1)

@@ -114,12 +114,7 @@ void CFTAXEAPPL::BeforeDelete()
         Message(MSG_TAXEEFINANCIER, code);
 }
 
-#define CFTAXEAPPL_RANGE(FIELD, LO, HI)                                                                      \
-    void CFTAXEAPPL::Set##FIELD(short value)                                                                 \
-    {                                                                                                        \
-        Range(value, LO, HI, Id::FIELD);                                                                     \
-        CFTAXE::Set##FIELD(value);                                                                           \
-    }
+#define CFTAXEAPPL_RANGE(NAME, LO, HI) CIALRULES_RANGE_SETTER(CFTAXEAPPL, CFTAXE, NAME, LO, HI, FIELD)
 #define CFTAXEAPPL_CODE(FIELD)                                                                               \
     void CFTAXEAPPL::Set##FIELD(const char* value)                                                           \
     {                                                                                                        \

@@ -159,11 +159,7 @@ void CFABOENTETEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
 }
 
 #define ENTETE_RANGE(FIELD, LOW, HIGH)                                                                       \
-    void CFABOENTETEAPPL::Set##FIELD(short value)                                                            \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFABOENTETE::Set##FIELD(value);                                                                      \
-    }
+    CIALRULES_RANGE_SETTER(CFABOENTETEAPPL, CFABOENTETE, FIELD, LOW, HIGH, FIELDMSG)
 ENTETE_RANGE(AE_Period, 1, 10)
 ENTETE_RANGE(AE_Devise, 0, 32)
 ENTETE_RANGE(AE_Expedit, 1, 50)
@@ -280,11 +276,7 @@ void CFABOLIGNEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
 }
 
 #define LIGNE_RANGE(FIELD, LOW, HIGH)                                                                        \
-    void CFABOLIGNEAPPL::Set##FIELD(short value)                                                             \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFABOLIGNE::Set##FIELD(value);                                                                       \
-    }
+    CIALRULES_RANGE_SETTER(CFABOLIGNEAPPL, CFABOLIGNE, FIELD, LOW, HIGH, FIELDMSG)
 LIGNE_RANGE(AL_TRemPied, 0, 1)
 LIGNE_RANGE(AL_TRemExep, 0, 2)
 LIGNE_RANGE(AL_TypeTaux1, 0, 2)
@@ -359,11 +351,7 @@ void CFABOREGLEMENTAPPL::BeforeDelete()
 }
 
 #define REGLEMENT_RANGE(FIELD, LOW, HIGH)                                                                    \
-    void CFABOREGLEMENTAPPL::Set##FIELD(short value)                                                         \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFABOREGLEMENT::Set##FIELD(value);                                                                   \
-    }
+    CIALRULES_RANGE_SETTER(CFABOREGLEMENTAPPL, CFABOREGLEMENT, FIELD, LOW, HIGH, FIELDMSG)
 REGLEMENT_RANGE(N_Reglement, 1, 30)
 REGLEMENT_RANGE(RA_Condition, 0, 2)
 REGLEMENT_RANGE(RA_NbJour, 0, 999)

@@ -144,11 +144,7 @@ void CFABONNEMENTAPPL::SetAB_Modele(const char* value)
 }
 
 #define ABO_RANGE(FIELD, LOW, HIGH)                                                                          \
-    void CFABONNEMENTAPPL::Set##FIELD(short value)                                                           \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFABONNEMENT::Set##FIELD(value);                                                                     \
-    }
+    CIALRULES_RANGE_SETTER(CFABONNEMENTAPPL, CFABONNEMENT, FIELD, LOW, HIGH, FIELDMSG)
 ABO_RANGE(AB_TypeTiers, 0, 1)
 ABO_RANGE(AB_Type, 0, 3)
 ABO_RANGE(AB_Periodicite, 1, 999)

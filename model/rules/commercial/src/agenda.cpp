@@ -213,11 +213,7 @@ void CFCOMMPLANIFIEAPPL::BeforeUpdate()
 }
 
 #define COMMPLANIFIE_RANGE(FIELD_, LOW, HIGH)                                                                \
-    void CFCOMMPLANIFIEAPPL::Set##FIELD_(short value)                                                        \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELD, Id::FIELD_);                                                     \
-        CFCOMMPLANIFIE::Set##FIELD_(value);                                                                  \
-    }
+    CIALRULES_RANGE_SETTER(CFCOMMPLANIFIEAPPL, CFCOMMPLANIFIE, FIELD_, LOW, HIGH, FIELD)
 COMMPLANIFIE_RANGE(CP_Type, 0, 1)
 COMMPLANIFIE_RANGE(CP_Moyen, 0, 1)
 COMMPLANIFIE_RANGE(CP_Frequence, 0, 3)

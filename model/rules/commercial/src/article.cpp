@@ -104,11 +104,7 @@ void CFARTICLEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
 }
 
 #define ITEM_RANGE_SETTER(NAME, LOW, HIGH)                                                                   \
-    void CFARTICLEAPPL::Set##NAME(short value)                                                               \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELD, Id::NAME);                                                       \
-        CFARTICLE::Set##NAME(value);                                                                         \
-    }
+    CIALRULES_RANGE_SETTER(CFARTICLEAPPL, CFARTICLE, NAME, LOW, HIGH, FIELD)
 
 ITEM_RANGE_SETTER(AR_Garantie, 0, 9999)
 ITEM_RANGE_SETTER(AR_UnitePoids, 0, 4)

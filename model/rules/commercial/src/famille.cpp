@@ -166,11 +166,7 @@ void CFFAMILLEAPPL::SetFA_Central(const char* value)
 }
 
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CFFAMILLEAPPL::Set##FIELD(short value)                                                              \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFFAMILLE::Set##FIELD(value);                                                                        \
-    }
+    CIALRULES_RANGE_SETTER(CFFAMILLEAPPL, CFFAMILLE, FIELD, LOW, HIGH, FIELDMSG)
 RANGE_SETTER(FA_UniteVen, 1, 30)
 RANGE_SETTER(FA_CatProduit, 1, 10)
 RANGE_SETTER(FA_SuiviStock, 0, 5)

@@ -143,11 +143,7 @@ void CFFAMFOURNISSAPPL::SetFF_QteMini(double value)
 }
 
 #define RANGE_SETTER(CLASS, BASE, FIELD, LOW, HIGH)                                                          \
-    void CLASS::Set##FIELD(short value)                                                                      \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        BASE::Set##FIELD(value);                                                                             \
-    }
+    CIALRULES_RANGE_SETTER(CLASS, BASE, FIELD, LOW, HIGH, FIELDMSG)
 RANGE_SETTER(CFFAMFOURNISSAPPL, CFFAMFOURNISS, FF_Unite, 1, 30)
 RANGE_SETTER(CFFAMFOURNISSAPPL, CFFAMFOURNISS, FF_DelaiAppro, 0, 999)
 RANGE_SETTER(CFFAMFOURNISSAPPL, CFFAMFOURNISS, FF_Garantie, 0, 9999)

@@ -201,12 +201,7 @@ void CFLIGNEARCHIVEAPPL::SetREM_Type(short i0, short value)
     CFLIGNEARCHIVE::SetREM_Type(i0, value);
 }
 
-#define RANGE_SETTER(CLASS, BASE, NAME, LOW, HIGH)                                                           \
-    void CLASS::Set##NAME(short value)                                                                       \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELD, Id::NAME);                                                       \
-        BASE::Set##NAME(value);                                                                              \
-    }
+#define RANGE_SETTER(CLASS, BASE, NAME, LOW, HIGH) CIALRULES_RANGE_SETTER(CLASS, BASE, NAME, LOW, HIGH, FIELD)
 RANGE_SETTER(CFLIGNEARCHIVEAPPL, CFLIGNEARCHIVE, LA_TTC, 0, 1)
 RANGE_SETTER(CFLIGNEARCHIVEAPPL, CFLIGNEARCHIVE, LA_TypeTaux1, 0, 2)
 RANGE_SETTER(CFLIGNEARCHIVEAPPL, CFLIGNEARCHIVE, LA_TypeTaux2, 0, 2)

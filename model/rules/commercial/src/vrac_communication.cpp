@@ -34,11 +34,7 @@ void CPCOMMUNICATIONAPPL::ValidFields()
 }
 
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CPCOMMUNICATIONAPPL::Set##FIELD(short value)                                                        \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CPCOMMUNICATION::Set##FIELD(value);                                                                  \
-    }
+    CIALRULES_RANGE_SETTER(CPCOMMUNICATIONAPPL, CPCOMMUNICATION, FIELD, LOW, HIGH, FIELDMSG)
 #define TEXT_SETTER(FIELD, MAX)                                                                              \
     void CPCOMMUNICATIONAPPL::Set##FIELD(const char* value)                                                  \
     {                                                                                                        \

@@ -68,11 +68,7 @@ void CPPARAMETRELIVRAPPL::Initialize()
 }
 
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CPPARAMETRELIVRAPPL::Set##FIELD(short value)                                                        \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CPPARAMETRELIVR::Set##FIELD(value);                                                                  \
-    }
+    CIALRULES_RANGE_SETTER(CPPARAMETRELIVRAPPL, CPPARAMETRELIVR, FIELD, LOW, HIGH, FIELDMSG)
 RANGE_SETTER(PL_Priorite1, 0, 4)
 RANGE_SETTER(PL_Priorite2, 0, 4)
 RANGE_SETTER(PL_Priorite3, 0, 4)

@@ -44,11 +44,7 @@ void CPPREFERENCESAPPL::ValidFields()
 }
 
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CPPREFERENCESAPPL::Set##FIELD(short value)                                                          \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CPPREFERENCES::Set##FIELD(value);                                                                    \
-    }
+    CIALRULES_RANGE_SETTER(CPPREFERENCESAPPL, CPPREFERENCES, FIELD, LOW, HIGH, FIELDMSG)
 #define ACCOUNT_SETTER(FIELD)                                                                                \
     void CPPREFERENCESAPPL::Set##FIELD(const char* value)                                                    \
     {                                                                                                        \

@@ -104,6 +104,15 @@ inline bool SameText(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
+// A setter of a short that refuses a value outside LOW..HIGH in the form
+// HOW (a REFUSAL) before the generated setter of BASE stores it.
+#define CIALRULES_RANGE_SETTER(CLASS, BASE, NAME, LOW, HIGH, HOW)                                            \
+    void CLASS::Set##NAME(short value)                                                                       \
+    {                                                                                                        \
+        CialRules::CheckRange(value, LOW, HIGH, CialRules::HOW, Id::NAME);                                   \
+        BASE::Set##NAME(value);                                                                              \
+    }
+
 // One reference to an engine lock, dropped at the end of the scope. Taking
 // over a lock takes the creator's reference (CreateLock gives one).
 class LOCKREF {
