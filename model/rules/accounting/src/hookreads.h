@@ -23,9 +23,7 @@ template <class I, class RECORD, class SAME, class... KEY>
 bool FirstAtOrAfter(VodexObjet::CVXDATABASE& db, SAME same, KEY... key)
 {
     RECORD work(&db);
-    const I& index = IndexOf<I>(db);
-    index.ReadEqGreater(work, key...);
-    return !index.GetFI() && same(static_cast<const RECORD&>(work));
+    return CialRules::ReadAtOrAfter<I>(work, key...) && same(static_cast<const RECORD&>(work));
 }
 
 // Every record of the file in the order of the index: true at the first

@@ -38,18 +38,6 @@ const short TIERS_CLIENT = 0;
 const short TIERS_FOURNISSEUR = 1;
 const unsigned short STR_CATTARIF_CODES = 4090; // string n: the code of category n
 
-template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
-{
-    INDEX& index = IndexOf<INDEX>(record.GetDatabase());
-    index.ReadEqGreater(record, key...);
-    return !index.GetFI();
-}
-
-template <class INDEX, class RECORD, class... KEY> bool ReadExact(RECORD& record, KEY... key)
-{
-    return IndexOf<INDEX>(record.GetDatabase()).ReadEqGreater(record, key...) == 0;
-}
-
 // The kind of a quantity/amount range: 1 to 3, or a refusal on field.
 short QuantityRangeType(VodexObjet::CVXDATABASE& db, short champ, unsigned short field)
 {
@@ -75,7 +63,7 @@ bool HasPrice(VodexObjet::CVXDATABASE& db, const char* ref, const char* refCF,
               const char* (RECORD::*refOf)() const, REST... rest)
 {
     RECORD price(&db);
-    return ReadFrom<INDEX>(price, ref, refCF, rest...) && std::strcmp(price.GetAR_Ref(), ref) == 0 &&
+    return ReadAtOrAfter<INDEX>(price, ref, refCF, rest...) && std::strcmp(price.GetAR_Ref(), ref) == 0 &&
            std::strcmp((price.*refOf)(), refCF) == 0;
 }
 

@@ -38,11 +38,6 @@ enum : short {
 const short RANGE_FIRST = 0;
 const short RANGE_SECOND = 1;
 
-template <class INDEX, class RECORD, class... KEY> bool ReadExact(RECORD& record, KEY... key)
-{
-    return IndexOf<INDEX>(record.GetDatabase()).ReadEqGreater(record, key...) == 0;
-}
-
 // The first record at or after (ref, agNo, zeros) uses the element when it
 // has the item and the element in that position.
 template <class INDEX, class RECORD, class... REST>

@@ -60,20 +60,11 @@ enum : short {
 const short AGENDA_ITEMS = 4; // agenda domain of items
 const short SCOPE_ITEM = 1;   // a price-list scope that names an item
 
-// The first record at or after the key, when the index has one: the child
-// search reads one record and compares its leading key field.
-template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
-{
-    INDEX& index = IndexOf<INDEX>(record.GetDatabase());
-    index.ReadEqGreater(record, key...);
-    return !index.GetFI();
-}
-
 template <class INDEX, class RECORD, class... REST>
 bool HoldsItem(VodexObjet::CVXDATABASE& db, const char* ref, REST... rest)
 {
     RECORD record(&db);
-    return ReadFrom<INDEX>(record, ref, rest...) && std::strcmp(record.GetAR_Ref(), ref) == 0;
+    return ReadAtOrAfter<INDEX>(record, ref, rest...) && std::strcmp(record.GetAR_Ref(), ref) == 0;
 }
 
 } // namespace
@@ -104,7 +95,8 @@ void CFARTICLEAPPL::BeforeDelete()
     if (subFile) FailRule(CIALMSG_ITEMUSED, ref);
     {
         CFNOMENCLAT component(&db);
-        if (ReadFrom<CINO_REFDET>(component, ref, 0, 0) && std::strcmp(component.GetNO_RefDet(), ref) == 0)
+        if (ReadAtOrAfter<CINO_REFDET>(component, ref, 0, 0) &&
+            std::strcmp(component.GetNO_RefDet(), ref) == 0)
             FailRule(CIALMSG_ITEMUSED, ref);
     }
     const bool moreSubFiles =
@@ -115,12 +107,12 @@ void CFARTICLEAPPL::BeforeDelete()
     if (moreSubFiles) FailRule(CIALMSG_ITEMUSED, ref);
 
     CFTARIF tarif(&db);
-    if (ReadFrom<CITF_REF>(tarif, ref) && std::strcmp(tarif.GetAR_Ref(), ref) == 0)
+    if (ReadAtOrAfter<CITF_REF>(tarif, ref) && std::strcmp(tarif.GetAR_Ref(), ref) == 0)
         FailRule(CIALMSG_ITEMTARIF, tarif.GetTF_Intitule(), ref);
     CFTARIFSELECT scope(&db);
-    if (ReadFrom<CITS_INTERES>(scope, SCOPE_ITEM, ref, 0) && scope.GetTS_Interes() == SCOPE_ITEM &&
+    if (ReadAtOrAfter<CITS_INTERES>(scope, SCOPE_ITEM, ref, 0) && scope.GetTS_Interes() == SCOPE_ITEM &&
         std::strcmp(scope.GetTS_Ref(), ref) == 0) {
-        ReadFrom<CITF_NO>(tarif, scope.GetTF_No());
+        ReadAtOrAfter<CITF_NO>(tarif, scope.GetTF_No());
         FailRule(CIALMSG_ITEMTARIF, tarif.GetTF_Intitule(), ref);
     }
 
@@ -130,7 +122,7 @@ void CFARTICLEAPPL::BeforeDelete()
     if (HoldsItem<CILA_ARTGAM, CFLIGNEARCHIVE>(db, ref, 0)) FailRule(CIALMSG_ITEMTICKET, ref);
     if (HoldsItem<CICL_ARTICLE, CFCLAVIER>(db, ref)) FailRule(CIALMSG_ITEMCLAVIER, ref);
     CFCDEATTLIGNE orderLine(&db);
-    if (ReadFrom<CICL_ARTGAM>(orderLine, ref, 0) && std::strcmp(orderLine.GetAR_Ref(), ref) == 0)
+    if (ReadAtOrAfter<CICL_ARTGAM>(orderLine, ref, 0) && std::strcmp(orderLine.GetAR_Ref(), ref) == 0)
         FailRule(CIALMSG_ITEMCDEATT, ref, orderLine.GetCE_Piece());
     if (HoldsItem<CIMEARTICLE_FICHIER, CFARTICLEMEDIA>(db, ref) ||
         HoldsItem<CIAT_REF, CFARTCOMPO>(db, ref, "", ""))
@@ -148,7 +140,7 @@ void CFARTICLEAPPL::BeforeDelete()
     if (std::strcmp(prefs.GetPR_RefTaxeNP(), ref) == 0) FailRule(CIALMSG_ITEMTAXENP, ref);
 
     CFAGENDA agenda(&db);
-    if (ReadFrom<CIAG_INTERES>(agenda, AGENDA_ITEMS, ref, 0, 0) && agenda.GetAG_Domaine() == AGENDA_ITEMS &&
-        std::strcmp(agenda.GetAG_Interes(), ref) == 0)
+    if (ReadAtOrAfter<CIAG_INTERES>(agenda, AGENDA_ITEMS, ref, 0, 0) &&
+        agenda.GetAG_Domaine() == AGENDA_ITEMS && std::strcmp(agenda.GetAG_Interes(), ref) == 0)
         FailRule(CIALMSG_ITEMAGENDA, ref);
 }

@@ -77,7 +77,7 @@ void CFFAMFOURNISSAPPL::CheckReferences(bool update)
     if (GetFF_Principal() != 0) {
         CFFAMFOURNISS principal(&db);
         // A new row has no position yet: any principal row is another one.
-        if (ReadAtOrAfter<CIAL::CIFF_PRINCIPAL>(db, principal, GetFA_CodeFamille(), GetFF_Principal()) &&
+        if (ReadAtOrAfter<CIAL::CIFF_PRINCIPAL>(principal, GetFA_CodeFamille(), GetFF_Principal()) &&
             SameText(principal.GetFA_CodeFamille(), GetFA_CodeFamille()) &&
             principal.GetFF_Principal() == GetFF_Principal() && (!update || principal.GetPos() != GetPos()))
             Refuse(FIELD, Id::FF_Principal);
@@ -106,7 +106,7 @@ void CFFAMFOURNISSAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     family.HoldIfPresent(GetFA_CodeFamille());
     CIAL::CFFAMTARIFQTE band(&db);
-    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(db, band, GetFA_CodeFamille(), GetCT_Num(), 0.0) &&
+    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(band, GetFA_CodeFamille(), GetCT_Num(), 0.0) &&
         SameText(band.GetFA_CodeFamille(), GetFA_CodeFamille()) && SameText(band.GetFQ_RefCF(), GetCT_Num()))
         FailRule(MSG_SUPPLIERBANDS, GetCT_Num(), GetFA_CodeFamille());
 }
@@ -202,7 +202,7 @@ void CFFAMTARIFAPPL::BeforeDelete()
     char text[kResTextSize];
     ResGetIndString(nullptr, STRLIST_CATEGORYREF, static_cast<unsigned short>(GetFT_Categorie()), text);
     CIAL::CFFAMTARIFQTE band(&db);
-    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(db, band, GetFA_CodeFamille(), text, 0.0) &&
+    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(band, GetFA_CodeFamille(), text, 0.0) &&
         SameText(band.GetFA_CodeFamille(), GetFA_CodeFamille()) && SameText(band.GetFQ_RefCF(), text))
         FailRule(MSG_CATEGORYBANDS, text, GetFA_CodeFamille());
 }
@@ -229,13 +229,13 @@ void CFFAMTARIFQTEAPPL::BeforeWrite()
     if (row[0] == 'a') {
         const short category = CategoryOf(row);
         CIAL::CFFAMTARIF parent(&db);
-        if (!ReadAtOrAfter<CIAL::CIFT_REF>(db, parent, code, category) ||
+        if (!ReadAtOrAfter<CIAL::CIFT_REF>(parent, code, category) ||
             !SameText(parent.GetFA_CodeFamille(), code) || parent.GetFT_Categorie() != category ||
             parent.GetEG_Champ() == 0)
             Refuse(FIELD, Id::FQ_RefCF);
     } else {
         CIAL::CFFAMFOURNISS parent(&db);
-        if (!ReadAtOrAfter<CIAL::CIFF_REF>(db, parent, code, row) ||
+        if (!ReadAtOrAfter<CIAL::CIFF_REF>(parent, code, row) ||
             !SameText(parent.GetFA_CodeFamille(), code) || !SameText(parent.GetCT_Num(), row) ||
             parent.GetEG_Champ() == 0)
             Refuse(FIELD, Id::FQ_RefCF);

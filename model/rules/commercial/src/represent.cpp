@@ -83,16 +83,15 @@ void CFREPRESENTAPPL::BeforeUpdate()
     const long number = GetRE_No();
     if (GetRE_Vendeur() == 0) {
         CIAL::CFREPCOM link(&db);
-        if (ReadAtOrAfter<CIAL::CIRC_REP>(db, link, number, 0L) && link.GetRE_No() == number)
+        if (ReadAtOrAfter<CIAL::CIRC_REP>(link, number, 0L) && link.GetRE_No() == number)
             FailRule(MSG_COMMISSIONS);
         CIAL::CFCAISSE desk(&db);
-        if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
+        if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(desk, number) && desk.GetRE_No() == number)
             FailRule(MSG_CAISSEVENDEUR, GetRE_Nom(), desk.GetCA_Intitule());
     }
     if (GetRE_Caissier() == 0) {
         CIAL::CFCAISSECAISSIER assignment(&db);
-        if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) &&
-            assignment.GetRE_No() == number) {
+        if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(assignment, number, 0L) && assignment.GetRE_No() == number) {
             CIAL::CFCAISSE desk(&db);
             db.ReadCaisse(assignment.GetCA_No(), &desk);
             FailRule(MSG_CAISSECAISSIER, GetRE_Nom(), desk.GetCA_Intitule());
@@ -116,29 +115,29 @@ void CFREPRESENTAPPL::BeforeDelete()
     const char* prenom = GetRE_Prenom();
 
     CIAL::CFREPCOM link(&db);
-    if (ReadAtOrAfter<CIAL::CIRC_REP>(db, link, number, 0L) && link.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIRC_REP>(link, number, 0L) && link.GetRE_No() == number)
         FailRule(MSG_REPUSED, nom);
     CIAL::CFDOCENTETE header(&db);
-    if (ReadAtOrAfter<CIAL::CIDO_REPRESENT>(db, header, number) && header.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIDO_REPRESENT>(header, number) && header.GetRE_No() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, header.GetDO_Piece());
-    if (ReadAtOrAfter<CIAL::CIDO_CAISSIER>(db, header, number) && header.GetRE_NoCaissier() == number)
+    if (ReadAtOrAfter<CIAL::CIDO_CAISSIER>(header, number) && header.GetRE_NoCaissier() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, header.GetDO_Piece());
     CIAL::CFDOCLIGNE line(&db);
-    if (ReadAtOrAfter<CIAL::CIDL_REPRESENT>(db, line, number) && line.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIDL_REPRESENT>(line, number) && line.GetRE_No() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, line.GetDO_Piece());
     if (IndexOf<CIAL::CIRG_CAISSIER>(db).Exist(number)) FailRule(MSG_REPREGLEMENT, nom, prenom);
     if (IndexOf<CIAL::CIAE_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
     if (IndexOf<CIAL::CIAL_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
     CIAL::CFCAISSE desk(&db);
-    if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(desk, number) && desk.GetRE_No() == number)
         FailRule(MSG_REPCAISSE, nom, prenom, desk.GetCA_Intitule());
-    if (ReadAtOrAfter<CIAL::CICS_CAISSIER>(db, desk, number) && desk.GetRE_NoCaissier() == number)
+    if (ReadAtOrAfter<CIAL::CICS_CAISSIER>(desk, number) && desk.GetRE_NoCaissier() == number)
         FailRule(MSG_REPCAISSE, nom, prenom, desk.GetCA_Intitule());
     if (IndexOf<CIAL::CITA_CAISSIER>(db).Exist(number)) FailRule(MSG_REPTICKET, nom, prenom);
     if (IndexOf<CIAL::CILA_VENDEUR>(db).Exist(number)) FailRule(MSG_REPLIGNETICKET, nom, prenom);
     if (IndexOf<CIAL::CICL_VENDEUR>(db).Exist(number)) FailRule(MSG_REPCLAVIER, nom, prenom);
     CIAL::CFCAISSECAISSIER assignment(&db);
-    if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) && assignment.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(assignment, number, 0L) && assignment.GetRE_No() == number)
         FailRule(MSG_REPUSED, nom);
 
     // The agenda and the price-list scopes name a person by the number
@@ -146,11 +145,11 @@ void CFREPRESENTAPPL::BeforeDelete()
     char text[16];
     std::snprintf(text, sizeof text, "%ld", number);
     CIAL::CFAGENDA event(&db);
-    if (ReadAtOrAfter<CIAL::CIAG_INTERES>(db, event, AGENDA_REPRESENT, text, PACKEDDATE(0), short(0)) &&
+    if (ReadAtOrAfter<CIAL::CIAG_INTERES>(event, AGENDA_REPRESENT, text, PACKEDDATE(0), short(0)) &&
         event.GetAG_Domaine() == AGENDA_REPRESENT && SameText(event.GetAG_Interes(), text))
         FailRule(MSG_REPAGENDA, nom, prenom);
     CIAL::CFTARIFSELECT scope(&db);
-    if (ReadAtOrAfter<CIAL::CITS_INTERES>(db, scope, SCOPE_REPRESENT, text, 0L) &&
+    if (ReadAtOrAfter<CIAL::CITS_INTERES>(scope, SCOPE_REPRESENT, text, 0L) &&
         scope.GetTS_Interes() == SCOPE_REPRESENT && SameText(scope.GetTS_Ref(), text)) {
         CIAL::CFTARIF list(&db);
         db.ReadTarif(scope.GetTF_No(), &list);
@@ -161,7 +160,7 @@ void CFREPRESENTAPPL::BeforeDelete()
     if (!cpta) return;
     AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
     CPTA::CFCOMPTET thirdParty(cpta);
-    if (ReadAtOrAfter<CPTA::CICT_RENO>(*cpta, thirdParty, number) && thirdParty.GetRE_No() == number)
+    if (ReadAtOrAfter<CPTA::CICT_RENO>(thirdParty, number) && thirdParty.GetRE_No() == number)
         FailRule(MSG_REPTIERS, nom, prenom, thirdParty.GetCT_Num());
 }
 

@@ -39,30 +39,17 @@ template <class ROLE> void CheckPerson(CCIALDATABASEAPPL& db, long number, ROLE 
 }
 
 // The ticket a line or payment belongs to, held for modification once read.
-class TICKETGUARD {
+class TICKETGUARD : public PARENTGUARD<CIAL::CFTICKETARCHIVE> {
 public:
-    explicit TICKETGUARD(VodexObjet::CVXRECORD& record)
-        : m_record(record), m_db(GetRecordCialDatabase(record)), m_ticket(&m_db),
-          m_lock(m_ticket.CreateLock(3, 0))
-    {
-    }
-    CCIALDATABASEAPPL& Database() const { return m_db; }
-    void AddLock() { m_record.AddLock(m_lock.Get()); }
+    using PARENTGUARD::PARENTGUARD;
     void Require(const char* piece)
     {
-        if (!m_db.ReadTicketArchive(piece, &m_ticket)) FailRule(MSG_NOTICKET, piece);
+        if (!Database().ReadTicketArchive(piece, &Parent())) FailRule(MSG_NOTICKET, piece);
     }
-    void Hold() { m_lock->Lock(); }
     void HoldIfPresent(const char* piece)
     {
-        if (m_db.ReadTicketArchive(piece, &m_ticket)) m_lock->Lock();
+        if (Database().ReadTicketArchive(piece, &Parent())) Hold();
     }
-
-private:
-    VodexObjet::CVXRECORD& m_record;
-    CCIALDATABASEAPPL& m_db;
-    CIAL::CFTICKETARCHIVE m_ticket;
-    LOCKREF m_lock;
 };
 
 template <class RECORD, class TAKESTORED> void HoldTicketForDelete(RECORD& record, TAKESTORED takeStored)
@@ -116,10 +103,10 @@ void CFTICKETARCHIVEAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     const char* piece = GetTA_Piece();
     CIAL::CFLIGNEARCHIVE line(&db);
-    if (ReadAtOrAfter<CIAL::CILA_PIECE>(db, line, piece, 0L) && SameText(line.GetTA_Piece(), piece))
+    if (ReadAtOrAfter<CIAL::CILA_PIECE>(line, piece, 0L) && SameText(line.GetTA_Piece(), piece))
         FailRule(MSG_TICKETUSED, piece);
     CIAL::CFREGLEARCHIVE payment(&db);
-    if (ReadAtOrAfter<CIAL::CIRA_PIECE>(db, payment, piece, PACKEDDATE(0), short(0)) &&
+    if (ReadAtOrAfter<CIAL::CIRA_PIECE>(payment, piece, PACKEDDATE(0), short(0)) &&
         SameText(payment.GetTA_Piece(), piece))
         FailRule(MSG_TICKETUSED, piece);
 }

@@ -99,6 +99,20 @@ template <class VRAC> VRAC& VracOf(VodexObjet::CVXDATABASE& db)
     return dynamic_cast<VRAC&>(db.GetVrac(VRAC::VRAC_NUMBER));
 }
 
+// The record at or after the key, read into record from its own base;
+// false at the index's end.
+template <class INDEX, class RECORD, class... KEY> bool ReadAtOrAfter(RECORD& record, KEY... key)
+{
+    INDEX& index = IndexOf<INDEX>(record.GetDatabase());
+    index.ReadEqGreater(record, key...);
+    return !index.GetFI();
+}
+// The same read, true only when it lands on exactly the key.
+template <class INDEX, class RECORD, class... KEY> bool ReadExact(RECORD& record, KEY... key)
+{
+    return IndexOf<INDEX>(record.GetDatabase()).ReadEqGreater(record, key...) == 0;
+}
+
 inline bool SameText(const char* a, const char* b)
 {
     return std::strcmp(a, b) == 0;
