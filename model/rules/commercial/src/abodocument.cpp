@@ -18,7 +18,6 @@
 #include "cialrules/f_aboreglementappl.h"
 #include "cialrules/f_articleappl.h"
 #include "cialrules/infolibre.h"
-#include "cialrules/itemcodes.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
@@ -37,11 +36,8 @@ const short ABO_MODELE = 3;
 const short GLOSSAIRE_LIGNES = 2; // the domain of the documents' line texts
 
 enum : short {
-    CIALMSG_NOLIVRAISON = 2426,   // not a delivery place of the third party: CT_Num
-    CIALMSG_NOVENDEUR = 2427,     // no such salesperson
     CIALMSG_NOABOENTETE = 2428,   // the subscription has no header
     CIALMSG_ABOENTETEUSED = 2430, // lines or payment terms left: CT_Num
-    CIALMSG_NOTEXTELIGNE = 2818,  // no line text of the documents
 };
 
 short DocumentPlan(CCIALDATABASEAPPL& db)
@@ -53,7 +49,7 @@ short DocumentPlan(CCIALDATABASEAPPL& db)
 void CheckSalesperson(CCIALDATABASEAPPL& db, long reNo)
 {
     CIAL::CFREPRESENT rep(&db);
-    if (!db.ReadRepresent(reNo, &rep) || rep.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOVENDEUR);
+    if (!db.ReadRepresent(reNo, &rep) || rep.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
 }
 
 bool Changed(const char* stored, const char* now)
@@ -227,7 +223,7 @@ void CFABOLIGNEAPPL::CheckBeforeWrite(short update)
         CIAL::CFGLOSSAIRE text(&db);
         if (!db.ReadGlossaire(GetGL_No(), &text) || text.GetGL_DocLigne() == 0 ||
             text.GetGL_Domaine() != GLOSSAIRE_LIGNES)
-            FailRule(CIALMSG_NOTEXTELIGNE);
+            FailRule(CIALMSG_BADGLOSSAIRE);
     }
     Require(GetAL_Debut() == 0 || DateIsValid(GetAL_Debut()), Id::AL_Debut);
     Require(GetAL_Fin() == 0 || DateIsValid(GetAL_Fin()), Id::AL_Fin);

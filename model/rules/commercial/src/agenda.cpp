@@ -27,9 +27,7 @@ using namespace CialRules;
 namespace {
 
 enum : short {
-    MSG_NOREPRESENT = 2427, // no argument
-    MSG_NOEVENT = 2434,     // the event
-    MSG_NOLINE = 2487,      // no argument
+    MSG_NOEVENT = 2434, // the event
 };
 
 // What AG_Interes names in each domain.
@@ -81,7 +79,7 @@ void CFAGENDAAPPL::CheckBeforeWrite(bool update)
             AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
             CIAL::CFREPRESENT r(&db);
             if (!db.ReadRepresent(LeadingNumber(interes), &r) || r.GetRE_Vendeur() == 0)
-                FailRule(MSG_NOREPRESENT);
+                FailRule(CIALMSG_NOREPRESENT);
             break;
         }
         case AGENDA_ITEM:
@@ -164,7 +162,8 @@ void CFCMLIENAPPL::CheckBeforeWrite()
     AddSharedFileLock(*this, db.GetFile(CIAL::CFDOCLIGNE::FILE_NUMBER));
     CIAL::CFDOCLIGNE out(&db);
     CIAL::CFDOCLIGNE in(&db);
-    if (!db.ReadDocLigne(GetDL_NoOut(), &out) || !db.ReadDocLigne(GetDL_NoIn(), &in)) FailRule(MSG_NOLINE);
+    if (!db.ReadDocLigne(GetDL_NoOut(), &out) || !db.ReadDocLigne(GetDL_NoIn(), &in))
+        FailRule(CIALMSG_NOLIGNE);
     if (std::strcmp(out.GetAR_Ref(), in.GetAR_Ref()) != 0) Refuse(FIELD, CIAL::CFDOCLIGNE::Id::AR_Ref);
     if (!IsSalesLine(out.GetDO_Type()) || RealCompare(out.GetDL_Qte(), GetCM_Qte()) < 0)
         Refuse(FIELD, Id::DL_NoOut);

@@ -25,8 +25,6 @@ using namespace CIAL;
 namespace {
 
 enum : short {
-    CIALMSG_RANGEMISMATCH = 2447, // the elements do not fit the item: AR_Ref
-    CIALMSG_ENUMREFTAKEN = 2438,  // the reference is taken: it, the AR_Ref holding it
     CIALMSG_ENUMBARTAKEN = 2439,  // the bar code is taken: it, the AR_Ref holding it
     CIALMSG_ELEMCOMPONENT = 2442, // a component uses the element: EG_Enumere, the composed AR_Ref
     CIALMSG_ELEMDOCLIGNE = 2443,  // a document line: EG_Enumere, DO_Piece
@@ -167,20 +165,20 @@ void CFARTENUMREFAPPL::CheckBeforeWrite(short update)
     if (!db.ReadArticle(ref, &item)) FailRule(CIALMSG_NOARTICLE, ref);
     itemLock.Take();
     if (!old || GetAG_No1() != old->GetAG_No1()) {
-        if (!db.ReadArtGamme(GetAG_No1(), ref, RANGE_FIRST)) FailRule(CIALMSG_RANGEMISMATCH, ref);
+        if (!db.ReadArtGamme(GetAG_No1(), ref, RANGE_FIRST)) FailRule(CIALMSG_BADRANGES, ref);
     }
     if (!old || GetAG_No2() != old->GetAG_No2()) {
         const bool fits = GetAG_No2() != 0 ? db.ReadArtGamme(GetAG_No2(), ref, RANGE_SECOND) != 0
                                            : item.GetAR_Gamme2() == 0;
-        if (!fits) FailRule(CIALMSG_RANGEMISMATCH, ref);
+        if (!fits) FailRule(CIALMSG_BADRANGES, ref);
     }
     if (*GetAE_Ref() && (!old || std::strcmp(GetAE_Ref(), old->GetAE_Ref()) != 0)) {
         CFCONDITION packaging(&db);
         if (ReadExact<CICO_REF>(packaging, GetAE_Ref()))
-            FailRule(CIALMSG_ENUMREFTAKEN, GetAE_Ref(), packaging.GetAR_Ref());
+            FailRule(CIALMSG_REFINUSE, GetAE_Ref(), packaging.GetAR_Ref());
         CFARTENUMREF other(&db);
         if (ReadExact<CIAE_REF>(other, GetAE_Ref()))
-            FailRule(CIALMSG_ENUMREFTAKEN, GetAE_Ref(), other.GetAR_Ref());
+            FailRule(CIALMSG_REFINUSE, GetAE_Ref(), other.GetAR_Ref());
     }
     if (*GetAE_CodeBarre() && (!old || std::strcmp(GetAE_CodeBarre(), old->GetAE_CodeBarre()) != 0)) {
         CFARTICLE holder(&db);

@@ -19,11 +19,9 @@ namespace {
 
 // Business codes of the item rules (table 23000).
 enum : short {
-    CIALMSG_NOFAMILLE = 2810,    // no family of type 0: the code
-    CIALMSG_ITEMEXISTS = 2856,   // the reference is taken: the reference
-    CIALMSG_ITEMSHORTCUT = 2857, // the shortcut is taken: the shortcut
-    CIALMSG_ITEMRANGE = 2858,    // a range is no defined range of type 0: the reference
-    CIALMSG_ITEMBARCODE = 2859,  // the bar code is taken: the bar code
+    CIALMSG_ITEMEXISTS = 2856,  // the reference is taken: the reference
+    CIALMSG_ITEMRANGE = 2858,   // a range is no defined range of type 0: the reference
+    CIALMSG_ITEMBARCODE = 2859, // the bar code is taken: the bar code
 };
 
 PACKEDDATE Today()
@@ -79,7 +77,7 @@ void CFARTICLEAPPL::BeforeWrite()
     if (*GetAR_Substitut() && !db.ReadArticle(GetAR_Substitut()))
         FailRule(CIALMSG_NOARTICLE, GetAR_Substitut());
     if (*GetAR_Raccourci() && ExistRaccourci(GetAR_Raccourci()))
-        FailRule(CIALMSG_ITEMSHORTCUT, GetAR_Raccourci());
+        FailRule(CIALMSG_SHORTCUTUSED, GetAR_Raccourci());
     auto& gammes = dynamic_cast<CIAL::CPGAMME&>(db.GetVrac(CIAL::CPGAMME::VRAC_NUMBER));
     for (short gamme : {GetAR_Gamme1(), GetAR_Gamme2()}) {
         if (gamme == 0) continue;

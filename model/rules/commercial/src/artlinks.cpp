@@ -10,7 +10,6 @@
 #include "cialrules/f_articlemediaappl.h"
 #include "cialrules/f_artmodeleappl.h"
 #include "cialrules/f_artprixappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/itemsublock.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"

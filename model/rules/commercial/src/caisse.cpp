@@ -33,8 +33,6 @@ using namespace CialRules;
 namespace {
 
 enum : short {
-    MSG_NOREPRESENT = 2427,   // no argument
-    MSG_NOCAISSE = 2433,      // no argument
     MSG_CAISSEDOC = 2463,     // the title, the document's number
     MSG_CAISSEREGL = 2464,    // the title
     MSG_CAISSEARCHIVE = 2465, // the title
@@ -51,9 +49,9 @@ void RequireRepresent(CCIALDATABASEAPPL& db, long reNo, ROLE role, CIAL::CFREPRE
 {
     CIAL::CFREPRESENT local(&db);
     CIAL::CFREPRESENT& r = into ? *into : local;
-    if (!db.ReadRepresent(reNo, &r)) FailRule(MSG_NOREPRESENT);
-    if (role == ROLE::SALESPERSON && r.GetRE_Vendeur() == 0) FailRule(MSG_NOREPRESENT);
-    if (role == ROLE::CASHIER && r.GetRE_Caissier() == 0) FailRule(MSG_NOREPRESENT);
+    if (!db.ReadRepresent(reNo, &r)) FailRule(CIALMSG_NOREPRESENT);
+    if (role == ROLE::SALESPERSON && r.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
+    if (role == ROLE::CASHIER && r.GetRE_Caissier() == 0) FailRule(CIALMSG_NOREPRESENT);
 }
 
 } // namespace
@@ -218,11 +216,11 @@ void CFCAISSECAISSIERAPPL::LockBoth(bool refuse)
     if (db.ReadCaisse(GetCA_No(), &desk))
         deskLock->Lock();
     else if (refuse)
-        FailRule(MSG_NOCAISSE);
+        FailRule(CIALMSG_NOCAISSE);
     if (db.ReadRepresent(GetRE_No(), &cashier) && cashier.GetRE_Caissier() != 0)
         cashierLock->Lock();
     else if (refuse)
-        FailRule(MSG_NOREPRESENT);
+        FailRule(CIALMSG_NOREPRESENT);
 }
 
 void CFCAISSECAISSIERAPPL::BeforeWrite()
@@ -299,7 +297,7 @@ void CFAFFICHEURCAISSEAPPL::LockCashDesk(bool refuse)
     if (db.ReadCaisse(GetMO_No(), &desk))
         deskLock.Take();
     else if (refuse)
-        FailRule(MSG_NOCAISSE);
+        FailRule(CIALMSG_NOCAISSE);
 }
 
 void CFAFFICHEURCAISSEAPPL::BeforeWrite()

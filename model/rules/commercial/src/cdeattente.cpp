@@ -17,8 +17,6 @@
 using namespace CialRules;
 
 namespace {
-
-const short MSG_BADRANGE = 2447; // the item's reference
 const short COMPTET_CUSTOMER = 0;
 
 // The header of that piece number, read into the record given.
@@ -127,9 +125,9 @@ void CFCDEATTLIGNEAPPL::BeforeWrite()
         FailRule(CIALMSG_NOARTICLE, ref);
     }
     if (GetAG_No1() != 0 ? !db.ReadArtGamme(GetAG_No1(), ref, 0) : item.GetAR_Gamme1() != 0)
-        FailRule(MSG_BADRANGE, ref);
+        FailRule(CIALMSG_BADRANGES, ref);
     if (GetAG_No2() != 0 ? !db.ReadArtGamme(GetAG_No2(), ref, 1) : item.GetAR_Gamme2() != 0)
-        FailRule(MSG_BADRANGE, ref);
+        FailRule(CIALMSG_BADRANGES, ref);
 }
 
 void CFCDEATTLIGNEAPPL::BeforeUpdate()

@@ -131,13 +131,13 @@ void CFCREGLEMENTAPPL::CheckBeforeWrite(bool update)
     }
     if (GetCA_No() != 0 && (!old || old->GetCA_No() != GetCA_No())) {
         AddSharedFileLock(*this, db.GetFile(CIAL::CFCAISSE::FILE_NUMBER));
-        if (!db.ReadCaisse(GetCA_No())) FailRule(DOCMSG_NOCAISSE);
+        if (!db.ReadCaisse(GetCA_No())) FailRule(CIALMSG_NOCAISSE);
     }
     if (GetRE_NoCaissier() != 0 && (!old || old->GetRE_NoCaissier() != GetRE_NoCaissier())) {
         AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
         CIAL::CFREPRESENT cashier(&db);
         if (!db.ReadRepresent(GetRE_NoCaissier(), &cashier) || cashier.GetRE_Caissier() == 0)
-            FailRule(DOCMSG_NOREPRESENT);
+            FailRule(CIALMSG_NOREPRESENT);
     }
 }
 

@@ -138,7 +138,7 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
             auto& byNo = IndexOf<CPTA::CILI_NO>(*cpta);
             byNo.ReadEqGreater(place, GetLI_No());
             if (byNo.GetFI() || place.GetLI_No() != GetLI_No() || !SameText(place.GetCT_Num(), GetDO_Tiers()))
-                FailRule(DOCMSG_NOLIVRAISON, GetDO_Tiers());
+                FailRule(CIALMSG_NOLIVRAISON, GetDO_Tiers());
         }
         if (*GetCG_Num() && changedText(GetCG_Num(), &CFDOCENTETE::GetCG_Num) &&
             !cpta->ReadCompteGNearest(GetCG_Num(), 0))
@@ -168,12 +168,12 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
     CIAL::CFREPRESENT rep(&db);
     if (GetRE_No() != 0 && changedLong(GetRE_No(), &CFDOCENTETE::GetRE_No) &&
         (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0))
-        FailRule(DOCMSG_NOREPRESENT);
+        FailRule(CIALMSG_NOREPRESENT);
     if (GetRE_NoCaissier() != 0 && changedLong(GetRE_NoCaissier(), &CFDOCENTETE::GetRE_NoCaissier) &&
         (!db.ReadRepresent(GetRE_NoCaissier(), &rep) || rep.GetRE_Caissier() == 0))
-        FailRule(DOCMSG_NOREPRESENT);
+        FailRule(CIALMSG_NOREPRESENT);
     if (GetCA_No() != 0 && changedLong(GetCA_No(), &CFDOCENTETE::GetCA_No) && !db.ReadCaisse(GetCA_No()))
-        FailRule(DOCMSG_NOCAISSE);
+        FailRule(CIALMSG_NOCAISSE);
     // A stock document's third party is its depot, by number.
     if (domain == DOCDOMAINE_STOCK && *GetDO_Tiers() &&
         changedText(GetDO_Tiers(), &CFDOCENTETE::GetDO_Tiers) && !db.ReadDepot(std::atol(GetDO_Tiers())))

@@ -56,7 +56,7 @@ void CFDOCLIGNEAPPL::CheckReferences(bool update)
         FailRule(CIALMSG_NODEPOT);
     if (GetRE_No() != 0 && (!old || old->GetRE_No() != GetRE_No())) {
         CIAL::CFREPRESENT rep(&db);
-        if (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0) FailRule(DOCMSG_NOREPRESENT);
+        if (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
     }
     if (cpta && *GetCA_Num()) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
@@ -71,7 +71,7 @@ void CFDOCLIGNEAPPL::CheckReferences(bool update)
         CIAL::CFGLOSSAIRE text(&db);
         if (!db.ReadGlossaire(GetGL_No(), &text) || text.GetGL_DocLigne() == 0 ||
             text.GetGL_Domaine() != DOCDOMAINE_STOCK)
-            FailRule(DOCMSG_NOGLOSSAIRE);
+            FailRule(CIALMSG_BADGLOSSAIRE);
     }
 }
 
@@ -96,7 +96,7 @@ void CFDOCLIGNEAPPL::BeforeWrite()
     } ranges[] = {{GetAG_No1(), 0, item.GetAR_Gamme1()}, {GetAG_No2(), 1, item.GetAR_Gamme2()}};
     for (const auto& r : ranges) {
         const bool fits = r.agNo != 0 ? db.ReadArtGamme(r.agNo, ref, r.range) != 0 : r.itemRange == 0;
-        if (!fits) FailRule(DOCMSG_GAMME, ref);
+        if (!fits) FailRule(CIALMSG_BADRANGES, ref);
     }
 }
 

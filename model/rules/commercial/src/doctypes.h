@@ -27,11 +27,6 @@ enum : short {
 enum : short {
     DOCMSG_DOCNOTEMPTY = 2475, // lines, due dates or allocations left: DO_Piece
     DOCMSG_NODOCENTETE = 2476, // no header of that type and number: DO_Piece
-    DOCMSG_NOLIVRAISON = 2426, // no such delivery address of the third party: DO_Tiers
-    DOCMSG_NOREPRESENT = 2427, // no representative of the role asked
-    DOCMSG_NOCAISSE = 2433,    // no such cash desk
-    DOCMSG_GAMME = 2447,       // range entries that do not fit the item: AR_Ref
-    DOCMSG_NOGLOSSAIRE = 2818, // no line text of domain 2
 };
 
 // The types of the documents of the five domains.

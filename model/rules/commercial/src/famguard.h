@@ -9,10 +9,6 @@
 
 namespace CialRules {
 
-enum : short {
-    FAMMSG_NODETAIL = 2810, // no detail family of that code: the code
-};
-
 // A modification lock on the record a sub-record hangs on (PARENT): made
 // at once on an empty PARENT, handed to the sub-record where its hook says
 // (AddLock), taken once the parent is read (Hold).
@@ -44,7 +40,7 @@ public:
     // The detail family must exist; it is then held.
     void Require(const char* code)
     {
-        if (!Database().ReadFamille(code, 0, &Parent())) FailRule(FAMMSG_NODETAIL, code);
+        if (!Database().ReadFamille(code, 0, &Parent())) FailRule(CIALMSG_NOFAMILLE, code);
         Hold();
     }
     // A delete: the family that is still there is held, a missing one is

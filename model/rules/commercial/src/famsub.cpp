@@ -18,11 +18,6 @@ using namespace CialRules;
 
 namespace {
 
-enum : short {
-    MSG_NOMODELE = 2462, // no document model of that number
-    MSG_NOTAXE = 2816,   // no tax code: the code
-};
-
 const short COMPTET_CLIENT = 0;
 
 } // namespace
@@ -95,7 +90,7 @@ void CFFAMCOMPTAAPPL::CheckReferences()
                 FailRule(CIALMSG_NOSECTION, section);
         }
         for (const char* tax : {GetCPT_Taxe1(), GetCPT_Taxe2(), GetCPT_Taxe3()})
-            if (*tax && !cpta->ReadTaxeNearest(tax)) FailRule(MSG_NOTAXE, tax);
+            if (*tax && !cpta->ReadTaxeNearest(tax)) FailRule(CIALMSG_NOTAXE, tax);
     }
     family.Require(GetFA_CodeFamille());
 }
@@ -177,7 +172,7 @@ void CFFAMMODELEAPPL::CheckReferences()
     family.AddLock();
     AddLock(models.Get());
     family.Require(GetFA_CodeFamille());
-    if (!IndexOf<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(MSG_NOMODELE);
+    if (!IndexOf<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(CIALMSG_NOMODELE);
 }
 
 void CFFAMMODELEAPPL::BeforeWrite()

@@ -25,7 +25,6 @@ enum : short {
     MSG_GLOSSARYUSED = 2485,  // the title, the item's reference
     MSG_MODELITEM = 2488,     // the title, the item's reference
     MSG_MODELFAMILY = 2489,   // the title, the family's code
-    MSG_SHORTCUTUSED = 2857,  // the shortcut
     STR_RESERVEDUSER = 23012, // the user no rule may delete
 };
 
@@ -63,7 +62,7 @@ void CFGLOSSAIREAPPL::CheckShortcut()
 {
     const char* shortcut = GetGL_Raccourci();
     if (*shortcut && IndexOf<CIAL::CIGL_RACC>(GetDatabase()).Exist(shortcut))
-        FailRule(MSG_SHORTCUTUSED, shortcut);
+        FailRule(CIALMSG_SHORTCUTUSED, shortcut);
 }
 
 void CFGLOSSAIREAPPL::BeforeWrite()

@@ -14,7 +14,6 @@
 #include "cialrules/f_tarifcondappl.h"
 #include "cialrules/f_tarifgamappl.h"
 #include "cialrules/f_tarifqteappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/itemsublock.h"
 
 using namespace CialRules;

@@ -1,7 +1,6 @@
 #include "cialrules/itemsublock.h"
 
 #include "cialrules/cialdatabase.h"
-#include "cialrules/itemcodes.h"
 
 namespace CialRules {
 

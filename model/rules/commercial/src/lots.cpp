@@ -14,11 +14,6 @@ using namespace CialRules;
 
 namespace {
 
-enum : short {
-    MSG_GAMME = 2447,   // range values that do not fit the item: AR_Ref
-    MSG_NOLIGNE = 2487, // no such document line
-};
-
 const short MVT_ENTREE = 1;
 const short MVT_SORTIE = 3;
 
@@ -30,7 +25,7 @@ void ReadItem(CCIALDATABASEAPPL& db, const char* ref, CIAL::CFARTICLE& item)
 
 void ReadLine(CCIALDATABASEAPPL& db, long number, CIAL::CFDOCLIGNE& line)
 {
-    if (!db.ReadDocLigne(number, &line)) FailRule(MSG_NOLIGNE);
+    if (!db.ReadDocLigne(number, &line)) FailRule(CIALMSG_NOLIGNE);
 }
 
 // A range value names an element of the item's range; none is given only
@@ -38,7 +33,7 @@ void ReadLine(CCIALDATABASEAPPL& db, long number, CIAL::CFDOCLIGNE& line)
 void CheckRangeValue(CCIALDATABASEAPPL& db, const char* ref, long value, short range, short itemRange)
 {
     const bool fits = value != 0 ? db.ReadArtGamme(value, ref, range) != 0 : itemRange == 0;
-    if (!fits) FailRule(MSG_GAMME, ref);
+    if (!fits) FailRule(CIALMSG_BADRANGES, ref);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "cialrules/cialdatabase.h"
 #include "cialrules/f_conditionappl.h"
 #include "cialrules/f_nomenclatappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/itemsublock.h"
 #include "gxtk/text/realnum.h"
 

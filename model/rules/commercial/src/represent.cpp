@@ -29,7 +29,6 @@ using namespace CialRules;
 namespace {
 
 enum : short {
-    MSG_NOREPRESENT = 2427,    // no such person, or not in the role needed
     MSG_DUPREPRESENT = 2490,   // the same name and first name: Nom, Prénom
     MSG_COMMISSIONS = 2491,    // a salesperson bound to commission lists
     MSG_CAISSEVENDEUR = 2492,  // the salesperson of a cash desk: Nom, CA_Intitule
@@ -203,9 +202,9 @@ void CFREPCOMAPPL::CheckReferences()
     LOCKREF listLock(list.CreateLock(3, 0));
     AddLock(personLock.Get());
     AddLock(listLock.Get());
-    if (!db.ReadRepresent(GetRE_No(), &person)) FailRule(MSG_NOREPRESENT);
+    if (!db.ReadRepresent(GetRE_No(), &person)) FailRule(CIALMSG_NOREPRESENT);
     personLock->Lock();
-    if (person.GetRE_Vendeur() == 0) FailRule(MSG_NOREPRESENT);
+    if (person.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
     if (!db.ReadTarif(GetTF_No(), &list)) Refuse(FIELD, Id::TF_No);
     listLock->Lock();
     if (list.GetTF_Type() != TARIF_COMMISSION) Refuse(FIELD, Id::TF_No);

@@ -7,7 +7,6 @@
 #include "cialrules/cialdatabase.h"
 #include "cialrules/f_artstockappl.h"
 #include "cialrules/f_gamstockappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/itemsublock.h"
 #include "gxtk/text/realnum.h"
 

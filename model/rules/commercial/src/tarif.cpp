@@ -12,7 +12,6 @@
 #include "cialrules/f_tarifappl.h"
 #include "cialrules/f_tarifremiseappl.h"
 #include "cialrules/f_tarifselectappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/rulesupport.h"
 #include "cpta/f_comptet.h"
 #include "cptarules/cptadatabase.h"

@@ -21,11 +21,8 @@ using namespace CialRules;
 namespace {
 
 enum : short {
-    MSG_NOREPRESENT = 2427, // no such person, or not in the role needed
-    MSG_NOCAISSE = 2433,    // no such cash desk
-    MSG_GAMME = 2447,       // range values that do not fit the item: AR_Ref
-    MSG_NOTICKET = 2486,    // no such ticket: TA_Piece
-    MSG_TICKETUSED = 2808,  // the ticket has lines or payments: TA_Piece
+    MSG_NOTICKET = 2486,   // no such ticket: TA_Piece
+    MSG_TICKETUSED = 2808, // the ticket has lines or payments: TA_Piece
 };
 
 const short COMPTET_CLIENT = 0;
@@ -35,7 +32,7 @@ template <class ROLE> void CheckPerson(CCIALDATABASEAPPL& db, long number, ROLE 
 {
     if (number == 0) return;
     CIAL::CFREPRESENT person(&db);
-    if (!db.ReadRepresent(number, &person) || !role(person)) FailRule(MSG_NOREPRESENT);
+    if (!db.ReadRepresent(number, &person) || !role(person)) FailRule(CIALMSG_NOREPRESENT);
 }
 
 // The ticket a line or payment belongs to, held for modification once read.
@@ -76,7 +73,8 @@ void CFTICKETARCHIVEAPPL::CheckReferences(bool update)
     LockFiles(*this, db, {CIAL::CFCAISSE::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     CFTICKETARCHIVE stored(nullptr);
     if (update) stored.CopyImageFrom(GetOldValue().GetImage());
-    if ((!update || stored.GetMO_No() != GetMO_No()) && !db.ReadCaisse(GetMO_No())) FailRule(MSG_NOCAISSE);
+    if ((!update || stored.GetMO_No() != GetMO_No()) && !db.ReadCaisse(GetMO_No()))
+        FailRule(CIALMSG_NOCAISSE);
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
     if ((!update || !SameText(stored.GetCT_Num(), GetCT_Num())) && cpta) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
@@ -148,8 +146,8 @@ void CFLIGNEARCHIVEAPPL::CheckReferences(bool update)
             Require(item.GetAR_SuiviStock() == 1 || item.GetAR_SuiviStock() == 5, Id::LS_NoSerie);
     }
     if (!update) {
-        if (GetAG_No1() != 0 && !db.ReadArtGamme(GetAG_No1(), ref, 0)) FailRule(MSG_GAMME, ref);
-        if (GetAG_No2() != 0 && !db.ReadArtGamme(GetAG_No2(), ref, 1)) FailRule(MSG_GAMME, ref);
+        if (GetAG_No1() != 0 && !db.ReadArtGamme(GetAG_No1(), ref, 0)) FailRule(CIALMSG_BADRANGES, ref);
+        if (GetAG_No2() != 0 && !db.ReadArtGamme(GetAG_No2(), ref, 1)) FailRule(CIALMSG_BADRANGES, ref);
     }
     if (!update || stored.GetRE_No() != GetRE_No())
         CheckPerson(db, GetRE_No(), [](CIAL::CFREPRESENT&) { return true; });
@@ -219,7 +217,7 @@ void CFREGLEARCHIVEAPPL::CheckReferences()
     ticket.AddLock();
     AddLock(desks.Get());
     ticket.Require(GetTA_Piece());
-    if (!db.ReadCaisse(GetCA_No())) FailRule(MSG_NOCAISSE);
+    if (!db.ReadCaisse(GetCA_No())) FailRule(CIALMSG_NOCAISSE);
     ticket.Hold();
 }
 

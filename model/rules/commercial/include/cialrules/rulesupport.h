@@ -35,13 +35,26 @@ constexpr short MSGTABLE_CPTA = 27899; // the accounting rules' business codes
 
 // Business codes of table 23000, and the arguments of their texts.
 enum : short {
+    CIALMSG_NOLIVRAISON = 2426,   // not a delivery place of the third party: the third party
+    CIALMSG_NOREPRESENT = 2427,   // no such representative, or not in the role needed
+    CIALMSG_NOCAISSE = 2433,      // no such cash desk
+    CIALMSG_REFINUSE = 2438,      // a reference of a packaging or a combination: it, AR_Ref holding it
+    CIALMSG_BADRANGES = 2447,     // range elements that do not fit the item: AR_Ref
+    CIALMSG_NOMODELE = 2462,      // no such document model
+    CIALMSG_NOLIGNE = 2487,       // no such document line
+    CIALMSG_TARIFUSED = 2806,     // a price list still selected, banded or bound: TF_Intitule
+    CIALMSG_BARCODEUSED = 2807,   // a bar code of another range price: it, AR_Ref of that price
     CIALMSG_RESSOURCEUSED = 2809, // a resource used by an operation: RP_Code, AR_Ref
+    CIALMSG_NOFAMILLE = 2810,     // no such family: the code
     CIALMSG_NOCOMPTET = 2811,     // no account of a third party of that type: the number
     CIALMSG_NOCOMPTEG = 2814,     // no general account of that type: the number
     CIALMSG_NOSECTION = 2815,     // no analytic section in that plan and type: the number
+    CIALMSG_NOTAXE = 2816,        // no such tax code: the code
+    CIALMSG_BADGLOSSAIRE = 2818,  // no glossary text of that domain
     CIALMSG_DUPNAME = 2851,       // two entries of one name: the name
     CIALMSG_NODEPOT = 2852,       // no such depot
     CIALMSG_NOARTICLE = 2853,     // no such item: the reference
+    CIALMSG_SHORTCUTUSED = 2857,  // the shortcut is taken: the shortcut
     CIALMSG_NOCENTRAL = 2860,     // no resource of the gathering code: the code
 };
 
