@@ -80,6 +80,8 @@ inline bool Same(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
+using CialRules::IndexOf;
 using CialRules::LockFiles;
+using CialRules::VracOf;
 
 } // namespace cptarule

@@ -1,16 +1,14 @@
-// What the record hooks of the accounting rules share: their database's
-// indexes and parameter records by class, the reference searches (a key
-// test, the first record at or after a key, a walk of a whole file), and
-// the locks they hand to the record being written (cialrules/rulesupport.h).
+// What the record hooks of the accounting rules share: the reference
+// searches (a key test, the first record at or after a key, a walk of a
+// whole file) and the lock on a work record they hand to the record being
+// written (cialrules/rulesupport.h).
 #pragma once
 
 #include "cialrules/rulesupport.h"
+#include "cptarule.h"
 #include "vodex/intf/obj.h"
 
 namespace cptarule {
-
-using CialRules::IndexOf;
-using CialRules::VracOf;
 
 template <class I, class... KEY> bool Exists(VodexObjet::CVXDATABASE& db, KEY... key)
 {

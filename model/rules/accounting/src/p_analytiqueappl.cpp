@@ -55,7 +55,7 @@ void CPANALYTIQUEAPPL::BeforeWrite()
     const CPANALYTIQUE& old = dynamic_cast<const CPANALYTIQUE&>(GetOldValue());
     const short ifrs =
         dynamic_cast<const CPDOSSIER&>(db.GetVrac(CPDOSSIER::VRAC_NUMBER)).GetN_AnalytiqueIFRS();
-    const CICA_TYPE& sections = dynamic_cast<const CICA_TYPE&>(db.GetIndex(CICA_TYPE::INDEX_NUMBER));
+    const CICA_TYPE& sections = IndexOf<CICA_TYPE>(db);
     const short plans = GetNbPlansAna();
     for (short p = 0; p < plans; ++p) {
         if (!Empty(GetCA_Num(p)) && !sections.Exist(static_cast<short>(p + 1), 0, GetCA_Num(p)))

@@ -41,11 +41,6 @@ enum : short {
     FILE_ECRITURER = 49,
 };
 
-template <class I> const I& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<const I&>(db.GetIndex(I::INDEX_NUMBER));
-}
-
 unsigned long Count(VodexObjet::CVXDATABASE& db, short file)
 {
     return db.GetFile(file).GetNbElem();

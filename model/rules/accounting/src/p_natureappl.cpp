@@ -34,7 +34,7 @@ bool Used(const CPNATURE& n, short i, short j)
 void DetailAccount(VodexObjet::CVXDATABASE& db, const char* number)
 {
     if (Empty(number)) return;
-    const CICG_TYPE& index = dynamic_cast<const CICG_TYPE&>(db.GetIndex(CICG_TYPE::INDEX_NUMBER));
+    const CICG_TYPE& index = IndexOf<CICG_TYPE>(db);
     if (!index.Exist(0, number)) Message(27701, number);
 }
 
@@ -229,7 +229,7 @@ void CPFISCALAPPL::BeforeWrite()
     LockFiles(*this, {kFileCompteg, kFileJournaux});
     VodexObjet::CVXDATABASE& db = GetDatabase();
     if (!Empty(GetJO_NumMAJ())) {
-        const CIJO_TYPE& journals = dynamic_cast<const CIJO_TYPE&>(db.GetIndex(CIJO_TYPE::INDEX_NUMBER));
+        const CIJO_TYPE& journals = IndexOf<CIJO_TYPE>(db);
         if (!journals.Exist(3, GetJO_NumMAJ())) Message(27703, GetJO_NumMAJ());
     }
     for (const char* number : {GetCG_NumMAJDecaisser(), GetCG_NumMAJCredit(), GetCG_NumMAJEcartD(),

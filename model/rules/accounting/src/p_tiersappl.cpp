@@ -248,9 +248,9 @@ void CPLETTRAGEAPPL::BeforeWrite()
 {
     LockFiles(*this, {kFileJournaux, kFilePiece});
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    const CIJO_NUM& journals = dynamic_cast<const CIJO_NUM&>(db.GetIndex(CIJO_NUM::INDEX_NUMBER));
-    const CIJO_TYPE& journalTypes = dynamic_cast<const CIJO_TYPE&>(db.GetIndex(CIJO_TYPE::INDEX_NUMBER));
-    const CIPI_NO& models = dynamic_cast<const CIPI_NO&>(db.GetIndex(CIPI_NO::INDEX_NUMBER));
+    const CIJO_NUM& journals = IndexOf<CIJO_NUM>(db);
+    const CIJO_TYPE& journalTypes = IndexOf<CIJO_TYPE>(db);
+    const CIPI_NO& models = IndexOf<CIPI_NO>(db);
     CFJOURNAUX journal(&db);
     CFPIECE model(&db);
     // The journal of exchange or conversion adjustments and its two models:

@@ -138,14 +138,10 @@ void CFABOENTETEAPPL::BeforeDelete()
     if (abo.Read(GetAB_No())) abo.Lock();
     const long no = GetAB_No();
     CIAL::CFABOLIGNE line(&db);
-    auto& lines = IndexOf<CIAL::CIAL_LIGNE>(db);
-    lines.ReadEqGreater(line, no, short(0), 0L);
-    if (!lines.GetFI() && line.GetAB_No() == no)
+    if (ReadAtOrAfter<CIAL::CIAL_LIGNE>(line, no, short(0), 0L) && line.GetAB_No() == no)
         FailRule(CIALMSG_ABOENTETEUSED, abo.Abonnement().GetCT_Num());
     CIAL::CFABOREGLEMENT term(&db);
-    auto& terms = IndexOf<CIAL::CIRA_NBJOUR>(db);
-    terms.ReadEqGreater(term, no, short(0), short(0));
-    if (!terms.GetFI() && term.GetAB_No() == no)
+    if (ReadAtOrAfter<CIAL::CIRA_NBJOUR>(term, no, short(0), short(0)) && term.GetAB_No() == no)
         FailRule(CIALMSG_ABOENTETEUSED, abo.Abonnement().GetCT_Num());
 }
 

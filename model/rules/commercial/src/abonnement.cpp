@@ -82,9 +82,8 @@ void CFABONNEMENTAPPL::CheckBeforeWrite()
     if (GetAB_Type() == ABO_MODELE) return;
     if (GetAB_TypeTiers() == TIERS_CLIENT) {
         CIAL::CFABONNEMENT model(&db);
-        auto& byModel = IndexOf<CIAL::CIAB_TYPMODELE>(db);
-        byModel.ReadEqGreater(model, TIERS_CLIENT, ABO_MODELE, GetAB_Modele(), "");
-        if (byModel.GetFI() || model.GetAB_TypeTiers() != TIERS_CLIENT || model.GetAB_Type() != ABO_MODELE ||
+        if (!ReadAtOrAfter<CIAL::CIAB_TYPMODELE>(model, TIERS_CLIENT, ABO_MODELE, GetAB_Modele(), "") ||
+            model.GetAB_TypeTiers() != TIERS_CLIENT || model.GetAB_Type() != ABO_MODELE ||
             std::strcmp(model.GetAB_Modele(), GetAB_Modele()) != 0)
             FailRule(CIALMSG_NOMODELEABO, GetAB_Modele());
     }
@@ -124,9 +123,8 @@ void CFABONNEMENTAPPL::BeforeDelete()
     if (GetAB_Type() != ABO_MODELE) return;
     // One space sorts after the model's own empty third party.
     CIAL::CFABONNEMENT follower(&db);
-    auto& byModel = IndexOf<CIAL::CIAB_MODELE>(db);
-    byModel.ReadEqGreater(follower, TIERS_CLIENT, GetAB_Modele(), " ", ABO_MODELE);
-    if (!byModel.GetFI() && follower.GetAB_TypeTiers() == TIERS_CLIENT &&
+    if (ReadAtOrAfter<CIAL::CIAB_MODELE>(follower, TIERS_CLIENT, GetAB_Modele(), " ", ABO_MODELE) &&
+        follower.GetAB_TypeTiers() == TIERS_CLIENT &&
         std::strcmp(follower.GetAB_Modele(), GetAB_Modele()) == 0 && *follower.GetCT_Num())
         FailRule(CIALMSG_MODELEUSED, GetAB_Modele(), follower.GetCT_Num());
 }

@@ -98,7 +98,7 @@ void CFAGENDAAPPL::CheckBeforeWrite(bool update)
             Refuse(FIELD, Id::AG_Domaine);
     }
     if (old && !fieldChanged && std::strcmp(old->GetAD_Evenem(), GetAD_Evenem()) == 0) return;
-    auto& events = dynamic_cast<CIAL::CIAD_EVENEM&>(db.GetIndex(CIAL::CIAD_EVENEM::INDEX_NUMBER));
+    auto& events = IndexOf<CIAL::CIAD_EVENEM>(db);
     if (!events.Exist(GetAD_Champ(), GetAD_Evenem())) FailRule(MSG_NOEVENT, GetAD_Evenem());
 }
 
@@ -193,8 +193,7 @@ void CFCOMMPLANIFIEAPPL::ValidFields()
 void CFCOMMPLANIFIEAPPL::CheckBeforeWrite(bool update)
 {
     CIAL::CFCOMMPLANIFIE other(&GetDatabase());
-    auto& byTitle =
-        dynamic_cast<CIAL::CICP_INTITULE&>(GetDatabase().GetIndex(CIAL::CICP_INTITULE::INDEX_NUMBER));
+    auto& byTitle = IndexOf<CIAL::CICP_INTITULE>(GetDatabase());
     byTitle.ReadEqGreater(other, GetCP_Intitule(), 0);
     if (!byTitle.GetFI() && std::strcmp(other.GetCP_Intitule(), GetCP_Intitule()) == 0 &&
         (!update || other.GetPos() != GetPos()))

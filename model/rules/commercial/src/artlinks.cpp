@@ -185,8 +185,7 @@ void CFARTMODELEAPPL::CheckBeforeWrite()
     ITEMSUBLOCK item(*this);
     AddSharedFileLock(*this, db.GetFile(CIAL::CFMODELE::FILE_NUMBER));
     item.Take(GetAR_Ref());
-    if (!dynamic_cast<CIAL::CIMO_NO&>(db.GetIndex(CIAL::CIMO_NO::INDEX_NUMBER)).Exist(GetMO_No()))
-        FailRule(CIALMSG_NOMODELE);
+    if (!IndexOf<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(CIALMSG_NOMODELE);
 }
 
 void CFARTMODELEAPPL::BeforeWrite()

@@ -117,20 +117,17 @@ void CFCAISSEAPPL::BeforeDelete()
     const char* title = GetCA_Intitule();
 
     CIAL::CFDOCENTETE doc(&db);
-    auto& docs = IndexOf<CIAL::CIDO_CAISSE>(db);
-    docs.ReadEqGreater(doc, caNo, 0, 0, HMSTIME{0, 0, 0}, "");
-    if (!docs.GetFI() && doc.GetCA_No() == caNo) FailRule(MSG_CAISSEDOC, title, doc.GetDO_Piece());
+    if (ReadAtOrAfter<CIAL::CIDO_CAISSE>(doc, caNo, 0, 0, HMSTIME{0, 0, 0}, "") && doc.GetCA_No() == caNo)
+        FailRule(MSG_CAISSEDOC, title, doc.GetDO_Piece());
     if (IndexOf<CIAL::CIRG_CAISSE>(db).Exist(caNo)) FailRule(MSG_CAISSEREGL, title);
     if (IndexOf<CIAL::CITA_CAISSE>(db).Exist(caNo)) FailRule(MSG_CAISSEARCHIVE, title);
 
     CIAL::CFAFFICHEURCAISSE message(&db);
-    auto& messages = IndexOf<CIAL::CIAC_ORDRE>(db);
-    messages.ReadEqGreater(message, caNo, 0);
-    if (!messages.GetFI() && message.GetMO_No() == caNo) FailRule(MSG_CAISSEKIDS, title);
+    if (ReadAtOrAfter<CIAL::CIAC_ORDRE>(message, caNo, 0) && message.GetMO_No() == caNo)
+        FailRule(MSG_CAISSEKIDS, title);
     CIAL::CFCAISSECAISSIER cashier(&db);
-    auto& cashiers = IndexOf<CIAL::CICC_CAISSE>(db);
-    cashiers.ReadEqGreater(cashier, caNo, 0);
-    if (!cashiers.GetFI() && cashier.GetCA_No() == caNo) FailRule(MSG_CAISSEKIDS, title);
+    if (ReadAtOrAfter<CIAL::CICC_CAISSE>(cashier, caNo, 0) && cashier.GetCA_No() == caNo)
+        FailRule(MSG_CAISSEKIDS, title);
     if (IndexOf<CIAL::CIRA_CAISSE>(db).Exist(caNo)) FailRule(MSG_CAISSEARCHIVE, title);
 }
 

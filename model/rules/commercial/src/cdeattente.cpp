@@ -22,7 +22,7 @@ const short COMPTET_CUSTOMER = 0;
 // The header of that piece number, read into the record given.
 bool ReadHeader(VodexObjet::CVXDATABASE& db, const char* piece, CIAL::CFCDEATTENTETE& header)
 {
-    auto& index = dynamic_cast<CIAL::CICE_PIECETIERS&>(db.GetIndex(CIAL::CICE_PIECETIERS::INDEX_NUMBER));
+    auto& index = IndexOf<CIAL::CICE_PIECETIERS>(db);
     index.ReadEqGreater(header, piece, "", 0);
     return !index.GetFI() && std::strcmp(header.GetCE_Piece(), piece) == 0;
 }
@@ -60,7 +60,7 @@ void CFCDEATTENTETEAPPL::BeforeDelete()
     AddSharedFileLock(*this, GetDatabase().GetFile(CIAL::CFCDEATTLIGNE::FILE_NUMBER));
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFCDEATTLIGNE line(&GetDatabase());
-    auto& lines = dynamic_cast<CIAL::CICL_PIECE&>(GetDatabase().GetIndex(CIAL::CICL_PIECE::INDEX_NUMBER));
+    auto& lines = IndexOf<CIAL::CICL_PIECE>(GetDatabase());
     lines.ReadEqGreater(line, GetCE_Piece(), 0);
     if (!lines.GetFI() && std::strcmp(line.GetCE_Piece(), GetCE_Piece()) == 0) Refuse(FIELD, Id::CE_Piece);
 }

@@ -41,9 +41,7 @@ bool IsZeroAmount(double value)
 bool IsAllocated(VodexObjet::CVXDATABASE& db, long rgNo)
 {
     CIAL::CFREGLECH link(&db);
-    auto& byPayment = IndexOf<CIAL::CIRC_RGNO>(db);
-    byPayment.ReadEqGreater(link, rgNo, 0);
-    return !byPayment.GetFI() && link.GetRG_No() == rgNo;
+    return ReadAtOrAfter<CIAL::CIRC_RGNO>(link, rgNo, 0) && link.GetRG_No() == rgNo;
 }
 
 } // namespace

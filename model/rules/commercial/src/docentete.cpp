@@ -135,9 +135,8 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
                    CPTA::CFCOMPTEA::FILE_NUMBER});
         if (GetLI_No() != 0 && changedLong(GetLI_No(), &CFDOCENTETE::GetLI_No)) {
             CPTA::CFLIVRAISON place(cpta);
-            auto& byNo = IndexOf<CPTA::CILI_NO>(*cpta);
-            byNo.ReadEqGreater(place, GetLI_No());
-            if (byNo.GetFI() || place.GetLI_No() != GetLI_No() || !SameText(place.GetCT_Num(), GetDO_Tiers()))
+            if (!ReadAtOrAfter<CPTA::CILI_NO>(place, GetLI_No()) || place.GetLI_No() != GetLI_No() ||
+                !SameText(place.GetCT_Num(), GetDO_Tiers()))
                 FailRule(CIALMSG_NOLIVRAISON, GetDO_Tiers());
         }
         if (*GetCG_Num() && changedText(GetCG_Num(), &CFDOCENTETE::GetCG_Num) &&
@@ -205,14 +204,12 @@ void CFDOCENTETEAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
 
     CIAL::CFDOCLIGNE line(&db);
-    auto& lines = IndexOf<CIAL::CIDL_LIGNE>(db);
-    lines.ReadEqGreater(line, GetDO_Type(), GetDO_Piece(), 0, 0);
-    if (!lines.GetFI() && line.GetDO_Type() == GetDO_Type() && SameText(line.GetDO_Piece(), GetDO_Piece()))
+    if (ReadAtOrAfter<CIAL::CIDL_LIGNE>(line, GetDO_Type(), GetDO_Piece(), 0, 0) &&
+        line.GetDO_Type() == GetDO_Type() && SameText(line.GetDO_Piece(), GetDO_Piece()))
         FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());
     CIAL::CFDOCREGL due(&db);
-    auto& dues = IndexOf<CIAL::CIDR_LIGNE>(db);
-    dues.ReadEqGreater(due, GetDO_Domaine(), GetDO_Type(), GetDO_Piece(), 0, 0, 0);
-    if (!dues.GetFI() && due.GetDO_Type() == GetDO_Type() && SameText(due.GetDO_Piece(), GetDO_Piece()))
+    if (ReadAtOrAfter<CIAL::CIDR_LIGNE>(due, GetDO_Domaine(), GetDO_Type(), GetDO_Piece(), 0, 0, 0) &&
+        due.GetDO_Type() == GetDO_Type() && SameText(due.GetDO_Piece(), GetDO_Piece()))
         FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());
     if (IndexOf<CIAL::CIRC_ENTETE>(db).Exist(GetDO_Domaine(), GetDO_Type(), GetDO_Piece()))
         FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());

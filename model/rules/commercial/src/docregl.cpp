@@ -69,9 +69,8 @@ void RefuseIfAllocated(CFDOCREGLAPPL& due)
     if (due.GetDR_TypeRegl() != REGL_ECHEANCE || due.GetDO_Domaine() == DOCDOMAINE_HORSDOC) return;
     VodexObjet::CVXDATABASE& db = due.GetDatabase();
     CIAL::CFREGLECH link(&db);
-    auto& byDue = IndexOf<CIAL::CIRC_DRNO>(db);
-    byDue.ReadEqGreater(link, due.GetDR_No(), 0);
-    if (!byDue.GetFI() && link.GetDR_No() == due.GetDR_No()) Refuse(FIELD, CFDOCREGLAPPL::Id::DR_No);
+    if (ReadAtOrAfter<CIAL::CIRC_DRNO>(link, due.GetDR_No(), 0) && link.GetDR_No() == due.GetDR_No())
+        Refuse(FIELD, CFDOCREGLAPPL::Id::DR_No);
 }
 
 } // namespace

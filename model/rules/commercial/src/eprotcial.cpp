@@ -33,9 +33,7 @@ void CFEPROTCIALAPPL::CheckUser(bool existing)
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFPROTCIALAPPL user(&db);
     HELDLOCK userLock(*this, user);
-    auto& byName = IndexOf<CIAL::CIPRCIAL_NOM>(db);
-    byName.ReadEqGreater(user, GetPR_Nom());
-    if (!byName.GetFI() && SameText(user.GetPR_Nom(), GetPR_Nom()))
+    if (ReadAtOrAfter<CIAL::CIPRCIAL_NOM>(user, GetPR_Nom()) && SameText(user.GetPR_Nom(), GetPR_Nom()))
         userLock.Take();
     else if (!existing)
         FailRule(DOCMSG_NOUSER, GetPR_Nom());

@@ -84,9 +84,7 @@ void CFGLOSSAIREAPPL::BeforeDelete()
     AddSharedFileLock(*this, GetDatabase().GetFile(CIAL::CFARTGLOSS::FILE_NUMBER));
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFARTGLOSS link(&GetDatabase());
-    auto& byEntry = IndexOf<CIAL::CIAGL_NO>(GetDatabase());
-    byEntry.ReadEqGreater(link, GetGL_No(), "");
-    if (!byEntry.GetFI() && link.GetGL_No() == GetGL_No())
+    if (ReadAtOrAfter<CIAL::CIAGL_NO>(link, GetGL_No(), "") && link.GetGL_No() == GetGL_No())
         FailRule(MSG_GLOSSARYUSED, GetGL_Intitule(), link.GetAR_Ref());
 }
 
@@ -119,14 +117,10 @@ void CFMODELEAPPL::BeforeDelete()
     LockFiles(*this, db, {CIAL::CFARTMODELE::FILE_NUMBER, CIAL::CFFAMMODELE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFARTMODELE item(&db);
-    auto& byItemModel = IndexOf<CIAL::CIAM_MODELE>(db);
-    byItemModel.ReadEqGreater(item, GetMO_No(), "", 0);
-    if (!byItemModel.GetFI() && item.GetMO_No() == GetMO_No())
+    if (ReadAtOrAfter<CIAL::CIAM_MODELE>(item, GetMO_No(), "", 0) && item.GetMO_No() == GetMO_No())
         FailRule(MSG_MODELITEM, GetMO_Intitule(), item.GetAR_Ref());
     CIAL::CFFAMMODELE family(&db);
-    auto& byFamilyModel = IndexOf<CIAL::CIFM_MODELE>(db);
-    byFamilyModel.ReadEqGreater(family, GetMO_No(), "", 0);
-    if (!byFamilyModel.GetFI() && family.GetMO_No() == GetMO_No())
+    if (ReadAtOrAfter<CIAL::CIFM_MODELE>(family, GetMO_No(), "", 0) && family.GetMO_No() == GetMO_No())
         FailRule(MSG_MODELFAMILY, GetMO_Intitule(), family.GetFA_CodeFamille());
 }
 
@@ -141,7 +135,7 @@ void CFPROTCIALAPPL::BeforeDelete()
     char reserved[kResTextSize];
     if (std::strcmp(GetPR_Nom(), ResGetString(STR_RESERVEDUSER, reserved)) == 0) FailRule(MSG_RESERVEDUSER);
     CIAL::CFEPROTCIAL rights(&GetDatabase());
-    auto& byUser = IndexOf<CIAL::CIEPCIAL_NOM>(GetDatabase());
-    byUser.ReadEqGreater(rights, GetPR_Nom(), 0);
-    if (!byUser.GetFI() && std::strcmp(rights.GetPR_Nom(), GetPR_Nom()) == 0) FailRule(MSG_USERHASRIGHTS);
+    if (ReadAtOrAfter<CIAL::CIEPCIAL_NOM>(rights, GetPR_Nom(), 0) &&
+        std::strcmp(rights.GetPR_Nom(), GetPR_Nom()) == 0)
+        FailRule(MSG_USERHASRIGHTS);
 }

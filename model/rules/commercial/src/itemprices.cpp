@@ -41,25 +41,22 @@ void CheckHolder(VodexObjet::CVXDATABASE& db, const char* arRef, const char* hol
     if (IsCategory(holder)) {
         const short category = CategoryOf(holder);
         CIAL::CFARTCLIENT found(&db);
-        auto& byCategory = IndexOf<CIAL::CIAC_REF>(db);
-        byCategory.ReadEqGreater(found, arRef, category);
-        if (byCategory.GetFI() || std::strcmp(found.GetAR_Ref(), arRef) != 0 ||
-            found.GetAC_Categorie() != category || !pricedAsAsked(found.GetEG_Champ()))
+        if (!ReadAtOrAfter<CIAL::CIAC_REF>(found, arRef, category) ||
+            std::strcmp(found.GetAR_Ref(), arRef) != 0 || found.GetAC_Categorie() != category ||
+            !pricedAsAsked(found.GetEG_Champ()))
             Refuse(FIELD, field);
         return;
     }
     CIAL::CFARTCLIENT customer(&db);
-    auto& byCustomer = IndexOf<CIAL::CIAC_CLI>(db);
-    byCustomer.ReadEqGreater(customer, arRef, holder);
-    if (!byCustomer.GetFI() && std::strcmp(customer.GetAR_Ref(), arRef) == 0 &&
-        std::strcmp(customer.GetCT_Num(), holder) == 0 && pricedAsAsked(customer.GetEG_Champ()))
+    if (ReadAtOrAfter<CIAL::CIAC_CLI>(customer, arRef, holder) &&
+        std::strcmp(customer.GetAR_Ref(), arRef) == 0 && std::strcmp(customer.GetCT_Num(), holder) == 0 &&
+        pricedAsAsked(customer.GetEG_Champ()))
         return;
     if (who == CUSTOMERS_SUPPLIERS) {
         CIAL::CFARTFOURNISS supplier(&db);
-        auto& bySupplier = IndexOf<CIAL::CIAF_REF>(db);
-        bySupplier.ReadEqGreater(supplier, arRef, holder);
-        if (!bySupplier.GetFI() && std::strcmp(supplier.GetAR_Ref(), arRef) == 0 &&
-            std::strcmp(supplier.GetCT_Num(), holder) == 0 && pricedAsAsked(supplier.GetEG_Champ()))
+        if (ReadAtOrAfter<CIAL::CIAF_REF>(supplier, arRef, holder) &&
+            std::strcmp(supplier.GetAR_Ref(), arRef) == 0 && std::strcmp(supplier.GetCT_Num(), holder) == 0 &&
+            pricedAsAsked(supplier.GetEG_Champ()))
             return;
     }
     Refuse(FIELD, field);

@@ -29,15 +29,11 @@ void CFREGLECHAPPL::CheckReferences(bool update)
     AddLock(paymentLock.Get());
     AddLock(dueLock.Get());
 
-    auto& payments = IndexOf<CIAL::CIRG_NO>(db);
-    payments.ReadEqGreater(payment, GetRG_No());
-    Require(!payments.GetFI() && payment.GetRG_No() == GetRG_No(), Id::RG_No);
+    Require(ReadAtOrAfter<CIAL::CIRG_NO>(payment, GetRG_No()) && payment.GetRG_No() == GetRG_No(), Id::RG_No);
     paymentLock->Lock();
     Require(payment.GetRG_TypeReg() == GetRG_TypeReg() && (GetRG_TypeReg() == 0 || GetRG_TypeReg() == 1),
             Id::RG_TypeReg);
-    auto& dues = IndexOf<CIAL::CIDR_NO>(db);
-    dues.ReadEqGreater(due, GetDR_No());
-    Require(!dues.GetFI() && due.GetDR_No() == GetDR_No(), Id::DR_No);
+    Require(ReadAtOrAfter<CIAL::CIDR_NO>(due, GetDR_No()) && due.GetDR_No() == GetDR_No(), Id::DR_No);
     dueLock->Lock();
 
     if (update) {
@@ -84,12 +80,9 @@ void CFREGLECHAPPL::BeforeDelete()
     AddLock(paymentLock.Get());
     AddLock(dueLock.Get());
     CopyImageFrom(GetOldValue().GetImage());
-    auto& payments = IndexOf<CIAL::CIRG_NO>(db);
-    payments.ReadEqGreater(payment, GetRG_No());
-    if (!payments.GetFI() && payment.GetRG_No() == GetRG_No()) paymentLock->Lock();
-    auto& dues = IndexOf<CIAL::CIDR_NO>(db);
-    dues.ReadEqGreater(due, GetDR_No());
-    if (!dues.GetFI() && due.GetDR_No() == GetDR_No()) dueLock->Lock();
+    if (ReadAtOrAfter<CIAL::CIRG_NO>(payment, GetRG_No()) && payment.GetRG_No() == GetRG_No())
+        paymentLock->Lock();
+    if (ReadAtOrAfter<CIAL::CIDR_NO>(due, GetDR_No()) && due.GetDR_No() == GetDR_No()) dueLock->Lock();
 }
 
 void CFREGLECHAPPL::SetDO_Domaine(short value)

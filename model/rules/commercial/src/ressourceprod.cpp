@@ -62,9 +62,8 @@ void CFRESSOURCEPRODAPPL::BeforeDelete()
     AddSharedFileLock(*this, GetDatabase().GetFile(CIAL::CFARTCOMPO::FILE_NUMBER));
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFARTCOMPO operation(&GetDatabase());
-    auto& byResource = IndexOf<CIAL::CIAT_CODE>(GetDatabase());
-    byResource.ReadEqGreater(operation, GetRP_Code());
-    if (!byResource.GetFI() && std::strcmp(operation.GetRP_Code(), GetRP_Code()) == 0)
+    if (ReadAtOrAfter<CIAL::CIAT_CODE>(operation, GetRP_Code()) &&
+        std::strcmp(operation.GetRP_Code(), GetRP_Code()) == 0)
         FailRule(CIALMSG_RESSOURCEUSED, GetRP_Code(), operation.GetAR_Ref());
 }
 
@@ -110,10 +109,8 @@ void CFARTCOMPOAPPL::CheckComponent(bool)
     if (!db.ReadArticle(GetAR_Ref(), &item)) FailRule(CIALMSG_NOARTICLE, GetAR_Ref());
     itemLock->Lock();
     // The resource of exactly this code: the next one in code order is not it.
-    auto& byCode = IndexOf<CIAL::CIRP_CODE>(db);
-    byCode.ReadEqGreater(resource, GetRP_Code());
-    if (byCode.GetFI() || std::strcmp(resource.GetRP_Code(), GetRP_Code()) != 0 ||
-        resource.GetRP_Type() == RESSOURCE_NOCOST)
+    if (!ReadAtOrAfter<CIAL::CIRP_CODE>(resource, GetRP_Code()) ||
+        std::strcmp(resource.GetRP_Code(), GetRP_Code()) != 0 || resource.GetRP_Type() == RESSOURCE_NOCOST)
         Refuse(FIELD, Id::RP_Code);
 }
 

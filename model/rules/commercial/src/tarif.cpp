@@ -111,19 +111,16 @@ void CFTARIFAPPL::BeforeDelete()
     const long no = GetTF_No();
 
     CIAL::CFTARIFSELECT selection(&db);
-    auto& selections = IndexOf<CIAL::CITS_TARIF>(db);
-    selections.ReadEqGreater(selection, no, short(0), "");
-    if (!selections.GetFI() && selection.GetTF_No() == no) FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
+    if (ReadAtOrAfter<CIAL::CITS_TARIF>(selection, no, short(0), "") && selection.GetTF_No() == no)
+        FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
 
     CIAL::CFTARIFREMISE band(&db);
-    auto& bands = IndexOf<CIAL::CITR_BORNE>(db);
-    bands.ReadEqGreater(band, no, 0.0);
-    if (!bands.GetFI() && band.GetTF_No() == no) FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
+    if (ReadAtOrAfter<CIAL::CITR_BORNE>(band, no, 0.0) && band.GetTF_No() == no)
+        FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
 
     CIAL::CFREPCOM link(&db);
-    auto& links = IndexOf<CIAL::CIRC_TARIF>(db);
-    links.ReadEqGreater(link, GetTF_Interes(), no, 0L);
-    if (!links.GetFI() && link.GetTF_No() == no && link.GetTF_Interes() == GetTF_Interes())
+    if (ReadAtOrAfter<CIAL::CIRC_TARIF>(link, GetTF_Interes(), no, 0L) && link.GetTF_No() == no &&
+        link.GetTF_Interes() == GetTF_Interes())
         FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
 }
 

@@ -52,8 +52,7 @@ void CPINTERNEAPPL::SetD_Coche(short i0, short i1, short value)
 void CPINTERNEAPPL::SetDE_No(short i0, long value)
 {
     if (value != 0) {
-        auto& depots =
-            dynamic_cast<CIAL::CIDE_NO&>(GetVracCialDatabase(*this)->GetIndex(CIAL::CIDE_NO::INDEX_NUMBER));
+        auto& depots = IndexOf<CIAL::CIDE_NO>(*GetVracCialDatabase(*this));
         if (!depots.Exist(value)) Refuse(FIELDMSG, Id::DE_No);
     }
     CPINTERNE::SetDE_No(i0, value);
