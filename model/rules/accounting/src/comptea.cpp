@@ -139,8 +139,7 @@ void CFCOMPTEAAPPL::SetCA_Type(short value)
 
 void CFCOMPTEAAPPL::SetCA_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::CA_Raccourci);
-    Alnum(value, Id::CA_Raccourci);
+    CheckShortcutForm(value, Id::CA_Raccourci);
     CFCOMPTEA::SetCA_Raccourci(value);
 }
 

@@ -203,7 +203,7 @@ void CFCOMPTEGAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
 void CFCOMPTEGAPPL::InitFromNumber(const char* number, short adjust)
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    const auto& dossier = dynamic_cast<const CPDOSSIER&>(db.GetVrac(CPDOSSIER::VRAC_NUMBER));
+    const auto& dossier = VracOf<CPDOSSIER>(db);
     Clear();
     char num[Len::CG_Num + 1] = {};
     std::strncpy(num, number ? number : "", Len::CG_Num - 1);
@@ -220,7 +220,7 @@ void CFCOMPTEGAPPL::InitFromNumber(const char* number, short adjust)
     CFCOMPTEG::SetCG_Classement(sort);
     CFCOMPTEG::SetCG_Saut(1);
     NatureCompteEntry range = {};
-    const auto& natures = dynamic_cast<const CPNATURE&>(db.GetVrac(CPNATURE::VRAC_NUMBER));
+    const auto& natures = VracOf<CPNATURE>(db);
     const short nature = FindNatureCompte(natures, num, &range);
     CFCOMPTEG::SetN_Nature(nature);
     PACKEDDATE today = 0;
@@ -286,8 +286,7 @@ void CFCOMPTEGAPPL::SetTA_Code(const char* value)
 
 void CFCOMPTEGAPPL::SetCG_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::CG_Raccourci);
-    Alnum(value, Id::CG_Raccourci);
+    CheckShortcutForm(value, Id::CG_Raccourci);
     CFCOMPTEG::SetCG_Raccourci(value);
 }
 

@@ -220,7 +220,7 @@ public:
         if (FirstAtOrAfter<CITA_CLIENT, CFTICKETARCHIVE>(cial, sameCt, num)) refuse(USED_TICKET);
         if (FirstAtOrAfter<CICE_CLIENT, CFCDEATTENTETE>(cial, sameCt, num)) refuse(USED_CDEATTENTE);
         if (FirstAtOrAfter<CICS_TIERS, CFCAISSE>(cial, sameCt, num)) refuse(USED_CAISSE);
-        const auto& prefs = dynamic_cast<const CPPREFERENCES&>(cial.GetVrac(CPPREFERENCES::VRAC_NUMBER));
+        const auto& prefs = VracOf<CPPREFERENCES>(cial);
         if (Same(prefs.GetCT_Num(), num)) refuse(USED_COMPTOIR);
     }
 
@@ -370,8 +370,7 @@ void CFCOMPTETAPPL::SetCG_NumPrinc(const char* value)
 
 void CFCOMPTETAPPL::SetCT_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::CT_Raccourci);
-    Alnum(value, Id::CT_Raccourci);
+    CheckShortcutForm(value, Id::CT_Raccourci);
     CFCOMPTET::SetCT_Raccourci(value);
 }
 

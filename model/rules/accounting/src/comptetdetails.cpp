@@ -115,8 +115,7 @@ void CFBANQUETAPPL::ValidFields()
 {
     if (Empty(GetCT_Num()) || Empty(GetBT_Intitule())) FailCoherErr(kLength, nullptr);
     const short s = GetBT_Struct();
-    const auto& layouts =
-        dynamic_cast<const CPBANQUESTRUCT&>(GetDatabase().GetVrac(CPBANQUESTRUCT::VRAC_NUMBER));
+    const auto& layouts = VracOf<CPBANQUESTRUCT>(GetDatabase());
     const bool structure = s >= 0 && s <= 3;
     if (s == 0 || s == 1) {
         RefuseIf(Empty(GetBT_Banque()) && Empty(GetBT_Guichet()) && Empty(GetBT_Compte()));

@@ -53,8 +53,7 @@ void CPANALYTIQUEAPPL::BeforeWrite()
     if (!Exist()) return;
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const CPANALYTIQUE& old = dynamic_cast<const CPANALYTIQUE&>(GetOldValue());
-    const short ifrs =
-        dynamic_cast<const CPDOSSIER&>(db.GetVrac(CPDOSSIER::VRAC_NUMBER)).GetN_AnalytiqueIFRS();
+    const short ifrs = VracOf<CPDOSSIER>(db).GetN_AnalytiqueIFRS();
     const CICA_TYPE& sections = IndexOf<CICA_TYPE>(db);
     const short plans = GetNbPlansAna();
     for (short p = 0; p < plans; ++p) {

@@ -25,7 +25,7 @@ const char* DefaultFormat()
 
 short AccountCurrency(VodexObjet::CVXDATABASE& db)
 {
-    return dynamic_cast<const CPDOSSIER&>(db.GetVrac(CPDOSSIER::VRAC_NUMBER)).GetN_DeviseCompte();
+    return VracOf<CPDOSSIER>(db).GetN_DeviseCompte();
 }
 
 } // namespace

@@ -96,7 +96,7 @@ void CPDOSSIERAPPL::BeforeWrite()
     if (GetD_LgCg() != old.GetD_LgCg() && (accounts != 0 || Count(db, FILE_COMPTER) != 0)) Message(27709);
     if (GetD_Edi() != old.GetD_Edi() && accounts != 0) Message(27706);
     if (GetD_LgAn() != old.GetD_LgAn()) {
-        const CPANALYTIQUE& plans = dynamic_cast<const CPANALYTIQUE&>(db.GetVrac(CPANALYTIQUE::VRAC_NUMBER));
+        const CPANALYTIQUE& plans = VracOf<CPANALYTIQUE>(db);
         bool levels = false;
         for (short p = 0; p < 11 && !levels; ++p) {
             for (short l = 0; l < 6 && !levels; ++l) levels = plans.GetA_Lg(p, l) != 0;
@@ -346,13 +346,13 @@ void CPDOSSIERAPPL::BeforeWrite()
 
     // The account-keeping currency and the default plan, on their new values.
     if (GetN_DeviseCompte() != old.GetN_DeviseCompte()) {
-        const CPDEVISE& currencies = dynamic_cast<const CPDEVISE&>(db.GetVrac(CPDEVISE::VRAC_NUMBER));
+        const CPDEVISE& currencies = VracOf<CPDEVISE>(db);
         const short n = GetN_DeviseCompte();
         RefuseIf(Empty(currencies.GetD_Intitule(static_cast<short>(n - 1))));
         RefuseIf(CPDEVISEAPPL::CheckDeviseQuotation(currencies, n) != 1);
     }
     if (GetN_Analytique() != old.GetN_Analytique()) {
-        const CPANALYTIQUE& plans = dynamic_cast<const CPANALYTIQUE&>(db.GetVrac(CPANALYTIQUE::VRAC_NUMBER));
+        const CPANALYTIQUE& plans = VracOf<CPANALYTIQUE>(db);
         RefuseIf(Empty(plans.GetA_Intitule(static_cast<short>(GetN_Analytique() - 1))));
     }
 }

@@ -285,8 +285,7 @@ void CPFISCALAPPL::SetF_Deduction(double value)
 
 void CPREGISTREAPPL::ValidFields()
 {
-    const short regTaxe =
-        dynamic_cast<const CPDOSSIER&>(GetDatabase().GetVrac(CPDOSSIER::VRAC_NUMBER)).GetD_RegTaxe();
+    const short regTaxe = VracOf<CPDOSSIER>(GetDatabase()).GetD_RegTaxe();
     RefuseIf(GetR_Registre(1) == 0 && regTaxe != 0);
 }
 

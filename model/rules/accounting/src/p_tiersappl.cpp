@@ -52,7 +52,7 @@ int CompareReal(double a, double b)
 void CPTIERSAPPL::Initialize()
 {
     Clear();
-    const short L = dynamic_cast<const CPDOSSIER&>(GetDatabase().GetVrac(CPDOSSIER::VRAC_NUMBER)).GetD_LgCg();
+    const short L = VracOf<CPDOSSIER>(GetDatabase()).GetD_LgCg();
     for (short k = 0; k < kKinds; ++k) {
         CPTIERS::SetT_Principal(k, 1);
         for (short e = 0; e < kEntries; ++e) CPTIERS::SetT_TCompte(k, e, 1);

@@ -214,8 +214,7 @@ void CFPIECEAPPL::BeforeDelete()
 
 void CFPIECEAPPL::SetPI_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::PI_Raccourci);
-    Alnum(value, Id::PI_Raccourci);
+    CheckShortcutForm(value, Id::PI_Raccourci);
     CFPIECE::SetPI_Raccourci(value);
 }
 

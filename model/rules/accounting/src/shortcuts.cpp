@@ -35,6 +35,12 @@ bool Held(VodexObjet::CVXDATABASE& db, SHORTCUTOWNER owner, const char* shortcut
 
 } // namespace
 
+void CheckShortcutForm(const char* value, short field)
+{
+    MaxLength(value, 6, field);
+    Alnum(value, field);
+}
+
 void CheckShortcutFree(VodexObjet::CVXDATABASE& db, const char* shortcut,
                        std::initializer_list<SHORTCUTOWNER> owners)
 {

@@ -66,8 +66,7 @@ void CFLIBELLEAPPL::BeforeUpdate()
 
 void CFLIBELLEAPPL::SetLB_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::LB_Raccourci);
-    Alnum(value, Id::LB_Raccourci);
+    CheckShortcutForm(value, Id::LB_Raccourci);
     CFLIBELLE::SetLB_Raccourci(value);
 }
 

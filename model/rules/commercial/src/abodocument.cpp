@@ -42,8 +42,7 @@ enum : short {
 
 short DocumentPlan(CCIALDATABASEAPPL& db)
 {
-    return dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
-        .GetP_ChpAnalDoc();
+    return VracOf<CIAL::CPPARAMETRECIAL>(db).GetP_ChpAnalDoc();
 }
 
 void CheckSalesperson(CCIALDATABASEAPPL& db, long reNo)
@@ -99,9 +98,7 @@ void CFABOENTETEAPPL::CheckBeforeWrite(short update)
             FailRule(CIALMSG_NOSECTION, section);
         const char* ifrs = GetCA_NumIFRS();
         if (Changed(stored ? stored->GetCA_NumIFRS() : nullptr, ifrs) && *ifrs) {
-            const short plan =
-                dynamic_cast<const CPTA::CPDOSSIER&>(cpta->GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER))
-                    .GetN_AnalytiqueIFRS();
+            const short plan = VracOf<CPTA::CPDOSSIER>(*cpta).GetN_AnalytiqueIFRS();
             if (!cpta->ReadCompteANearest(ifrs, plan, 0)) FailRule(CIALMSG_NOSECTION, ifrs);
         }
     }

@@ -41,7 +41,7 @@ const unsigned short STR_CATTARIF_CODES = 4090; // string n: the code of categor
 // The kind of a quantity/amount range: 1 to 3, or a refusal on field.
 short QuantityRangeType(VodexObjet::CVXDATABASE& db, short champ, unsigned short field)
 {
-    auto& gammes = dynamic_cast<CPGAMME&>(db.GetVrac(CPGAMME::VRAC_NUMBER));
+    auto& gammes = VracOf<CPGAMME>(db);
     const short type = gammes.GetG_Type(static_cast<short>(champ - 1));
     if (type < 1 || type > 3) Refuse(FIELD, field);
     return type;

@@ -48,7 +48,7 @@ void CFARTICLEAPPL::ValidFields()
 void CFARTICLEAPPL::Initialize()
 {
     Clear();
-    auto& prefs = dynamic_cast<CIAL::CPPREFERENCES&>(GetDatabase().GetVrac(CIAL::CPPREFERENCES::VRAC_NUMBER));
+    auto& prefs = VracOf<CIAL::CPPREFERENCES>(GetDatabase());
     CFARTICLE::SetAR_UnitePoids(prefs.GetPR_UnitePoids());
     CFARTICLE::SetAR_UniteVen(1);
     CFARTICLE::SetAR_DateCreation(Today());
@@ -78,7 +78,7 @@ void CFARTICLEAPPL::BeforeWrite()
         FailRule(CIALMSG_NOARTICLE, GetAR_Substitut());
     if (*GetAR_Raccourci() && ExistRaccourci(GetAR_Raccourci()))
         FailRule(CIALMSG_SHORTCUTUSED, GetAR_Raccourci());
-    auto& gammes = dynamic_cast<CIAL::CPGAMME&>(db.GetVrac(CIAL::CPGAMME::VRAC_NUMBER));
+    auto& gammes = VracOf<CIAL::CPGAMME>(db);
     for (short gamme : {GetAR_Gamme1(), GetAR_Gamme2()}) {
         if (gamme == 0) continue;
         const short n = static_cast<short>(gamme - 1);

@@ -131,11 +131,11 @@ void CFARTICLEAPPL::BeforeDelete()
     if (IndexOf<CIAR_SUBSTITUT>(db).ReadEqGreater(other, ref) == 0)
         FailRule(CIALMSG_ITEMSUBSTITUT, ref, other.GetAR_Ref());
 
-    auto& web = dynamic_cast<CPCOMMUNICATION&>(db.GetVrac(CPCOMMUNICATION::VRAC_NUMBER));
+    auto& web = VracOf<CPCOMMUNICATION>(db);
     if (std::strcmp(web.GetAR_RefAttente(), ref) == 0) FailRule(CIALMSG_ITEMATTENTE, ref);
     if (std::strcmp(web.GetAR_RefExonere(), ref) == 0) FailRule(CIALMSG_ITEMPORTEXO, ref);
     if (std::strcmp(web.GetAR_RefTVA(), ref) == 0) FailRule(CIALMSG_ITEMPORTTVA, ref);
-    auto& prefs = dynamic_cast<CPPREFERENCES&>(db.GetVrac(CPPREFERENCES::VRAC_NUMBER));
+    auto& prefs = VracOf<CPPREFERENCES>(db);
     if (std::strcmp(prefs.GetPR_RefEsc(), ref) == 0) FailRule(CIALMSG_ITEMESCOMPTE, ref);
     if (std::strcmp(prefs.GetPR_RefTaxeNP(), ref) == 0) FailRule(CIALMSG_ITEMTAXENP, ref);
 

@@ -36,9 +36,7 @@ void CFARTCOMPTAAPPL::CheckBeforeWrite()
               {CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTEA::FILE_NUMBER, CPTA::CFTAXE::FILE_NUMBER});
     if (*GetCPT_CompteG() && !cpta->ReadCompteGNearest(GetCPT_CompteG(), 0))
         FailRule(CIALMSG_NOCOMPTEG, GetCPT_CompteG());
-    const short plan =
-        dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
-            .GetP_ChpAnal();
+    const short plan = VracOf<CIAL::CPPARAMETRECIAL>(db).GetP_ChpAnal();
     if (*GetCPT_CompteA() && !cpta->ReadCompteANearest(GetCPT_CompteA(), plan, 0))
         FailRule(CIALMSG_NOSECTION, GetCPT_CompteA());
     for (const char* tax : {GetCPT_Taxe1(), GetCPT_Taxe2(), GetCPT_Taxe3()})

@@ -128,9 +128,9 @@ void CFDEPOTAPPL::BeforeDelete()
         FailRule(CIALMSG_DEPOTABO, name);
     CFCAISSE caisse(&db);
     if (ReadExact<CICS_DEPOT>(caisse, no)) FailRule(CIALMSG_DEPOTCAISSE, name, caisse.GetCA_Intitule());
-    auto& prefs = dynamic_cast<CPPREFERENCES&>(db.GetVrac(CPPREFERENCES::VRAC_NUMBER));
+    auto& prefs = VracOf<CPPREFERENCES>(db);
     if (prefs.GetDE_No() == no) FailRule(CIALMSG_DEPOTEMETTEUR, name);
-    auto& web = dynamic_cast<CPCOMMUNICATION&>(db.GetVrac(CPCOMMUNICATION::VRAC_NUMBER));
+    auto& web = VracOf<CPCOMMUNICATION>(db);
     if (web.GetDE_No() == no) Refuse(FIELD, Id::DE_No);
     CFAGENDA agenda(&db);
     if (ReadAtOrAfter<CIAG_INTERES>(agenda, AGENDA_DEPOTS, noText, 0, 0) &&

@@ -151,15 +151,11 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
                 FailRule(CIALMSG_NOCOMPTET, GetCT_NumPayeur());
         }
         if (*GetCA_Num() && changedText(GetCA_Num(), &CFDOCENTETE::GetCA_Num)) {
-            const short plan =
-                dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
-                    .GetP_ChpAnalDoc();
+            const short plan = VracOf<CIAL::CPPARAMETRECIAL>(db).GetP_ChpAnalDoc();
             if (!cpta->ReadCompteANearest(GetCA_Num(), plan, 0)) FailRule(CIALMSG_NOSECTION, GetCA_Num());
         }
         if (*GetCA_NumIFRS() && changedText(GetCA_NumIFRS(), &CFDOCENTETE::GetCA_NumIFRS)) {
-            const short plan =
-                dynamic_cast<const CPTA::CPDOSSIER&>(cpta->GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER))
-                    .GetN_AnalytiqueIFRS();
+            const short plan = VracOf<CPTA::CPDOSSIER>(*cpta).GetN_AnalytiqueIFRS();
             if (!cpta->ReadCompteANearest(GetCA_NumIFRS(), plan, 0))
                 FailRule(CIALMSG_NOSECTION, GetCA_NumIFRS());
         }

@@ -61,9 +61,7 @@ void CFDOCLIGNEAPPL::CheckReferences(bool update)
     if (cpta && *GetCA_Num()) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
         if (!old || !SameText(old->GetCA_Num(), GetCA_Num())) {
-            const short plan =
-                dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
-                    .GetP_ChpAnalDoc();
+            const short plan = VracOf<CIAL::CPPARAMETRECIAL>(db).GetP_ChpAnalDoc();
             if (!cpta->ReadCompteANearest(GetCA_Num(), plan, 0)) FailRule(CIALMSG_NOSECTION, GetCA_Num());
         }
     }

@@ -41,7 +41,7 @@ void CFENUMGAMMEAPPL::CheckEntry(bool update)
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const short range = GetEG_Champ();
-    const auto& ranges = dynamic_cast<const CIAL::CPGAMME&>(db.GetVrac(CIAL::CPGAMME::VRAC_NUMBER));
+    const auto& ranges = VracOf<CIAL::CPGAMME>(db);
     const bool bounds = range >= 1 && range <= 50 && ranges.GetG_Type(static_cast<short>(range - 1)) != 0;
     const CFENUMGAMME* old = update ? &dynamic_cast<const CFENUMGAMME&>(GetOldValue()) : nullptr;
     const bool sameRange = old && old->GetEG_Champ() == range;
