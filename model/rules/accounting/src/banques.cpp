@@ -52,7 +52,7 @@ bool FindJournal(VodexObjet::CVXDATABASE& db, const char* code, CFJOURNAUX& jour
 {
     const auto& journals = IndexOf<CIJO_NUM>(db);
     journals.ReadEqGreater(journal, code);
-    return !journals.GetFI() && Same(journal.GetJO_Num(), code);
+    return !journals.GetFI() && SameText(journal.GetJO_Num(), code);
 }
 
 bool HasStatement(VodexObjet::CVXDATABASE& db, long account)
@@ -68,7 +68,7 @@ bool HasFinancial(VodexObjet::CVXDATABASE& db, const char* journal)
     CFFINANCIER header(&db);
     const auto& headers = IndexOf<CIFI_JONUM>(db);
     headers.ReadEqGreater(header, journal);
-    return !headers.GetFI() && Same(header.GetJO_Num(), journal);
+    return !headers.GetFI() && SameText(header.GetJO_Num(), journal);
 }
 
 } // namespace
@@ -207,7 +207,7 @@ void CFEBANQUEAPPL::BeforeUpdate()
         if (HasStatement(db, GetEB_No())) Message(CPTAMSG_DEVISECHANGED);
         if (!Empty(old.GetJO_Num()) && HasFinancial(db, old.GetJO_Num())) Message(CPTAMSG_DEVISECHANGED);
     }
-    if (!Same(GetJO_Num(), old.GetJO_Num()) && HasFinancial(db, old.GetJO_Num()))
+    if (!SameText(GetJO_Num(), old.GetJO_Num()) && HasFinancial(db, old.GetJO_Num()))
         Message(CPTAMSG_JOURNALFINANCIER);
     CFJOURNAUX journal(&db);
     if (!Empty(GetJO_Num()) && !FindJournal(db, GetJO_Num(), journal))

@@ -91,7 +91,7 @@ void CheckTaxe(VodexObjet::CVXDATABASE& db, const char* taCode)
 void CheckAccountingReferences(VodexObjet::CVXDATABASE& db, const char* num)
 {
     auto refuse = [num](short code) { Message(code, num); };
-    auto sameCg = [num](const auto& r) { return Same(r.GetCG_Num(), num); };
+    auto sameCg = [num](const auto& r) { return SameText(r.GetCG_Num(), num); };
     if (Exists<CIEG_CXNUM>(db, short(0), num)) refuse(USED_EMODELEG);
     if (Exists<CITA_CGNUM>(db, num)) refuse(USED_TAXE);
     if (Exists<CIET_CGNUM>(db, num)) refuse(USED_ETAXE);
@@ -110,7 +110,7 @@ void CheckAccountingReferences(VodexObjet::CVXDATABASE& db, const char* num)
     if (FirstAtOrAfter<CIEF_CGNUM, CFECRITUREF>(db, sameCg, num, PACKEDDATE(0), "")) refuse(USED_ECRITUREF);
     if (AnyRecord<CIRT_ECNO, CFREGTAXE>(db, [num](const CFREGTAXE& r) {
             for (short i = 0; i < 5; ++i)
-                if (Same(r.GetCG_Num(i), num)) return true;
+                if (SameText(r.GetCG_Num(i), num)) return true;
             return false;
         }))
         refuse(USED_REGTAXE);
@@ -128,10 +128,10 @@ void CheckCommercialReferences(CFCOMPTEGAPPL& account, CCIALDATABASEAPPL& cial, 
         Message(USED_CREGLEMENT, num);
     if (Exists<CIAL::CIAE_CGNUM>(cial, num)) Message(USED_ABOENTETE, num);
     if (AnyRecord<CIAL::CIFCP_CODE, CIAL::CFFAMCOMPTA>(
-            cial, [num](const CIAL::CFFAMCOMPTA& r) { return Same(r.GetCPT_CompteG(), num); }))
+            cial, [num](const CIAL::CFFAMCOMPTA& r) { return SameText(r.GetCPT_CompteG(), num); }))
         Message(USED_FAMCOMPTA, num);
     if (AnyRecord<CIAL::CIACP_REF, CIAL::CFARTCOMPTA>(
-            cial, [num](const CIAL::CFARTCOMPTA& r) { return Same(r.GetCPT_CompteG(), num); }))
+            cial, [num](const CIAL::CFARTCOMPTA& r) { return SameText(r.GetCPT_CompteG(), num); }))
         Message(USED_ARTCOMPTA, num);
 }
 
@@ -166,7 +166,7 @@ void CFCOMPTEGAPPL::BeforeUpdate()
     LockFiles(*this, db, {CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER});
     const auto& old = dynamic_cast<const CFCOMPTEG&>(GetOldValue());
     const char* shortcut = GetCG_Raccourci();
-    if (!Same(shortcut, old.GetCG_Raccourci()) && !Empty(shortcut)) {
+    if (!SameText(shortcut, old.GetCG_Raccourci()) && !Empty(shortcut)) {
         const CICG_RACC& racc = IndexOf<CICG_RACC>(db);
         if (racc.Exist(shortcut)) {
             CFCOMPTEG other(&db);
@@ -175,8 +175,8 @@ void CFCOMPTEGAPPL::BeforeUpdate()
         }
         CheckShortcutFree(db, shortcut, {SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     }
-    if (!Same(GetCR_Num(), old.GetCR_Num())) CheckCompteR(db, GetCR_Num());
-    if (!Same(GetTA_Code(), old.GetTA_Code())) CheckTaxe(db, GetTA_Code());
+    if (!SameText(GetCR_Num(), old.GetCR_Num())) CheckCompteR(db, GetCR_Num());
+    if (!SameText(GetTA_Code(), old.GetTA_Code())) CheckTaxe(db, GetTA_Code());
 }
 
 void CFCOMPTEGAPPL::BeforeDelete()

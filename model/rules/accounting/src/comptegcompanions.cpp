@@ -62,7 +62,7 @@ void CheckSection(VodexObjet::CVXDATABASE& db, short plan, const char* section)
 // The distributions' rewrite: account and plan kept, the section exists.
 template <class R> void CheckDistributionUpdate(const R& record, const R& old)
 {
-    if (!Same(old.GetCG_Num(), record.GetCG_Num())) Message(MSG_CGCHANGED);
+    if (!SameText(old.GetCG_Num(), record.GetCG_Num())) Message(MSG_CGCHANGED);
     if (old.GetN_Analytique() != record.GetN_Analytique()) Message(MSG_PLANCHANGED);
 }
 
@@ -237,7 +237,7 @@ void CFCOMPTEGBUDGETAPPL::BeforeDelete()
     hold.ReadExact(db, GetCG_Num());
     const char* num = GetCG_Num();
     if (FirstAtOrAfter<CICG_BUDGETACGNUM, CFCOMPTEGBUDGETA>(
-            db, [num](const CFCOMPTEGBUDGETA& r) { return Same(r.GetCG_Num(), num); }, num, short(0), ""))
+            db, [num](const CFCOMPTEGBUDGETA& r) { return SameText(r.GetCG_Num(), num); }, num, short(0), ""))
         Message(MSG_HASBUDGETA, num);
 }
 

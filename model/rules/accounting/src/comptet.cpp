@@ -103,7 +103,7 @@ public:
     void Payer(bool ownNumberPasses)
     {
         const char* payer = r.GetCT_NumPayeur();
-        if (Empty(payer) || (ownNumberPasses && Same(payer, r.GetCT_Num()))) return;
+        if (Empty(payer) || (ownNumberPasses && SameText(payer, r.GetCT_Num()))) return;
         if (!Exists<CICT_NUM>(db, payer)) Message(MSG_NOPAYEUR, payer);
     }
     // What both an insert and a rewrite test after the shortcut and payer.
@@ -131,16 +131,16 @@ public:
     {
         const char* num = r.GetCT_Num();
         auto refuse = [num](short code) { Message(code, num); };
-        auto sameCt = [num](const auto& x) { return Same(x.GetCT_Num(), num); };
+        auto sameCt = [num](const auto& x) { return SameText(x.GetCT_Num(), num); };
         {
             // The account may be its own payer, never another's.
             CFCOMPTET work(&db);
             const CICT_NUMPAYEUR& payers = IndexOf<CICT_NUMPAYEUR>(db);
             payers.ReadEqGreater(work, num);
-            if (!payers.GetFI() && Same(work.GetCT_NumPayeur(), num)) {
-                if (!Same(work.GetCT_Num(), num)) refuse(USED_PAYEUR);
+            if (!payers.GetFI() && SameText(work.GetCT_NumPayeur(), num)) {
+                if (!SameText(work.GetCT_Num(), num)) refuse(USED_PAYEUR);
                 payers.Next(&work);
-                if (!payers.GetFI() && Same(work.GetCT_NumPayeur(), num)) refuse(USED_PAYEUR);
+                if (!payers.GetFI() && SameText(work.GetCT_NumPayeur(), num)) refuse(USED_PAYEUR);
             }
         }
         if (FirstAtOrAfter<CIEC_CTNUM, CFECRITUREC>(db, sameCt, num, PACKEDDATE(0), short(0), ""))
@@ -168,26 +168,28 @@ public:
                    CFCAISSE::FILE_NUMBER});
         const char* num = r.GetCT_Num();
         auto refuse = [num](short code) { Message(code, num); };
-        auto sameCt = [num](const auto& x) { return Same(x.GetCT_Num(), num); };
+        auto sameCt = [num](const auto& x) { return SameText(x.GetCT_Num(), num); };
         for (short domain : {0, 1, 3}) {
             auto same = [num, domain](const CFDOCENTETE& d) {
-                return Same(d.GetDO_Tiers(), num) && d.GetDO_Domaine() == domain;
+                return SameText(d.GetDO_Tiers(), num) && d.GetDO_Domaine() == domain;
             };
             if (FirstAtOrAfter<CIDO_TIERS, CFDOCENTETE>(cial, same, domain, num, PACKEDDATE(0), short(0), ""))
                 refuse(USED_DOCENTETE);
         }
-        auto samePayer = [num](const auto& x) { return Same(x.GetCT_NumPayeur(), num); };
+        auto samePayer = [num](const auto& x) { return SameText(x.GetCT_NumPayeur(), num); };
         if (FirstAtOrAfter<CIDO_NUM, CFDOCENTETE>(cial, samePayer, num)) refuse(USED_DOCENTETE);
         if (FirstAtOrAfter<CITS_INTERES, CFTARIFSELECT>(
                 cial,
-                [num](const CFTARIFSELECT& t) { return Same(t.GetTS_Ref(), num) && t.GetTS_Interes() == 3; },
+                [num](const CFTARIFSELECT& t) {
+                    return SameText(t.GetTS_Ref(), num) && t.GetTS_Interes() == 3;
+                },
                 short(3), num, 0L))
             refuse(USED_TARIFSELECT);
         auto agenda = [&](short domain) {
             return FirstAtOrAfter<CIAG_INTERES, CFAGENDA>(
                 cial,
                 [num, domain](const CFAGENDA& a) {
-                    return Same(a.GetAG_Interes(), num) && a.GetAG_Domaine() == domain;
+                    return SameText(a.GetAG_Interes(), num) && a.GetAG_Domaine() == domain;
                 },
                 domain, num, PACKEDDATE(0), short(0));
         };
@@ -195,7 +197,7 @@ public:
             return FirstAtOrAfter<CIAB_TIERS, CFABONNEMENT>(
                 cial,
                 [num, kind](const CFABONNEMENT& a) {
-                    return Same(a.GetCT_Num(), num) && a.GetAB_TypeTiers() == kind;
+                    return SameText(a.GetCT_Num(), num) && a.GetAB_TypeTiers() == kind;
                 },
                 kind, num, "", short(0));
         };
@@ -214,14 +216,14 @@ public:
                                                           PACKEDDATE(0)))
             refuse(USED_CREGLEMENT);
         if (FirstAtOrAfter<CIRG_PAYEURORIG, CFCREGLEMENT>(
-                cial, [num](const CFCREGLEMENT& g) { return Same(g.GetCT_NumPayeurOrig(), num); }, num))
+                cial, [num](const CFCREGLEMENT& g) { return SameText(g.GetCT_NumPayeurOrig(), num); }, num))
             refuse(USED_CREGLEMENT);
         if (FirstAtOrAfter<CIAE_NUM, CFABOENTETE>(cial, samePayer, num)) refuse(USED_ABOENTETE);
         if (FirstAtOrAfter<CITA_CLIENT, CFTICKETARCHIVE>(cial, sameCt, num)) refuse(USED_TICKET);
         if (FirstAtOrAfter<CICE_CLIENT, CFCDEATTENTETE>(cial, sameCt, num)) refuse(USED_CDEATTENTE);
         if (FirstAtOrAfter<CICS_TIERS, CFCAISSE>(cial, sameCt, num)) refuse(USED_CAISSE);
         const auto& prefs = VracOf<CPPREFERENCES>(cial);
-        if (Same(prefs.GetCT_Num(), num)) refuse(USED_COMPTOIR);
+        if (SameText(prefs.GetCT_Num(), num)) refuse(USED_COMPTOIR);
     }
 
 private:
@@ -276,7 +278,7 @@ void CFCOMPTETAPPL::BeforeUpdate()
     COMPTETCHECKS checks(*this);
     checks.LockReferred();
     const auto& old = dynamic_cast<const CFCOMPTET&>(GetOldValue());
-    if (!Same(GetCT_Raccourci(), old.GetCT_Raccourci()))
+    if (!SameText(GetCT_Raccourci(), old.GetCT_Raccourci()))
         CheckShortcutFree(GetDatabase(), GetCT_Raccourci(),
                           {SHORTCUTOWNER::COMPTET, SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     checks.Payer(false);

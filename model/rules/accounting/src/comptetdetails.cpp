@@ -66,7 +66,7 @@ template <class R, class STORED> void HoldOwnerOnUpdate(R& record, const VodexOb
     const auto& old = dynamic_cast<const STORED&>(stored);
     CFCOMPTET owner(&record.GetDatabase());
     HoldOwner(record, owner);
-    if (!Same(old.GetCT_Num(), record.GetCT_Num())) Message(MSG_OWNERCHANGED);
+    if (!SameText(old.GetCT_Num(), record.GetCT_Num())) Message(MSG_OWNERCHANGED);
 }
 
 template <class R> void HoldOwnerOnDelete(R& record, const VodexObjet::CVXRECORD& stored)
@@ -286,8 +286,8 @@ void CFCOMPTETGAPPL::BeforeUpdate()
     accountLock.Take();
     IndexOf<CICT_NUM>(db).ReadEqual(owner, GetCT_Num());
     ownerLock.Take();
-    if (!Same(old.GetCG_Num(), GetCG_Num())) Message(MSG_CGCHANGED);
-    if (!Same(old.GetCT_Num(), GetCT_Num())) Message(MSG_OWNERCHANGED);
+    if (!SameText(old.GetCG_Num(), GetCG_Num())) Message(MSG_CGCHANGED);
+    if (!SameText(old.GetCT_Num(), GetCT_Num())) Message(MSG_OWNERCHANGED);
 }
 
 void CFCOMPTETGAPPL::BeforeDelete()
@@ -302,13 +302,13 @@ void CFCOMPTETGAPPL::BeforeDelete()
     accountLock.Take();
     IndexOf<CICT_NUM>(db).ReadEqual(owner, GetCT_Num());
     ownerLock.Take();
-    if (!Same(GetCG_Num(), owner.GetCG_NumPrinc())) return;
+    if (!SameText(GetCG_Num(), owner.GetCG_NumPrinc())) return;
     // The principal account's link goes last, wherever the others sort.
     CFCOMPTETG link(&db);
     const CICT_CTNUM& links = IndexOf<CICT_CTNUM>(db);
-    for (links.ReadEqGreater(link, GetCT_Num(), ""); !links.GetFI() && Same(link.GetCT_Num(), GetCT_Num());
-         links.Next(&link))
-        if (!Same(link.GetCG_Num(), GetCG_Num())) Message(MSG_PRINCIPALLINK, GetCT_Num());
+    for (links.ReadEqGreater(link, GetCT_Num(), "");
+         !links.GetFI() && SameText(link.GetCT_Num(), GetCT_Num()); links.Next(&link))
+        if (!SameText(link.GetCG_Num(), GetCG_Num())) Message(MSG_PRINCIPALLINK, GetCT_Num());
 }
 
 void CFCOMPTETGAPPL::SetCT_Num(const char* value)

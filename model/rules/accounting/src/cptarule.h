@@ -75,13 +75,10 @@ inline bool Empty(const char* text)
 {
     return !text || !*text;
 }
-inline bool Same(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
-}
 
 using CialRules::IndexOf;
 using CialRules::LockFiles;
+using CialRules::SameText;
 using CialRules::VracOf;
 
 } // namespace cptarule

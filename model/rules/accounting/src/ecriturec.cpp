@@ -130,7 +130,8 @@ void CFECRITURECAPPL::BeforeWrite()
     PERIODLOCKS locks(*this, period);
     const auto& periods = IndexOf<CIJM_DATE>(db);
     periods.ReadEqGreater(period, GetJM_Date(), GetJO_Num());
-    if (periods.GetFI() || !Same(period.GetJO_Num(), GetJO_Num()) || period.GetJM_Date() != GetJM_Date()) {
+    if (periods.GetFI() || !SameText(period.GetJO_Num(), GetJO_Num()) ||
+        period.GetJM_Date() != GetJM_Date()) {
         char picture[kResTextSize + 1] = {};
         char month[64] = {};
         const PACKEDDATE date = GetJM_Date();
@@ -158,8 +159,8 @@ void CFECRITURECAPPL::BeforeUpdate()
     locks.Hold();
 
     const auto& old = dynamic_cast<const CFECRITUREC&>(GetOldValue());
-    auto changed = [](const char* now, const char* before) { return !Empty(now) && !Same(now, before); };
-    if (!Same(GetCG_Num(), old.GetCG_Num())) CheckGeneral(db, GetCG_Num(), CPTAMSG_NOCOMPTEG);
+    auto changed = [](const char* now, const char* before) { return !Empty(now) && !SameText(now, before); };
+    if (!SameText(GetCG_Num(), old.GetCG_Num())) CheckGeneral(db, GetCG_Num(), CPTAMSG_NOCOMPTEG);
     if (changed(GetCG_NumCont(), old.GetCG_NumCont()))
         CheckGeneral(db, GetCG_NumCont(), CPTAMSG_NOCONTREPARTIE);
     if (changed(GetCT_Num(), old.GetCT_Num())) CheckThirdParty(db, GetCT_Num(), CPTAMSG_NOCOMPTET);
@@ -336,7 +337,7 @@ void CFJMOUVAPPL::BeforeDelete()
     CFECRITUREC entry(&db);
     const auto& entries = IndexOf<CIEC_JOUR>(db);
     entries.ReadEqGreater(entry, GetJO_Num(), GetJM_Date(), 0, 0, 0);
-    if (!entries.GetFI() && Same(entry.GetJO_Num(), GetJO_Num()) && entry.GetJM_Date() == GetJM_Date())
+    if (!entries.GetFI() && SameText(entry.GetJO_Num(), GetJO_Num()) && entry.GetJM_Date() == GetJM_Date())
         Message(CPTAMSG_PERIODECRITURES, GetJO_Num());
 }
 

@@ -53,7 +53,7 @@ PACKEDDATE Day1(PACKEDDATE date)
 
 bool Changed(const char* now, const char* before)
 {
-    return !Empty(now) && !Same(now, before);
+    return !Empty(now) && !SameText(now, before);
 }
 
 // Walks a file in the order of an index; stop answers true to end the walk
@@ -198,12 +198,12 @@ void CPDOSSIERAPPL::BeforeWrite()
             if (j.GetJO_IFRS() != 0) continue;
             CFECRITUREC entry(&db);
             byJournal.ReadEqGreater(entry, j.GetJO_Num(), 0, 0, 0, 0);
-            for (; !byJournal.GetFI() && Same(entry.GetJO_Num(), j.GetJO_Num()); entry.Next(byJournal)) {
+            for (; !byJournal.GetFI() && SameText(entry.GetJO_Num(), j.GetJO_Num()); entry.Next(byJournal)) {
                 if (entry.GetEC_Norme() == 2) Message(28946);
             }
             CFFINANCIER statement(&db);
             statements.ReadEqGreater(statement, j.GetJO_Num());
-            for (; !statements.GetFI() && Same(statement.GetJO_Num(), j.GetJO_Num());
+            for (; !statements.GetFI() && SameText(statement.GetJO_Num(), j.GetJO_Num());
                  statement.Next(statements)) {
                 CFEFINANCIER line(&db);
                 statementLines.ReadEqGreater(line, statement.GetFI_No(), 0);
@@ -212,7 +212,7 @@ void CPDOSSIERAPPL::BeforeWrite()
                     if (line.GetEF_Norme() == 2) Message(28947);
                 }
             }
-            if (Same(j.GetJO_Num(), GetJO_NumANIFRS())) Message(28948);
+            if (SameText(j.GetJO_Num(), GetJO_NumANIFRS())) Message(28948);
         }
         const CIER_JANUM& byAnalyticJournal = IndexOf<CIER_JANUM>(db);
         const VodexObjet::CVXINDEX& analyticOrder = db.GetFile(57).GetIndex(0);
@@ -221,11 +221,11 @@ void CPDOSSIERAPPL::BeforeWrite()
             if (ja.GetJA_IFRS() != 0) continue;
             CFECRITURER entry(&db);
             byAnalyticJournal.ReadEqGreater(entry, ja.GetJA_Num(), 0, "");
-            for (; !byAnalyticJournal.GetFI() && Same(entry.GetJA_Num(), ja.GetJA_Num());
+            for (; !byAnalyticJournal.GetFI() && SameText(entry.GetJA_Num(), ja.GetJA_Num());
                  entry.Next(byAnalyticJournal)) {
                 if (entry.GetER_Norme() == 2) Message(28949);
             }
-            if (Same(ja.GetJA_Num(), GetJA_NumANIFRS())) Message(28950);
+            if (SameText(ja.GetJA_Num(), GetJA_NumANIFRS())) Message(28950);
         }
     }
 
@@ -271,7 +271,7 @@ void CPDOSSIERAPPL::BeforeWrite()
         bool fault = false;
         // The entry read belongs to journal j and month m.
         auto belongs = [&](const std::string& j, PACKEDDATE m) {
-            return !entries.GetFI() && Same(entry.GetJO_Num(), j.c_str()) && entry.GetJM_Date() == m;
+            return !entries.GetFI() && SameText(entry.GetJO_Num(), j.c_str()) && entry.GetJM_Date() == m;
         };
         // The first entry after (j, m, type, l) lies past the new end E.
         auto pastEnd = [&](const std::string& j, PACKEDDATE m, short type, short l, PACKEDDATE E) {

@@ -81,7 +81,7 @@ void CPTIERSAPPL::ValidFields()
             RefuseIf(Empty(GetT_Intitule(k, e)) != Empty(account));
             if (Empty(account)) continue;
             for (short f = 0; f < e; ++f)
-                RefuseIf(GetT_TCompte(k, f) == GetT_TCompte(k, e) && Same(GetT_Compte(k, f), account));
+                RefuseIf(GetT_TCompte(k, f) == GetT_TCompte(k, e) && SameText(GetT_Compte(k, f), account));
         }
         if (GetT_Numerotation(k) == 0)
             RefuseIf(GetT_Lg(k) != 0 || !Empty(GetT_Racine(k)));
@@ -136,7 +136,7 @@ void CPREGLEMENTAPPL::ValidFields()
     for (short i = 0; i < 30; ++i) {
         if (!Empty(GetR_Intitule(i))) {
             for (short j = static_cast<short>(i + 1); j < 30; ++j)
-                RefuseIf(Same(GetR_Intitule(i), GetR_Intitule(j)));
+                RefuseIf(SameText(GetR_Intitule(i), GetR_Intitule(j)));
         } else {
             RefuseIf(!Empty(GetR_Code(i)) || GetR_ModePaieDebit(i) != 0 || GetR_ModePaieCredit(i) != 0);
         }
@@ -163,7 +163,7 @@ void CPRAPPELAPPL::ValidFields()
             continue;
         }
         for (short j = static_cast<short>(i + 1); j < 10; ++j)
-            RefuseIf(Same(GetR_Intitule(i), GetR_Intitule(j)));
+            RefuseIf(SameText(GetR_Intitule(i), GetR_Intitule(j)));
         RefuseIf(GetR_Fin(i) < GetR_Debut(i));
         for (short j = 0; j < i; ++j)
             RefuseIf(Touch<short>(GetR_Debut(i), GetR_Fin(i), GetR_Debut(j), GetR_Fin(j), CompareShort));
@@ -187,7 +187,7 @@ void CPREJETAPPL::ValidFields()
     for (short i = 0; i < 50; ++i) {
         if (!Empty(GetR_Intitule(i))) {
             for (short j = static_cast<short>(i + 1); j < 50; ++j)
-                RefuseIf(Same(GetR_Intitule(i), GetR_Intitule(j)));
+                RefuseIf(SameText(GetR_Intitule(i), GetR_Intitule(j)));
         } else {
             RefuseIf(!Empty(GetR_Code(i)));
         }
@@ -212,7 +212,7 @@ void CPCRISQUEAPPL::ValidFields()
         const bool unbounded = RealCompare(GetR_Min(i), 0) == 0 && RealCompare(GetR_Max(i), 0) == 0;
         for (short j = static_cast<short>(i + 1); j < 10; ++j) {
             if (Empty(GetR_Intitule(j))) continue;
-            RefuseIf(Same(GetR_Intitule(i), GetR_Intitule(j)));
+            RefuseIf(SameText(GetR_Intitule(i), GetR_Intitule(j)));
             if (unbounded || (RealCompare(GetR_Min(j), 0) == 0 && RealCompare(GetR_Max(j), 0) == 0)) continue;
             RefuseIf(Touch<double>(GetR_Min(i), GetR_Max(i), GetR_Min(j), GetR_Max(j), CompareReal));
         }

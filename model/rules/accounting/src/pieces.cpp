@@ -177,7 +177,7 @@ void CFPIECEAPPL::BeforeUpdate()
     LockShortcutFiles(*this);
     const auto& old = dynamic_cast<const CFPIECE&>(GetOldValue());
     if (GetJO_Type() != old.GetJO_Type()) Message(CPTAMSG_TYPECHANGED);
-    if (!Same(GetPI_Raccourci(), old.GetPI_Raccourci())) CheckShortcut(*this);
+    if (!SameText(GetPI_Raccourci(), old.GetPI_Raccourci())) CheckShortcut(*this);
 }
 
 void CFPIECEAPPL::BeforeDelete()

@@ -59,7 +59,7 @@ void CFLIBELLEAPPL::BeforeUpdate()
     VodexObjet::CVXDATABASE& db = GetDatabase();
     LockFiles(*this, db, {CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER});
     const auto& old = dynamic_cast<const CFLIBELLE&>(GetOldValue());
-    if (Same(old.GetLB_Raccourci(), GetLB_Raccourci())) return;
+    if (SameText(old.GetLB_Raccourci(), GetLB_Raccourci())) return;
     CheckShortcutFree(db, GetLB_Raccourci(),
                       {SHORTCUTOWNER::LIBELLE, SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
 }
@@ -104,12 +104,12 @@ void CFTAXEAPPL::BeforeDelete()
         Message(MSG_TAXEETAXE, code);
     if (AnyRecord<CIRT_ECNO, CFREGTAXE>(db, [code](const CFREGTAXE& r) {
             for (short i = 0; i < 5; ++i)
-                if (Same(r.GetTA_Code(i), code)) return true;
+                if (SameText(r.GetTA_Code(i), code)) return true;
             return false;
         }))
         Message(MSG_TAXEREGTAXE, code);
     if (AnyRecord<CIEF_FINO, CFEFINANCIER>(
-            db, [code](const CFEFINANCIER& e) { return Same(e.GetTA_Code(), code); }))
+            db, [code](const CFEFINANCIER& e) { return SameText(e.GetTA_Code(), code); }))
         Message(MSG_TAXEEFINANCIER, code);
 }
 
@@ -167,7 +167,7 @@ void CFETAXEAPPL::BeforeUpdate()
     lock.Take();
     const auto& old = dynamic_cast<const CFETAXE&>(GetOldValue());
     if (old.GetTA_No() != GetTA_No()) Message(MSG_TAXECHANGED);
-    if (!Same(old.GetCG_Num(), GetCG_Num())) Message(MSG_CGCHANGED);
+    if (!SameText(old.GetCG_Num(), GetCG_Num())) Message(MSG_CGCHANGED);
 }
 
 void CFETAXEAPPL::BeforeDelete()

@@ -53,7 +53,7 @@ void CheckSalesperson(CCIALDATABASEAPPL& db, long reNo)
 
 bool Changed(const char* stored, const char* now)
 {
-    return !stored || std::strcmp(stored, now) != 0;
+    return !stored || !SameText(stored, now);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ void CFABOENTETEAPPL::CheckBeforeWrite(short update)
             // Exactly this place, of exactly this third party.
             CPTA::CFLIVRAISON place(cpta);
             if (IndexOf<CPTA::CILI_NO>(*cpta).ReadEqGreater(place, GetLI_No()) != 0 ||
-                std::strcmp(place.GetCT_Num(), subscription.GetCT_Num()) != 0)
+                !SameText(place.GetCT_Num(), subscription.GetCT_Num()))
                 FailRule(CIALMSG_NOLIVRAISON, subscription.GetCT_Num());
         }
         const char* account = GetCG_Num();
@@ -246,7 +246,7 @@ void CFABOLIGNEAPPL::BeforeUpdate()
 {
     const auto& stored = dynamic_cast<const CIAL::CFABOLIGNE&>(GetOldValue());
     Require(stored.GetAB_No() == GetAB_No(), Id::AB_No);
-    Require(std::strcmp(stored.GetAR_Ref(), GetAR_Ref()) == 0, Id::AR_Ref);
+    Require(SameText(stored.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
     Require(stored.GetAG_No1() == GetAG_No1(), Id::AG_No1);
     Require(stored.GetAG_No2() == GetAG_No2(), Id::AG_No2);
     CheckBeforeWrite(1);

@@ -84,7 +84,7 @@ void CFABONNEMENTAPPL::CheckBeforeWrite()
         CIAL::CFABONNEMENT model(&db);
         if (!ReadAtOrAfter<CIAL::CIAB_TYPMODELE>(model, TIERS_CLIENT, ABO_MODELE, GetAB_Modele(), "") ||
             model.GetAB_TypeTiers() != TIERS_CLIENT || model.GetAB_Type() != ABO_MODELE ||
-            std::strcmp(model.GetAB_Modele(), GetAB_Modele()) != 0)
+            !SameText(model.GetAB_Modele(), GetAB_Modele()))
             FailRule(CIALMSG_NOMODELEABO, GetAB_Modele());
     }
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
@@ -124,8 +124,8 @@ void CFABONNEMENTAPPL::BeforeDelete()
     // One space sorts after the model's own empty third party.
     CIAL::CFABONNEMENT follower(&db);
     if (ReadAtOrAfter<CIAL::CIAB_MODELE>(follower, TIERS_CLIENT, GetAB_Modele(), " ", ABO_MODELE) &&
-        follower.GetAB_TypeTiers() == TIERS_CLIENT &&
-        std::strcmp(follower.GetAB_Modele(), GetAB_Modele()) == 0 && *follower.GetCT_Num())
+        follower.GetAB_TypeTiers() == TIERS_CLIENT && SameText(follower.GetAB_Modele(), GetAB_Modele()) &&
+        *follower.GetCT_Num())
         FailRule(CIALMSG_MODELEUSED, GetAB_Modele(), follower.GetCT_Num());
 }
 

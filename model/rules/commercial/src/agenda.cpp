@@ -61,7 +61,7 @@ void CFAGENDAAPPL::CheckBeforeWrite(bool update)
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     const CIAL::CFAGENDA* old = update ? &dynamic_cast<const CIAL::CFAGENDA&>(GetOldValue()) : nullptr;
     const char* interes = GetAG_Interes();
-    if (!old || std::strcmp(old->GetAG_Interes(), interes) != 0) {
+    if (!old || !SameText(old->GetAG_Interes(), interes)) {
         switch (GetAG_Domaine()) {
         case AGENDA_DEPOT:
             AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
@@ -97,7 +97,7 @@ void CFAGENDAAPPL::CheckBeforeWrite(bool update)
         if (agendas.GetA_Fichier(static_cast<short>(GetAD_Champ() - 1)) != GetAG_Domaine())
             Refuse(FIELD, Id::AG_Domaine);
     }
-    if (old && !fieldChanged && std::strcmp(old->GetAD_Evenem(), GetAD_Evenem()) == 0) return;
+    if (old && !fieldChanged && SameText(old->GetAD_Evenem(), GetAD_Evenem())) return;
     auto& events = IndexOf<CIAL::CIAD_EVENEM>(db);
     if (!events.Exist(GetAD_Champ(), GetAD_Evenem())) FailRule(MSG_NOEVENT, GetAD_Evenem());
 }
@@ -164,7 +164,7 @@ void CFCMLIENAPPL::CheckBeforeWrite()
     CIAL::CFDOCLIGNE in(&db);
     if (!db.ReadDocLigne(GetDL_NoOut(), &out) || !db.ReadDocLigne(GetDL_NoIn(), &in))
         FailRule(CIALMSG_NOLIGNE);
-    if (std::strcmp(out.GetAR_Ref(), in.GetAR_Ref()) != 0) Refuse(FIELD, CIAL::CFDOCLIGNE::Id::AR_Ref);
+    if (!SameText(out.GetAR_Ref(), in.GetAR_Ref())) Refuse(FIELD, CIAL::CFDOCLIGNE::Id::AR_Ref);
     if (!IsSalesLine(out.GetDO_Type()) || RealCompare(out.GetDL_Qte(), GetCM_Qte()) < 0)
         Refuse(FIELD, Id::DL_NoOut);
     if (!IsIncomingLine(in.GetDO_Type()) || RealCompare(in.GetDL_Qte(), GetCM_Qte()) < 0)
@@ -195,7 +195,7 @@ void CFCOMMPLANIFIEAPPL::CheckBeforeWrite(bool update)
     CIAL::CFCOMMPLANIFIE other(&GetDatabase());
     auto& byTitle = IndexOf<CIAL::CICP_INTITULE>(GetDatabase());
     byTitle.ReadEqGreater(other, GetCP_Intitule(), 0);
-    if (!byTitle.GetFI() && std::strcmp(other.GetCP_Intitule(), GetCP_Intitule()) == 0 &&
+    if (!byTitle.GetFI() && SameText(other.GetCP_Intitule(), GetCP_Intitule()) &&
         (!update || other.GetPos() != GetPos()))
         FailRule(CIALMSG_DUPNAME, GetCP_Intitule());
 }

@@ -63,8 +63,8 @@ bool HasPrice(VodexObjet::CVXDATABASE& db, const char* ref, const char* refCF,
               const char* (RECORD::*refOf)() const, REST... rest)
 {
     RECORD price(&db);
-    return ReadAtOrAfter<INDEX>(price, ref, refCF, rest...) && std::strcmp(price.GetAR_Ref(), ref) == 0 &&
-           std::strcmp((price.*refOf)(), refCF) == 0;
+    return ReadAtOrAfter<INDEX>(price, ref, refCF, rest...) && SameText(price.GetAR_Ref(), ref) &&
+           SameText((price.*refOf)(), refCF);
 }
 
 } // namespace
@@ -152,7 +152,7 @@ void CFARTFOURNISSAPPL::CheckBeforeWrite(short update)
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const auto* old = update ? &dynamic_cast<const CFARTFOURNISS&>(GetOldValue()) : nullptr;
     auto changedText = [old](const char* now, const char* (CFARTFOURNISS::*was)() const) {
-        return !old || std::strcmp(now, (old->*was)()) != 0;
+        return !old || !SameText(now, (old->*was)());
     };
     ITEMSUBLOCK itemLock(*this);
     itemLock.Take(GetAR_Ref());

@@ -44,7 +44,7 @@ bool UsesElement(RECORD& record, const char* (RECORD::*refOf)() const, long (REC
 {
     INDEX& index = IndexOf<INDEX>(record.GetDatabase());
     index.ReadEqGreater(record, ref, agNo, rest...);
-    return !index.GetFI() && std::strcmp((record.*refOf)(), ref) == 0 && (record.*noOf)() == agNo;
+    return !index.GetFI() && SameText((record.*refOf)(), ref) && (record.*noOf)() == agNo;
 }
 
 } // namespace
@@ -73,7 +73,7 @@ void CFARTGAMMEAPPL::BeforeUpdate()
 {
     CheckBeforeWrite();
     const auto& old = dynamic_cast<const CFARTGAMME&>(GetOldValue());
-    if (std::strcmp(GetAR_Ref(), old.GetAR_Ref()) != 0) Refuse(FIELD, Id::AR_Ref);
+    if (!SameText(GetAR_Ref(), old.GetAR_Ref())) Refuse(FIELD, Id::AR_Ref);
     if (GetAG_Type() != old.GetAG_Type()) Refuse(FIELD, Id::AG_Type);
 }
 
@@ -172,7 +172,7 @@ void CFARTENUMREFAPPL::CheckBeforeWrite(short update)
                                            : item.GetAR_Gamme2() == 0;
         if (!fits) FailRule(CIALMSG_BADRANGES, ref);
     }
-    if (*GetAE_Ref() && (!old || std::strcmp(GetAE_Ref(), old->GetAE_Ref()) != 0)) {
+    if (*GetAE_Ref() && (!old || !SameText(GetAE_Ref(), old->GetAE_Ref()))) {
         CFCONDITION packaging(&db);
         if (ReadExact<CICO_REF>(packaging, GetAE_Ref()))
             FailRule(CIALMSG_REFINUSE, GetAE_Ref(), packaging.GetAR_Ref());
@@ -180,7 +180,7 @@ void CFARTENUMREFAPPL::CheckBeforeWrite(short update)
         if (ReadExact<CIAE_REF>(other, GetAE_Ref()))
             FailRule(CIALMSG_REFINUSE, GetAE_Ref(), other.GetAR_Ref());
     }
-    if (*GetAE_CodeBarre() && (!old || std::strcmp(GetAE_CodeBarre(), old->GetAE_CodeBarre()) != 0)) {
+    if (*GetAE_CodeBarre() && (!old || !SameText(GetAE_CodeBarre(), old->GetAE_CodeBarre()))) {
         CFARTICLE holder(&db);
         if (ReadExact<CIAR_CBARRE>(holder, GetAE_CodeBarre()))
             FailRule(CIALMSG_ENUMBARTAKEN, GetAE_CodeBarre(), holder.GetAR_Ref());

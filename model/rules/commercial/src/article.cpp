@@ -34,7 +34,7 @@ PACKEDDATE Today()
 void CFARTICLEAPPL::ValidFields()
 {
     Require(*GetAR_Ref() != 0, Id::AR_Ref);
-    Require(std::strcmp(GetAR_Substitut(), GetAR_Ref()) != 0, Id::AR_Substitut);
+    Require(!SameText(GetAR_Substitut(), GetAR_Ref()), Id::AR_Substitut);
     Require(GetAR_Gamme1() != 0 || GetAR_Gamme2() == 0, Id::AR_Gamme2);
     // Ranges and packaging exclude each other.
     Require(GetAR_Gamme1() == 0 || GetAR_Condition() == 0, Id::AR_Condition);
@@ -93,7 +93,7 @@ void CFARTICLEAPPL::BeforeUpdate()
     CFARTICLE::SetAR_DateModif(Today());
     // Family, substitute, shortcut and ranges are not tested again.
     const auto& old = dynamic_cast<const CIAL::CFARTICLE&>(GetOldValue());
-    if (*GetAR_CodeBarre() && std::strcmp(GetAR_CodeBarre(), old.GetAR_CodeBarre()) != 0) CheckBarCode();
+    if (*GetAR_CodeBarre() && !SameText(GetAR_CodeBarre(), old.GetAR_CodeBarre())) CheckBarCode();
 }
 
 void CFARTICLEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)

@@ -64,7 +64,7 @@ template <class INDEX, class RECORD, class... REST>
 bool HoldsItem(VodexObjet::CVXDATABASE& db, const char* ref, REST... rest)
 {
     RECORD record(&db);
-    return ReadAtOrAfter<INDEX>(record, ref, rest...) && std::strcmp(record.GetAR_Ref(), ref) == 0;
+    return ReadAtOrAfter<INDEX>(record, ref, rest...) && SameText(record.GetAR_Ref(), ref);
 }
 
 } // namespace
@@ -95,8 +95,7 @@ void CFARTICLEAPPL::BeforeDelete()
     if (subFile) FailRule(CIALMSG_ITEMUSED, ref);
     {
         CFNOMENCLAT component(&db);
-        if (ReadAtOrAfter<CINO_REFDET>(component, ref, 0, 0) &&
-            std::strcmp(component.GetNO_RefDet(), ref) == 0)
+        if (ReadAtOrAfter<CINO_REFDET>(component, ref, 0, 0) && SameText(component.GetNO_RefDet(), ref))
             FailRule(CIALMSG_ITEMUSED, ref);
     }
     const bool moreSubFiles =
@@ -107,11 +106,11 @@ void CFARTICLEAPPL::BeforeDelete()
     if (moreSubFiles) FailRule(CIALMSG_ITEMUSED, ref);
 
     CFTARIF tarif(&db);
-    if (ReadAtOrAfter<CITF_REF>(tarif, ref) && std::strcmp(tarif.GetAR_Ref(), ref) == 0)
+    if (ReadAtOrAfter<CITF_REF>(tarif, ref) && SameText(tarif.GetAR_Ref(), ref))
         FailRule(CIALMSG_ITEMTARIF, tarif.GetTF_Intitule(), ref);
     CFTARIFSELECT scope(&db);
     if (ReadAtOrAfter<CITS_INTERES>(scope, SCOPE_ITEM, ref, 0) && scope.GetTS_Interes() == SCOPE_ITEM &&
-        std::strcmp(scope.GetTS_Ref(), ref) == 0) {
+        SameText(scope.GetTS_Ref(), ref)) {
         ReadAtOrAfter<CITF_NO>(tarif, scope.GetTF_No());
         FailRule(CIALMSG_ITEMTARIF, tarif.GetTF_Intitule(), ref);
     }
@@ -122,7 +121,7 @@ void CFARTICLEAPPL::BeforeDelete()
     if (HoldsItem<CILA_ARTGAM, CFLIGNEARCHIVE>(db, ref, 0)) FailRule(CIALMSG_ITEMTICKET, ref);
     if (HoldsItem<CICL_ARTICLE, CFCLAVIER>(db, ref)) FailRule(CIALMSG_ITEMCLAVIER, ref);
     CFCDEATTLIGNE orderLine(&db);
-    if (ReadAtOrAfter<CICL_ARTGAM>(orderLine, ref, 0) && std::strcmp(orderLine.GetAR_Ref(), ref) == 0)
+    if (ReadAtOrAfter<CICL_ARTGAM>(orderLine, ref, 0) && SameText(orderLine.GetAR_Ref(), ref))
         FailRule(CIALMSG_ITEMCDEATT, ref, orderLine.GetCE_Piece());
     if (HoldsItem<CIMEARTICLE_FICHIER, CFARTICLEMEDIA>(db, ref) ||
         HoldsItem<CIAT_REF, CFARTCOMPO>(db, ref, "", ""))
@@ -132,15 +131,15 @@ void CFARTICLEAPPL::BeforeDelete()
         FailRule(CIALMSG_ITEMSUBSTITUT, ref, other.GetAR_Ref());
 
     auto& web = VracOf<CPCOMMUNICATION>(db);
-    if (std::strcmp(web.GetAR_RefAttente(), ref) == 0) FailRule(CIALMSG_ITEMATTENTE, ref);
-    if (std::strcmp(web.GetAR_RefExonere(), ref) == 0) FailRule(CIALMSG_ITEMPORTEXO, ref);
-    if (std::strcmp(web.GetAR_RefTVA(), ref) == 0) FailRule(CIALMSG_ITEMPORTTVA, ref);
+    if (SameText(web.GetAR_RefAttente(), ref)) FailRule(CIALMSG_ITEMATTENTE, ref);
+    if (SameText(web.GetAR_RefExonere(), ref)) FailRule(CIALMSG_ITEMPORTEXO, ref);
+    if (SameText(web.GetAR_RefTVA(), ref)) FailRule(CIALMSG_ITEMPORTTVA, ref);
     auto& prefs = VracOf<CPPREFERENCES>(db);
-    if (std::strcmp(prefs.GetPR_RefEsc(), ref) == 0) FailRule(CIALMSG_ITEMESCOMPTE, ref);
-    if (std::strcmp(prefs.GetPR_RefTaxeNP(), ref) == 0) FailRule(CIALMSG_ITEMTAXENP, ref);
+    if (SameText(prefs.GetPR_RefEsc(), ref)) FailRule(CIALMSG_ITEMESCOMPTE, ref);
+    if (SameText(prefs.GetPR_RefTaxeNP(), ref)) FailRule(CIALMSG_ITEMTAXENP, ref);
 
     CFAGENDA agenda(&db);
     if (ReadAtOrAfter<CIAG_INTERES>(agenda, AGENDA_ITEMS, ref, 0, 0) &&
-        agenda.GetAG_Domaine() == AGENDA_ITEMS && std::strcmp(agenda.GetAG_Interes(), ref) == 0)
+        agenda.GetAG_Domaine() == AGENDA_ITEMS && SameText(agenda.GetAG_Interes(), ref))
         FailRule(CIALMSG_ITEMAGENDA, ref);
 }

@@ -97,10 +97,10 @@ void CFCAISSEAPPL::CheckBeforeWrite(bool update)
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
     if (!cpta) return;
     LockFiles(*this, *cpta, {CPTA::CFCOMPTET::FILE_NUMBER, CPTA::CFJOURNAUX::FILE_NUMBER});
-    if ((!old || std::strcmp(old->GetCT_Num(), GetCT_Num()) != 0) &&
+    if ((!old || !SameText(old->GetCT_Num(), GetCT_Num())) &&
         !cpta->ReadCompteTNearest(GetCT_Num(), COMPTET_CUSTOMER))
         FailRule(CIALMSG_NOCOMPTET, GetCT_Num());
-    if ((!old || std::strcmp(old->GetJO_Num(), GetJO_Num()) != 0) &&
+    if ((!old || !SameText(old->GetJO_Num(), GetJO_Num())) &&
         !IndexOf<CPTA::CIJO_TYPE>(*cpta).Exist(JOURNAL_TREASURY, GetJO_Num()))
         FailCptaRule(CPTAMSG_NOJOURNAL, GetJO_Num());
 }
@@ -372,8 +372,7 @@ void CFCLAVIERAPPL::CheckBeforeWrite(bool update)
     // A key names a representative whatever his role.
     if ((!old || old->GetRE_No() != GetRE_No()) && GetRE_No() != 0)
         RequireRepresent(db, GetRE_No(), ROLE::ANY);
-    if ((!old || std::strcmp(old->GetAR_Ref(), GetAR_Ref()) != 0) && *GetAR_Ref() &&
-        !db.ReadArticle(GetAR_Ref()))
+    if ((!old || !SameText(old->GetAR_Ref(), GetAR_Ref())) && *GetAR_Ref() && !db.ReadArticle(GetAR_Ref()))
         FailRule(CIALMSG_NOARTICLE, GetAR_Ref());
 
     CIAL::CFCLAVIER other(&db);

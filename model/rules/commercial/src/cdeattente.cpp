@@ -24,7 +24,7 @@ bool ReadHeader(VodexObjet::CVXDATABASE& db, const char* piece, CIAL::CFCDEATTEN
 {
     auto& index = IndexOf<CIAL::CICE_PIECETIERS>(db);
     index.ReadEqGreater(header, piece, "", 0);
-    return !index.GetFI() && std::strcmp(header.GetCE_Piece(), piece) == 0;
+    return !index.GetFI() && SameText(header.GetCE_Piece(), piece);
 }
 
 } // namespace
@@ -51,8 +51,8 @@ void CFCDEATTENTETEAPPL::BeforeWrite()
 void CFCDEATTENTETEAPPL::BeforeUpdate()
 {
     const auto& old = dynamic_cast<const CIAL::CFCDEATTENTETE&>(GetOldValue());
-    Require(std::strcmp(old.GetCE_Piece(), GetCE_Piece()) == 0, Id::CE_Piece);
-    Require(std::strcmp(old.GetCT_Num(), GetCT_Num()) == 0, Id::CT_Num);
+    Require(SameText(old.GetCE_Piece(), GetCE_Piece()), Id::CE_Piece);
+    Require(SameText(old.GetCT_Num(), GetCT_Num()), Id::CT_Num);
 }
 
 void CFCDEATTENTETEAPPL::BeforeDelete()
@@ -62,7 +62,7 @@ void CFCDEATTENTETEAPPL::BeforeDelete()
     CIAL::CFCDEATTLIGNE line(&GetDatabase());
     auto& lines = IndexOf<CIAL::CICL_PIECE>(GetDatabase());
     lines.ReadEqGreater(line, GetCE_Piece(), 0);
-    if (!lines.GetFI() && std::strcmp(line.GetCE_Piece(), GetCE_Piece()) == 0) Refuse(FIELD, Id::CE_Piece);
+    if (!lines.GetFI() && SameText(line.GetCE_Piece(), GetCE_Piece())) Refuse(FIELD, Id::CE_Piece);
 }
 
 void CFCDEATTENTETEAPPL::SetCE_Provenance(short value)
@@ -136,8 +136,8 @@ void CFCDEATTLIGNEAPPL::BeforeUpdate()
     CFCDEATTENTETEAPPL header(&db);
     LOCKREF headerLock(header.CreateLock(3, 0));
     const auto& old = dynamic_cast<const CIAL::CFCDEATTLIGNE&>(GetOldValue());
-    Require(std::strcmp(old.GetCE_Piece(), GetCE_Piece()) == 0, Id::CE_Piece);
-    Require(std::strcmp(old.GetAR_Ref(), GetAR_Ref()) == 0, Id::AR_Ref);
+    Require(SameText(old.GetCE_Piece(), GetCE_Piece()), Id::CE_Piece);
+    Require(SameText(old.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
     Require(old.GetAG_No1() == GetAG_No1(), Id::AG_No1);
     Require(old.GetAG_No2() == GetAG_No2(), Id::AG_No2);
     AddLock(headerLock.Get());

@@ -84,8 +84,8 @@ void CFDEPOTAPPL::BeforeWrite()
 void CFDEPOTAPPL::BeforeUpdate()
 {
     const auto& old = dynamic_cast<const CFDEPOT&>(GetOldValue());
-    if (std::strcmp(GetDE_Intitule(), old.GetDE_Intitule()) != 0) CheckName();
-    if (std::strcmp(GetDE_Code(), old.GetDE_Code()) != 0) CheckCode();
+    if (!SameText(GetDE_Intitule(), old.GetDE_Intitule())) CheckName();
+    if (!SameText(GetDE_Code(), old.GetDE_Code())) CheckCode();
     if (GetDE_Principal() != old.GetDE_Principal()) CheckPrincipal();
 }
 
@@ -113,7 +113,7 @@ void CFDEPOTAPPL::BeforeDelete()
     CFDOCENTETE doc(&db);
     if (ReadExact<CIDO_DEPOT>(doc, no)) FailRule(CIALMSG_DEPOTDOC, name, doc.GetDO_Piece());
     if (ReadAtOrAfter<CIDO_TIERS>(doc, DOMAIN_STOCK, noText, 0, 0, "") &&
-        doc.GetDO_Domaine() == DOMAIN_STOCK && std::strcmp(doc.GetDO_Tiers(), noText) == 0)
+        doc.GetDO_Domaine() == DOMAIN_STOCK && SameText(doc.GetDO_Tiers(), noText))
         FailRule(CIALMSG_DEPOTDOC, name, doc.GetDO_Piece());
     CFDOCLIGNE line(&db);
     if (ReadAtOrAfter<CIDL_STOCK>(line, no, "", 0, 0, 0, 0) && line.GetDE_No() == no)
@@ -134,7 +134,7 @@ void CFDEPOTAPPL::BeforeDelete()
     if (web.GetDE_No() == no) Refuse(FIELD, Id::DE_No);
     CFAGENDA agenda(&db);
     if (ReadAtOrAfter<CIAG_INTERES>(agenda, AGENDA_DEPOTS, noText, 0, 0) &&
-        agenda.GetAG_Domaine() == AGENDA_DEPOTS && std::strcmp(agenda.GetAG_Interes(), noText) == 0)
+        agenda.GetAG_Domaine() == AGENDA_DEPOTS && SameText(agenda.GetAG_Interes(), noText))
         FailRule(CIALMSG_DEPOTAGENDA, name);
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));

@@ -75,8 +75,8 @@ void CFGLOSSAIREAPPL::BeforeUpdate()
 {
     const auto& old = dynamic_cast<const CIAL::CFGLOSSAIRE&>(GetOldValue());
     // A change of domain alone keeps the title unchecked.
-    if (std::strcmp(old.GetGL_Intitule(), GetGL_Intitule()) != 0) CheckTitle();
-    if (std::strcmp(old.GetGL_Raccourci(), GetGL_Raccourci()) != 0) CheckShortcut();
+    if (!SameText(old.GetGL_Intitule(), GetGL_Intitule())) CheckTitle();
+    if (!SameText(old.GetGL_Raccourci(), GetGL_Raccourci())) CheckShortcut();
 }
 
 void CFGLOSSAIREAPPL::BeforeDelete()
@@ -133,9 +133,9 @@ void CFPROTCIALAPPL::BeforeDelete()
 {
     CopyImageFrom(GetOldValue().GetImage());
     char reserved[kResTextSize];
-    if (std::strcmp(GetPR_Nom(), ResGetString(STR_RESERVEDUSER, reserved)) == 0) FailRule(MSG_RESERVEDUSER);
+    if (SameText(GetPR_Nom(), ResGetString(STR_RESERVEDUSER, reserved))) FailRule(MSG_RESERVEDUSER);
     CIAL::CFEPROTCIAL rights(&GetDatabase());
     if (ReadAtOrAfter<CIAL::CIEPCIAL_NOM>(rights, GetPR_Nom(), 0) &&
-        std::strcmp(rights.GetPR_Nom(), GetPR_Nom()) == 0)
+        SameText(rights.GetPR_Nom(), GetPR_Nom()))
         FailRule(MSG_USERHASRIGHTS);
 }

@@ -44,7 +44,7 @@ void CFCONDITIONAPPL::BeforeWrite()
 void CFCONDITIONAPPL::BeforeUpdate()
 {
     const auto& stored = dynamic_cast<const CIAL::CFCONDITION&>(GetOldValue());
-    if (std::strcmp(stored.GetCO_Ref(), GetCO_Ref()) != 0) return BeforeWrite();
+    if (!SameText(stored.GetCO_Ref(), GetCO_Ref())) return BeforeWrite();
     AddSharedFileLock(*this, GetDatabase().GetFile(CIAL::CFARTENUMREF::FILE_NUMBER));
     CheckBeforeWrite();
 }

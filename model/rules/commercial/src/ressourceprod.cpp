@@ -63,7 +63,7 @@ void CFRESSOURCEPRODAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFARTCOMPO operation(&GetDatabase());
     if (ReadAtOrAfter<CIAL::CIAT_CODE>(operation, GetRP_Code()) &&
-        std::strcmp(operation.GetRP_Code(), GetRP_Code()) == 0)
+        SameText(operation.GetRP_Code(), GetRP_Code()))
         FailRule(CIALMSG_RESSOURCEUSED, GetRP_Code(), operation.GetAR_Ref());
 }
 
@@ -110,7 +110,7 @@ void CFARTCOMPOAPPL::CheckComponent(bool)
     itemLock->Lock();
     // The resource of exactly this code: the next one in code order is not it.
     if (!ReadAtOrAfter<CIAL::CIRP_CODE>(resource, GetRP_Code()) ||
-        std::strcmp(resource.GetRP_Code(), GetRP_Code()) != 0 || resource.GetRP_Type() == RESSOURCE_NOCOST)
+        !SameText(resource.GetRP_Code(), GetRP_Code()) || resource.GetRP_Type() == RESSOURCE_NOCOST)
         Refuse(FIELD, Id::RP_Code);
 }
 

@@ -249,7 +249,7 @@ void CFTARIFSELECTAPPL::CheckReferences(short update)
     const CIAL::CFTARIFSELECT* stored =
         update ? &dynamic_cast<const CIAL::CFTARIFSELECT&>(GetOldValue()) : nullptr;
     const char* ref = GetTS_Ref();
-    const bool refChanged = !stored || std::strcmp(stored->GetTS_Ref(), ref) != 0;
+    const bool refChanged = !stored || !SameText(stored->GetTS_Ref(), ref);
     const bool keyChanged =
         refChanged || stored->GetTS_Interes() != interes || stored->GetTF_No() != GetTF_No();
     if (keyChanged && IndexOf<CIAL::CITS_INTERES>(db).Exist(interes, ref, GetTF_No()))
