@@ -79,10 +79,8 @@ void CFCOMPTEABUDGETAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     HoldSection(*this, section, lock);
     CFCOMPTEABUDGETG line(&db);
-    const auto& lines = IndexOf<CICA_BUDGETGCANUM>(db);
-    lines.ReadEqGreater(line, GetN_Analytique(), GetCA_Num(), "");
-    if (!lines.GetFI() && line.GetN_Analytique() == GetN_Analytique() &&
-        SameText(line.GetCA_Num(), GetCA_Num()))
+    if (ReadAtOrAfter<CICA_BUDGETGCANUM>(line, GetN_Analytique(), GetCA_Num(), "") &&
+        line.GetN_Analytique() == GetN_Analytique() && SameText(line.GetCA_Num(), GetCA_Num()))
         Message(CPTAMSG_BUDGETREPARTI, GetCA_Num());
 }
 

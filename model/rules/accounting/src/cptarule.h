@@ -78,6 +78,7 @@ inline bool Empty(const char* text)
 
 using CialRules::IndexOf;
 using CialRules::LockFiles;
+using CialRules::ReadAtOrAfter;
 using CialRules::SameText;
 using CialRules::VracOf;
 

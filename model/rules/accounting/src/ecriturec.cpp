@@ -128,10 +128,8 @@ void CFECRITURECAPPL::BeforeWrite()
     LockReferences(*this);
     CFJMOUV period(&db);
     PERIODLOCKS locks(*this, period);
-    const auto& periods = IndexOf<CIJM_DATE>(db);
-    periods.ReadEqGreater(period, GetJM_Date(), GetJO_Num());
-    if (periods.GetFI() || !SameText(period.GetJO_Num(), GetJO_Num()) ||
-        period.GetJM_Date() != GetJM_Date()) {
+    if (!ReadAtOrAfter<CIJM_DATE>(period, GetJM_Date(), GetJO_Num()) ||
+        !SameText(period.GetJO_Num(), GetJO_Num()) || period.GetJM_Date() != GetJM_Date()) {
         char picture[kResTextSize + 1] = {};
         char month[64] = {};
         const PACKEDDATE date = GetJM_Date();
@@ -188,16 +186,12 @@ void CFECRITURECAPPL::BeforeDelete()
 
     const long no = GetEC_No();
     CFECRITUREA line(&db);
-    const auto& lines = IndexOf<CIEA_LIGNE>(db);
-    lines.ReadEqGreater(line, no, 0, 0);
-    if (!lines.GetFI() && line.GetEC_No() == no) Message(CPTAMSG_ECRITUREA);
+    if (ReadAtOrAfter<CIEA_LIGNE>(line, no, 0, 0) && line.GetEC_No() == no) Message(CPTAMSG_ECRITUREA);
     if (IndexOf<CIRR_ECNO>(db).Exist(no)) Message(CPTAMSG_ECRITUREREV);
     if (IndexOf<CIRT_ECNO>(db).Exist(no)) Message(CPTAMSG_ECRITURETAXE);
     if (IndexOf<CIEE_ECNO>(db).Exist(no)) Message(CPTAMSG_ECRITUREEXTRAIT);
     CFEFINANCIEREC link(&db);
-    const auto& links = IndexOf<CIFC_ECNO>(db);
-    links.ReadEqGreater(link, no, 0);
-    if (!links.GetFI() && link.GetEC_No() == no) Message(CPTAMSG_ECRITUREFIN);
+    if (ReadAtOrAfter<CIFC_ECNO>(link, no, 0) && link.GetEC_No() == no) Message(CPTAMSG_ECRITUREFIN);
 }
 
 void CFECRITURECAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
@@ -335,9 +329,8 @@ void CFJMOUVAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFECRITUREC entry(&db);
-    const auto& entries = IndexOf<CIEC_JOUR>(db);
-    entries.ReadEqGreater(entry, GetJO_Num(), GetJM_Date(), 0, 0, 0);
-    if (!entries.GetFI() && SameText(entry.GetJO_Num(), GetJO_Num()) && entry.GetJM_Date() == GetJM_Date())
+    if (ReadAtOrAfter<CIEC_JOUR>(entry, GetJO_Num(), GetJM_Date(), 0, 0, 0) &&
+        SameText(entry.GetJO_Num(), GetJO_Num()) && entry.GetJM_Date() == GetJM_Date())
         Message(CPTAMSG_PERIODECRITURES, GetJO_Num());
 }
 

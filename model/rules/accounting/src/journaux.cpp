@@ -55,17 +55,13 @@ enum : short {
 bool HasPeriod(VodexObjet::CVXDATABASE& db, const char* journal)
 {
     CFJMOUV period(&db);
-    const auto& byJournal = IndexOf<CIJM_JONUM>(db);
-    byJournal.ReadEqGreater(period, journal, 0);
-    return !byJournal.GetFI() && SameText(period.GetJO_Num(), journal);
+    return ReadAtOrAfter<CIJM_JONUM>(period, journal, 0) && SameText(period.GetJO_Num(), journal);
 }
 
 bool HasFinancial(VodexObjet::CVXDATABASE& db, const char* journal)
 {
     CFFINANCIER header(&db);
-    const auto& byJournal = IndexOf<CIFI_JONUM>(db);
-    byJournal.ReadEqGreater(header, journal);
-    return !byJournal.GetFI() && SameText(header.GetJO_Num(), journal);
+    return ReadAtOrAfter<CIFI_JONUM>(header, journal) && SameText(header.GetJO_Num(), journal);
 }
 
 void CheckTreasuryAccount(CCPTADATABASEAPPL& db, const char* account)
@@ -177,16 +173,14 @@ void CFJOURNAUXAPPL::BeforeDelete()
     if (SameText(dossier.GetJO_NumANIFRS(), code)) Message(CPTAMSG_JOURNALANIFRS, code);
 
     CFEBANQUE account(&db);
-    const auto& accounts = IndexOf<CIEB_JONUM>(db);
-    accounts.ReadEqGreater(account, code, "", "", "", 0);
-    if (!accounts.GetFI() && SameText(account.GetJO_Num(), code)) Message(CPTAMSG_JOURNALBANQUE, code);
+    if (ReadAtOrAfter<CIEB_JONUM>(account, code, "", "", "", 0) && SameText(account.GetJO_Num(), code))
+        Message(CPTAMSG_JOURNALBANQUE, code);
 
     if (HasPeriod(db, code)) Message(CPTAMSG_JOURNALMOUV, code);
 
     CFMODELEA model(&db);
-    const auto& models = IndexOf<CIMA_JONUM>(db);
-    models.ReadEqGreater(model, code, "");
-    if (!models.GetFI() && SameText(model.GetJO_Num(), code)) Message(CPTAMSG_JOURNALMODELEA, code);
+    if (ReadAtOrAfter<CIMA_JONUM>(model, code, "") && SameText(model.GetJO_Num(), code))
+        Message(CPTAMSG_JOURNALMODELEA, code);
 
     VodexObjet::CVXINDEX& links = db.GetFile(CFEFINANCIEREC::FILE_NUMBER).GetIndex(0);
     CFEFINANCIEREC link(&db);

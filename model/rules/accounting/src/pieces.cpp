@@ -147,11 +147,9 @@ void LockShortcutFiles(CFPIECEAPPL& model)
 
 // The header of a line found by an equal-or-greater read (else 27837),
 // then held.
-void HoldHeader(VodexObjet::CVXDATABASE& db, long model, CFPIECE& header, HELDLOCK& lock)
+void HoldHeader(long model, CFPIECE& header, HELDLOCK& lock)
 {
-    const auto& headers = IndexOf<CIPI_NO>(db);
-    headers.ReadEqGreater(header, model);
-    if (headers.GetFI() || header.GetPI_No() != model) Message(CPTAMSG_NOPIECE);
+    if (!ReadAtOrAfter<CIPI_NO>(header, model) || header.GetPI_No() != model) Message(CPTAMSG_NOPIECE);
     lock.Take();
 }
 
@@ -190,9 +188,7 @@ void CFPIECEAPPL::BeforeDelete()
 
     if (IndexOf<CIMA_PINO>(db).Exist(no)) Message(CPTAMSG_MODELEABO, title);
     CFPIECEG line(&db);
-    const auto& lines = IndexOf<CIPG_LIGNE>(db);
-    lines.ReadEqGreater(line, no, 0);
-    if (!lines.GetFI() && line.GetPI_No() == no) Message(CPTAMSG_MODELELIGNES, title);
+    if (ReadAtOrAfter<CIPG_LIGNE>(line, no, 0) && line.GetPI_No() == no) Message(CPTAMSG_MODELELIGNES, title);
 
     const auto& lettrage = VracOf<CPLETTRAGE>(db);
     for (short i = 0; i < LETTRAGE_ENTRIES; ++i) {
@@ -243,7 +239,7 @@ void CFPIECEGAPPL::BeforeWrite()
               {CFCOMPTEG::FILE_NUMBER, CFCOMPTET::FILE_NUMBER, CFTAXE::FILE_NUMBER, CFPIECE::FILE_NUMBER});
     CFPIECE header(&db);
     HELDLOCK lock(*this, header);
-    HoldHeader(db, GetPI_No(), header, lock);
+    HoldHeader(GetPI_No(), header, lock);
 }
 
 void CFPIECEGAPPL::BeforeUpdate()
@@ -265,9 +261,8 @@ void CFPIECEGAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     ReadHeader(db, GetPI_No(), header, lock);
     CFPIECEA analytic(&db);
-    const auto& analytics = IndexOf<CIPA_LIGNE>(db);
-    analytics.ReadEqGreater(analytic, GetPI_No(), GetPG_Ligne(), 0, 0);
-    if (!analytics.GetFI() && analytic.GetPI_No() == GetPI_No() && analytic.GetPG_Ligne() == GetPG_Ligne())
+    if (ReadAtOrAfter<CIPA_LIGNE>(analytic, GetPI_No(), GetPG_Ligne(), 0, 0) &&
+        analytic.GetPI_No() == GetPI_No() && analytic.GetPG_Ligne() == GetPG_Ligne())
         Message(CPTAMSG_LIGNEANALYTIQUE, GetCT_NumCont());
 }
 
@@ -379,7 +374,7 @@ void HoldLineAndHeader(CFPIECEAAPPL& analytic, bool exact)
         line.GetPG_Ligne() != analytic.GetPG_Ligne())
         Message(CPTAMSG_NOLIGNE);
     lineLock.Take();
-    HoldHeader(db, analytic.GetPI_No(), header, headerLock);
+    HoldHeader(analytic.GetPI_No(), header, headerLock);
 }
 
 } // namespace
