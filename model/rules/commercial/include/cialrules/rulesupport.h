@@ -1,5 +1,6 @@
 // What the rule classes of both databases share: how they refuse, the value
-// tests of their setters and the holder of the locks their hooks take.
+// tests of their setters, their reads of indexes and parameter records, and
+// the locks their hooks take.
 //
 //  1. A refusal leaves before anything is stored: an overridden setter tests
 //     the value, then calls the generated setter, which keeps its own length
