@@ -4,6 +4,7 @@
 
 #include "bizutil/nearestaccount.h"
 #include "bizutil/textops.h"
+#include "cialrules/rulesupport.h"
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/p_analytique.h"
 #include "cpta/p_dossier.h"
@@ -11,6 +12,7 @@
 #include "gxcore/failinfo.h"
 
 using namespace CPTA;
+using CialRules::VracOf;
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr size_t kAccountMax = 13;
 
 const CPDOSSIER& Dossier(CCPTADATABASE& db)
 {
-    return dynamic_cast<const CPDOSSIER&>(db.GetVrac(CPDOSSIER::VRAC_NUMBER));
+    return VracOf<CPDOSSIER>(db);
 }
 
 // The rule of general-account numbers with the length L (0 = free).
@@ -52,7 +54,7 @@ short CCPTADATABASEAPPL::CheckCompteANumber(const char* number, short plan, shor
     const size_t n = std::strlen(number);
     if (n == 0) return 0;
     if (n > kAccountMax) return 27786;
-    const CPANALYTIQUE& plans = dynamic_cast<const CPANALYTIQUE&>(GetVrac(CPANALYTIQUE::VRAC_NUMBER));
+    const CPANALYTIQUE& plans = VracOf<CPANALYTIQUE>(*this);
     size_t sum = 0;
     for (short level = 0; level < 6; ++level) sum += plans.GetA_Lg(static_cast<short>(plan - 1), level);
     bool valid;

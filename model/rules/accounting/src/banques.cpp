@@ -34,9 +34,8 @@ enum : short {
 // The bank of an account or contact, found exactly (else 27821) and held.
 template <class R> void HoldBank(R& record, CFBANQUE& bank, HELDLOCK& lock)
 {
-    const auto& banks = IndexOf<CIBQ_NO>(record.GetDatabase());
-    banks.ReadEqGreater(bank, record.GetBQ_No());
-    if (banks.GetFI() || bank.GetBQ_No() != record.GetBQ_No()) Message(CPTAMSG_NOBANQUE);
+    if (!ReadAtOrAfter<CIBQ_NO>(bank, record.GetBQ_No()) || bank.GetBQ_No() != record.GetBQ_No())
+        Message(CPTAMSG_NOBANQUE);
     lock.Take();
 }
 
@@ -48,27 +47,21 @@ template <class R> void ReadBank(R& record, CFBANQUE& bank, HELDLOCK& lock)
 }
 
 // 1 when the journal exists, its record in journal.
-bool FindJournal(VodexObjet::CVXDATABASE& db, const char* code, CFJOURNAUX& journal)
+bool FindJournal(const char* code, CFJOURNAUX& journal)
 {
-    const auto& journals = IndexOf<CIJO_NUM>(db);
-    journals.ReadEqGreater(journal, code);
-    return !journals.GetFI() && Same(journal.GetJO_Num(), code);
+    return ReadAtOrAfter<CIJO_NUM>(journal, code) && SameText(journal.GetJO_Num(), code);
 }
 
 bool HasStatement(VodexObjet::CVXDATABASE& db, long account)
 {
     CFEXTRAIT statement(&db);
-    const auto& statements = IndexOf<CIEX_REF>(db);
-    statements.ReadEqGreater(statement, account, "");
-    return !statements.GetFI() && statement.GetEB_No() == account;
+    return ReadAtOrAfter<CIEX_REF>(statement, account, "") && statement.GetEB_No() == account;
 }
 
 bool HasFinancial(VodexObjet::CVXDATABASE& db, const char* journal)
 {
     CFFINANCIER header(&db);
-    const auto& headers = IndexOf<CIFI_JONUM>(db);
-    headers.ReadEqGreater(header, journal);
-    return !headers.GetFI() && Same(header.GetJO_Num(), journal);
+    return ReadAtOrAfter<CIFI_JONUM>(header, journal) && SameText(header.GetJO_Num(), journal);
 }
 
 } // namespace
@@ -84,14 +77,10 @@ void CFBANQUEAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFEBANQUE account(&db);
-    const auto& accounts = IndexOf<CIEB_COMPTE>(db);
-    accounts.ReadEqGreater(account, GetBQ_No(), "", "", "", 0);
-    if (!accounts.GetFI() && account.GetBQ_No() == GetBQ_No())
+    if (ReadAtOrAfter<CIEB_COMPTE>(account, GetBQ_No(), "", "", "", 0) && account.GetBQ_No() == GetBQ_No())
         Message(CPTAMSG_BANQUECOMPTES, GetBQ_Abrege(), GetBQ_Intitule());
     CFCONTACTB contact(&db);
-    const auto& contacts = IndexOf<CICB_NOM>(db);
-    contacts.ReadEqGreater(contact, GetBQ_No(), "");
-    if (!contacts.GetFI() && contact.GetBQ_No() == GetBQ_No())
+    if (ReadAtOrAfter<CICB_NOM>(contact, GetBQ_No(), "") && contact.GetBQ_No() == GetBQ_No())
         Message(CPTAMSG_BANQUECONTACTS, GetBQ_Abrege(), GetBQ_Intitule());
 }
 
@@ -126,12 +115,7 @@ void CFBANQUEAPPL::SetBQ_Remise(short value)
 }
 
 // The transfer-order options: each 0 or 1.
-#define BANQUE_FLAG(FIELD)                                                                                   \
-    void CFBANQUEAPPL::Set##FIELD(short value)                                                               \
-    {                                                                                                        \
-        Range(value, 0, 1, Id::FIELD);                                                                       \
-        CFBANQUE::Set##FIELD(value);                                                                         \
-    }
+#define BANQUE_FLAG(NAME) CIALRULES_RANGE_SETTER(CFBANQUEAPPL, CFBANQUE, NAME, 0, 1, FIELD)
 BANQUE_FLAG(BQ_BordRemise)
 BANQUE_FLAG(BQ_Achat)
 BANQUE_FLAG(BQ_DOAdresse)
@@ -195,7 +179,7 @@ void CFEBANQUEAPPL::BeforeWrite()
     HoldBank(*this, bank, lock);
     if (Empty(GetJO_Num())) return;
     CFJOURNAUX journal(&db);
-    if (!FindJournal(db, GetJO_Num(), journal)) Message(CPTAMSG_NOJOURNAL, GetJO_Num());
+    if (!FindJournal(GetJO_Num(), journal)) Message(CPTAMSG_NOJOURNAL, GetJO_Num());
     if (journal.GetJO_Type() != JOURNAL_TRESORERIE) Message(CPTAMSG_NOTTRESORERIE, GetJO_Num());
 }
 
@@ -212,11 +196,10 @@ void CFEBANQUEAPPL::BeforeUpdate()
         if (HasStatement(db, GetEB_No())) Message(CPTAMSG_DEVISECHANGED);
         if (!Empty(old.GetJO_Num()) && HasFinancial(db, old.GetJO_Num())) Message(CPTAMSG_DEVISECHANGED);
     }
-    if (!Same(GetJO_Num(), old.GetJO_Num()) && HasFinancial(db, old.GetJO_Num()))
+    if (!SameText(GetJO_Num(), old.GetJO_Num()) && HasFinancial(db, old.GetJO_Num()))
         Message(CPTAMSG_JOURNALFINANCIER);
     CFJOURNAUX journal(&db);
-    if (!Empty(GetJO_Num()) && !FindJournal(db, GetJO_Num(), journal))
-        Message(CPTAMSG_NOJOURNAL, GetJO_Num());
+    if (!Empty(GetJO_Num()) && !FindJournal(GetJO_Num(), journal)) Message(CPTAMSG_NOJOURNAL, GetJO_Num());
 }
 
 void CFEBANQUEAPPL::BeforeDelete()

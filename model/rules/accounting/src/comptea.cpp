@@ -48,7 +48,7 @@ template <class I, class R> bool Named(VodexObjet::CVXDATABASE& db, R& record, s
 {
     const I& index = IndexOf<I>(db);
     index.ReadEqGreater(record, plan, number, "");
-    return !index.GetFI() && record.GetN_Analytique() == plan && Same(record.GetCA_Num(), number);
+    return !index.GetFI() && record.GetN_Analytique() == plan && SameText(record.GetCA_Num(), number);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ void CFCOMPTEAAPPL::BeforeUpdate()
 {
     LockFiles(*this, {CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER});
     const auto& old = dynamic_cast<const CFCOMPTEA&>(GetOldValue());
-    if (!Same(GetCA_Raccourci(), old.GetCA_Raccourci())) CheckShortcut(*this);
+    if (!SameText(GetCA_Raccourci(), old.GetCA_Raccourci())) CheckShortcut(*this);
 }
 
 void CFCOMPTEAAPPL::BeforeDelete()
@@ -109,7 +109,7 @@ void CFCOMPTEAAPPL::BeforeDelete()
         Message(CPTAMSG_SECTIONCOMPTET, number, tiers.GetCT_Num());
 
     const auto& plans = VracOf<CPANALYTIQUE>(db);
-    if (plan >= 1 && plan <= 11 && Same(plans.GetCA_Num(static_cast<short>(plan - 1)), number))
+    if (plan >= 1 && plan <= 11 && SameText(plans.GetCA_Num(static_cast<short>(plan - 1)), number))
         Message(CPTAMSG_SECTIONATTENTE, number, plans.GetA_Intitule(static_cast<short>(plan - 1)));
 }
 
@@ -139,8 +139,7 @@ void CFCOMPTEAAPPL::SetCA_Type(short value)
 
 void CFCOMPTEAAPPL::SetCA_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::CA_Raccourci);
-    Alnum(value, Id::CA_Raccourci);
+    CheckShortcutForm(value, Id::CA_Raccourci);
     CFCOMPTEA::SetCA_Raccourci(value);
 }
 

@@ -79,9 +79,8 @@ void CFCOMPTEABUDGETAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     HoldSection(*this, section, lock);
     CFCOMPTEABUDGETG line(&db);
-    const auto& lines = IndexOf<CICA_BUDGETGCANUM>(db);
-    lines.ReadEqGreater(line, GetN_Analytique(), GetCA_Num(), "");
-    if (!lines.GetFI() && line.GetN_Analytique() == GetN_Analytique() && Same(line.GetCA_Num(), GetCA_Num()))
+    if (ReadAtOrAfter<CICA_BUDGETGCANUM>(line, GetN_Analytique(), GetCA_Num(), "") &&
+        line.GetN_Analytique() == GetN_Analytique() && SameText(line.GetCA_Num(), GetCA_Num()))
         Message(CPTAMSG_BUDGETREPARTI, GetCA_Num());
 }
 
@@ -138,7 +137,7 @@ void CFCOMPTEABUDGETGAPPL::BeforeUpdate()
     HELDLOCK lock(*this, section);
     HoldSection(*this, section, lock);
     const auto& old = dynamic_cast<const CFCOMPTEABUDGETG&>(GetOldValue());
-    if (!Same(GetCA_Num(), old.GetCA_Num())) Message(CPTAMSG_SECTIONCHANGED);
+    if (!SameText(GetCA_Num(), old.GetCA_Num())) Message(CPTAMSG_SECTIONCHANGED);
     if (GetN_Analytique() != old.GetN_Analytique()) Message(CPTAMSG_PLANCHANGED);
     CheckAccount(*this);
 }

@@ -37,19 +37,16 @@
 #include "cptarules/f_comptegappl.h"
 #include "cptarules/p_natureappl.h"
 #include "gxtk/base/restext.h"
-#include "keysearch.h"
+#include "hookreads.h"
+#include "shortcuts.h"
 
 using namespace CPTA;
 using namespace cptarule;
-using keysearch::Exists;
-using keysearch::FirstAtOrAfter;
 
 namespace {
 
 enum : short {
-    MSG_SHORTCUTCOMPTEG = 27714, // the shortcut of a general account: the shortcut
-    MSG_SHORTCUTPIECE = 27715,   // of an entry model
-    MSG_SHORTCUTMODELEG = 27716, // of a distribution model
+    MSG_SHORTCUTCOMPTEG = 27714, // the shortcut of another general account: the shortcut
     MSG_NOCOMPTER = 27720,       // no reporting account: the number
     MSG_NOTAXE = 27721,          // no tax code: the code
     STR_NEWACCOUNT = 28901,      // the name of an account made from its number
@@ -81,13 +78,6 @@ enum : short {
     USED_EFINANCIER = 28916,
 };
 
-// The shortcut is no entry model's nor distribution model's.
-void CheckModelShortcuts(VodexObjet::CVXDATABASE& db, const char* shortcut)
-{
-    if (Exists<CIPI_RACC>(db, shortcut)) Message(MSG_SHORTCUTPIECE, shortcut);
-    if (Exists<CIMG_RACC>(db, shortcut)) Message(MSG_SHORTCUTMODELEG, shortcut);
-}
-
 void CheckCompteR(VodexObjet::CVXDATABASE& db, const char* crNum)
 {
     if (!Empty(crNum) && !Exists<CICR_TYPE>(db, short(0), crNum)) Message(MSG_NOCOMPTER, crNum);
@@ -101,7 +91,7 @@ void CheckTaxe(VodexObjet::CVXDATABASE& db, const char* taCode)
 void CheckAccountingReferences(VodexObjet::CVXDATABASE& db, const char* num)
 {
     auto refuse = [num](short code) { Message(code, num); };
-    auto sameCg = [num](const auto& r) { return Same(r.GetCG_Num(), num); };
+    auto sameCg = [num](const auto& r) { return SameText(r.GetCG_Num(), num); };
     if (Exists<CIEG_CXNUM>(db, short(0), num)) refuse(USED_EMODELEG);
     if (Exists<CITA_CGNUM>(db, num)) refuse(USED_TAXE);
     if (Exists<CIET_CGNUM>(db, num)) refuse(USED_ETAXE);
@@ -118,29 +108,30 @@ void CheckAccountingReferences(VodexObjet::CVXDATABASE& db, const char* num)
     if (FirstAtOrAfter<CICT_CGNUM, CFCOMPTETG>(db, sameCg, num, "")) refuse(USED_COMPTETG);
     if (FirstAtOrAfter<CICG_ACGNUM, CFCOMPTEGA>(db, sameCg, num, short(0), "")) refuse(USED_COMPTEGA);
     if (FirstAtOrAfter<CIEF_CGNUM, CFECRITUREF>(db, sameCg, num, PACKEDDATE(0), "")) refuse(USED_ECRITUREF);
-    if (keysearch::AnyRecord<CIRT_ECNO, CFREGTAXE>(db, [num](const CFREGTAXE& r) {
+    if (AnyRecord<CIRT_ECNO, CFREGTAXE>(db, [num](const CFREGTAXE& r) {
             for (short i = 0; i < 5; ++i)
-                if (Same(r.GetCG_Num(i), num)) return true;
+                if (SameText(r.GetCG_Num(i), num)) return true;
             return false;
         }))
         refuse(USED_REGTAXE);
-    if (keysearch::AnyRecord<CIEF_FINO, CFEFINANCIER>(db, sameCg)) refuse(USED_EFINANCIER);
+    if (AnyRecord<CIEF_FINO, CFEFINANCIER>(db, sameCg)) refuse(USED_EFINANCIER);
 }
 
 void CheckCommercialReferences(CFCOMPTEGAPPL& account, CCIALDATABASEAPPL& cial, const char* num)
 {
-    keysearch::LockFiles(account, cial, CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFCREGLEMENT::FILE_NUMBER,
-                         CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFFAMCOMPTA::FILE_NUMBER,
-                         CIAL::CFARTCOMPTA::FILE_NUMBER);
+    LockFiles(account, cial,
+              {CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFCREGLEMENT::FILE_NUMBER,
+               CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFFAMCOMPTA::FILE_NUMBER,
+               CIAL::CFARTCOMPTA::FILE_NUMBER});
     if (Exists<CIAL::CIDO_CGNUM>(cial, num)) Message(USED_DOCENTETE, num);
     if (Exists<CIAL::CIRG_CGNUM>(cial, num) || Exists<CIAL::CIRG_NUMCONT>(cial, num))
         Message(USED_CREGLEMENT, num);
     if (Exists<CIAL::CIAE_CGNUM>(cial, num)) Message(USED_ABOENTETE, num);
-    if (keysearch::AnyRecord<CIAL::CIFCP_CODE, CIAL::CFFAMCOMPTA>(
-            cial, [num](const CIAL::CFFAMCOMPTA& r) { return Same(r.GetCPT_CompteG(), num); }))
+    if (AnyRecord<CIAL::CIFCP_CODE, CIAL::CFFAMCOMPTA>(
+            cial, [num](const CIAL::CFFAMCOMPTA& r) { return SameText(r.GetCPT_CompteG(), num); }))
         Message(USED_FAMCOMPTA, num);
-    if (keysearch::AnyRecord<CIAL::CIACP_REF, CIAL::CFARTCOMPTA>(
-            cial, [num](const CIAL::CFARTCOMPTA& r) { return Same(r.GetCPT_CompteG(), num); }))
+    if (AnyRecord<CIAL::CIACP_REF, CIAL::CFARTCOMPTA>(
+            cial, [num](const CIAL::CFARTCOMPTA& r) { return SameText(r.GetCPT_CompteG(), num); }))
         Message(USED_ARTCOMPTA, num);
 }
 
@@ -161,13 +152,10 @@ void CFCOMPTEGAPPL::ValidFields()
 void CFCOMPTEGAPPL::BeforeWrite()
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER});
     if (short c = db.CheckCompteGNumber(GetCG_Num(), GetCG_Type())) Message(c, GetCG_Num());
-    const char* shortcut = GetCG_Raccourci();
-    if (!Empty(shortcut)) {
-        if (Exists<CICG_RACC>(db, shortcut)) Message(MSG_SHORTCUTCOMPTEG, shortcut);
-        CheckModelShortcuts(db, shortcut);
-    }
+    CheckShortcutFree(db, GetCG_Raccourci(),
+                      {SHORTCUTOWNER::COMPTEG, SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     CheckCompteR(db, GetCR_Num());
     CheckTaxe(db, GetTA_Code());
 }
@@ -175,31 +163,31 @@ void CFCOMPTEGAPPL::BeforeWrite()
 void CFCOMPTEGAPPL::BeforeUpdate()
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTER::FILE_NUMBER, CFPIECE::FILE_NUMBER, CFTAXE::FILE_NUMBER});
     const auto& old = dynamic_cast<const CFCOMPTEG&>(GetOldValue());
     const char* shortcut = GetCG_Raccourci();
-    if (!Same(shortcut, old.GetCG_Raccourci()) && !Empty(shortcut)) {
-        const CICG_RACC& racc = keysearch::Index<CICG_RACC>(db);
+    if (!SameText(shortcut, old.GetCG_Raccourci()) && !Empty(shortcut)) {
+        const CICG_RACC& racc = IndexOf<CICG_RACC>(db);
         if (racc.Exist(shortcut)) {
             CFCOMPTEG other(&db);
             racc.ReadEqual(other, shortcut);
             if (other.GetPos() != GetPos()) Message(MSG_SHORTCUTCOMPTEG, shortcut);
         }
-        CheckModelShortcuts(db, shortcut);
+        CheckShortcutFree(db, shortcut, {SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     }
-    if (!Same(GetCR_Num(), old.GetCR_Num())) CheckCompteR(db, GetCR_Num());
-    if (!Same(GetTA_Code(), old.GetTA_Code())) CheckTaxe(db, GetTA_Code());
+    if (!SameText(GetCR_Num(), old.GetCR_Num())) CheckCompteR(db, GetCR_Num());
+    if (!SameText(GetTA_Code(), old.GetTA_Code())) CheckTaxe(db, GetTA_Code());
 }
 
 void CFCOMPTEGAPPL::BeforeDelete()
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTEGNOTE::FILE_NUMBER, CFCOMPTEGBUDGET::FILE_NUMBER,
-                         CFCOMPTEGA::FILE_NUMBER, CFCOMPTEABUDGETG::FILE_NUMBER, CFCOMPTET::FILE_NUMBER,
-                         CFCOMPTETG::FILE_NUMBER, CFTAXE::FILE_NUMBER, CFETAXE::FILE_NUMBER,
-                         CFJOURNAUX::FILE_NUMBER, CFMODELEG::FILE_NUMBER, CFEBUDGET::FILE_NUMBER,
-                         CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER, CFECRITURER::FILE_NUMBER,
-                         CFECRITUREF::FILE_NUMBER, CFEFINANCIER::FILE_NUMBER);
+    LockFiles(*this, db,
+              {CFCOMPTEGNOTE::FILE_NUMBER, CFCOMPTEGBUDGET::FILE_NUMBER, CFCOMPTEGA::FILE_NUMBER,
+               CFCOMPTEABUDGETG::FILE_NUMBER, CFCOMPTET::FILE_NUMBER, CFCOMPTETG::FILE_NUMBER,
+               CFTAXE::FILE_NUMBER, CFETAXE::FILE_NUMBER, CFJOURNAUX::FILE_NUMBER, CFMODELEG::FILE_NUMBER,
+               CFEBUDGET::FILE_NUMBER, CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER,
+               CFECRITURER::FILE_NUMBER, CFECRITUREF::FILE_NUMBER, CFEFINANCIER::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     if (GetCG_Type() != 0) return;
     CheckAccountingReferences(db, GetCG_Num());
@@ -215,7 +203,7 @@ void CFCOMPTEGAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
 void CFCOMPTEGAPPL::InitFromNumber(const char* number, short adjust)
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    const auto& dossier = dynamic_cast<const CPDOSSIER&>(db.GetVrac(CPDOSSIER::VRAC_NUMBER));
+    const auto& dossier = VracOf<CPDOSSIER>(db);
     Clear();
     char num[Len::CG_Num + 1] = {};
     std::strncpy(num, number ? number : "", Len::CG_Num - 1);
@@ -232,7 +220,7 @@ void CFCOMPTEGAPPL::InitFromNumber(const char* number, short adjust)
     CFCOMPTEG::SetCG_Classement(sort);
     CFCOMPTEG::SetCG_Saut(1);
     NatureCompteEntry range = {};
-    const auto& natures = dynamic_cast<const CPNATURE&>(db.GetVrac(CPNATURE::VRAC_NUMBER));
+    const auto& natures = VracOf<CPNATURE>(db);
     const short nature = FindNatureCompte(natures, num, &range);
     CFCOMPTEG::SetN_Nature(nature);
     PACKEDDATE today = 0;
@@ -298,8 +286,7 @@ void CFCOMPTEGAPPL::SetTA_Code(const char* value)
 
 void CFCOMPTEGAPPL::SetCG_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::CG_Raccourci);
-    Alnum(value, Id::CG_Raccourci);
+    CheckShortcutForm(value, Id::CG_Raccourci);
     CFCOMPTEG::SetCG_Raccourci(value);
 }
 
@@ -309,12 +296,8 @@ void CFCOMPTEGAPPL::SetCG_DateCreate(PACKEDDATE value)
     CFCOMPTEG::SetCG_DateCreate(value);
 }
 
-#define CFCOMPTEGAPPL_RANGE(FIELD, LO, HI)                                                                   \
-    void CFCOMPTEGAPPL::Set##FIELD(short value)                                                              \
-    {                                                                                                        \
-        Range(value, LO, HI, Id::FIELD);                                                                     \
-        CFCOMPTEG::Set##FIELD(value);                                                                        \
-    }
+#define CFCOMPTEGAPPL_RANGE(NAME, LO, HI)                                                                    \
+    CIALRULES_RANGE_SETTER(CFCOMPTEGAPPL, CFCOMPTEG, NAME, LO, HI, FIELD)
 CFCOMPTEGAPPL_RANGE(N_Nature, 0, 14)
 CFCOMPTEGAPPL_RANGE(CG_Report, 0, 2)
 CFCOMPTEGAPPL_RANGE(CG_Saut, 0, 99)

@@ -1,6 +1,8 @@
 // The records that hang on a general detail account: its analytic
 // distribution, the analytic distribution of its budget, its budget and its
 // note. The account must exist and is held while one of them is written.
+#include <optional>
+
 #include "cpta/f_comptea_indexes.h"
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/f_comptegbudgeta_indexes.h"
@@ -11,7 +13,7 @@
 #include "cptarules/f_comptegbudgetappl.h"
 #include "cptarules/f_comptegnoteappl.h"
 #include "gxtk/text/realnum.h"
-#include "keysearch.h"
+#include "hookreads.h"
 
 using namespace CPTA;
 using namespace cptarule;
@@ -35,32 +37,32 @@ bool IsZero(double v)
 // created where the hook names it, the files locked at once.
 struct ACCOUNTHOLD {
     CFCOMPTEG account;
-    VodexObjet::CVXLOCK* lock = nullptr;
+    std::optional<HELDLOCK> lock;
     explicit ACCOUNTHOLD(VodexObjet::CVXDATABASE& db) : account(&db) {}
-    void Create(VodexObjet::CVXRECORD& record) { lock = keysearch::HeldRecordLock(record, account); }
+    void Create(VodexObjet::CVXRECORD& record) { lock.emplace(record, account); }
     // Insert: the detail account of that number, else the message.
     void ReadNearest(VodexObjet::CVXRECORD& record, const char* num)
     {
         if (!GetRecordCptaDatabase(record).ReadCompteGNearest(num, 0, &account)) Message(MSG_NOCOMPTEG, num);
-        lock->Lock();
+        lock->Take();
     }
     // Rewrite and delete: the account must still be there.
     void ReadExact(VodexObjet::CVXDATABASE& db, const char* num)
     {
-        keysearch::Index<CICG_TYPE>(db).ReadEqual(account, 0, num);
-        lock->Lock();
+        IndexOf<CICG_TYPE>(db).ReadEqual(account, 0, num);
+        lock->Take();
     }
 };
 
 void CheckSection(VodexObjet::CVXDATABASE& db, short plan, const char* section)
 {
-    if (!keysearch::Exists<CICA_TYPE>(db, plan, short(0), section)) Message(MSG_NOSECTION, section);
+    if (!Exists<CICA_TYPE>(db, plan, short(0), section)) Message(MSG_NOSECTION, section);
 }
 
 // The distributions' rewrite: account and plan kept, the section exists.
 template <class R> void CheckDistributionUpdate(const R& record, const R& old)
 {
-    if (!Same(old.GetCG_Num(), record.GetCG_Num())) Message(MSG_CGCHANGED);
+    if (!SameText(old.GetCG_Num(), record.GetCG_Num())) Message(MSG_CGCHANGED);
     if (old.GetN_Analytique() != record.GetN_Analytique()) Message(MSG_PLANCHANGED);
 }
 
@@ -84,7 +86,7 @@ void CFCOMPTEGAAPPL::BeforeWrite()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ACCOUNTHOLD hold(db);
-    keysearch::LockFiles(*this, db, CFCOMPTEG::FILE_NUMBER, CFCOMPTEA::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTEG::FILE_NUMBER, CFCOMPTEA::FILE_NUMBER});
     hold.Create(*this);
     hold.ReadNearest(*this, GetCG_Num());
     CheckSection(db, GetN_Analytique(), GetCA_Num());
@@ -94,7 +96,7 @@ void CFCOMPTEGAAPPL::BeforeUpdate()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ACCOUNTHOLD hold(db);
-    keysearch::LockFiles(*this, db, CFCOMPTEA::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTEA::FILE_NUMBER});
     hold.Create(*this);
     hold.ReadExact(db, GetCG_Num());
     CheckDistributionUpdate<CFCOMPTEGA>(*this, dynamic_cast<const CFCOMPTEGA&>(GetOldValue()));
@@ -155,7 +157,7 @@ void CFCOMPTEGBUDGETAAPPL::BeforeWrite()
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ACCOUNTHOLD hold(db);
     hold.Create(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTEG::FILE_NUMBER, CFCOMPTEA::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTEG::FILE_NUMBER, CFCOMPTEA::FILE_NUMBER});
     hold.ReadNearest(*this, GetCG_Num());
     CheckSection(db, GetN_Analytique(), GetCA_Num());
 }
@@ -164,7 +166,7 @@ void CFCOMPTEGBUDGETAAPPL::BeforeUpdate()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ACCOUNTHOLD hold(db);
-    keysearch::LockFiles(*this, db, CFCOMPTEA::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTEA::FILE_NUMBER});
     hold.Create(*this);
     hold.ReadExact(db, GetCG_Num());
     CheckDistributionUpdate<CFCOMPTEGBUDGETA>(*this, dynamic_cast<const CFCOMPTEGBUDGETA&>(GetOldValue()));
@@ -213,7 +215,7 @@ void CFCOMPTEGBUDGETAPPL::BeforeWrite()
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ACCOUNTHOLD hold(db);
     hold.Create(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTEG::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTEG::FILE_NUMBER});
     hold.ReadNearest(*this, GetCG_Num());
 }
 
@@ -229,13 +231,13 @@ void CFCOMPTEGBUDGETAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ACCOUNTHOLD hold(db);
-    keysearch::LockFiles(*this, db, CFCOMPTEGBUDGETA::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTEGBUDGETA::FILE_NUMBER});
     hold.Create(*this);
     CopyImageFrom(GetOldValue().GetImage());
     hold.ReadExact(db, GetCG_Num());
     const char* num = GetCG_Num();
-    if (keysearch::FirstAtOrAfter<CICG_BUDGETACGNUM, CFCOMPTEGBUDGETA>(
-            db, [num](const CFCOMPTEGBUDGETA& r) { return Same(r.GetCG_Num(), num); }, num, short(0), ""))
+    if (FirstAtOrAfter<CICG_BUDGETACGNUM, CFCOMPTEGBUDGETA>(
+            db, [num](const CFCOMPTEGBUDGETA& r) { return SameText(r.GetCG_Num(), num); }, num, short(0), ""))
         Message(MSG_HASBUDGETA, num);
 }
 
@@ -262,7 +264,7 @@ void CFCOMPTEGNOTEAPPL::BeforeWrite()
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ACCOUNTHOLD hold(db);
     hold.Create(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTEG::FILE_NUMBER);
+    LockFiles(*this, db, {CFCOMPTEG::FILE_NUMBER});
     hold.ReadNearest(*this, GetCG_Num());
 }
 

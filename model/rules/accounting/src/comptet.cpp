@@ -39,28 +39,24 @@
 #include "cptarules/cptadatabase.h"
 #include "cptarules/f_comptetappl.h"
 #include "cptarules/f_enumstatappl.h"
-#include "keysearch.h"
+#include "hookreads.h"
+#include "shortcuts.h"
 
 using namespace CPTA;
 using namespace cptarule;
-using keysearch::Exists;
-using keysearch::FirstAtOrAfter;
 
 namespace {
 
 enum : short {
-    MSG_NOSECTION = 27702,       // no analytic section: the section
-    MSG_STATCHANGED = 27713,     // a value moved to another statistics field
-    MSG_SHORTCUTPIECE = 27715,   // the shortcut of an entry model: the shortcut
-    MSG_SHORTCUTMODELEG = 27716, // of a distribution model
-    MSG_SHORTCUTCOMPTET = 27718, // of another third party
-    MSG_NOBANQUET = 27751,       // no bank details of that number: the number
-    MSG_NOPAYEUR = 27752,        // no paying account: the number
-    MSG_NOREPRESENT = 27753,     // no representative: the number
-    MSG_NODEPOT = 27754,         // no depot: the number
-    MSG_NOCOMPTEG = 27793,       // no detail general account: the number
-    MSG_NOMODELER = 27835,       // no payment model
-    MSG_NOSECTIONIFRS = 28953,   // no section of the second plan: the section
+    MSG_NOSECTION = 27702,     // no analytic section: the section
+    MSG_STATCHANGED = 27713,   // a value moved to another statistics field
+    MSG_NOBANQUET = 27751,     // no bank details of that number: the number
+    MSG_NOPAYEUR = 27752,      // no paying account: the number
+    MSG_NOREPRESENT = 27753,   // no representative: the number
+    MSG_NODEPOT = 27754,       // no depot: the number
+    MSG_NOCOMPTEG = 27793,     // no detail general account: the number
+    MSG_NOMODELER = 27835,     // no payment model
+    MSG_NOSECTIONIFRS = 28953, // no section of the second plan: the section
 };
 
 // Who still names an account of a third party: argument the account.
@@ -92,12 +88,6 @@ enum : short {
     USED_MODELE = 28954,
 };
 
-void CheckShortcut(VodexObjet::CVXDATABASE& db, const char* shortcut)
-{
-    if (Exists<CIPI_RACC>(db, shortcut)) Message(MSG_SHORTCUTPIECE, shortcut);
-    if (Exists<CIMG_RACC>(db, shortcut)) Message(MSG_SHORTCUTMODELEG, shortcut);
-}
-
 } // namespace
 
 class COMPTETCHECKS {
@@ -106,17 +96,14 @@ public:
 
     void LockReferred()
     {
-        keysearch::LockFiles(r, db, CFCOMPTEG::FILE_NUMBER, CFCOMPTEA::FILE_NUMBER, CFBANQUET::FILE_NUMBER,
-                             CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER);
-    }
-    void ShortcutOfThirdParties()
-    {
-        if (Exists<CICT_RACC>(db, r.GetCT_Raccourci())) Message(MSG_SHORTCUTCOMPTET, r.GetCT_Raccourci());
+        LockFiles(r, db,
+                  {CFCOMPTEG::FILE_NUMBER, CFCOMPTEA::FILE_NUMBER, CFBANQUET::FILE_NUMBER,
+                   CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER});
     }
     void Payer(bool ownNumberPasses)
     {
         const char* payer = r.GetCT_NumPayeur();
-        if (Empty(payer) || (ownNumberPasses && Same(payer, r.GetCT_Num()))) return;
+        if (Empty(payer) || (ownNumberPasses && SameText(payer, r.GetCT_Num()))) return;
         if (!Exists<CICT_NUM>(db, payer)) Message(MSG_NOPAYEUR, payer);
     }
     // What both an insert and a rewrite test after the shortcut and payer.
@@ -133,7 +120,7 @@ public:
         if (r.GetMR_No() != 0 && !Exists<CIMR_NO>(db, r.GetMR_No())) Message(MSG_NOMODELER);
         CCIALDATABASEAPPL* cial = db.GetCialBase();
         if (!cial) return;
-        keysearch::LockFiles(r, *cial, CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER);
+        LockFiles(r, *cial, {CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER});
         if (r.GetRE_No() != 0 && !Exists<CIAL::CIRE_NO>(*cial, r.GetRE_No()))
             Message(MSG_NOREPRESENT, int(r.GetRE_No()));
         if (r.GetDE_No() != 0 && !Exists<CIAL::CIDE_NO>(*cial, r.GetDE_No()))
@@ -144,16 +131,16 @@ public:
     {
         const char* num = r.GetCT_Num();
         auto refuse = [num](short code) { Message(code, num); };
-        auto sameCt = [num](const auto& x) { return Same(x.GetCT_Num(), num); };
+        auto sameCt = [num](const auto& x) { return SameText(x.GetCT_Num(), num); };
         {
             // The account may be its own payer, never another's.
             CFCOMPTET work(&db);
-            const CICT_NUMPAYEUR& payers = keysearch::Index<CICT_NUMPAYEUR>(db);
+            const CICT_NUMPAYEUR& payers = IndexOf<CICT_NUMPAYEUR>(db);
             payers.ReadEqGreater(work, num);
-            if (!payers.GetFI() && Same(work.GetCT_NumPayeur(), num)) {
-                if (!Same(work.GetCT_Num(), num)) refuse(USED_PAYEUR);
+            if (!payers.GetFI() && SameText(work.GetCT_NumPayeur(), num)) {
+                if (!SameText(work.GetCT_Num(), num)) refuse(USED_PAYEUR);
                 payers.Next(&work);
-                if (!payers.GetFI() && Same(work.GetCT_NumPayeur(), num)) refuse(USED_PAYEUR);
+                if (!payers.GetFI() && SameText(work.GetCT_NumPayeur(), num)) refuse(USED_PAYEUR);
             }
         }
         if (FirstAtOrAfter<CIEC_CTNUM, CFECRITUREC>(db, sameCt, num, PACKEDDATE(0), short(0), ""))
@@ -167,40 +154,42 @@ public:
         if (FirstAtOrAfter<CICT_NOM, CFCONTACTT>(db, sameCt, num, "")) refuse(USED_CONTACTT);
         if (Exists<CIMECOMPTET_FICHIER>(db, num)) refuse(USED_MEDIA);
         if (FirstAtOrAfter<CICM_CREATOR, CFCOMPTETMODELE>(db, sameCt, num, 0L, short(0))) refuse(USED_MODELE);
-        if (keysearch::AnyRecord<CIEF_FINO, CFEFINANCIER>(db, sameCt)) refuse(USED_EFINANCIER);
+        if (AnyRecord<CIEF_FINO, CFEFINANCIER>(db, sameCt)) refuse(USED_EFINANCIER);
     }
 
     void CommercialReferences(CCIALDATABASEAPPL& cial)
     {
         using namespace CIAL;
-        keysearch::LockFiles(r, cial, CFDOCENTETE::FILE_NUMBER, CFTARIFSELECT::FILE_NUMBER,
-                             CFAGENDA::FILE_NUMBER, CFARTFOURNISS::FILE_NUMBER, CFFAMFOURNISS::FILE_NUMBER,
-                             CFARTCLIENT::FILE_NUMBER, CFFAMCLIENT::FILE_NUMBER, CFCREGLEMENT::FILE_NUMBER,
-                             CFABONNEMENT::FILE_NUMBER, CFABOENTETE::FILE_NUMBER,
-                             CFTICKETARCHIVE::FILE_NUMBER, CFCDEATTENTETE::FILE_NUMBER,
-                             CFCAISSE::FILE_NUMBER);
+        LockFiles(r, cial,
+                  {CFDOCENTETE::FILE_NUMBER, CFTARIFSELECT::FILE_NUMBER, CFAGENDA::FILE_NUMBER,
+                   CFARTFOURNISS::FILE_NUMBER, CFFAMFOURNISS::FILE_NUMBER, CFARTCLIENT::FILE_NUMBER,
+                   CFFAMCLIENT::FILE_NUMBER, CFCREGLEMENT::FILE_NUMBER, CFABONNEMENT::FILE_NUMBER,
+                   CFABOENTETE::FILE_NUMBER, CFTICKETARCHIVE::FILE_NUMBER, CFCDEATTENTETE::FILE_NUMBER,
+                   CFCAISSE::FILE_NUMBER});
         const char* num = r.GetCT_Num();
         auto refuse = [num](short code) { Message(code, num); };
-        auto sameCt = [num](const auto& x) { return Same(x.GetCT_Num(), num); };
+        auto sameCt = [num](const auto& x) { return SameText(x.GetCT_Num(), num); };
         for (short domain : {0, 1, 3}) {
             auto same = [num, domain](const CFDOCENTETE& d) {
-                return Same(d.GetDO_Tiers(), num) && d.GetDO_Domaine() == domain;
+                return SameText(d.GetDO_Tiers(), num) && d.GetDO_Domaine() == domain;
             };
             if (FirstAtOrAfter<CIDO_TIERS, CFDOCENTETE>(cial, same, domain, num, PACKEDDATE(0), short(0), ""))
                 refuse(USED_DOCENTETE);
         }
-        auto samePayer = [num](const auto& x) { return Same(x.GetCT_NumPayeur(), num); };
+        auto samePayer = [num](const auto& x) { return SameText(x.GetCT_NumPayeur(), num); };
         if (FirstAtOrAfter<CIDO_NUM, CFDOCENTETE>(cial, samePayer, num)) refuse(USED_DOCENTETE);
         if (FirstAtOrAfter<CITS_INTERES, CFTARIFSELECT>(
                 cial,
-                [num](const CFTARIFSELECT& t) { return Same(t.GetTS_Ref(), num) && t.GetTS_Interes() == 3; },
+                [num](const CFTARIFSELECT& t) {
+                    return SameText(t.GetTS_Ref(), num) && t.GetTS_Interes() == 3;
+                },
                 short(3), num, 0L))
             refuse(USED_TARIFSELECT);
         auto agenda = [&](short domain) {
             return FirstAtOrAfter<CIAG_INTERES, CFAGENDA>(
                 cial,
                 [num, domain](const CFAGENDA& a) {
-                    return Same(a.GetAG_Interes(), num) && a.GetAG_Domaine() == domain;
+                    return SameText(a.GetAG_Interes(), num) && a.GetAG_Domaine() == domain;
                 },
                 domain, num, PACKEDDATE(0), short(0));
         };
@@ -208,7 +197,7 @@ public:
             return FirstAtOrAfter<CIAB_TIERS, CFABONNEMENT>(
                 cial,
                 [num, kind](const CFABONNEMENT& a) {
-                    return Same(a.GetCT_Num(), num) && a.GetAB_TypeTiers() == kind;
+                    return SameText(a.GetCT_Num(), num) && a.GetAB_TypeTiers() == kind;
                 },
                 kind, num, "", short(0));
         };
@@ -227,14 +216,14 @@ public:
                                                           PACKEDDATE(0)))
             refuse(USED_CREGLEMENT);
         if (FirstAtOrAfter<CIRG_PAYEURORIG, CFCREGLEMENT>(
-                cial, [num](const CFCREGLEMENT& g) { return Same(g.GetCT_NumPayeurOrig(), num); }, num))
+                cial, [num](const CFCREGLEMENT& g) { return SameText(g.GetCT_NumPayeurOrig(), num); }, num))
             refuse(USED_CREGLEMENT);
         if (FirstAtOrAfter<CIAE_NUM, CFABOENTETE>(cial, samePayer, num)) refuse(USED_ABOENTETE);
         if (FirstAtOrAfter<CITA_CLIENT, CFTICKETARCHIVE>(cial, sameCt, num)) refuse(USED_TICKET);
         if (FirstAtOrAfter<CICE_CLIENT, CFCDEATTENTETE>(cial, sameCt, num)) refuse(USED_CDEATTENTE);
         if (FirstAtOrAfter<CICS_TIERS, CFCAISSE>(cial, sameCt, num)) refuse(USED_CAISSE);
-        const auto& prefs = dynamic_cast<const CPPREFERENCES&>(cial.GetVrac(CPPREFERENCES::VRAC_NUMBER));
-        if (Same(prefs.GetCT_Num(), num)) refuse(USED_COMPTOIR);
+        const auto& prefs = VracOf<CPPREFERENCES>(cial);
+        if (SameText(prefs.GetCT_Num(), num)) refuse(USED_COMPTOIR);
     }
 
 private:
@@ -276,10 +265,11 @@ void CFCOMPTETAPPL::BeforeWrite()
 {
     COMPTETCHECKS checks(*this);
     checks.LockReferred();
-    const bool shortcut = !Empty(GetCT_Raccourci());
-    if (shortcut) checks.ShortcutOfThirdParties();
+    // The payer is checked between the third parties' shortcuts and the
+    // models'.
+    CheckShortcutFree(GetDatabase(), GetCT_Raccourci(), {SHORTCUTOWNER::COMPTET});
     checks.Payer(true);
-    if (shortcut) CheckShortcut(GetDatabase(), GetCT_Raccourci());
+    CheckShortcutFree(GetDatabase(), GetCT_Raccourci(), {SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     checks.References();
 }
 
@@ -288,10 +278,9 @@ void CFCOMPTETAPPL::BeforeUpdate()
     COMPTETCHECKS checks(*this);
     checks.LockReferred();
     const auto& old = dynamic_cast<const CFCOMPTET&>(GetOldValue());
-    if (!Same(GetCT_Raccourci(), old.GetCT_Raccourci()) && !Empty(GetCT_Raccourci())) {
-        checks.ShortcutOfThirdParties();
-        CheckShortcut(GetDatabase(), GetCT_Raccourci());
-    }
+    if (!SameText(GetCT_Raccourci(), old.GetCT_Raccourci()))
+        CheckShortcutFree(GetDatabase(), GetCT_Raccourci(),
+                          {SHORTCUTOWNER::COMPTET, SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
     checks.Payer(false);
     checks.References();
 }
@@ -299,10 +288,11 @@ void CFCOMPTETAPPL::BeforeUpdate()
 void CFCOMPTETAPPL::BeforeDelete()
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
-    keysearch::LockFiles(*this, db, CFCOMPTETG::FILE_NUMBER, CFBANQUET::FILE_NUMBER,
-                         CFREGLEMENTT::FILE_NUMBER, CFCONTACTT::FILE_NUMBER, CFLIVRAISON::FILE_NUMBER,
-                         CFCOMPTETMEDIA::FILE_NUMBER, CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER,
-                         CFEFINANCIER::FILE_NUMBER, CFCOMPTETMODELE::FILE_NUMBER);
+    LockFiles(*this, db,
+              {CFCOMPTETG::FILE_NUMBER, CFBANQUET::FILE_NUMBER, CFREGLEMENTT::FILE_NUMBER,
+               CFCONTACTT::FILE_NUMBER, CFLIVRAISON::FILE_NUMBER, CFCOMPTETMEDIA::FILE_NUMBER,
+               CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER, CFEFINANCIER::FILE_NUMBER,
+               CFCOMPTETMODELE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     COMPTETCHECKS checks(*this);
     checks.AccountingReferences();
@@ -314,12 +304,8 @@ void CFCOMPTETAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
     EvalAuxData(&CINFOLIBREEVALFACTORY::CreateCompteTEval, *this, aux, field);
 }
 
-#define CFCOMPTETAPPL_RANGE(FIELD, LO, HI)                                                                   \
-    void CFCOMPTETAPPL::Set##FIELD(short value)                                                              \
-    {                                                                                                        \
-        Range(value, LO, HI, Id::FIELD);                                                                     \
-        CFCOMPTET::Set##FIELD(value);                                                                        \
-    }
+#define CFCOMPTETAPPL_RANGE(NAME, LO, HI)                                                                    \
+    CIALRULES_RANGE_SETTER(CFCOMPTETAPPL, CFCOMPTET, NAME, LO, HI, FIELD)
 #define CFCOMPTETAPPL_CODE(FIELD)                                                                            \
     void CFCOMPTETAPPL::Set##FIELD(const char* value)                                                        \
     {                                                                                                        \
@@ -386,8 +372,7 @@ void CFCOMPTETAPPL::SetCG_NumPrinc(const char* value)
 
 void CFCOMPTETAPPL::SetCT_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::CT_Raccourci);
-    Alnum(value, Id::CT_Raccourci);
+    CheckShortcutForm(value, Id::CT_Raccourci);
     CFCOMPTET::SetCT_Raccourci(value);
 }
 

@@ -23,7 +23,7 @@
 #include "cptarules/f_livraisonappl.h"
 #include "cptarules/f_reglementtappl.h"
 #include "gxtk/text/realnum.h"
-#include "keysearch.h"
+#include "hookreads.h"
 
 using namespace CPTA;
 using namespace cptarule;
@@ -47,18 +47,18 @@ template <class R> void HoldOwnerOnInsert(R& record)
 {
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(record);
     CFCOMPTET owner(&db);
-    VodexObjet::CVXLOCK* lock = keysearch::HeldRecordLock(record, owner);
-    keysearch::LockFiles(record, db, CFCOMPTET::FILE_NUMBER);
+    HELDLOCK lock(record, owner);
+    LockFiles(record, db, {CFCOMPTET::FILE_NUMBER});
     if (!db.ReadCompteTNearest(record.GetCT_Num(), -1, &owner)) Message(MSG_NOCOMPTET, record.GetCT_Num());
-    lock->Lock();
+    lock.Take();
 }
 
 // Rewrite and delete: the owner read (it must still exist) and held.
 template <class R> void HoldOwner(R& record, CFCOMPTET& owner)
 {
-    VodexObjet::CVXLOCK* lock = keysearch::HeldRecordLock(record, owner);
-    keysearch::Index<CICT_NUM>(record.GetDatabase()).ReadEqual(owner, record.GetCT_Num());
-    lock->Lock();
+    HELDLOCK lock(record, owner);
+    IndexOf<CICT_NUM>(record.GetDatabase()).ReadEqual(owner, record.GetCT_Num());
+    lock.Take();
 }
 
 template <class R, class STORED> void HoldOwnerOnUpdate(R& record, const VodexObjet::CVXRECORD& stored)
@@ -66,16 +66,16 @@ template <class R, class STORED> void HoldOwnerOnUpdate(R& record, const VodexOb
     const auto& old = dynamic_cast<const STORED&>(stored);
     CFCOMPTET owner(&record.GetDatabase());
     HoldOwner(record, owner);
-    if (!Same(old.GetCT_Num(), record.GetCT_Num())) Message(MSG_OWNERCHANGED);
+    if (!SameText(old.GetCT_Num(), record.GetCT_Num())) Message(MSG_OWNERCHANGED);
 }
 
 template <class R> void HoldOwnerOnDelete(R& record, const VodexObjet::CVXRECORD& stored)
 {
     CFCOMPTET owner(&record.GetDatabase());
-    VodexObjet::CVXLOCK* lock = keysearch::HeldRecordLock(record, owner);
+    HELDLOCK lock(record, owner);
     record.CopyImageFrom(stored.GetImage());
-    keysearch::Index<CICT_NUM>(record.GetDatabase()).ReadEqual(owner, record.GetCT_Num());
-    lock->Lock();
+    IndexOf<CICT_NUM>(record.GetDatabase()).ReadEqual(owner, record.GetCT_Num());
+    lock.Take();
 }
 
 void Code(const char* value, unsigned short field)
@@ -115,8 +115,7 @@ void CFBANQUETAPPL::ValidFields()
 {
     if (Empty(GetCT_Num()) || Empty(GetBT_Intitule())) FailCoherErr(kLength, nullptr);
     const short s = GetBT_Struct();
-    const auto& layouts =
-        dynamic_cast<const CPBANQUESTRUCT&>(GetDatabase().GetVrac(CPBANQUESTRUCT::VRAC_NUMBER));
+    const auto& layouts = VracOf<CPBANQUESTRUCT>(GetDatabase());
     const bool structure = s >= 0 && s <= 3;
     if (s == 0 || s == 1) {
         RefuseIf(Empty(GetBT_Banque()) && Empty(GetBT_Guichet()) && Empty(GetBT_Compte()));
@@ -266,13 +265,13 @@ void CFCOMPTETGAPPL::BeforeWrite()
     CCPTADATABASEAPPL& db = GetRecordCptaDatabase(*this);
     CFCOMPTEG account(&db);
     CFCOMPTET owner(&db);
-    VodexObjet::CVXLOCK* accountLock = keysearch::HeldRecordLock(*this, account);
-    VodexObjet::CVXLOCK* ownerLock = keysearch::HeldRecordLock(*this, owner);
-    keysearch::LockFiles(*this, db, CFCOMPTEG::FILE_NUMBER, CFCOMPTET::FILE_NUMBER);
+    HELDLOCK accountLock(*this, account);
+    HELDLOCK ownerLock(*this, owner);
+    LockFiles(*this, db, {CFCOMPTEG::FILE_NUMBER, CFCOMPTET::FILE_NUMBER});
     if (!db.ReadCompteGNearest(GetCG_Num(), 0, &account)) Message(MSG_NOCOMPTEG, GetCG_Num());
-    accountLock->Lock();
+    accountLock.Take();
     if (!db.ReadCompteTNearest(GetCT_Num(), -1, &owner)) Message(MSG_NOCOMPTET, GetCT_Num());
-    ownerLock->Lock();
+    ownerLock.Take();
 }
 
 void CFCOMPTETGAPPL::BeforeUpdate()
@@ -281,14 +280,14 @@ void CFCOMPTETGAPPL::BeforeUpdate()
     const auto& old = dynamic_cast<const CFCOMPTETG&>(GetOldValue());
     CFCOMPTEG account(&db);
     CFCOMPTET owner(&db);
-    VodexObjet::CVXLOCK* accountLock = keysearch::HeldRecordLock(*this, account);
-    VodexObjet::CVXLOCK* ownerLock = keysearch::HeldRecordLock(*this, owner);
-    keysearch::Index<CICG_TYPE>(db).ReadEqual(account, 0, GetCG_Num());
-    accountLock->Lock();
-    keysearch::Index<CICT_NUM>(db).ReadEqual(owner, GetCT_Num());
-    ownerLock->Lock();
-    if (!Same(old.GetCG_Num(), GetCG_Num())) Message(MSG_CGCHANGED);
-    if (!Same(old.GetCT_Num(), GetCT_Num())) Message(MSG_OWNERCHANGED);
+    HELDLOCK accountLock(*this, account);
+    HELDLOCK ownerLock(*this, owner);
+    IndexOf<CICG_TYPE>(db).ReadEqual(account, 0, GetCG_Num());
+    accountLock.Take();
+    IndexOf<CICT_NUM>(db).ReadEqual(owner, GetCT_Num());
+    ownerLock.Take();
+    if (!SameText(old.GetCG_Num(), GetCG_Num())) Message(MSG_CGCHANGED);
+    if (!SameText(old.GetCT_Num(), GetCT_Num())) Message(MSG_OWNERCHANGED);
 }
 
 void CFCOMPTETGAPPL::BeforeDelete()
@@ -296,20 +295,20 @@ void CFCOMPTETGAPPL::BeforeDelete()
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFCOMPTEG account(&db);
     CFCOMPTET owner(&db);
-    VodexObjet::CVXLOCK* accountLock = keysearch::HeldRecordLock(*this, account);
-    VodexObjet::CVXLOCK* ownerLock = keysearch::HeldRecordLock(*this, owner);
+    HELDLOCK accountLock(*this, account);
+    HELDLOCK ownerLock(*this, owner);
     CopyImageFrom(GetOldValue().GetImage());
-    keysearch::Index<CICG_TYPE>(db).ReadEqual(account, 0, GetCG_Num());
-    accountLock->Lock();
-    keysearch::Index<CICT_NUM>(db).ReadEqual(owner, GetCT_Num());
-    ownerLock->Lock();
-    if (!Same(GetCG_Num(), owner.GetCG_NumPrinc())) return;
+    IndexOf<CICG_TYPE>(db).ReadEqual(account, 0, GetCG_Num());
+    accountLock.Take();
+    IndexOf<CICT_NUM>(db).ReadEqual(owner, GetCT_Num());
+    ownerLock.Take();
+    if (!SameText(GetCG_Num(), owner.GetCG_NumPrinc())) return;
     // The principal account's link goes last, wherever the others sort.
     CFCOMPTETG link(&db);
-    const CICT_CTNUM& links = keysearch::Index<CICT_CTNUM>(db);
-    for (links.ReadEqGreater(link, GetCT_Num(), ""); !links.GetFI() && Same(link.GetCT_Num(), GetCT_Num());
-         links.Next(&link))
-        if (!Same(link.GetCG_Num(), GetCG_Num())) Message(MSG_PRINCIPALLINK, GetCT_Num());
+    const CICT_CTNUM& links = IndexOf<CICT_CTNUM>(db);
+    for (links.ReadEqGreater(link, GetCT_Num(), "");
+         !links.GetFI() && SameText(link.GetCT_Num(), GetCT_Num()); links.Next(&link))
+        if (!SameText(link.GetCG_Num(), GetCG_Num())) Message(MSG_PRINCIPALLINK, GetCT_Num());
 }
 
 void CFCOMPTETGAPPL::SetCT_Num(const char* value)
@@ -374,7 +373,7 @@ void CFLIVRAISONAPPL::Initialize()
 void CFLIVRAISONAPPL::BeforeWrite()
 {
     HoldOwnerOnInsert(*this);
-    if (GetLI_Principal() != 0 && keysearch::Exists<CILI_PRINCIPAL>(GetDatabase(), short(1), GetCT_Num()))
+    if (GetLI_Principal() != 0 && Exists<CILI_PRINCIPAL>(GetDatabase(), short(1), GetCT_Num()))
         Message(MSG_TWOPRINCIPAL, GetCT_Num());
 }
 
@@ -383,7 +382,7 @@ void CFLIVRAISONAPPL::BeforeUpdate()
     HoldOwnerOnUpdate<CFLIVRAISONAPPL, CFLIVRAISON>(*this, GetOldValue());
     const auto& old = dynamic_cast<const CFLIVRAISON&>(GetOldValue());
     if (GetLI_Principal() != old.GetLI_Principal() && GetLI_Principal() == 1 &&
-        keysearch::Exists<CILI_PRINCIPAL>(GetDatabase(), short(1), GetCT_Num()))
+        Exists<CILI_PRINCIPAL>(GetDatabase(), short(1), GetCT_Num()))
         Message(MSG_TWOPRINCIPAL, GetCT_Num());
 }
 
@@ -392,9 +391,9 @@ void CFLIVRAISONAPPL::BeforeDelete()
     HoldOwnerOnDelete(*this, GetOldValue());
     CCIALDATABASEAPPL* cial = GetRecordCptaDatabase(*this).GetCialBase();
     if (!cial) return;
-    keysearch::LockFiles(*this, *cial, CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFABOENTETE::FILE_NUMBER);
-    if (keysearch::Exists<CIAL::CIDO_DEPOTCL>(*cial, GetLI_No())) Message(MSG_LIVDOCUMENT, int(GetLI_No()));
-    if (keysearch::Exists<CIAL::CIAE_DEPOTCL>(*cial, GetLI_No())) Message(MSG_LIVABONNEMENT, int(GetLI_No()));
+    LockFiles(*this, *cial, {CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFABOENTETE::FILE_NUMBER});
+    if (Exists<CIAL::CIDO_DEPOTCL>(*cial, GetLI_No())) Message(MSG_LIVDOCUMENT, int(GetLI_No()));
+    if (Exists<CIAL::CIAE_DEPOTCL>(*cial, GetLI_No())) Message(MSG_LIVABONNEMENT, int(GetLI_No()));
 }
 
 void CFLIVRAISONAPPL::SetCT_Num(const char* value)

@@ -25,8 +25,7 @@ void LockThirdParty(CFCOMPTETMODELEAPPL& model)
     CPTA::CFCOMPTET tiers(&db);
     LOCKREF lock(tiers.CreateLock(3, 0));
     model.AddLock(lock.Get());
-    dynamic_cast<CPTA::CICT_NUM&>(db.GetIndex(CPTA::CICT_NUM::INDEX_NUMBER))
-        .ReadEqual(tiers, model.GetCT_Num());
+    IndexOf<CPTA::CICT_NUM>(db).ReadEqual(tiers, model.GetCT_Num());
     lock->Lock();
 }
 

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "cialrules/cialdatabase.h"
+#include "cialrules/rulesupport.h"
 #include "cpta/f_comptea_indexes.h"
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/f_comptet_indexes.h"
@@ -12,13 +13,9 @@
 #include "vodex/intf/objfile.h"
 
 using namespace CPTA;
+using CialRules::IndexOf;
 
 namespace {
-
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
 
 // The first record at or after the key, into the record given or one of
 // our own; 1 when the index is not at its end and found() holds.

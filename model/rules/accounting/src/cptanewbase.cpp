@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cialrules/rulesupport.h"
 #include "cpta/f_interbancaire_indexes.h"
 #include "cptarules/cptadatabase.h"
 #include "cptarules/p_dossierappl.h"
@@ -9,6 +10,7 @@
 #include "gxtk/text/dates.h"
 
 using namespace CPTA;
+using CialRules::IndexOf;
 
 void CCPTADATABASEAPPL::Initialize()
 {
@@ -38,7 +40,7 @@ void CCPTADATABASEAPPL::InitInterbankCodes()
     // The plain record class: the rules of the file do not run on the
     // defaults.
     CFINTERBANCAIRE code(this);
-    const CIIB_AFB& index = dynamic_cast<const CIIB_AFB&>(GetIndex(CIIB_AFB::INDEX_NUMBER));
+    const CIIB_AFB& index = IndexOf<CIIB_AFB>(*this);
     for (short i = 1; i <= INTERBANK_COUNT; ++i) {
         code.Initialize();
         char text[kResTextSize];

@@ -75,16 +75,11 @@ inline bool Empty(const char* text)
 {
     return !text || !*text;
 }
-inline bool Same(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
-}
 
-// A shared lock on file n of the record's base, held by the record until
-// its write ends.
-inline void LockShared(VodexObjet::CVXVRAC& vrac, short file)
-{
-    CialRules::AddSharedFileLock(vrac, vrac.GetDatabase().GetFile(file));
-}
+using CialRules::IndexOf;
+using CialRules::LockFiles;
+using CialRules::ReadAtOrAfter;
+using CialRules::SameText;
+using CialRules::VracOf;
 
 } // namespace cptarule

@@ -87,7 +87,7 @@ void CFECRITUREAAPPL::BeforeUpdate()
     const auto& old = dynamic_cast<const CFECRITUREA&>(GetOldValue());
     if (GetN_Analytique() != old.GetN_Analytique()) Message(CPTAMSG_PLANCHANGED);
     if (GetEC_No() != old.GetEC_No()) Message(CPTAMSG_ECRITURECHANGED);
-    if (!Same(GetCA_Num(), old.GetCA_Num())) CheckSection(*this);
+    if (!SameText(GetCA_Num(), old.GetCA_Num())) CheckSection(*this);
 }
 
 void CFECRITUREAAPPL::BeforeDelete()

@@ -128,9 +128,8 @@ void CFECRITURECAPPL::BeforeWrite()
     LockReferences(*this);
     CFJMOUV period(&db);
     PERIODLOCKS locks(*this, period);
-    const auto& periods = IndexOf<CIJM_DATE>(db);
-    periods.ReadEqGreater(period, GetJM_Date(), GetJO_Num());
-    if (periods.GetFI() || !Same(period.GetJO_Num(), GetJO_Num()) || period.GetJM_Date() != GetJM_Date()) {
+    if (!ReadAtOrAfter<CIJM_DATE>(period, GetJM_Date(), GetJO_Num()) ||
+        !SameText(period.GetJO_Num(), GetJO_Num()) || period.GetJM_Date() != GetJM_Date()) {
         char picture[kResTextSize + 1] = {};
         char month[64] = {};
         const PACKEDDATE date = GetJM_Date();
@@ -158,8 +157,8 @@ void CFECRITURECAPPL::BeforeUpdate()
     locks.Hold();
 
     const auto& old = dynamic_cast<const CFECRITUREC&>(GetOldValue());
-    auto changed = [](const char* now, const char* before) { return !Empty(now) && !Same(now, before); };
-    if (!Same(GetCG_Num(), old.GetCG_Num())) CheckGeneral(db, GetCG_Num(), CPTAMSG_NOCOMPTEG);
+    auto changed = [](const char* now, const char* before) { return !Empty(now) && !SameText(now, before); };
+    if (!SameText(GetCG_Num(), old.GetCG_Num())) CheckGeneral(db, GetCG_Num(), CPTAMSG_NOCOMPTEG);
     if (changed(GetCG_NumCont(), old.GetCG_NumCont()))
         CheckGeneral(db, GetCG_NumCont(), CPTAMSG_NOCONTREPARTIE);
     if (changed(GetCT_Num(), old.GetCT_Num())) CheckThirdParty(db, GetCT_Num(), CPTAMSG_NOCOMPTET);
@@ -187,16 +186,12 @@ void CFECRITURECAPPL::BeforeDelete()
 
     const long no = GetEC_No();
     CFECRITUREA line(&db);
-    const auto& lines = IndexOf<CIEA_LIGNE>(db);
-    lines.ReadEqGreater(line, no, 0, 0);
-    if (!lines.GetFI() && line.GetEC_No() == no) Message(CPTAMSG_ECRITUREA);
+    if (ReadAtOrAfter<CIEA_LIGNE>(line, no, 0, 0) && line.GetEC_No() == no) Message(CPTAMSG_ECRITUREA);
     if (IndexOf<CIRR_ECNO>(db).Exist(no)) Message(CPTAMSG_ECRITUREREV);
     if (IndexOf<CIRT_ECNO>(db).Exist(no)) Message(CPTAMSG_ECRITURETAXE);
     if (IndexOf<CIEE_ECNO>(db).Exist(no)) Message(CPTAMSG_ECRITUREEXTRAIT);
     CFEFINANCIEREC link(&db);
-    const auto& links = IndexOf<CIFC_ECNO>(db);
-    links.ReadEqGreater(link, no, 0);
-    if (!links.GetFI() && link.GetEC_No() == no) Message(CPTAMSG_ECRITUREFIN);
+    if (ReadAtOrAfter<CIFC_ECNO>(link, no, 0) && link.GetEC_No() == no) Message(CPTAMSG_ECRITUREFIN);
 }
 
 void CFECRITURECAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
@@ -294,12 +289,8 @@ void CFECRITURECAPPL::SetTA_Code(const char* value)
     CFECRITUREC::SetTA_Code(value);
 }
 
-#define ECRITUREC_RANGE(FIELD, LOW, HIGH)                                                                    \
-    void CFECRITURECAPPL::Set##FIELD(short value)                                                            \
-    {                                                                                                        \
-        Range(value, LOW, HIGH, Id::FIELD);                                                                  \
-        CFECRITUREC::Set##FIELD(value);                                                                      \
-    }
+#define ECRITUREC_RANGE(NAME, LOW, HIGH)                                                                     \
+    CIALRULES_RANGE_SETTER(CFECRITURECAPPL, CFECRITUREC, NAME, LOW, HIGH, FIELD)
 ECRITUREC_RANGE(N_Reglement, 0, 30)
 ECRITUREC_RANGE(N_Devise, 0, 32)
 ECRITUREC_RANGE(EC_Sens, 0, 1)
@@ -338,9 +329,8 @@ void CFJMOUVAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFECRITUREC entry(&db);
-    const auto& entries = IndexOf<CIEC_JOUR>(db);
-    entries.ReadEqGreater(entry, GetJO_Num(), GetJM_Date(), 0, 0, 0);
-    if (!entries.GetFI() && Same(entry.GetJO_Num(), GetJO_Num()) && entry.GetJM_Date() == GetJM_Date())
+    if (ReadAtOrAfter<CIEC_JOUR>(entry, GetJO_Num(), GetJM_Date(), 0, 0, 0) &&
+        SameText(entry.GetJO_Num(), GetJO_Num()) && entry.GetJM_Date() == GetJM_Date())
         Message(CPTAMSG_PERIODECRITURES, GetJO_Num());
 }
 

@@ -1,46 +1,40 @@
-// What the record hooks of journals, sections, budgets, banks and entry
-// models share: their database's indexes and parameter records by class,
-// and the shared file locks they hand to the record being written.
+// What the record hooks of the accounting rules share: the reference
+// searches (a key test, the first record at or after a key, a walk of a
+// whole file) and the lock on a work record they hand to the record being
+// written (cialrules/rulesupport.h).
 #pragma once
 
-#include <initializer_list>
-
 #include "cialrules/rulesupport.h"
+#include "cptarule.h"
 #include "vodex/intf/obj.h"
 
 namespace cptarule {
 
-template <class I> const I& IndexOf(VodexObjet::CVXDATABASE& db)
+template <class I, class... KEY> bool Exists(VodexObjet::CVXDATABASE& db, KEY... key)
 {
-    return dynamic_cast<const I&>(db.GetIndex(I::INDEX_NUMBER));
+    return IndexOf<I>(db).Exist(key...) != 0;
 }
 
-// The database's own parameter record, as the rules' class.
-template <class V> V& VracOf(VodexObjet::CVXDATABASE& db)
+// The first record at or after the key (further key fields at their lowest)
+// into a work record; true when there is one and it is the one meant.
+template <class I, class RECORD, class SAME, class... KEY>
+bool FirstAtOrAfter(VodexObjet::CVXDATABASE& db, SAME same, KEY... key)
 {
-    return dynamic_cast<V&>(db.GetVrac(V::VRAC_NUMBER));
+    RECORD work(&db);
+    return CialRules::ReadAtOrAfter<I>(work, key...) && same(static_cast<const RECORD&>(work));
 }
 
-// Shared locks on the files, in this order, held until the record's
-// operation ends.
-inline void LockFiles(VodexObjet::CVXRECORD& record, std::initializer_list<short> files)
+// Every record of the file in the order of the index: true at the first
+// that holds.
+template <class I, class RECORD, class HOLDS> bool AnyRecord(VodexObjet::CVXDATABASE& db, HOLDS holds)
 {
-    for (short file : files) CialRules::AddSharedFileLock(record, record.GetDatabase().GetFile(file));
+    RECORD work(&db);
+    const I& index = IndexOf<I>(db);
+    for (index.First(&work); !index.GetFI(); index.Next(&work))
+        if (holds(static_cast<const RECORD&>(work))) return true;
+    return false;
 }
 
-// A modification lock on a work record, held by the record being written
-// until its operation ends; taken once the work record stands on its
-// target.
-class HELDLOCK {
-public:
-    HELDLOCK(VodexObjet::CVXRECORD& owner, VodexObjet::CVXRECORD& target) : m_lock(target.CreateLock(3, 0))
-    {
-        owner.AddLock(m_lock.Get());
-    }
-    void Take() { m_lock->Lock(); }
-
-private:
-    CialRules::LOCKREF m_lock;
-};
+using CialRules::HELDLOCK;
 
 } // namespace cptarule

@@ -55,17 +55,13 @@ enum : short {
 bool HasPeriod(VodexObjet::CVXDATABASE& db, const char* journal)
 {
     CFJMOUV period(&db);
-    const auto& byJournal = IndexOf<CIJM_JONUM>(db);
-    byJournal.ReadEqGreater(period, journal, 0);
-    return !byJournal.GetFI() && Same(period.GetJO_Num(), journal);
+    return ReadAtOrAfter<CIJM_JONUM>(period, journal, 0) && SameText(period.GetJO_Num(), journal);
 }
 
 bool HasFinancial(VodexObjet::CVXDATABASE& db, const char* journal)
 {
     CFFINANCIER header(&db);
-    const auto& byJournal = IndexOf<CIFI_JONUM>(db);
-    byJournal.ReadEqGreater(header, journal);
-    return !byJournal.GetFI() && Same(header.GetJO_Num(), journal);
+    return ReadAtOrAfter<CIFI_JONUM>(header, journal) && SameText(header.GetJO_Num(), journal);
 }
 
 void CheckTreasuryAccount(CCPTADATABASEAPPL& db, const char* account)
@@ -89,20 +85,20 @@ void CheckIfrsOn(CFJOURNAUXAPPL& journal)
     CFECRITUREC entry(&db);
     const auto& entries = IndexOf<CIEC_JOUR>(db);
     entries.ReadEqGreater(entry, code, 0, 0, 0, 0);
-    for (; !entries.GetFI() && Same(entry.GetJO_Num(), code); entry.Next(entries))
+    for (; !entries.GetFI() && SameText(entry.GetJO_Num(), code); entry.Next(entries))
         if (entry.GetEC_Norme() != NORME_IFRS) Message(CPTAMSG_IFRSECRITURE, code);
 
     CFFINANCIER header(&db);
     const auto& headers = IndexOf<CIFI_JONUM>(db);
     const auto& lines = IndexOf<CIEF_FINO>(db);
     headers.ReadEqGreater(header, code);
-    for (; !headers.GetFI() && Same(header.GetJO_Num(), code); header.Next(headers)) {
+    for (; !headers.GetFI() && SameText(header.GetJO_Num(), code); header.Next(headers)) {
         CFEFINANCIER line(&db);
         lines.ReadEqGreater(line, header.GetFI_No(), 0);
         for (; !lines.GetFI() && line.GetFI_No() == header.GetFI_No(); line.Next(lines))
             if (line.GetEF_Norme() != NORME_IFRS) Message(CPTAMSG_IFRSFINANCIER, code);
     }
-    if (Same(VracOf<CPDOSSIERAPPL>(db).GetJO_NumAN(), code)) Message(CPTAMSG_IFRSAN, code);
+    if (SameText(VracOf<CPDOSSIERAPPL>(db).GetJO_NumAN(), code)) Message(CPTAMSG_IFRSAN, code);
 }
 
 void CheckIfrsOff(CFJOURNAUXAPPL& journal)
@@ -113,7 +109,7 @@ void CheckIfrsOff(CFJOURNAUXAPPL& journal)
     const char* code = journal.GetJO_Num();
     if (HasPeriod(db, code)) Message(CPTAMSG_NONIFRSMOUV, code);
     if (HasFinancial(db, code)) Message(CPTAMSG_NONIFRSFINANCIER, code);
-    if (Same(dossier.GetJO_NumANIFRS(), code)) Message(CPTAMSG_NONIFRSAN, code);
+    if (SameText(dossier.GetJO_NumANIFRS(), code)) Message(CPTAMSG_NONIFRSAN, code);
 }
 
 } // namespace
@@ -143,7 +139,7 @@ void CFJOURNAUXAPPL::BeforeUpdate()
     const auto& old = dynamic_cast<const CFJOURNAUX&>(GetOldValue());
     if (!Empty(GetCG_Num())) {
         CheckTreasuryAccount(db, GetCG_Num());
-        if (!Same(GetCG_Num(), old.GetCG_Num()) && GetJO_Type() == JOURNAL_TRESORERIE &&
+        if (!SameText(GetCG_Num(), old.GetCG_Num()) && GetJO_Type() == JOURNAL_TRESORERIE &&
             HasPeriod(db, GetJO_Num()))
             Message(CPTAMSG_JOURNALCOMPTE);
     }
@@ -166,32 +162,30 @@ void CFJOURNAUXAPPL::BeforeDelete()
 
     const auto& lettrage = VracOf<CPLETTRAGEAPPL>(db);
     for (short i = 0; i < LETTRAGE_ENTRIES; ++i) {
-        if (Same(lettrage.GetJO_Num(i), code) || Same(lettrage.GetJO_NumChange(i), code) ||
-            Same(lettrage.GetJO_NumConv(i), code))
+        if (SameText(lettrage.GetJO_Num(i), code) || SameText(lettrage.GetJO_NumChange(i), code) ||
+            SameText(lettrage.GetJO_NumConv(i), code))
             Message(CPTAMSG_JOURNALLETTRAGE, code);
     }
     const auto& dossier = VracOf<CPDOSSIERAPPL>(db);
-    if (Same(dossier.GetJO_NumAN(), code)) Message(CPTAMSG_JOURNALAN, code);
-    if (Same(dossier.GetJO_NumRapproEscCl(), code) || Same(dossier.GetJO_NumRapproEscFr(), code))
+    if (SameText(dossier.GetJO_NumAN(), code)) Message(CPTAMSG_JOURNALAN, code);
+    if (SameText(dossier.GetJO_NumRapproEscCl(), code) || SameText(dossier.GetJO_NumRapproEscFr(), code))
         Message(CPTAMSG_JOURNALESCOMPTE, code);
-    if (Same(dossier.GetJO_NumANIFRS(), code)) Message(CPTAMSG_JOURNALANIFRS, code);
+    if (SameText(dossier.GetJO_NumANIFRS(), code)) Message(CPTAMSG_JOURNALANIFRS, code);
 
     CFEBANQUE account(&db);
-    const auto& accounts = IndexOf<CIEB_JONUM>(db);
-    accounts.ReadEqGreater(account, code, "", "", "", 0);
-    if (!accounts.GetFI() && Same(account.GetJO_Num(), code)) Message(CPTAMSG_JOURNALBANQUE, code);
+    if (ReadAtOrAfter<CIEB_JONUM>(account, code, "", "", "", 0) && SameText(account.GetJO_Num(), code))
+        Message(CPTAMSG_JOURNALBANQUE, code);
 
     if (HasPeriod(db, code)) Message(CPTAMSG_JOURNALMOUV, code);
 
     CFMODELEA model(&db);
-    const auto& models = IndexOf<CIMA_JONUM>(db);
-    models.ReadEqGreater(model, code, "");
-    if (!models.GetFI() && Same(model.GetJO_Num(), code)) Message(CPTAMSG_JOURNALMODELEA, code);
+    if (ReadAtOrAfter<CIMA_JONUM>(model, code, "") && SameText(model.GetJO_Num(), code))
+        Message(CPTAMSG_JOURNALMODELEA, code);
 
     VodexObjet::CVXINDEX& links = db.GetFile(CFEFINANCIEREC::FILE_NUMBER).GetIndex(0);
     CFEFINANCIEREC link(&db);
     for (link.First(links); !links.GetFI(); link.Next(links))
-        if (Same(link.GetJO_NumAutre(), code)) Message(CPTAMSG_JOURNALAUTRE, code);
+        if (SameText(link.GetJO_NumAutre(), code)) Message(CPTAMSG_JOURNALAUTRE, code);
 }
 
 void CFJOURNAUXAPPL::SetJO_Num(const char* value)
@@ -277,7 +271,7 @@ void CFCOMPTERAPPL::BeforeDelete()
     // number would come after every account of this reporting account.
     const std::string lowest(CFCOMPTEG::Len::CG_Num - 1, '\x01');
     byReporting.ReadEqGreater(account, GetCR_Num(), lowest.c_str());
-    if (!byReporting.GetFI() && Same(account.GetCR_Num(), GetCR_Num()))
+    if (!byReporting.GetFI() && SameText(account.GetCR_Num(), GetCR_Num()))
         Message(CPTAMSG_COMPTERUSED, GetCR_Num());
 }
 

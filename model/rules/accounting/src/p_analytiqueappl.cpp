@@ -29,11 +29,11 @@ void CPANALYTIQUEAPPL::ValidFields()
         if (!Empty(GetA_Intitule(p))) {
             RefuseIf(GetA_Imputation(p) != 0 && Empty(GetCA_Num(p)));
             for (short q = static_cast<short>(p + 1); q < plans; ++q)
-                RefuseIf(Same(GetA_Intitule(p), GetA_Intitule(q)));
+                RefuseIf(SameText(GetA_Intitule(p), GetA_Intitule(q)));
             for (short l = 0; l < kLevels; ++l) {
                 if (Empty(GetA_Nom(p, l))) continue;
                 for (short m = static_cast<short>(l + 1); m < kLevels; ++m)
-                    RefuseIf(Same(GetA_Nom(p, l), GetA_Nom(p, m)));
+                    RefuseIf(SameText(GetA_Nom(p, l), GetA_Nom(p, m)));
                 RefuseIf(GetA_Lg(p, l) == 0);
             }
         } else {
@@ -49,13 +49,12 @@ void CPANALYTIQUEAPPL::Initialize() {}
 
 void CPANALYTIQUEAPPL::BeforeWrite()
 {
-    LockShared(*this, kFileComptea);
+    LockFiles(*this, {kFileComptea});
     if (!Exist()) return;
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const CPANALYTIQUE& old = dynamic_cast<const CPANALYTIQUE&>(GetOldValue());
-    const short ifrs =
-        dynamic_cast<const CPDOSSIER&>(db.GetVrac(CPDOSSIER::VRAC_NUMBER)).GetN_AnalytiqueIFRS();
-    const CICA_TYPE& sections = dynamic_cast<const CICA_TYPE&>(db.GetIndex(CICA_TYPE::INDEX_NUMBER));
+    const short ifrs = VracOf<CPDOSSIER>(db).GetN_AnalytiqueIFRS();
+    const CICA_TYPE& sections = IndexOf<CICA_TYPE>(db);
     const short plans = GetNbPlansAna();
     for (short p = 0; p < plans; ++p) {
         if (!Empty(GetCA_Num(p)) && !sections.Exist(static_cast<short>(p + 1), 0, GetCA_Num(p)))
@@ -110,6 +109,6 @@ void CPANALYSEAPPL::ValidFields()
     for (short i = 0; i < 30; ++i) {
         if (Empty(GetA_Analyse(i))) continue;
         for (short j = static_cast<short>(i + 1); j < 30; ++j)
-            RefuseIf(Same(GetA_Analyse(i), GetA_Analyse(j)));
+            RefuseIf(SameText(GetA_Analyse(i), GetA_Analyse(j)));
     }
 }

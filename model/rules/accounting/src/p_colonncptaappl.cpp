@@ -146,7 +146,7 @@ void CPSTATISTIQUEAPPL::ValidFields()
     for (short i = 0; i < 10; ++i) {
         if (Empty(GetS_Statistique(i))) continue;
         for (short j = static_cast<short>(i + 1); j < 10; ++j)
-            RefuseIf(Same(GetS_Statistique(i), GetS_Statistique(j)));
+            RefuseIf(SameText(GetS_Statistique(i), GetS_Statistique(j)));
     }
 }
 
@@ -164,11 +164,12 @@ void CPSERVICECPTAAPPL::ValidFields()
             continue;
         }
         for (short j = static_cast<short>(i + 1); j < 30; ++j)
-            RefuseIf(Same(GetS_Intitule(i), GetS_Intitule(j)));
+            RefuseIf(SameText(GetS_Intitule(i), GetS_Intitule(j)));
     }
     for (short i = 0; i < 30; ++i) {
         if (Empty(GetS_Abrege(i))) continue;
-        for (short j = static_cast<short>(i + 1); j < 30; ++j) RefuseIf(Same(GetS_Abrege(i), GetS_Abrege(j)));
+        for (short j = static_cast<short>(i + 1); j < 30; ++j)
+            RefuseIf(SameText(GetS_Abrege(i), GetS_Abrege(j)));
     }
 }
 

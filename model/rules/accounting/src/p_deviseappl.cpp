@@ -25,7 +25,7 @@ const char* DefaultFormat()
 
 short AccountCurrency(VodexObjet::CVXDATABASE& db)
 {
-    return dynamic_cast<const CPDOSSIER&>(db.GetVrac(CPDOSSIER::VRAC_NUMBER)).GetN_DeviseCompte();
+    return VracOf<CPDOSSIER>(db).GetN_DeviseCompte();
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void CPDEVISEAPPL::ValidFields()
 {
     for (short i = 0; i < GetNbDevises(); ++i) {
         if (!Empty(GetD_Intitule(i))) {
-            for (short j = 0; j < i; ++j) RefuseIf(Same(GetD_Intitule(i), GetD_Intitule(j)));
+            for (short j = 0; j < i; ++j) RefuseIf(SameText(GetD_Intitule(i), GetD_Intitule(j)));
             RefuseIf(RealCompare(GetD_AncCours(i), 0) != 0 && GetD_AncDate(i) == 0);
         } else {
             RefuseIf(!Empty(GetD_CodeDEI(i)) || !Empty(GetD_Monnaie(i)) || !Empty(GetD_SousMonnaie(i)) ||

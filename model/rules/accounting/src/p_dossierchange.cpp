@@ -41,11 +41,6 @@ enum : short {
     FILE_ECRITURER = 49,
 };
 
-template <class I> const I& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<const I&>(db.GetIndex(I::INDEX_NUMBER));
-}
-
 unsigned long Count(VodexObjet::CVXDATABASE& db, short file)
 {
     return db.GetFile(file).GetNbElem();
@@ -58,7 +53,7 @@ PACKEDDATE Day1(PACKEDDATE date)
 
 bool Changed(const char* now, const char* before)
 {
-    return !Empty(now) && !Same(now, before);
+    return !Empty(now) && !SameText(now, before);
 }
 
 // Walks a file in the order of an index; stop answers true to end the walk
@@ -90,7 +85,7 @@ void WalkFirstIndex(VodexObjet::CVXDATABASE& db, short file, short code, Test&& 
 
 void CPDOSSIERAPPL::BeforeWrite()
 {
-    for (short file : kLockedFiles) LockShared(*this, file);
+    for (short file : kLockedFiles) LockFiles(*this, {file});
     if (!Exist()) return;
 
     VodexObjet::CVXDATABASE& db = GetDatabase();
@@ -101,7 +96,7 @@ void CPDOSSIERAPPL::BeforeWrite()
     if (GetD_LgCg() != old.GetD_LgCg() && (accounts != 0 || Count(db, FILE_COMPTER) != 0)) Message(27709);
     if (GetD_Edi() != old.GetD_Edi() && accounts != 0) Message(27706);
     if (GetD_LgAn() != old.GetD_LgAn()) {
-        const CPANALYTIQUE& plans = dynamic_cast<const CPANALYTIQUE&>(db.GetVrac(CPANALYTIQUE::VRAC_NUMBER));
+        const CPANALYTIQUE& plans = VracOf<CPANALYTIQUE>(db);
         bool levels = false;
         for (short p = 0; p < 11 && !levels; ++p) {
             for (short l = 0; l < 6 && !levels; ++l) levels = plans.GetA_Lg(p, l) != 0;
@@ -203,12 +198,12 @@ void CPDOSSIERAPPL::BeforeWrite()
             if (j.GetJO_IFRS() != 0) continue;
             CFECRITUREC entry(&db);
             byJournal.ReadEqGreater(entry, j.GetJO_Num(), 0, 0, 0, 0);
-            for (; !byJournal.GetFI() && Same(entry.GetJO_Num(), j.GetJO_Num()); entry.Next(byJournal)) {
+            for (; !byJournal.GetFI() && SameText(entry.GetJO_Num(), j.GetJO_Num()); entry.Next(byJournal)) {
                 if (entry.GetEC_Norme() == 2) Message(28946);
             }
             CFFINANCIER statement(&db);
             statements.ReadEqGreater(statement, j.GetJO_Num());
-            for (; !statements.GetFI() && Same(statement.GetJO_Num(), j.GetJO_Num());
+            for (; !statements.GetFI() && SameText(statement.GetJO_Num(), j.GetJO_Num());
                  statement.Next(statements)) {
                 CFEFINANCIER line(&db);
                 statementLines.ReadEqGreater(line, statement.GetFI_No(), 0);
@@ -217,7 +212,7 @@ void CPDOSSIERAPPL::BeforeWrite()
                     if (line.GetEF_Norme() == 2) Message(28947);
                 }
             }
-            if (Same(j.GetJO_Num(), GetJO_NumANIFRS())) Message(28948);
+            if (SameText(j.GetJO_Num(), GetJO_NumANIFRS())) Message(28948);
         }
         const CIER_JANUM& byAnalyticJournal = IndexOf<CIER_JANUM>(db);
         const VodexObjet::CVXINDEX& analyticOrder = db.GetFile(57).GetIndex(0);
@@ -226,11 +221,11 @@ void CPDOSSIERAPPL::BeforeWrite()
             if (ja.GetJA_IFRS() != 0) continue;
             CFECRITURER entry(&db);
             byAnalyticJournal.ReadEqGreater(entry, ja.GetJA_Num(), 0, "");
-            for (; !byAnalyticJournal.GetFI() && Same(entry.GetJA_Num(), ja.GetJA_Num());
+            for (; !byAnalyticJournal.GetFI() && SameText(entry.GetJA_Num(), ja.GetJA_Num());
                  entry.Next(byAnalyticJournal)) {
                 if (entry.GetER_Norme() == 2) Message(28949);
             }
-            if (Same(ja.GetJA_Num(), GetJA_NumANIFRS())) Message(28950);
+            if (SameText(ja.GetJA_Num(), GetJA_NumANIFRS())) Message(28950);
         }
     }
 
@@ -276,7 +271,7 @@ void CPDOSSIERAPPL::BeforeWrite()
         bool fault = false;
         // The entry read belongs to journal j and month m.
         auto belongs = [&](const std::string& j, PACKEDDATE m) {
-            return !entries.GetFI() && Same(entry.GetJO_Num(), j.c_str()) && entry.GetJM_Date() == m;
+            return !entries.GetFI() && SameText(entry.GetJO_Num(), j.c_str()) && entry.GetJM_Date() == m;
         };
         // The first entry after (j, m, type, l) lies past the new end E.
         auto pastEnd = [&](const std::string& j, PACKEDDATE m, short type, short l, PACKEDDATE E) {
@@ -351,13 +346,13 @@ void CPDOSSIERAPPL::BeforeWrite()
 
     // The account-keeping currency and the default plan, on their new values.
     if (GetN_DeviseCompte() != old.GetN_DeviseCompte()) {
-        const CPDEVISE& currencies = dynamic_cast<const CPDEVISE&>(db.GetVrac(CPDEVISE::VRAC_NUMBER));
+        const CPDEVISE& currencies = VracOf<CPDEVISE>(db);
         const short n = GetN_DeviseCompte();
         RefuseIf(Empty(currencies.GetD_Intitule(static_cast<short>(n - 1))));
         RefuseIf(CPDEVISEAPPL::CheckDeviseQuotation(currencies, n) != 1);
     }
     if (GetN_Analytique() != old.GetN_Analytique()) {
-        const CPANALYTIQUE& plans = dynamic_cast<const CPANALYTIQUE&>(db.GetVrac(CPANALYTIQUE::VRAC_NUMBER));
+        const CPANALYTIQUE& plans = VracOf<CPANALYTIQUE>(db);
         RefuseIf(Empty(plans.GetA_Intitule(static_cast<short>(GetN_Analytique() - 1))));
     }
 }

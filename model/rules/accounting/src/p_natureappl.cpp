@@ -34,7 +34,7 @@ bool Used(const CPNATURE& n, short i, short j)
 void DetailAccount(VodexObjet::CVXDATABASE& db, const char* number)
 {
     if (Empty(number)) return;
-    const CICG_TYPE& index = dynamic_cast<const CICG_TYPE&>(db.GetIndex(CICG_TYPE::INDEX_NUMBER));
+    const CICG_TYPE& index = IndexOf<CICG_TYPE>(db);
     if (!index.Exist(0, number)) Message(27701, number);
 }
 
@@ -172,7 +172,7 @@ void CPRESULTATAPPL::ValidFields()
 
 void CPRESULTATAPPL::BeforeWrite()
 {
-    LockShared(*this, kFileCompteg);
+    LockFiles(*this, {kFileCompteg});
     VodexObjet::CVXDATABASE& db = GetDatabase();
     for (short i = 0; i < 6; ++i) {
         DetailAccount(db, GetCG_NumResultat(i));
@@ -226,11 +226,10 @@ void CPFISCALAPPL::Initialize()
 
 void CPFISCALAPPL::BeforeWrite()
 {
-    LockShared(*this, kFileCompteg);
-    LockShared(*this, kFileJournaux);
+    LockFiles(*this, {kFileCompteg, kFileJournaux});
     VodexObjet::CVXDATABASE& db = GetDatabase();
     if (!Empty(GetJO_NumMAJ())) {
-        const CIJO_TYPE& journals = dynamic_cast<const CIJO_TYPE&>(db.GetIndex(CIJO_TYPE::INDEX_NUMBER));
+        const CIJO_TYPE& journals = IndexOf<CIJO_TYPE>(db);
         if (!journals.Exist(3, GetJO_NumMAJ())) Message(27703, GetJO_NumMAJ());
     }
     for (const char* number : {GetCG_NumMAJDecaisser(), GetCG_NumMAJCredit(), GetCG_NumMAJEcartD(),
@@ -286,8 +285,7 @@ void CPFISCALAPPL::SetF_Deduction(double value)
 
 void CPREGISTREAPPL::ValidFields()
 {
-    const short regTaxe =
-        dynamic_cast<const CPDOSSIER&>(GetDatabase().GetVrac(CPDOSSIER::VRAC_NUMBER)).GetD_RegTaxe();
+    const short regTaxe = VracOf<CPDOSSIER>(GetDatabase()).GetD_RegTaxe();
     RefuseIf(GetR_Registre(1) == 0 && regTaxe != 0);
 }
 

@@ -52,7 +52,7 @@ int CompareReal(double a, double b)
 void CPTIERSAPPL::Initialize()
 {
     Clear();
-    const short L = dynamic_cast<const CPDOSSIER&>(GetDatabase().GetVrac(CPDOSSIER::VRAC_NUMBER)).GetD_LgCg();
+    const short L = VracOf<CPDOSSIER>(GetDatabase()).GetD_LgCg();
     for (short k = 0; k < kKinds; ++k) {
         CPTIERS::SetT_Principal(k, 1);
         for (short e = 0; e < kEntries; ++e) CPTIERS::SetT_TCompte(k, e, 1);
@@ -81,7 +81,7 @@ void CPTIERSAPPL::ValidFields()
             RefuseIf(Empty(GetT_Intitule(k, e)) != Empty(account));
             if (Empty(account)) continue;
             for (short f = 0; f < e; ++f)
-                RefuseIf(GetT_TCompte(k, f) == GetT_TCompte(k, e) && Same(GetT_Compte(k, f), account));
+                RefuseIf(GetT_TCompte(k, f) == GetT_TCompte(k, e) && SameText(GetT_Compte(k, f), account));
         }
         if (GetT_Numerotation(k) == 0)
             RefuseIf(GetT_Lg(k) != 0 || !Empty(GetT_Racine(k)));
@@ -136,7 +136,7 @@ void CPREGLEMENTAPPL::ValidFields()
     for (short i = 0; i < 30; ++i) {
         if (!Empty(GetR_Intitule(i))) {
             for (short j = static_cast<short>(i + 1); j < 30; ++j)
-                RefuseIf(Same(GetR_Intitule(i), GetR_Intitule(j)));
+                RefuseIf(SameText(GetR_Intitule(i), GetR_Intitule(j)));
         } else {
             RefuseIf(!Empty(GetR_Code(i)) || GetR_ModePaieDebit(i) != 0 || GetR_ModePaieCredit(i) != 0);
         }
@@ -163,7 +163,7 @@ void CPRAPPELAPPL::ValidFields()
             continue;
         }
         for (short j = static_cast<short>(i + 1); j < 10; ++j)
-            RefuseIf(Same(GetR_Intitule(i), GetR_Intitule(j)));
+            RefuseIf(SameText(GetR_Intitule(i), GetR_Intitule(j)));
         RefuseIf(GetR_Fin(i) < GetR_Debut(i));
         for (short j = 0; j < i; ++j)
             RefuseIf(Touch<short>(GetR_Debut(i), GetR_Fin(i), GetR_Debut(j), GetR_Fin(j), CompareShort));
@@ -187,7 +187,7 @@ void CPREJETAPPL::ValidFields()
     for (short i = 0; i < 50; ++i) {
         if (!Empty(GetR_Intitule(i))) {
             for (short j = static_cast<short>(i + 1); j < 50; ++j)
-                RefuseIf(Same(GetR_Intitule(i), GetR_Intitule(j)));
+                RefuseIf(SameText(GetR_Intitule(i), GetR_Intitule(j)));
         } else {
             RefuseIf(!Empty(GetR_Code(i)));
         }
@@ -212,7 +212,7 @@ void CPCRISQUEAPPL::ValidFields()
         const bool unbounded = RealCompare(GetR_Min(i), 0) == 0 && RealCompare(GetR_Max(i), 0) == 0;
         for (short j = static_cast<short>(i + 1); j < 10; ++j) {
             if (Empty(GetR_Intitule(j))) continue;
-            RefuseIf(Same(GetR_Intitule(i), GetR_Intitule(j)));
+            RefuseIf(SameText(GetR_Intitule(i), GetR_Intitule(j)));
             if (unbounded || (RealCompare(GetR_Min(j), 0) == 0 && RealCompare(GetR_Max(j), 0) == 0)) continue;
             RefuseIf(Touch<double>(GetR_Min(i), GetR_Max(i), GetR_Min(j), GetR_Max(j), CompareReal));
         }
@@ -246,12 +246,11 @@ void CPLETTRAGEAPPL::ValidFields()
 
 void CPLETTRAGEAPPL::BeforeWrite()
 {
-    LockShared(*this, kFileJournaux);
-    LockShared(*this, kFilePiece);
+    LockFiles(*this, {kFileJournaux, kFilePiece});
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    const CIJO_NUM& journals = dynamic_cast<const CIJO_NUM&>(db.GetIndex(CIJO_NUM::INDEX_NUMBER));
-    const CIJO_TYPE& journalTypes = dynamic_cast<const CIJO_TYPE&>(db.GetIndex(CIJO_TYPE::INDEX_NUMBER));
-    const CIPI_NO& models = dynamic_cast<const CIPI_NO&>(db.GetIndex(CIPI_NO::INDEX_NUMBER));
+    const CIJO_NUM& journals = IndexOf<CIJO_NUM>(db);
+    const CIJO_TYPE& journalTypes = IndexOf<CIJO_TYPE>(db);
+    const CIPI_NO& models = IndexOf<CIPI_NO>(db);
     CFJOURNAUX journal(&db);
     CFPIECE model(&db);
     // The journal of exchange or conversion adjustments and its two models:

@@ -147,11 +147,9 @@ void LockShortcutFiles(CFPIECEAPPL& model)
 
 // The header of a line found by an equal-or-greater read (else 27837),
 // then held.
-void HoldHeader(VodexObjet::CVXDATABASE& db, long model, CFPIECE& header, HELDLOCK& lock)
+void HoldHeader(long model, CFPIECE& header, HELDLOCK& lock)
 {
-    const auto& headers = IndexOf<CIPI_NO>(db);
-    headers.ReadEqGreater(header, model);
-    if (headers.GetFI() || header.GetPI_No() != model) Message(CPTAMSG_NOPIECE);
+    if (!ReadAtOrAfter<CIPI_NO>(header, model) || header.GetPI_No() != model) Message(CPTAMSG_NOPIECE);
     lock.Take();
 }
 
@@ -177,7 +175,7 @@ void CFPIECEAPPL::BeforeUpdate()
     LockShortcutFiles(*this);
     const auto& old = dynamic_cast<const CFPIECE&>(GetOldValue());
     if (GetJO_Type() != old.GetJO_Type()) Message(CPTAMSG_TYPECHANGED);
-    if (!Same(GetPI_Raccourci(), old.GetPI_Raccourci())) CheckShortcut(*this);
+    if (!SameText(GetPI_Raccourci(), old.GetPI_Raccourci())) CheckShortcut(*this);
 }
 
 void CFPIECEAPPL::BeforeDelete()
@@ -190,9 +188,7 @@ void CFPIECEAPPL::BeforeDelete()
 
     if (IndexOf<CIMA_PINO>(db).Exist(no)) Message(CPTAMSG_MODELEABO, title);
     CFPIECEG line(&db);
-    const auto& lines = IndexOf<CIPG_LIGNE>(db);
-    lines.ReadEqGreater(line, no, 0);
-    if (!lines.GetFI() && line.GetPI_No() == no) Message(CPTAMSG_MODELELIGNES, title);
+    if (ReadAtOrAfter<CIPG_LIGNE>(line, no, 0) && line.GetPI_No() == no) Message(CPTAMSG_MODELELIGNES, title);
 
     const auto& lettrage = VracOf<CPLETTRAGE>(db);
     for (short i = 0; i < LETTRAGE_ENTRIES; ++i) {
@@ -214,8 +210,7 @@ void CFPIECEAPPL::BeforeDelete()
 
 void CFPIECEAPPL::SetPI_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::PI_Raccourci);
-    Alnum(value, Id::PI_Raccourci);
+    CheckShortcutForm(value, Id::PI_Raccourci);
     CFPIECE::SetPI_Raccourci(value);
 }
 
@@ -244,7 +239,7 @@ void CFPIECEGAPPL::BeforeWrite()
               {CFCOMPTEG::FILE_NUMBER, CFCOMPTET::FILE_NUMBER, CFTAXE::FILE_NUMBER, CFPIECE::FILE_NUMBER});
     CFPIECE header(&db);
     HELDLOCK lock(*this, header);
-    HoldHeader(db, GetPI_No(), header, lock);
+    HoldHeader(GetPI_No(), header, lock);
 }
 
 void CFPIECEGAPPL::BeforeUpdate()
@@ -266,9 +261,8 @@ void CFPIECEGAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     ReadHeader(db, GetPI_No(), header, lock);
     CFPIECEA analytic(&db);
-    const auto& analytics = IndexOf<CIPA_LIGNE>(db);
-    analytics.ReadEqGreater(analytic, GetPI_No(), GetPG_Ligne(), 0, 0);
-    if (!analytics.GetFI() && analytic.GetPI_No() == GetPI_No() && analytic.GetPG_Ligne() == GetPG_Ligne())
+    if (ReadAtOrAfter<CIPA_LIGNE>(analytic, GetPI_No(), GetPG_Ligne(), 0, 0) &&
+        analytic.GetPI_No() == GetPI_No() && analytic.GetPG_Ligne() == GetPG_Ligne())
         Message(CPTAMSG_LIGNEANALYTIQUE, GetCT_NumCont());
 }
 
@@ -380,7 +374,7 @@ void HoldLineAndHeader(CFPIECEAAPPL& analytic, bool exact)
         line.GetPG_Ligne() != analytic.GetPG_Ligne())
         Message(CPTAMSG_NOLIGNE);
     lineLock.Take();
-    HoldHeader(db, analytic.GetPI_No(), header, headerLock);
+    HoldHeader(analytic.GetPI_No(), header, headerLock);
 }
 
 } // namespace

@@ -8,36 +8,38 @@
 #include "cpta/f_modeleg_indexes.h"
 #include "cpta/f_piece_indexes.h"
 #include "cptarule.h"
+#include "hookreads.h"
 
 namespace cptarule {
 
 namespace {
 
-template <class I> bool Held(VodexObjet::CVXDATABASE& db, const char* shortcut)
-{
-    return dynamic_cast<const I&>(db.GetIndex(I::INDEX_NUMBER)).Exist(shortcut) != 0;
-}
-
 bool Held(VodexObjet::CVXDATABASE& db, SHORTCUTOWNER owner, const char* shortcut)
 {
     switch (owner) {
     case SHORTCUTOWNER::COMPTEG:
-        return Held<CPTA::CICG_RACC>(db, shortcut);
+        return Exists<CPTA::CICG_RACC>(db, shortcut);
     case SHORTCUTOWNER::PIECE:
-        return Held<CPTA::CIPI_RACC>(db, shortcut);
+        return Exists<CPTA::CIPI_RACC>(db, shortcut);
     case SHORTCUTOWNER::MODELEG:
-        return Held<CPTA::CIMG_RACC>(db, shortcut);
+        return Exists<CPTA::CIMG_RACC>(db, shortcut);
     case SHORTCUTOWNER::COMPTEA:
-        return Held<CPTA::CICA_RACC>(db, shortcut);
+        return Exists<CPTA::CICA_RACC>(db, shortcut);
     case SHORTCUTOWNER::COMPTET:
-        return Held<CPTA::CICT_RACC>(db, shortcut);
+        return Exists<CPTA::CICT_RACC>(db, shortcut);
     case SHORTCUTOWNER::LIBELLE:
-        return Held<CPTA::CILB_RACC>(db, shortcut);
+        return Exists<CPTA::CILB_RACC>(db, shortcut);
     }
     return false;
 }
 
 } // namespace
+
+void CheckShortcutForm(const char* value, short field)
+{
+    MaxLength(value, 6, field);
+    Alnum(value, field);
+}
 
 void CheckShortcutFree(VodexObjet::CVXDATABASE& db, const char* shortcut,
                        std::initializer_list<SHORTCUTOWNER> owners)

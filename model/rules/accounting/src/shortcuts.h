@@ -19,6 +19,10 @@ enum class SHORTCUTOWNER : short {
     LIBELLE = 27719,
 };
 
+// The setters' test of a shortcut: at most 6 digits or capitals, refused
+// on the field.
+void CheckShortcutForm(const char* value, short field);
+
 // An empty shortcut passes.
 void CheckShortcutFree(VodexObjet::CVXDATABASE& db, const char* shortcut,
                        std::initializer_list<SHORTCUTOWNER> owners);

@@ -14,34 +14,25 @@
 #include "cptarules/f_libelleappl.h"
 #include "cptarules/f_taxeappl.h"
 #include "gxtk/text/realnum.h"
-#include "keysearch.h"
+#include "hookreads.h"
+#include "shortcuts.h"
 
 using namespace CPTA;
 using namespace cptarule;
-using keysearch::Exists;
 
 namespace {
 
 enum : short {
-    MSG_NOCOMPTEG = 27701,       // no detail general account: the number
-    MSG_SHORTCUTPIECE = 27715,   // the shortcut of an entry model: the shortcut
-    MSG_SHORTCUTMODELEG = 27716, // of a distribution model
-    MSG_SHORTCUTLIBELLE = 27719, // of another label
-    MSG_CGCHANGED = 27749,       // the account of a tax changed
-    MSG_TAXECOMPTEG = 27797,     // a tax code a general account uses: the code
-    MSG_TAXEECRITURE = 27798,    // an entry uses
-    MSG_TAXEETAXE = 27799,       // accounts are attached to
-    MSG_NOTAXE = 27800,          // no tax of that internal number
-    MSG_TAXECHANGED = 27801,     // the tax of an attached account changed
-    MSG_TAXEREGTAXE = 28919,     // the tax register uses: the code
-    MSG_TAXEEFINANCIER = 28920,  // a financial-journal entry uses: the code
+    MSG_NOCOMPTEG = 27701,      // no detail general account: the number
+    MSG_CGCHANGED = 27749,      // the account of a tax changed
+    MSG_TAXECOMPTEG = 27797,    // a tax code a general account uses: the code
+    MSG_TAXEECRITURE = 27798,   // an entry uses
+    MSG_TAXEETAXE = 27799,      // accounts are attached to
+    MSG_NOTAXE = 27800,         // no tax of that internal number
+    MSG_TAXECHANGED = 27801,    // the tax of an attached account changed
+    MSG_TAXEREGTAXE = 28919,    // the tax register uses: the code
+    MSG_TAXEEFINANCIER = 28920, // a financial-journal entry uses: the code
 };
-
-void CheckModelShortcuts(VodexObjet::CVXDATABASE& db, const char* shortcut)
-{
-    if (Exists<CIPI_RACC>(db, shortcut)) Message(MSG_SHORTCUTPIECE, shortcut);
-    if (Exists<CIMG_RACC>(db, shortcut)) Message(MSG_SHORTCUTMODELEG, shortcut);
-}
 
 void CheckDetailAccount(VodexObjet::CVXRECORD& record, const char* num)
 {
@@ -59,24 +50,23 @@ void CFLIBELLEAPPL::ValidFields()
 
 void CFLIBELLEAPPL::BeforeWrite()
 {
-    keysearch::LockFiles(*this, GetDatabase(), CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER);
-    CheckModelShortcuts(GetDatabase(), GetLB_Raccourci());
+    LockFiles(*this, GetDatabase(), {CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER});
+    CheckShortcutFree(GetDatabase(), GetLB_Raccourci(), {SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
 }
 
 void CFLIBELLEAPPL::BeforeUpdate()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    keysearch::LockFiles(*this, db, CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER);
+    LockFiles(*this, db, {CFPIECE::FILE_NUMBER, CFMODELEG::FILE_NUMBER});
     const auto& old = dynamic_cast<const CFLIBELLE&>(GetOldValue());
-    if (Same(old.GetLB_Raccourci(), GetLB_Raccourci())) return;
-    if (Exists<CILB_RACC>(db, GetLB_Raccourci())) Message(MSG_SHORTCUTLIBELLE, GetLB_Raccourci());
-    CheckModelShortcuts(db, GetLB_Raccourci());
+    if (SameText(old.GetLB_Raccourci(), GetLB_Raccourci())) return;
+    CheckShortcutFree(db, GetLB_Raccourci(),
+                      {SHORTCUTOWNER::LIBELLE, SHORTCUTOWNER::PIECE, SHORTCUTOWNER::MODELEG});
 }
 
 void CFLIBELLEAPPL::SetLB_Raccourci(const char* value)
 {
-    MaxLength(value, 6, Id::LB_Raccourci);
-    Alnum(value, Id::LB_Raccourci);
+    CheckShortcutForm(value, Id::LB_Raccourci);
     CFLIBELLE::SetLB_Raccourci(value);
 }
 
@@ -89,7 +79,7 @@ void CFTAXEAPPL::ValidFields()
 
 void CFTAXEAPPL::BeforeWrite()
 {
-    keysearch::LockFiles(*this, GetDatabase(), CFCOMPTEG::FILE_NUMBER);
+    LockFiles(*this, GetDatabase(), {CFCOMPTEG::FILE_NUMBER});
     CheckDetailAccount(*this, GetCG_Num());
 }
 
@@ -101,33 +91,29 @@ void CFTAXEAPPL::BeforeUpdate()
 void CFTAXEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    keysearch::LockFiles(*this, db, CFCOMPTEG::FILE_NUMBER, CFETAXE::FILE_NUMBER, CFECRITUREC::FILE_NUMBER,
-                         CFREGTAXE::FILE_NUMBER, CFEFINANCIER::FILE_NUMBER);
+    LockFiles(*this, db,
+              {CFCOMPTEG::FILE_NUMBER, CFETAXE::FILE_NUMBER, CFECRITUREC::FILE_NUMBER, CFREGTAXE::FILE_NUMBER,
+               CFEFINANCIER::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* code = GetTA_Code();
     const long no = GetTA_No();
     if (Exists<CICG_TACODE>(db, code)) Message(MSG_TAXECOMPTEG, code);
     if (Exists<CIEC_TACODE>(db, code)) Message(MSG_TAXEECRITURE, code);
-    if (keysearch::FirstAtOrAfter<CIET_TANO, CFETAXE>(
+    if (FirstAtOrAfter<CIET_TANO, CFETAXE>(
             db, [no](const CFETAXE& e) { return e.GetTA_No() == no; }, no, ""))
         Message(MSG_TAXEETAXE, code);
-    if (keysearch::AnyRecord<CIRT_ECNO, CFREGTAXE>(db, [code](const CFREGTAXE& r) {
+    if (AnyRecord<CIRT_ECNO, CFREGTAXE>(db, [code](const CFREGTAXE& r) {
             for (short i = 0; i < 5; ++i)
-                if (Same(r.GetTA_Code(i), code)) return true;
+                if (SameText(r.GetTA_Code(i), code)) return true;
             return false;
         }))
         Message(MSG_TAXEREGTAXE, code);
-    if (keysearch::AnyRecord<CIEF_FINO, CFEFINANCIER>(
-            db, [code](const CFEFINANCIER& e) { return Same(e.GetTA_Code(), code); }))
+    if (AnyRecord<CIEF_FINO, CFEFINANCIER>(
+            db, [code](const CFEFINANCIER& e) { return SameText(e.GetTA_Code(), code); }))
         Message(MSG_TAXEEFINANCIER, code);
 }
 
-#define CFTAXEAPPL_RANGE(FIELD, LO, HI)                                                                      \
-    void CFTAXEAPPL::Set##FIELD(short value)                                                                 \
-    {                                                                                                        \
-        Range(value, LO, HI, Id::FIELD);                                                                     \
-        CFTAXE::Set##FIELD(value);                                                                           \
-    }
+#define CFTAXEAPPL_RANGE(NAME, LO, HI) CIALRULES_RANGE_SETTER(CFTAXEAPPL, CFTAXE, NAME, LO, HI, FIELD)
 #define CFTAXEAPPL_CODE(FIELD)                                                                               \
     void CFTAXEAPPL::Set##FIELD(const char* value)                                                           \
     {                                                                                                        \
@@ -162,12 +148,12 @@ void CFETAXEAPPL::BeforeWrite()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFTAXE tax(&db);
-    keysearch::LockFiles(*this, db, CFCOMPTEG::FILE_NUMBER, CFTAXE::FILE_NUMBER);
-    VodexObjet::CVXLOCK* lock = keysearch::HeldRecordLock(*this, tax);
-    const CITA_NO& taxes = keysearch::Index<CITA_NO>(db);
+    LockFiles(*this, db, {CFCOMPTEG::FILE_NUMBER, CFTAXE::FILE_NUMBER});
+    HELDLOCK lock(*this, tax);
+    const CITA_NO& taxes = IndexOf<CITA_NO>(db);
     taxes.ReadEqGreater(tax, GetTA_No());
     if (taxes.GetFI() || tax.GetTA_No() != GetTA_No()) Message(MSG_NOTAXE);
-    lock->Lock();
+    lock.Take();
     CheckDetailAccount(*this, GetCG_Num());
 }
 
@@ -175,23 +161,23 @@ void CFETAXEAPPL::BeforeUpdate()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFTAXE tax(&db);
-    keysearch::LockFiles(*this, db, CFCOMPTEG::FILE_NUMBER, CFTAXE::FILE_NUMBER);
-    VodexObjet::CVXLOCK* lock = keysearch::HeldRecordLock(*this, tax);
-    keysearch::Index<CITA_NO>(db).ReadEqual(tax, GetTA_No());
-    lock->Lock();
+    LockFiles(*this, db, {CFCOMPTEG::FILE_NUMBER, CFTAXE::FILE_NUMBER});
+    HELDLOCK lock(*this, tax);
+    IndexOf<CITA_NO>(db).ReadEqual(tax, GetTA_No());
+    lock.Take();
     const auto& old = dynamic_cast<const CFETAXE&>(GetOldValue());
     if (old.GetTA_No() != GetTA_No()) Message(MSG_TAXECHANGED);
-    if (!Same(old.GetCG_Num(), GetCG_Num())) Message(MSG_CGCHANGED);
+    if (!SameText(old.GetCG_Num(), GetCG_Num())) Message(MSG_CGCHANGED);
 }
 
 void CFETAXEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFTAXE tax(&db);
-    VodexObjet::CVXLOCK* lock = keysearch::HeldRecordLock(*this, tax);
+    HELDLOCK lock(*this, tax);
     CopyImageFrom(GetOldValue().GetImage());
-    keysearch::Index<CITA_NO>(db).ReadEqual(tax, GetTA_No());
-    lock->Lock();
+    IndexOf<CITA_NO>(db).ReadEqual(tax, GetTA_No());
+    lock.Take();
 }
 
 void CFETAXEAPPL::SetCG_Num(const char* value)

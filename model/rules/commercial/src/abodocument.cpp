@@ -18,7 +18,6 @@
 #include "cialrules/f_aboreglementappl.h"
 #include "cialrules/f_articleappl.h"
 #include "cialrules/infolibre.h"
-#include "cialrules/itemcodes.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
@@ -32,43 +31,29 @@ using namespace CialRules;
 
 namespace {
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 enum : short { TIERS_FOURNISSEUR = 1 };
 const short ABO_MODELE = 3;
 const short GLOSSAIRE_LIGNES = 2; // the domain of the documents' line texts
 
 enum : short {
-    CIALMSG_NOLIVRAISON = 2426,   // not a delivery place of the third party: CT_Num
-    CIALMSG_NOVENDEUR = 2427,     // no such salesperson
     CIALMSG_NOABOENTETE = 2428,   // the subscription has no header
     CIALMSG_ABOENTETEUSED = 2430, // lines or payment terms left: CT_Num
-    CIALMSG_NOTEXTELIGNE = 2818,  // no line text of the documents
 };
 
 short DocumentPlan(CCIALDATABASEAPPL& db)
 {
-    return dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
-        .GetP_ChpAnalDoc();
+    return VracOf<CIAL::CPPARAMETRECIAL>(db).GetP_ChpAnalDoc();
 }
 
 void CheckSalesperson(CCIALDATABASEAPPL& db, long reNo)
 {
     CIAL::CFREPRESENT rep(&db);
-    if (!db.ReadRepresent(reNo, &rep) || rep.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOVENDEUR);
+    if (!db.ReadRepresent(reNo, &rep) || rep.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
 }
 
 bool Changed(const char* stored, const char* now)
 {
-    return !stored || std::strcmp(stored, now) != 0;
+    return !stored || !SameText(stored, now);
 }
 
 } // namespace
@@ -82,23 +67,21 @@ void CFABOENTETEAPPL::CheckBeforeWrite(short update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     ABOLOCK abo(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     abo.Take(GetAB_No());
     const CFABONNEMENTAPPL& subscription = abo.Abonnement();
     const CIAL::CFABOENTETE* stored =
         update ? &dynamic_cast<const CIAL::CFABOENTETE&>(GetOldValue()) : nullptr;
 
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFLIVRAISON::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEG::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
+        LockFiles(*this, *cpta,
+                  {CPTA::CFLIVRAISON::FILE_NUMBER, CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTET::FILE_NUMBER,
+                   CPTA::CFCOMPTEA::FILE_NUMBER});
         if ((!stored || stored->GetLI_No() != GetLI_No()) && GetLI_No() != 0) {
             // Exactly this place, of exactly this third party.
             CPTA::CFLIVRAISON place(cpta);
             if (IndexOf<CPTA::CILI_NO>(*cpta).ReadEqGreater(place, GetLI_No()) != 0 ||
-                std::strcmp(place.GetCT_Num(), subscription.GetCT_Num()) != 0)
+                !SameText(place.GetCT_Num(), subscription.GetCT_Num()))
                 FailRule(CIALMSG_NOLIVRAISON, subscription.GetCT_Num());
         }
         const char* account = GetCG_Num();
@@ -115,9 +98,7 @@ void CFABOENTETEAPPL::CheckBeforeWrite(short update)
             FailRule(CIALMSG_NOSECTION, section);
         const char* ifrs = GetCA_NumIFRS();
         if (Changed(stored ? stored->GetCA_NumIFRS() : nullptr, ifrs) && *ifrs) {
-            const short plan =
-                dynamic_cast<const CPTA::CPDOSSIER&>(cpta->GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER))
-                    .GetN_AnalytiqueIFRS();
+            const short plan = VracOf<CPTA::CPDOSSIER>(*cpta).GetN_AnalytiqueIFRS();
             if (!cpta->ReadCompteANearest(ifrs, plan, 0)) FailRule(CIALMSG_NOSECTION, ifrs);
         }
     }
@@ -149,20 +130,15 @@ void CFABOENTETEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     ABOLOCK abo(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOLIGNE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOREGLEMENT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFABOLIGNE::FILE_NUMBER, CIAL::CFABOREGLEMENT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     if (abo.Read(GetAB_No())) abo.Lock();
     const long no = GetAB_No();
     CIAL::CFABOLIGNE line(&db);
-    auto& lines = IndexOf<CIAL::CIAL_LIGNE>(db);
-    lines.ReadEqGreater(line, no, short(0), 0L);
-    if (!lines.GetFI() && line.GetAB_No() == no)
+    if (ReadAtOrAfter<CIAL::CIAL_LIGNE>(line, no, short(0), 0L) && line.GetAB_No() == no)
         FailRule(CIALMSG_ABOENTETEUSED, abo.Abonnement().GetCT_Num());
     CIAL::CFABOREGLEMENT term(&db);
-    auto& terms = IndexOf<CIAL::CIRA_NBJOUR>(db);
-    terms.ReadEqGreater(term, no, short(0), short(0));
-    if (!terms.GetFI() && term.GetAB_No() == no)
+    if (ReadAtOrAfter<CIAL::CIRA_NBJOUR>(term, no, short(0), short(0)) && term.GetAB_No() == no)
         FailRule(CIALMSG_ABOENTETEUSED, abo.Abonnement().GetCT_Num());
 }
 
@@ -172,11 +148,7 @@ void CFABOENTETEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
 }
 
 #define ENTETE_RANGE(FIELD, LOW, HIGH)                                                                       \
-    void CFABOENTETEAPPL::Set##FIELD(short value)                                                            \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFABOENTETE::Set##FIELD(value);                                                                      \
-    }
+    CIALRULES_RANGE_SETTER(CFABOENTETEAPPL, CFABOENTETE, FIELD, LOW, HIGH, FIELDMSG)
 ENTETE_RANGE(AE_Period, 1, 10)
 ENTETE_RANGE(AE_Devise, 0, 32)
 ENTETE_RANGE(AE_Expedit, 1, 50)
@@ -223,9 +195,8 @@ void CFABOLIGNEAPPL::CheckBeforeWrite(short update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     ABOLOCK abo(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFGLOSSAIRE::FILE_NUMBER));
+    LockFiles(*this, db,
+              {CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFGLOSSAIRE::FILE_NUMBER});
     if (!abo.Read(GetAB_No())) FailRule(CIALMSG_NOABONNEMENT);
     if (!update && !IndexOf<CIAL::CIAE_NO>(db).Exist(GetAB_No())) FailRule(CIALMSG_NOABOENTETE);
     const CIAL::CFABOLIGNE* stored = update ? &dynamic_cast<const CIAL::CFABOLIGNE&>(GetOldValue()) : nullptr;
@@ -245,7 +216,7 @@ void CFABOLIGNEAPPL::CheckBeforeWrite(short update)
         CIAL::CFGLOSSAIRE text(&db);
         if (!db.ReadGlossaire(GetGL_No(), &text) || text.GetGL_DocLigne() == 0 ||
             text.GetGL_Domaine() != GLOSSAIRE_LIGNES)
-            FailRule(CIALMSG_NOTEXTELIGNE);
+            FailRule(CIALMSG_BADGLOSSAIRE);
     }
     Require(GetAL_Debut() == 0 || DateIsValid(GetAL_Debut()), Id::AL_Debut);
     Require(GetAL_Fin() == 0 || DateIsValid(GetAL_Fin()), Id::AL_Fin);
@@ -254,8 +225,7 @@ void CFABOLIGNEAPPL::CheckBeforeWrite(short update)
 void CFABOLIGNEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTGAMME::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER});
     CheckBeforeWrite(0);
     const char* ref = GetAR_Ref();
     CFARTICLEAPPL item(&db);
@@ -276,7 +246,7 @@ void CFABOLIGNEAPPL::BeforeUpdate()
 {
     const auto& stored = dynamic_cast<const CIAL::CFABOLIGNE&>(GetOldValue());
     Require(stored.GetAB_No() == GetAB_No(), Id::AB_No);
-    Require(std::strcmp(stored.GetAR_Ref(), GetAR_Ref()) == 0, Id::AR_Ref);
+    Require(SameText(stored.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
     Require(stored.GetAG_No1() == GetAG_No1(), Id::AG_No1);
     Require(stored.GetAG_No2() == GetAG_No2(), Id::AG_No2);
     CheckBeforeWrite(1);
@@ -295,11 +265,7 @@ void CFABOLIGNEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
 }
 
 #define LIGNE_RANGE(FIELD, LOW, HIGH)                                                                        \
-    void CFABOLIGNEAPPL::Set##FIELD(short value)                                                             \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFABOLIGNE::Set##FIELD(value);                                                                       \
-    }
+    CIALRULES_RANGE_SETTER(CFABOLIGNEAPPL, CFABOLIGNE, FIELD, LOW, HIGH, FIELDMSG)
 LIGNE_RANGE(AL_TRemPied, 0, 1)
 LIGNE_RANGE(AL_TRemExep, 0, 2)
 LIGNE_RANGE(AL_TypeTaux1, 0, 2)
@@ -374,11 +340,7 @@ void CFABOREGLEMENTAPPL::BeforeDelete()
 }
 
 #define REGLEMENT_RANGE(FIELD, LOW, HIGH)                                                                    \
-    void CFABOREGLEMENTAPPL::Set##FIELD(short value)                                                         \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFABOREGLEMENT::Set##FIELD(value);                                                                   \
-    }
+    CIALRULES_RANGE_SETTER(CFABOREGLEMENTAPPL, CFABOREGLEMENT, FIELD, LOW, HIGH, FIELDMSG)
 REGLEMENT_RANGE(N_Reglement, 1, 30)
 REGLEMENT_RANGE(RA_Condition, 0, 2)
 REGLEMENT_RANGE(RA_NbJour, 0, 999)

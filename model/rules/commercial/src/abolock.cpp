@@ -5,9 +5,8 @@
 namespace CialRules {
 
 ABOLOCK::ABOLOCK(VodexObjet::CVXRECORD& owner)
-    : m_db(GetRecordCialDatabase(owner)), m_abo(&m_db), m_lock(m_abo.CreateLock(3, 0))
+    : m_db(GetRecordCialDatabase(owner)), m_abo(&m_db), m_lock(owner, m_abo)
 {
-    owner.AddLock(m_lock.Get());
 }
 
 bool ABOLOCK::Read(long abNo)

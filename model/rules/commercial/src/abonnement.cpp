@@ -18,16 +18,6 @@ using namespace CialRules;
 
 namespace {
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 bool IsDate(PACKEDDATE date)
 {
     return date != 0 && DateIsValid(date);
@@ -92,10 +82,9 @@ void CFABONNEMENTAPPL::CheckBeforeWrite()
     if (GetAB_Type() == ABO_MODELE) return;
     if (GetAB_TypeTiers() == TIERS_CLIENT) {
         CIAL::CFABONNEMENT model(&db);
-        auto& byModel = IndexOf<CIAL::CIAB_TYPMODELE>(db);
-        byModel.ReadEqGreater(model, TIERS_CLIENT, ABO_MODELE, GetAB_Modele(), "");
-        if (byModel.GetFI() || model.GetAB_TypeTiers() != TIERS_CLIENT || model.GetAB_Type() != ABO_MODELE ||
-            std::strcmp(model.GetAB_Modele(), GetAB_Modele()) != 0)
+        if (!ReadAtOrAfter<CIAL::CIAB_TYPMODELE>(model, TIERS_CLIENT, ABO_MODELE, GetAB_Modele(), "") ||
+            model.GetAB_TypeTiers() != TIERS_CLIENT || model.GetAB_Type() != ABO_MODELE ||
+            !SameText(model.GetAB_Modele(), GetAB_Modele()))
             FailRule(CIALMSG_NOMODELEABO, GetAB_Modele());
     }
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
@@ -121,10 +110,9 @@ void CFABONNEMENTAPPL::BeforeUpdate()
 void CFABONNEMENTAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOPERIODE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOENTETE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOLIGNE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFABOREGLEMENT::FILE_NUMBER));
+    LockFiles(*this, db,
+              {CIAL::CFABOPERIODE::FILE_NUMBER, CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFABOLIGNE::FILE_NUMBER,
+               CIAL::CFABOREGLEMENT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long no = GetAB_No();
     if (HasChild<CIAL::CIAP_DEBUT, CIAL::CFABOPERIODE>(db, no, PACKEDDATE(0), PACKEDDATE(0)) ||
@@ -135,10 +123,9 @@ void CFABONNEMENTAPPL::BeforeDelete()
     if (GetAB_Type() != ABO_MODELE) return;
     // One space sorts after the model's own empty third party.
     CIAL::CFABONNEMENT follower(&db);
-    auto& byModel = IndexOf<CIAL::CIAB_MODELE>(db);
-    byModel.ReadEqGreater(follower, TIERS_CLIENT, GetAB_Modele(), " ", ABO_MODELE);
-    if (!byModel.GetFI() && follower.GetAB_TypeTiers() == TIERS_CLIENT &&
-        std::strcmp(follower.GetAB_Modele(), GetAB_Modele()) == 0 && *follower.GetCT_Num())
+    if (ReadAtOrAfter<CIAL::CIAB_MODELE>(follower, TIERS_CLIENT, GetAB_Modele(), " ", ABO_MODELE) &&
+        follower.GetAB_TypeTiers() == TIERS_CLIENT && SameText(follower.GetAB_Modele(), GetAB_Modele()) &&
+        *follower.GetCT_Num())
         FailRule(CIALMSG_MODELEUSED, GetAB_Modele(), follower.GetCT_Num());
 }
 
@@ -155,11 +142,7 @@ void CFABONNEMENTAPPL::SetAB_Modele(const char* value)
 }
 
 #define ABO_RANGE(FIELD, LOW, HIGH)                                                                          \
-    void CFABONNEMENTAPPL::Set##FIELD(short value)                                                           \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFABONNEMENT::Set##FIELD(value);                                                                     \
-    }
+    CIALRULES_RANGE_SETTER(CFABONNEMENTAPPL, CFABONNEMENT, FIELD, LOW, HIGH, FIELDMSG)
 ABO_RANGE(AB_TypeTiers, 0, 1)
 ABO_RANGE(AB_Type, 0, 3)
 ABO_RANGE(AB_Periodicite, 1, 999)

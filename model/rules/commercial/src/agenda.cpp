@@ -27,9 +27,7 @@ using namespace CialRules;
 namespace {
 
 enum : short {
-    MSG_NOREPRESENT = 2427, // no argument
-    MSG_NOEVENT = 2434,     // the event
-    MSG_NOLINE = 2487,      // no argument
+    MSG_NOEVENT = 2434, // the event
 };
 
 // What AG_Interes names in each domain.
@@ -63,7 +61,7 @@ void CFAGENDAAPPL::CheckBeforeWrite(bool update)
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     const CIAL::CFAGENDA* old = update ? &dynamic_cast<const CIAL::CFAGENDA&>(GetOldValue()) : nullptr;
     const char* interes = GetAG_Interes();
-    if (!old || std::strcmp(old->GetAG_Interes(), interes) != 0) {
+    if (!old || !SameText(old->GetAG_Interes(), interes)) {
         switch (GetAG_Domaine()) {
         case AGENDA_DEPOT:
             AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
@@ -81,7 +79,7 @@ void CFAGENDAAPPL::CheckBeforeWrite(bool update)
             AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
             CIAL::CFREPRESENT r(&db);
             if (!db.ReadRepresent(LeadingNumber(interes), &r) || r.GetRE_Vendeur() == 0)
-                FailRule(MSG_NOREPRESENT);
+                FailRule(CIALMSG_NOREPRESENT);
             break;
         }
         case AGENDA_ITEM:
@@ -99,8 +97,8 @@ void CFAGENDAAPPL::CheckBeforeWrite(bool update)
         if (agendas.GetA_Fichier(static_cast<short>(GetAD_Champ() - 1)) != GetAG_Domaine())
             Refuse(FIELD, Id::AG_Domaine);
     }
-    if (old && !fieldChanged && std::strcmp(old->GetAD_Evenem(), GetAD_Evenem()) == 0) return;
-    auto& events = dynamic_cast<CIAL::CIAD_EVENEM&>(db.GetIndex(CIAL::CIAD_EVENEM::INDEX_NUMBER));
+    if (old && !fieldChanged && SameText(old->GetAD_Evenem(), GetAD_Evenem())) return;
+    auto& events = IndexOf<CIAL::CIAD_EVENEM>(db);
     if (!events.Exist(GetAD_Champ(), GetAD_Evenem())) FailRule(MSG_NOEVENT, GetAD_Evenem());
 }
 
@@ -164,8 +162,9 @@ void CFCMLIENAPPL::CheckBeforeWrite()
     AddSharedFileLock(*this, db.GetFile(CIAL::CFDOCLIGNE::FILE_NUMBER));
     CIAL::CFDOCLIGNE out(&db);
     CIAL::CFDOCLIGNE in(&db);
-    if (!db.ReadDocLigne(GetDL_NoOut(), &out) || !db.ReadDocLigne(GetDL_NoIn(), &in)) FailRule(MSG_NOLINE);
-    if (std::strcmp(out.GetAR_Ref(), in.GetAR_Ref()) != 0) Refuse(FIELD, CIAL::CFDOCLIGNE::Id::AR_Ref);
+    if (!db.ReadDocLigne(GetDL_NoOut(), &out) || !db.ReadDocLigne(GetDL_NoIn(), &in))
+        FailRule(CIALMSG_NOLIGNE);
+    if (!SameText(out.GetAR_Ref(), in.GetAR_Ref())) Refuse(FIELD, CIAL::CFDOCLIGNE::Id::AR_Ref);
     if (!IsSalesLine(out.GetDO_Type()) || RealCompare(out.GetDL_Qte(), GetCM_Qte()) < 0)
         Refuse(FIELD, Id::DL_NoOut);
     if (!IsIncomingLine(in.GetDO_Type()) || RealCompare(in.GetDL_Qte(), GetCM_Qte()) < 0)
@@ -194,10 +193,9 @@ void CFCOMMPLANIFIEAPPL::ValidFields()
 void CFCOMMPLANIFIEAPPL::CheckBeforeWrite(bool update)
 {
     CIAL::CFCOMMPLANIFIE other(&GetDatabase());
-    auto& byTitle =
-        dynamic_cast<CIAL::CICP_INTITULE&>(GetDatabase().GetIndex(CIAL::CICP_INTITULE::INDEX_NUMBER));
+    auto& byTitle = IndexOf<CIAL::CICP_INTITULE>(GetDatabase());
     byTitle.ReadEqGreater(other, GetCP_Intitule(), 0);
-    if (!byTitle.GetFI() && std::strcmp(other.GetCP_Intitule(), GetCP_Intitule()) == 0 &&
+    if (!byTitle.GetFI() && SameText(other.GetCP_Intitule(), GetCP_Intitule()) &&
         (!update || other.GetPos() != GetPos()))
         FailRule(CIALMSG_DUPNAME, GetCP_Intitule());
 }
@@ -213,11 +211,7 @@ void CFCOMMPLANIFIEAPPL::BeforeUpdate()
 }
 
 #define COMMPLANIFIE_RANGE(FIELD_, LOW, HIGH)                                                                \
-    void CFCOMMPLANIFIEAPPL::Set##FIELD_(short value)                                                        \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELD, Id::FIELD_);                                                     \
-        CFCOMMPLANIFIE::Set##FIELD_(value);                                                                  \
-    }
+    CIALRULES_RANGE_SETTER(CFCOMMPLANIFIEAPPL, CFCOMMPLANIFIE, FIELD_, LOW, HIGH, FIELD)
 COMMPLANIFIE_RANGE(CP_Type, 0, 1)
 COMMPLANIFIE_RANGE(CP_Moyen, 0, 1)
 COMMPLANIFIE_RANGE(CP_Frequence, 0, 3)
@@ -263,10 +257,9 @@ void CFDEPOTCONTACTAPPL::LockDepot(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFDEPOTAPPL depot(&db);
-    LOCKREF depotLock(depot.CreateLock(3, 0));
-    AddLock(depotLock.Get());
+    HELDLOCK depotLock(*this, depot);
     if (db.ReadDepot(GetDE_No(), &depot))
-        depotLock->Lock();
+        depotLock.Take();
     else if (!update)
         FailRule(CIALMSG_NODEPOT);
 }

@@ -38,27 +38,10 @@ const short TIERS_CLIENT = 0;
 const short TIERS_FOURNISSEUR = 1;
 const unsigned short STR_CATTARIF_CODES = 4090; // string n: the code of category n
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
-{
-    INDEX& index = IndexOf<INDEX>(record.GetDatabase());
-    index.ReadEqGreater(record, key...);
-    return !index.GetFI();
-}
-
-template <class INDEX, class RECORD, class... KEY> bool ReadExact(RECORD& record, KEY... key)
-{
-    return IndexOf<INDEX>(record.GetDatabase()).ReadEqGreater(record, key...) == 0;
-}
-
 // The kind of a quantity/amount range: 1 to 3, or a refusal on field.
 short QuantityRangeType(VodexObjet::CVXDATABASE& db, short champ, unsigned short field)
 {
-    auto& gammes = dynamic_cast<CPGAMME&>(db.GetVrac(CPGAMME::VRAC_NUMBER));
+    auto& gammes = VracOf<CPGAMME>(db);
     const short type = gammes.GetG_Type(static_cast<short>(champ - 1));
     if (type < 1 || type > 3) Refuse(FIELD, field);
     return type;
@@ -80,8 +63,8 @@ bool HasPrice(VodexObjet::CVXDATABASE& db, const char* ref, const char* refCF,
               const char* (RECORD::*refOf)() const, REST... rest)
 {
     RECORD price(&db);
-    return ReadFrom<INDEX>(price, ref, refCF, rest...) && std::strcmp(price.GetAR_Ref(), ref) == 0 &&
-           std::strcmp((price.*refOf)(), refCF) == 0;
+    return ReadAtOrAfter<INDEX>(price, ref, refCF, rest...) && SameText(price.GetAR_Ref(), ref) &&
+           SameText((price.*refOf)(), refCF);
 }
 
 } // namespace
@@ -140,13 +123,11 @@ void CFARTCLIENTAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
-    for (short file : {CFTARIFGAM::FILE_NUMBER, CFTARIFQTE::FILE_NUMBER, CFTARIFCOND::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    HELDLOCK itemLock(*this, item);
+    LockFiles(*this, db, {CFTARIFGAM::FILE_NUMBER, CFTARIFQTE::FILE_NUMBER, CFTARIFCOND::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* ref = GetAR_Ref();
-    if (GetRecordCialDatabase(*this).ReadArticle(ref, &item)) itemLock->Lock();
+    if (GetRecordCialDatabase(*this).ReadArticle(ref, &item)) itemLock.Take();
     char code[32];
     const bool customer = *GetCT_Num() != 0;
     const char* refCF = customer ? GetCT_Num()
@@ -171,7 +152,7 @@ void CFARTFOURNISSAPPL::CheckBeforeWrite(short update)
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const auto* old = update ? &dynamic_cast<const CFARTFOURNISS&>(GetOldValue()) : nullptr;
     auto changedText = [old](const char* now, const char* (CFARTFOURNISS::*was)() const) {
-        return !old || std::strcmp(now, (old->*was)()) != 0;
+        return !old || !SameText(now, (old->*was)());
     };
     ITEMSUBLOCK itemLock(*this);
     itemLock.Take(GetAR_Ref());
@@ -207,13 +188,11 @@ void CFARTFOURNISSAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
-    for (short file : {CFTARIFGAM::FILE_NUMBER, CFTARIFQTE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    HELDLOCK itemLock(*this, item);
+    LockFiles(*this, db, {CFTARIFGAM::FILE_NUMBER, CFTARIFQTE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* ref = GetAR_Ref();
-    if (GetRecordCialDatabase(*this).ReadArticle(ref, &item)) itemLock->Lock();
+    if (GetRecordCialDatabase(*this).ReadArticle(ref, &item)) itemLock.Take();
     // Packaging prices belong to customers and categories only.
     if (HasPrice<CITG_CLFO>(db, ref, GetCT_Num(), &CFTARIFGAM::GetTG_RefCF, 0, 0) ||
         HasPrice<CITQ_CLFO>(db, ref, GetCT_Num(), &CFTARIFQTE::GetTQ_RefCF, 0.0))

@@ -25,8 +25,6 @@ using namespace CIAL;
 namespace {
 
 enum : short {
-    CIALMSG_RANGEMISMATCH = 2447, // the elements do not fit the item: AR_Ref
-    CIALMSG_ENUMREFTAKEN = 2438,  // the reference is taken: it, the AR_Ref holding it
     CIALMSG_ENUMBARTAKEN = 2439,  // the bar code is taken: it, the AR_Ref holding it
     CIALMSG_ELEMCOMPONENT = 2442, // a component uses the element: EG_Enumere, the composed AR_Ref
     CIALMSG_ELEMDOCLIGNE = 2443,  // a document line: EG_Enumere, DO_Piece
@@ -38,16 +36,6 @@ enum : short {
 const short RANGE_FIRST = 0;
 const short RANGE_SECOND = 1;
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-template <class INDEX, class RECORD, class... KEY> bool ReadExact(RECORD& record, KEY... key)
-{
-    return IndexOf<INDEX>(record.GetDatabase()).ReadEqGreater(record, key...) == 0;
-}
-
 // The first record at or after (ref, agNo, zeros) uses the element when it
 // has the item and the element in that position.
 template <class INDEX, class RECORD, class... REST>
@@ -56,7 +44,7 @@ bool UsesElement(RECORD& record, const char* (RECORD::*refOf)() const, long (REC
 {
     INDEX& index = IndexOf<INDEX>(record.GetDatabase());
     index.ReadEqGreater(record, ref, agNo, rest...);
-    return !index.GetFI() && std::strcmp((record.*refOf)(), ref) == 0 && (record.*noOf)() == agNo;
+    return !index.GetFI() && SameText((record.*refOf)(), ref) && (record.*noOf)() == agNo;
 }
 
 } // namespace
@@ -85,7 +73,7 @@ void CFARTGAMMEAPPL::BeforeUpdate()
 {
     CheckBeforeWrite();
     const auto& old = dynamic_cast<const CFARTGAMME&>(GetOldValue());
-    if (std::strcmp(GetAR_Ref(), old.GetAR_Ref()) != 0) Refuse(FIELD, Id::AR_Ref);
+    if (!SameText(GetAR_Ref(), old.GetAR_Ref())) Refuse(FIELD, Id::AR_Ref);
     if (GetAG_Type() != old.GetAG_Type()) Refuse(FIELD, Id::AG_Type);
 }
 
@@ -93,15 +81,14 @@ void CFARTGAMMEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
-    for (short file : {CFARTENUMREF::FILE_NUMBER, CFGAMSTOCK::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER,
-                       CFARTPRIX::FILE_NUMBER, CFDOCLIGNE::FILE_NUMBER, CFABOLIGNE::FILE_NUMBER,
-                       CFLIGNEARCHIVE::FILE_NUMBER, CFCDEATTLIGNE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    HELDLOCK itemLock(*this, item);
+    LockFiles(*this, db,
+              {CFARTENUMREF::FILE_NUMBER, CFGAMSTOCK::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER,
+               CFARTPRIX::FILE_NUMBER, CFDOCLIGNE::FILE_NUMBER, CFABOLIGNE::FILE_NUMBER,
+               CFLIGNEARCHIVE::FILE_NUMBER, CFCDEATTLIGNE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* ref = GetAR_Ref();
-    if (db.ReadArticle(ref, &item)) itemLock->Lock();
+    if (db.ReadArticle(ref, &item)) itemLock.Take();
     const long no = GetAG_No();
     const char* text = GetEG_Enumere();
     CFARTENUMREF combination(&db);
@@ -172,30 +159,28 @@ void CFARTENUMREFAPPL::CheckBeforeWrite(short update)
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     const auto* old = update ? &dynamic_cast<const CFARTENUMREF&>(GetOldValue()) : nullptr;
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
-    for (short file : {CFARTGAMME::FILE_NUMBER, CFCONDITION::FILE_NUMBER, CFARTICLE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    HELDLOCK itemLock(*this, item);
+    LockFiles(*this, db, {CFARTGAMME::FILE_NUMBER, CFCONDITION::FILE_NUMBER, CFARTICLE::FILE_NUMBER});
     const char* ref = GetAR_Ref();
     if (!db.ReadArticle(ref, &item)) FailRule(CIALMSG_NOARTICLE, ref);
-    itemLock->Lock();
+    itemLock.Take();
     if (!old || GetAG_No1() != old->GetAG_No1()) {
-        if (!db.ReadArtGamme(GetAG_No1(), ref, RANGE_FIRST)) FailRule(CIALMSG_RANGEMISMATCH, ref);
+        if (!db.ReadArtGamme(GetAG_No1(), ref, RANGE_FIRST)) FailRule(CIALMSG_BADRANGES, ref);
     }
     if (!old || GetAG_No2() != old->GetAG_No2()) {
         const bool fits = GetAG_No2() != 0 ? db.ReadArtGamme(GetAG_No2(), ref, RANGE_SECOND) != 0
                                            : item.GetAR_Gamme2() == 0;
-        if (!fits) FailRule(CIALMSG_RANGEMISMATCH, ref);
+        if (!fits) FailRule(CIALMSG_BADRANGES, ref);
     }
-    if (*GetAE_Ref() && (!old || std::strcmp(GetAE_Ref(), old->GetAE_Ref()) != 0)) {
+    if (*GetAE_Ref() && (!old || !SameText(GetAE_Ref(), old->GetAE_Ref()))) {
         CFCONDITION packaging(&db);
         if (ReadExact<CICO_REF>(packaging, GetAE_Ref()))
-            FailRule(CIALMSG_ENUMREFTAKEN, GetAE_Ref(), packaging.GetAR_Ref());
+            FailRule(CIALMSG_REFINUSE, GetAE_Ref(), packaging.GetAR_Ref());
         CFARTENUMREF other(&db);
         if (ReadExact<CIAE_REF>(other, GetAE_Ref()))
-            FailRule(CIALMSG_ENUMREFTAKEN, GetAE_Ref(), other.GetAR_Ref());
+            FailRule(CIALMSG_REFINUSE, GetAE_Ref(), other.GetAR_Ref());
     }
-    if (*GetAE_CodeBarre() && (!old || std::strcmp(GetAE_CodeBarre(), old->GetAE_CodeBarre()) != 0)) {
+    if (*GetAE_CodeBarre() && (!old || !SameText(GetAE_CodeBarre(), old->GetAE_CodeBarre()))) {
         CFARTICLE holder(&db);
         if (ReadExact<CIAR_CBARRE>(holder, GetAE_CodeBarre()))
             FailRule(CIALMSG_ENUMBARTAKEN, GetAE_CodeBarre(), holder.GetAR_Ref());

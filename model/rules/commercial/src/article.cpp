@@ -17,23 +17,11 @@ using namespace CialRules;
 
 namespace {
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 // Business codes of the item rules (table 23000).
 enum : short {
-    CIALMSG_NOFAMILLE = 2810,    // no family of type 0: the code
-    CIALMSG_ITEMEXISTS = 2856,   // the reference is taken: the reference
-    CIALMSG_ITEMSHORTCUT = 2857, // the shortcut is taken: the shortcut
-    CIALMSG_ITEMRANGE = 2858,    // a range is no defined range of type 0: the reference
-    CIALMSG_ITEMBARCODE = 2859,  // the bar code is taken: the bar code
+    CIALMSG_ITEMEXISTS = 2856,  // the reference is taken: the reference
+    CIALMSG_ITEMRANGE = 2858,   // a range is no defined range of type 0: the reference
+    CIALMSG_ITEMBARCODE = 2859, // the bar code is taken: the bar code
 };
 
 PACKEDDATE Today()
@@ -46,7 +34,7 @@ PACKEDDATE Today()
 void CFARTICLEAPPL::ValidFields()
 {
     Require(*GetAR_Ref() != 0, Id::AR_Ref);
-    Require(std::strcmp(GetAR_Substitut(), GetAR_Ref()) != 0, Id::AR_Substitut);
+    Require(!SameText(GetAR_Substitut(), GetAR_Ref()), Id::AR_Substitut);
     Require(GetAR_Gamme1() != 0 || GetAR_Gamme2() == 0, Id::AR_Gamme2);
     // Ranges and packaging exclude each other.
     Require(GetAR_Gamme1() == 0 || GetAR_Condition() == 0, Id::AR_Condition);
@@ -60,7 +48,7 @@ void CFARTICLEAPPL::ValidFields()
 void CFARTICLEAPPL::Initialize()
 {
     Clear();
-    auto& prefs = dynamic_cast<CIAL::CPPREFERENCES&>(GetDatabase().GetVrac(CIAL::CPPREFERENCES::VRAC_NUMBER));
+    auto& prefs = VracOf<CIAL::CPPREFERENCES>(GetDatabase());
     CFARTICLE::SetAR_UnitePoids(prefs.GetPR_UnitePoids());
     CFARTICLE::SetAR_UniteVen(1);
     CFARTICLE::SetAR_DateCreation(Today());
@@ -82,16 +70,15 @@ void CFARTICLEAPPL::CheckBarCode()
 void CFARTICLEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFFAMILLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTENUMREF::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFFAMILLE::FILE_NUMBER, CIAL::CFARTENUMREF::FILE_NUMBER});
     if (!DateIsValid(GetAR_DateCreation())) CFARTICLE::SetAR_DateCreation(Today());
     if (db.ReadArticle(GetAR_Ref())) FailRule(CIALMSG_ITEMEXISTS, GetAR_Ref());
     if (!db.ReadFamille(GetFA_CodeFamille(), 0)) FailRule(CIALMSG_NOFAMILLE, GetFA_CodeFamille());
     if (*GetAR_Substitut() && !db.ReadArticle(GetAR_Substitut()))
         FailRule(CIALMSG_NOARTICLE, GetAR_Substitut());
     if (*GetAR_Raccourci() && ExistRaccourci(GetAR_Raccourci()))
-        FailRule(CIALMSG_ITEMSHORTCUT, GetAR_Raccourci());
-    auto& gammes = dynamic_cast<CIAL::CPGAMME&>(db.GetVrac(CIAL::CPGAMME::VRAC_NUMBER));
+        FailRule(CIALMSG_SHORTCUTUSED, GetAR_Raccourci());
+    auto& gammes = VracOf<CIAL::CPGAMME>(db);
     for (short gamme : {GetAR_Gamme1(), GetAR_Gamme2()}) {
         if (gamme == 0) continue;
         const short n = static_cast<short>(gamme - 1);
@@ -106,7 +93,7 @@ void CFARTICLEAPPL::BeforeUpdate()
     CFARTICLE::SetAR_DateModif(Today());
     // Family, substitute, shortcut and ranges are not tested again.
     const auto& old = dynamic_cast<const CIAL::CFARTICLE&>(GetOldValue());
-    if (*GetAR_CodeBarre() && std::strcmp(GetAR_CodeBarre(), old.GetAR_CodeBarre()) != 0) CheckBarCode();
+    if (*GetAR_CodeBarre() && !SameText(GetAR_CodeBarre(), old.GetAR_CodeBarre())) CheckBarCode();
 }
 
 void CFARTICLEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
@@ -115,11 +102,7 @@ void CFARTICLEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short field)
 }
 
 #define ITEM_RANGE_SETTER(NAME, LOW, HIGH)                                                                   \
-    void CFARTICLEAPPL::Set##NAME(short value)                                                               \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELD, Id::NAME);                                                       \
-        CFARTICLE::Set##NAME(value);                                                                         \
-    }
+    CIALRULES_RANGE_SETTER(CFARTICLEAPPL, CFARTICLE, NAME, LOW, HIGH, FIELD)
 
 ITEM_RANGE_SETTER(AR_Garantie, 0, 9999)
 ITEM_RANGE_SETTER(AR_UnitePoids, 0, 4)

@@ -60,25 +60,11 @@ enum : short {
 const short AGENDA_ITEMS = 4; // agenda domain of items
 const short SCOPE_ITEM = 1;   // a price-list scope that names an item
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-// The first record at or after the key, when the index has one: the child
-// search reads one record and compares its leading key field.
-template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
-{
-    INDEX& index = IndexOf<INDEX>(record.GetDatabase());
-    index.ReadEqGreater(record, key...);
-    return !index.GetFI();
-}
-
 template <class INDEX, class RECORD, class... REST>
 bool HoldsItem(VodexObjet::CVXDATABASE& db, const char* ref, REST... rest)
 {
     RECORD record(&db);
-    return ReadFrom<INDEX>(record, ref, rest...) && std::strcmp(record.GetAR_Ref(), ref) == 0;
+    return ReadAtOrAfter<INDEX>(record, ref, rest...) && SameText(record.GetAR_Ref(), ref);
 }
 
 } // namespace
@@ -86,16 +72,15 @@ bool HoldsItem(VodexObjet::CVXDATABASE& db, const char* ref, REST... rest)
 void CFARTICLEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    for (short file : {CFARTGAMME::FILE_NUMBER,  CFARTENUMREF::FILE_NUMBER,  CFARTFOURNISS::FILE_NUMBER,
-                       CFARTCLIENT::FILE_NUMBER, CFTARIFGAM::FILE_NUMBER,    CFTARIFQTE::FILE_NUMBER,
-                       CFARTSTOCK::FILE_NUMBER,  CFGAMSTOCK::FILE_NUMBER,    CFNOMENCLAT::FILE_NUMBER,
-                       CFCONDITION::FILE_NUMBER, CFTARIFCOND::FILE_NUMBER,   CFARTGLOSS::FILE_NUMBER,
-                       CFARTCOMPTA::FILE_NUMBER, CFARTMODELE::FILE_NUMBER,   CFARTPRIX::FILE_NUMBER,
-                       CFTARIF::FILE_NUMBER,     CFTARIFSELECT::FILE_NUMBER, CFDOCLIGNE::FILE_NUMBER,
-                       CFLOTSERIE::FILE_NUMBER,  CFABOLIGNE::FILE_NUMBER,    CFLIGNEARCHIVE::FILE_NUMBER,
-                       CFCLAVIER::FILE_NUMBER,   CFCDEATTLIGNE::FILE_NUMBER, CFARTICLEMEDIA::FILE_NUMBER,
-                       CFARTCOMPO::FILE_NUMBER,  CFAGENDA::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db, {CFARTGAMME::FILE_NUMBER,  CFARTENUMREF::FILE_NUMBER,  CFARTFOURNISS::FILE_NUMBER,
+                          CFARTCLIENT::FILE_NUMBER, CFTARIFGAM::FILE_NUMBER,    CFTARIFQTE::FILE_NUMBER,
+                          CFARTSTOCK::FILE_NUMBER,  CFGAMSTOCK::FILE_NUMBER,    CFNOMENCLAT::FILE_NUMBER,
+                          CFCONDITION::FILE_NUMBER, CFTARIFCOND::FILE_NUMBER,   CFARTGLOSS::FILE_NUMBER,
+                          CFARTCOMPTA::FILE_NUMBER, CFARTMODELE::FILE_NUMBER,   CFARTPRIX::FILE_NUMBER,
+                          CFTARIF::FILE_NUMBER,     CFTARIFSELECT::FILE_NUMBER, CFDOCLIGNE::FILE_NUMBER,
+                          CFLOTSERIE::FILE_NUMBER,  CFABOLIGNE::FILE_NUMBER,    CFLIGNEARCHIVE::FILE_NUMBER,
+                          CFCLAVIER::FILE_NUMBER,   CFCDEATTLIGNE::FILE_NUMBER, CFARTICLEMEDIA::FILE_NUMBER,
+                          CFARTCOMPO::FILE_NUMBER,  CFAGENDA::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* ref = GetAR_Ref();
 
@@ -110,7 +95,7 @@ void CFARTICLEAPPL::BeforeDelete()
     if (subFile) FailRule(CIALMSG_ITEMUSED, ref);
     {
         CFNOMENCLAT component(&db);
-        if (ReadFrom<CINO_REFDET>(component, ref, 0, 0) && std::strcmp(component.GetNO_RefDet(), ref) == 0)
+        if (ReadAtOrAfter<CINO_REFDET>(component, ref, 0, 0) && SameText(component.GetNO_RefDet(), ref))
             FailRule(CIALMSG_ITEMUSED, ref);
     }
     const bool moreSubFiles =
@@ -121,12 +106,12 @@ void CFARTICLEAPPL::BeforeDelete()
     if (moreSubFiles) FailRule(CIALMSG_ITEMUSED, ref);
 
     CFTARIF tarif(&db);
-    if (ReadFrom<CITF_REF>(tarif, ref) && std::strcmp(tarif.GetAR_Ref(), ref) == 0)
+    if (ReadAtOrAfter<CITF_REF>(tarif, ref) && SameText(tarif.GetAR_Ref(), ref))
         FailRule(CIALMSG_ITEMTARIF, tarif.GetTF_Intitule(), ref);
     CFTARIFSELECT scope(&db);
-    if (ReadFrom<CITS_INTERES>(scope, SCOPE_ITEM, ref, 0) && scope.GetTS_Interes() == SCOPE_ITEM &&
-        std::strcmp(scope.GetTS_Ref(), ref) == 0) {
-        ReadFrom<CITF_NO>(tarif, scope.GetTF_No());
+    if (ReadAtOrAfter<CITS_INTERES>(scope, SCOPE_ITEM, ref, 0) && scope.GetTS_Interes() == SCOPE_ITEM &&
+        SameText(scope.GetTS_Ref(), ref)) {
+        ReadAtOrAfter<CITF_NO>(tarif, scope.GetTF_No());
         FailRule(CIALMSG_ITEMTARIF, tarif.GetTF_Intitule(), ref);
     }
 
@@ -136,7 +121,7 @@ void CFARTICLEAPPL::BeforeDelete()
     if (HoldsItem<CILA_ARTGAM, CFLIGNEARCHIVE>(db, ref, 0)) FailRule(CIALMSG_ITEMTICKET, ref);
     if (HoldsItem<CICL_ARTICLE, CFCLAVIER>(db, ref)) FailRule(CIALMSG_ITEMCLAVIER, ref);
     CFCDEATTLIGNE orderLine(&db);
-    if (ReadFrom<CICL_ARTGAM>(orderLine, ref, 0) && std::strcmp(orderLine.GetAR_Ref(), ref) == 0)
+    if (ReadAtOrAfter<CICL_ARTGAM>(orderLine, ref, 0) && SameText(orderLine.GetAR_Ref(), ref))
         FailRule(CIALMSG_ITEMCDEATT, ref, orderLine.GetCE_Piece());
     if (HoldsItem<CIMEARTICLE_FICHIER, CFARTICLEMEDIA>(db, ref) ||
         HoldsItem<CIAT_REF, CFARTCOMPO>(db, ref, "", ""))
@@ -145,16 +130,16 @@ void CFARTICLEAPPL::BeforeDelete()
     if (IndexOf<CIAR_SUBSTITUT>(db).ReadEqGreater(other, ref) == 0)
         FailRule(CIALMSG_ITEMSUBSTITUT, ref, other.GetAR_Ref());
 
-    auto& web = dynamic_cast<CPCOMMUNICATION&>(db.GetVrac(CPCOMMUNICATION::VRAC_NUMBER));
-    if (std::strcmp(web.GetAR_RefAttente(), ref) == 0) FailRule(CIALMSG_ITEMATTENTE, ref);
-    if (std::strcmp(web.GetAR_RefExonere(), ref) == 0) FailRule(CIALMSG_ITEMPORTEXO, ref);
-    if (std::strcmp(web.GetAR_RefTVA(), ref) == 0) FailRule(CIALMSG_ITEMPORTTVA, ref);
-    auto& prefs = dynamic_cast<CPPREFERENCES&>(db.GetVrac(CPPREFERENCES::VRAC_NUMBER));
-    if (std::strcmp(prefs.GetPR_RefEsc(), ref) == 0) FailRule(CIALMSG_ITEMESCOMPTE, ref);
-    if (std::strcmp(prefs.GetPR_RefTaxeNP(), ref) == 0) FailRule(CIALMSG_ITEMTAXENP, ref);
+    auto& web = VracOf<CPCOMMUNICATION>(db);
+    if (SameText(web.GetAR_RefAttente(), ref)) FailRule(CIALMSG_ITEMATTENTE, ref);
+    if (SameText(web.GetAR_RefExonere(), ref)) FailRule(CIALMSG_ITEMPORTEXO, ref);
+    if (SameText(web.GetAR_RefTVA(), ref)) FailRule(CIALMSG_ITEMPORTTVA, ref);
+    auto& prefs = VracOf<CPPREFERENCES>(db);
+    if (SameText(prefs.GetPR_RefEsc(), ref)) FailRule(CIALMSG_ITEMESCOMPTE, ref);
+    if (SameText(prefs.GetPR_RefTaxeNP(), ref)) FailRule(CIALMSG_ITEMTAXENP, ref);
 
     CFAGENDA agenda(&db);
-    if (ReadFrom<CIAG_INTERES>(agenda, AGENDA_ITEMS, ref, 0, 0) && agenda.GetAG_Domaine() == AGENDA_ITEMS &&
-        std::strcmp(agenda.GetAG_Interes(), ref) == 0)
+    if (ReadAtOrAfter<CIAG_INTERES>(agenda, AGENDA_ITEMS, ref, 0, 0) &&
+        agenda.GetAG_Domaine() == AGENDA_ITEMS && SameText(agenda.GetAG_Interes(), ref))
         FailRule(CIALMSG_ITEMAGENDA, ref);
 }

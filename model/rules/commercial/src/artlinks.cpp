@@ -10,7 +10,6 @@
 #include "cialrules/f_articlemediaappl.h"
 #include "cialrules/f_artmodeleappl.h"
 #include "cialrules/f_artprixappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/itemsublock.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
@@ -33,14 +32,11 @@ void CFARTCOMPTAAPPL::CheckBeforeWrite()
     item.Take(GetAR_Ref());
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
     if (!cpta) return;
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEG::FILE_NUMBER));
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFTAXE::FILE_NUMBER));
+    LockFiles(*this, *cpta,
+              {CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTEA::FILE_NUMBER, CPTA::CFTAXE::FILE_NUMBER});
     if (*GetCPT_CompteG() && !cpta->ReadCompteGNearest(GetCPT_CompteG(), 0))
         FailRule(CIALMSG_NOCOMPTEG, GetCPT_CompteG());
-    const short plan =
-        dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
-            .GetP_ChpAnal();
+    const short plan = VracOf<CIAL::CPPARAMETRECIAL>(db).GetP_ChpAnal();
     if (*GetCPT_CompteA() && !cpta->ReadCompteANearest(GetCPT_CompteA(), plan, 0))
         FailRule(CIALMSG_NOSECTION, GetCPT_CompteA());
     for (const char* tax : {GetCPT_Taxe1(), GetCPT_Taxe2(), GetCPT_Taxe3()})
@@ -187,8 +183,7 @@ void CFARTMODELEAPPL::CheckBeforeWrite()
     ITEMSUBLOCK item(*this);
     AddSharedFileLock(*this, db.GetFile(CIAL::CFMODELE::FILE_NUMBER));
     item.Take(GetAR_Ref());
-    if (!dynamic_cast<CIAL::CIMO_NO&>(db.GetIndex(CIAL::CIMO_NO::INDEX_NUMBER)).Exist(GetMO_No()))
-        FailRule(CIALMSG_NOMODELE);
+    if (!IndexOf<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(CIALMSG_NOMODELE);
 }
 
 void CFARTMODELEAPPL::BeforeWrite()

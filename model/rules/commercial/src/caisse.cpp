@@ -33,8 +33,6 @@ using namespace CialRules;
 namespace {
 
 enum : short {
-    MSG_NOREPRESENT = 2427,   // no argument
-    MSG_NOCAISSE = 2433,      // no argument
     MSG_CAISSEDOC = 2463,     // the title, the document's number
     MSG_CAISSEREGL = 2464,    // the title
     MSG_CAISSEARCHIVE = 2465, // the title
@@ -44,16 +42,6 @@ enum : short {
 const short JOURNAL_TREASURY = 2; // the journal type a cash desk posts to
 const short COMPTET_CUSTOMER = 0;
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 enum class ROLE { ANY, SALESPERSON, CASHIER };
 
 // The representative of that number in that role, else 2427.
@@ -61,9 +49,9 @@ void RequireRepresent(CCIALDATABASEAPPL& db, long reNo, ROLE role, CIAL::CFREPRE
 {
     CIAL::CFREPRESENT local(&db);
     CIAL::CFREPRESENT& r = into ? *into : local;
-    if (!db.ReadRepresent(reNo, &r)) FailRule(MSG_NOREPRESENT);
-    if (role == ROLE::SALESPERSON && r.GetRE_Vendeur() == 0) FailRule(MSG_NOREPRESENT);
-    if (role == ROLE::CASHIER && r.GetRE_Caissier() == 0) FailRule(MSG_NOREPRESENT);
+    if (!db.ReadRepresent(reNo, &r)) FailRule(CIALMSG_NOREPRESENT);
+    if (role == ROLE::SALESPERSON && r.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
+    if (role == ROLE::CASHIER && r.GetRE_Caissier() == 0) FailRule(CIALMSG_NOREPRESENT);
 }
 
 } // namespace
@@ -99,8 +87,7 @@ void CFCAISSEAPPL::CheckBeforeWrite(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     const CIAL::CFCAISSE* old = update ? &dynamic_cast<const CIAL::CFCAISSE&>(GetOldValue()) : nullptr;
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     if ((!old || old->GetDE_No() != GetDE_No()) && !db.ReadDepot(GetDE_No())) FailRule(CIALMSG_NODEPOT);
     if ((!old || old->GetRE_No() != GetRE_No()) && GetRE_No() != 0)
         RequireRepresent(db, GetRE_No(), ROLE::SALESPERSON);
@@ -109,12 +96,11 @@ void CFCAISSEAPPL::CheckBeforeWrite(bool update)
 
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
     if (!cpta) return;
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFJOURNAUX::FILE_NUMBER));
-    if ((!old || std::strcmp(old->GetCT_Num(), GetCT_Num()) != 0) &&
+    LockFiles(*this, *cpta, {CPTA::CFCOMPTET::FILE_NUMBER, CPTA::CFJOURNAUX::FILE_NUMBER});
+    if ((!old || !SameText(old->GetCT_Num(), GetCT_Num())) &&
         !cpta->ReadCompteTNearest(GetCT_Num(), COMPTET_CUSTOMER))
         FailRule(CIALMSG_NOCOMPTET, GetCT_Num());
-    if ((!old || std::strcmp(old->GetJO_Num(), GetJO_Num()) != 0) &&
+    if ((!old || !SameText(old->GetJO_Num(), GetJO_Num())) &&
         !IndexOf<CPTA::CIJO_TYPE>(*cpta).Exist(JOURNAL_TREASURY, GetJO_Num()))
         FailCptaRule(CPTAMSG_NOJOURNAL, GetJO_Num());
 }
@@ -122,29 +108,26 @@ void CFCAISSEAPPL::CheckBeforeWrite(bool update)
 void CFCAISSEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    for (short file : {CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFCREGLEMENT::FILE_NUMBER,
-                       CIAL::CFTICKETARCHIVE::FILE_NUMBER, CIAL::CFAFFICHEURCAISSE::FILE_NUMBER,
-                       CIAL::CFCAISSECAISSIER::FILE_NUMBER, CIAL::CFREGLEARCHIVE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFCREGLEMENT::FILE_NUMBER,
+               CIAL::CFTICKETARCHIVE::FILE_NUMBER, CIAL::CFAFFICHEURCAISSE::FILE_NUMBER,
+               CIAL::CFCAISSECAISSIER::FILE_NUMBER, CIAL::CFREGLEARCHIVE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long caNo = GetCA_No();
     const char* title = GetCA_Intitule();
 
     CIAL::CFDOCENTETE doc(&db);
-    auto& docs = IndexOf<CIAL::CIDO_CAISSE>(db);
-    docs.ReadEqGreater(doc, caNo, 0, 0, HMSTIME{0, 0, 0}, "");
-    if (!docs.GetFI() && doc.GetCA_No() == caNo) FailRule(MSG_CAISSEDOC, title, doc.GetDO_Piece());
+    if (ReadAtOrAfter<CIAL::CIDO_CAISSE>(doc, caNo, 0, 0, HMSTIME{0, 0, 0}, "") && doc.GetCA_No() == caNo)
+        FailRule(MSG_CAISSEDOC, title, doc.GetDO_Piece());
     if (IndexOf<CIAL::CIRG_CAISSE>(db).Exist(caNo)) FailRule(MSG_CAISSEREGL, title);
     if (IndexOf<CIAL::CITA_CAISSE>(db).Exist(caNo)) FailRule(MSG_CAISSEARCHIVE, title);
 
     CIAL::CFAFFICHEURCAISSE message(&db);
-    auto& messages = IndexOf<CIAL::CIAC_ORDRE>(db);
-    messages.ReadEqGreater(message, caNo, 0);
-    if (!messages.GetFI() && message.GetMO_No() == caNo) FailRule(MSG_CAISSEKIDS, title);
+    if (ReadAtOrAfter<CIAL::CIAC_ORDRE>(message, caNo, 0) && message.GetMO_No() == caNo)
+        FailRule(MSG_CAISSEKIDS, title);
     CIAL::CFCAISSECAISSIER cashier(&db);
-    auto& cashiers = IndexOf<CIAL::CICC_CAISSE>(db);
-    cashiers.ReadEqGreater(cashier, caNo, 0);
-    if (!cashiers.GetFI() && cashier.GetCA_No() == caNo) FailRule(MSG_CAISSEKIDS, title);
+    if (ReadAtOrAfter<CIAL::CICC_CAISSE>(cashier, caNo, 0) && cashier.GetCA_No() == caNo)
+        FailRule(MSG_CAISSEKIDS, title);
     if (IndexOf<CIAL::CIRA_CAISSE>(db).Exist(caNo)) FailRule(MSG_CAISSEARCHIVE, title);
 }
 
@@ -230,11 +213,11 @@ void CFCAISSECAISSIERAPPL::LockBoth(bool refuse)
     if (db.ReadCaisse(GetCA_No(), &desk))
         deskLock->Lock();
     else if (refuse)
-        FailRule(MSG_NOCAISSE);
+        FailRule(CIALMSG_NOCAISSE);
     if (db.ReadRepresent(GetRE_No(), &cashier) && cashier.GetRE_Caissier() != 0)
         cashierLock->Lock();
     else if (refuse)
-        FailRule(MSG_NOREPRESENT);
+        FailRule(CIALMSG_NOREPRESENT);
 }
 
 void CFCAISSECAISSIERAPPL::BeforeWrite()
@@ -307,12 +290,11 @@ void CFAFFICHEURCAISSEAPPL::LockCashDesk(bool refuse)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFCAISSEAPPL desk(&db);
-    LOCKREF deskLock(desk.CreateLock(3, 0));
-    AddLock(deskLock.Get());
+    HELDLOCK deskLock(*this, desk);
     if (db.ReadCaisse(GetMO_No(), &desk))
-        deskLock->Lock();
+        deskLock.Take();
     else if (refuse)
-        FailRule(MSG_NOCAISSE);
+        FailRule(CIALMSG_NOCAISSE);
 }
 
 void CFAFFICHEURCAISSEAPPL::BeforeWrite()
@@ -386,13 +368,11 @@ void CFCLAVIERAPPL::CheckBeforeWrite(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     const CIAL::CFCLAVIER* old = update ? &dynamic_cast<const CIAL::CFCLAVIER&>(GetOldValue()) : nullptr;
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFARTICLE::FILE_NUMBER});
     // A key names a representative whatever his role.
     if ((!old || old->GetRE_No() != GetRE_No()) && GetRE_No() != 0)
         RequireRepresent(db, GetRE_No(), ROLE::ANY);
-    if ((!old || std::strcmp(old->GetAR_Ref(), GetAR_Ref()) != 0) && *GetAR_Ref() &&
-        !db.ReadArticle(GetAR_Ref()))
+    if ((!old || !SameText(old->GetAR_Ref(), GetAR_Ref())) && *GetAR_Ref() && !db.ReadArticle(GetAR_Ref()))
         FailRule(CIALMSG_NOARTICLE, GetAR_Ref());
 
     CIAL::CFCLAVIER other(&db);

@@ -17,21 +17,14 @@
 using namespace CialRules;
 
 namespace {
-
-const short MSG_BADRANGE = 2447; // the item's reference
 const short COMPTET_CUSTOMER = 0;
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
 
 // The header of that piece number, read into the record given.
 bool ReadHeader(VodexObjet::CVXDATABASE& db, const char* piece, CIAL::CFCDEATTENTETE& header)
 {
-    auto& index = dynamic_cast<CIAL::CICE_PIECETIERS&>(db.GetIndex(CIAL::CICE_PIECETIERS::INDEX_NUMBER));
+    auto& index = IndexOf<CIAL::CICE_PIECETIERS>(db);
     index.ReadEqGreater(header, piece, "", 0);
-    return !index.GetFI() && std::strcmp(header.GetCE_Piece(), piece) == 0;
+    return !index.GetFI() && SameText(header.GetCE_Piece(), piece);
 }
 
 } // namespace
@@ -58,8 +51,8 @@ void CFCDEATTENTETEAPPL::BeforeWrite()
 void CFCDEATTENTETEAPPL::BeforeUpdate()
 {
     const auto& old = dynamic_cast<const CIAL::CFCDEATTENTETE&>(GetOldValue());
-    Require(std::strcmp(old.GetCE_Piece(), GetCE_Piece()) == 0, Id::CE_Piece);
-    Require(std::strcmp(old.GetCT_Num(), GetCT_Num()) == 0, Id::CT_Num);
+    Require(SameText(old.GetCE_Piece(), GetCE_Piece()), Id::CE_Piece);
+    Require(SameText(old.GetCT_Num(), GetCT_Num()), Id::CT_Num);
 }
 
 void CFCDEATTENTETEAPPL::BeforeDelete()
@@ -67,9 +60,9 @@ void CFCDEATTENTETEAPPL::BeforeDelete()
     AddSharedFileLock(*this, GetDatabase().GetFile(CIAL::CFCDEATTLIGNE::FILE_NUMBER));
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFCDEATTLIGNE line(&GetDatabase());
-    auto& lines = dynamic_cast<CIAL::CICL_PIECE&>(GetDatabase().GetIndex(CIAL::CICL_PIECE::INDEX_NUMBER));
+    auto& lines = IndexOf<CIAL::CICL_PIECE>(GetDatabase());
     lines.ReadEqGreater(line, GetCE_Piece(), 0);
-    if (!lines.GetFI() && std::strcmp(line.GetCE_Piece(), GetCE_Piece()) == 0) Refuse(FIELD, Id::CE_Piece);
+    if (!lines.GetFI() && SameText(line.GetCE_Piece(), GetCE_Piece())) Refuse(FIELD, Id::CE_Piece);
 }
 
 void CFCDEATTENTETEAPPL::SetCE_Provenance(short value)
@@ -118,12 +111,10 @@ void CFCDEATTLIGNEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFCDEATTENTETEAPPL header(&db);
-    LOCKREF headerLock(header.CreateLock(3, 0));
-    AddLock(headerLock.Get());
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTGAMME::FILE_NUMBER));
+    HELDLOCK headerLock(*this, header);
+    LockFiles(*this, db, {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER});
     if (!ReadHeader(db, GetCE_Piece(), header)) Refuse(FIELD, Id::CE_Piece);
-    headerLock->Lock();
+    headerLock.Take();
 
     const char* ref = GetAR_Ref();
     CFARTICLEAPPL item(&db);
@@ -134,9 +125,9 @@ void CFCDEATTLIGNEAPPL::BeforeWrite()
         FailRule(CIALMSG_NOARTICLE, ref);
     }
     if (GetAG_No1() != 0 ? !db.ReadArtGamme(GetAG_No1(), ref, 0) : item.GetAR_Gamme1() != 0)
-        FailRule(MSG_BADRANGE, ref);
+        FailRule(CIALMSG_BADRANGES, ref);
     if (GetAG_No2() != 0 ? !db.ReadArtGamme(GetAG_No2(), ref, 1) : item.GetAR_Gamme2() != 0)
-        FailRule(MSG_BADRANGE, ref);
+        FailRule(CIALMSG_BADRANGES, ref);
 }
 
 void CFCDEATTLIGNEAPPL::BeforeUpdate()
@@ -145,8 +136,8 @@ void CFCDEATTLIGNEAPPL::BeforeUpdate()
     CFCDEATTENTETEAPPL header(&db);
     LOCKREF headerLock(header.CreateLock(3, 0));
     const auto& old = dynamic_cast<const CIAL::CFCDEATTLIGNE&>(GetOldValue());
-    Require(std::strcmp(old.GetCE_Piece(), GetCE_Piece()) == 0, Id::CE_Piece);
-    Require(std::strcmp(old.GetAR_Ref(), GetAR_Ref()) == 0, Id::AR_Ref);
+    Require(SameText(old.GetCE_Piece(), GetCE_Piece()), Id::CE_Piece);
+    Require(SameText(old.GetAR_Ref(), GetAR_Ref()), Id::AR_Ref);
     Require(old.GetAG_No1() == GetAG_No1(), Id::AG_No1);
     Require(old.GetAG_No2() == GetAG_No2(), Id::AG_No2);
     AddLock(headerLock.Get());
@@ -158,10 +149,9 @@ void CFCDEATTLIGNEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFCDEATTENTETEAPPL header(&db);
-    LOCKREF headerLock(header.CreateLock(3, 0));
-    AddLock(headerLock.Get());
+    HELDLOCK headerLock(*this, header);
     CopyImageFrom(GetOldValue().GetImage());
-    if (ReadHeader(db, GetCE_Piece(), header)) headerLock->Lock();
+    if (ReadHeader(db, GetCE_Piece(), header)) headerLock.Take();
 }
 
 void CFCDEATTLIGNEAPPL::SetAR_Ref(const char* value)

@@ -16,19 +16,16 @@
 #include "cial/f_tarif_indexes.h"
 #include "cial/f_ticketarchive_indexes.h"
 #include "cialrules/cialfactory.h"
+#include "cialrules/rulesupport.h"
 #include "cptarules/cptadatabase.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/db/rights/login.h"
 #include "vodex/intf/objfile.h"
 
 using namespace CIAL;
+using CialRules::IndexOf;
 
 namespace {
-
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
 
 // Exists, and read into the record when one is given.
 template <class INDEX, class RECORD, class... KEY>

@@ -32,11 +32,6 @@ const short REG_IMPUTE = 1;      // the kind that is always allocated
 const short JOURNAL_TRESO = 2;   // the journals a payment may go to,
 const short JOURNAL_GENERAL = 3; // the second when the first is missing
 
-void MustHold(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 bool IsZeroAmount(double value)
 {
     return RealCompare(value, 0) == 0;
@@ -46,38 +41,36 @@ bool IsZeroAmount(double value)
 bool IsAllocated(VodexObjet::CVXDATABASE& db, long rgNo)
 {
     CIAL::CFREGLECH link(&db);
-    auto& byPayment = DocIndex<CIAL::CIRC_RGNO>(db);
-    byPayment.ReadEqGreater(link, rgNo, 0);
-    return !byPayment.GetFI() && link.GetRG_No() == rgNo;
+    return ReadAtOrAfter<CIAL::CIRC_RGNO>(link, rgNo, 0) && link.GetRG_No() == rgNo;
 }
 
 } // namespace
 
 void CFCREGLEMENTAPPL::ValidFields()
 {
-    MustHold(GetRG_Date() != 0, Id::RG_Date);
-    MustHold(*GetJO_Num() != 0, Id::JO_Num);
-    MustHold(!IsZeroAmount(GetRG_Montant()), Id::RG_Montant);
+    Require(GetRG_Date() != 0, Id::RG_Date);
+    Require(*GetJO_Num() != 0, Id::JO_Num);
+    Require(!IsZeroAmount(GetRG_Montant()), Id::RG_Montant);
     if (GetRG_Type() == RG_CAISSE) {
-        MustHold(GetRG_TypeReg() != 0 && GetRG_TypeReg() != 1, Id::RG_TypeReg);
-        MustHold(GetRG_Ticket() != 0, Id::RG_Ticket);
-        MustHold(GetCA_No() != 0, Id::CA_No);
-        MustHold(IsZeroAmount(GetRG_MontantDev()), Id::RG_MontantDev);
-        MustHold(IsZeroAmount(GetRG_Cours()), Id::RG_Cours);
-        MustHold(GetN_Devise() == 0, Id::N_Devise);
+        Require(GetRG_TypeReg() != 0 && GetRG_TypeReg() != 1, Id::RG_TypeReg);
+        Require(GetRG_Ticket() != 0, Id::RG_Ticket);
+        Require(GetCA_No() != 0, Id::CA_No);
+        Require(IsZeroAmount(GetRG_MontantDev()), Id::RG_MontantDev);
+        Require(IsZeroAmount(GetRG_Cours()), Id::RG_Cours);
+        Require(GetN_Devise() == 0, Id::N_Devise);
     } else {
-        MustHold(*GetCT_NumPayeur() != 0, Id::CT_NumPayeur);
-        MustHold(*GetCT_NumPayeurOrig() != 0, Id::CT_NumPayeurOrig);
-        MustHold(GetRG_TypeReg() == 0 || GetRG_TypeReg() == 1, Id::RG_TypeReg);
-        MustHold(*GetCG_Num() != 0, Id::CG_Num);
+        Require(*GetCT_NumPayeur() != 0, Id::CT_NumPayeur);
+        Require(*GetCT_NumPayeurOrig() != 0, Id::CT_NumPayeurOrig);
+        Require(GetRG_TypeReg() == 0 || GetRG_TypeReg() == 1, Id::RG_TypeReg);
+        Require(*GetCG_Num() != 0, Id::CG_Num);
         if (GetN_Devise() == 0) {
-            MustHold(IsZeroAmount(GetRG_MontantDev()), Id::RG_MontantDev);
-            MustHold(IsZeroAmount(GetRG_Cours()), Id::RG_Cours);
+            Require(IsZeroAmount(GetRG_MontantDev()), Id::RG_MontantDev);
+            Require(IsZeroAmount(GetRG_Cours()), Id::RG_Cours);
         }
     }
     if (GetRG_TypeReg() == REG_IMPUTE) {
-        MustHold(GetRG_Ticket() == 0, Id::RG_Ticket);
-        MustHold(GetRG_Impute() != 0, Id::RG_Impute);
+        Require(GetRG_Ticket() == 0, Id::RG_Ticket);
+        Require(GetRG_Impute() != 0, Id::RG_Impute);
     }
 }
 
@@ -89,17 +82,17 @@ void CFCREGLEMENTAPPL::CheckBeforeWrite(bool update)
         return !old || !SameText((old->*get)(), now);
     };
     if (old) {
-        MustHold(GetRG_No() == old->GetRG_No(), Id::RG_No);
-        MustHold(SameText(GetCT_NumPayeur(), old->GetCT_NumPayeur()), Id::CT_NumPayeur);
-        MustHold(SameText(GetRG_Piece(), old->GetRG_Piece()), Id::RG_Piece);
-        MustHold(GetRG_Type() == old->GetRG_Type(), Id::RG_Type);
-        MustHold(GetRG_TypeReg() == old->GetRG_TypeReg(), Id::RG_TypeReg);
+        Require(GetRG_No() == old->GetRG_No(), Id::RG_No);
+        Require(SameText(GetCT_NumPayeur(), old->GetCT_NumPayeur()), Id::CT_NumPayeur);
+        Require(SameText(GetRG_Piece(), old->GetRG_Piece()), Id::RG_Piece);
+        Require(GetRG_Type() == old->GetRG_Type(), Id::RG_Type);
+        Require(GetRG_TypeReg() == old->GetRG_TypeReg(), Id::RG_TypeReg);
         if (GetRG_TypeReg() == 0) {
             AddSharedFileLock(*this, db.GetFile(CIAL::CFREGLECH::FILE_NUMBER));
-            MustHold(!IsAllocated(db, GetRG_No()), Id::RG_No);
+            Require(!IsAllocated(db, GetRG_No()), Id::RG_No);
         }
     } else if (*GetRG_Piece()) {
-        MustHold(!DocIndex<CIAL::CIRG_PIECE>(db).Exist(GetRG_Type(), GetRG_Piece()), Id::RG_Piece);
+        Require(!IndexOf<CIAL::CIRG_PIECE>(db).Exist(GetRG_Type(), GetRG_Piece()), Id::RG_Piece);
     }
 
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
@@ -124,26 +117,25 @@ void CFCREGLEMENTAPPL::CheckBeforeWrite(bool update)
         }
         if (changed(GetJO_Num(), &CFCREGLEMENT::GetJO_Num)) {
             AddSharedFileLock(*this, cpta->GetFile(CPTA::CFJOURNAUX::FILE_NUMBER));
-            auto& journals = DocIndex<CPTA::CIJO_TYPE>(*cpta);
+            auto& journals = IndexOf<CPTA::CIJO_TYPE>(*cpta);
             if (!journals.Exist(JOURNAL_TRESO, GetJO_Num()) && !journals.Exist(JOURNAL_GENERAL, GetJO_Num()))
                 FailCptaRule(CPTAMSG_NOJOURNAL, GetJO_Num());
         }
         if (GetEC_No() != 0) {
             AddSharedFileLock(*this, cpta->GetFile(CPTA::CFECRITUREC::FILE_NUMBER));
-            if ((!old || old->GetEC_No() != GetEC_No()) &&
-                !DocIndex<CPTA::CIEC_ECNO>(*cpta).Exist(GetEC_No()))
+            if ((!old || old->GetEC_No() != GetEC_No()) && !IndexOf<CPTA::CIEC_ECNO>(*cpta).Exist(GetEC_No()))
                 Refuse(FIELD, Id::EC_No);
         }
     }
     if (GetCA_No() != 0 && (!old || old->GetCA_No() != GetCA_No())) {
         AddSharedFileLock(*this, db.GetFile(CIAL::CFCAISSE::FILE_NUMBER));
-        if (!db.ReadCaisse(GetCA_No())) FailRule(DOCMSG_NOCAISSE);
+        if (!db.ReadCaisse(GetCA_No())) FailRule(CIALMSG_NOCAISSE);
     }
     if (GetRE_NoCaissier() != 0 && (!old || old->GetRE_NoCaissier() != GetRE_NoCaissier())) {
         AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
         CIAL::CFREPRESENT cashier(&db);
         if (!db.ReadRepresent(GetRE_NoCaissier(), &cashier) || cashier.GetRE_Caissier() == 0)
-            FailRule(DOCMSG_NOREPRESENT);
+            FailRule(CIALMSG_NOREPRESENT);
     }
 }
 
@@ -163,7 +155,7 @@ void CFCREGLEMENTAPPL::BeforeDelete()
     if (GetRG_TypeReg() != 0) return;
     VodexObjet::CVXDATABASE& db = GetDatabase();
     AddSharedFileLock(*this, db.GetFile(CIAL::CFREGLECH::FILE_NUMBER));
-    MustHold(!IsAllocated(db, GetRG_No()), Id::RG_No);
+    Require(!IsAllocated(db, GetRG_No()), Id::RG_No);
 }
 
 void CFCREGLEMENTAPPL::SetN_Reglement(short value)

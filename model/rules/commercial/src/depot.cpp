@@ -44,24 +44,6 @@ enum : short {
 const short DOMAIN_STOCK = 2; // stock documents hold the other depot in DO_Tiers
 const short AGENDA_DEPOTS = 0;
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-template <class INDEX, class RECORD, class... KEY> bool ReadFrom(RECORD& record, KEY... key)
-{
-    INDEX& index = IndexOf<INDEX>(record.GetDatabase());
-    index.ReadEqGreater(record, key...);
-    return !index.GetFI();
-}
-
-// A read that lands on exactly the key.
-template <class INDEX, class RECORD, class... KEY> bool ReadExact(RECORD& record, KEY... key)
-{
-    return IndexOf<INDEX>(record.GetDatabase()).ReadEqGreater(record, key...) == 0;
-}
-
 } // namespace
 
 void CFDEPOTAPPL::ValidFields()
@@ -102,19 +84,19 @@ void CFDEPOTAPPL::BeforeWrite()
 void CFDEPOTAPPL::BeforeUpdate()
 {
     const auto& old = dynamic_cast<const CFDEPOT&>(GetOldValue());
-    if (std::strcmp(GetDE_Intitule(), old.GetDE_Intitule()) != 0) CheckName();
-    if (std::strcmp(GetDE_Code(), old.GetDE_Code()) != 0) CheckCode();
+    if (!SameText(GetDE_Intitule(), old.GetDE_Intitule())) CheckName();
+    if (!SameText(GetDE_Code(), old.GetDE_Code())) CheckCode();
     if (GetDE_Principal() != old.GetDE_Principal()) CheckPrincipal();
 }
 
 void CFDEPOTAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file :
-         {CFARTSTOCK::FILE_NUMBER, CFDEPOTCONTACT::FILE_NUMBER, CFDOCENTETE::FILE_NUMBER,
-          CFDOCLIGNE::FILE_NUMBER, CFLOTSERIE::FILE_NUMBER, CFLOTFIFO::FILE_NUMBER, CFABOENTETE::FILE_NUMBER,
-          CFABOLIGNE::FILE_NUMBER, CFCAISSE::FILE_NUMBER, CFAGENDA::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CFARTSTOCK::FILE_NUMBER, CFDEPOTCONTACT::FILE_NUMBER, CFDOCENTETE::FILE_NUMBER,
+               CFDOCLIGNE::FILE_NUMBER, CFLOTSERIE::FILE_NUMBER, CFLOTFIFO::FILE_NUMBER,
+               CFABOENTETE::FILE_NUMBER, CFABOLIGNE::FILE_NUMBER, CFCAISSE::FILE_NUMBER,
+               CFAGENDA::FILE_NUMBER, CFNOMENCLAT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long no = GetDE_No();
     const char* name = GetDE_Intitule();
@@ -123,35 +105,36 @@ void CFDEPOTAPPL::BeforeDelete()
 
     if (GetDE_Principal() != 0 && db.GetFile(FILE_NUMBER).GetNbElem() != 1) FailRule(CIALMSG_DEPOTPRINCIPAL);
     CFARTSTOCK stock(&db);
-    if (ReadFrom<CIAS_NO>(stock, no, "") && stock.GetDE_No() == no)
+    if (ReadAtOrAfter<CIAS_NO>(stock, no, "") && stock.GetDE_No() == no)
         FailRule(CIALMSG_DEPOTSTOCK, name, stock.GetAR_Ref());
     CFDEPOTCONTACT contact(&db);
-    if (ReadFrom<CIDC_NOM>(contact, no, "") && contact.GetDE_No() == no) FailRule(CIALMSG_DEPOTUSED, name);
+    if (ReadAtOrAfter<CIDC_NOM>(contact, no, "") && contact.GetDE_No() == no)
+        FailRule(CIALMSG_DEPOTUSED, name);
     CFDOCENTETE doc(&db);
     if (ReadExact<CIDO_DEPOT>(doc, no)) FailRule(CIALMSG_DEPOTDOC, name, doc.GetDO_Piece());
-    if (ReadFrom<CIDO_TIERS>(doc, DOMAIN_STOCK, noText, 0, 0, "") && doc.GetDO_Domaine() == DOMAIN_STOCK &&
-        std::strcmp(doc.GetDO_Tiers(), noText) == 0)
+    if (ReadAtOrAfter<CIDO_TIERS>(doc, DOMAIN_STOCK, noText, 0, 0, "") &&
+        doc.GetDO_Domaine() == DOMAIN_STOCK && SameText(doc.GetDO_Tiers(), noText))
         FailRule(CIALMSG_DEPOTDOC, name, doc.GetDO_Piece());
     CFDOCLIGNE line(&db);
-    if (ReadFrom<CIDL_STOCK>(line, no, "", 0, 0, 0, 0) && line.GetDE_No() == no)
+    if (ReadAtOrAfter<CIDL_STOCK>(line, no, "", 0, 0, 0, 0) && line.GetDE_No() == no)
         FailRule(CIALMSG_DEPOTDOC, name, line.GetDO_Piece());
     CFLOTSERIE lot(&db);
-    if (ReadFrom<CILS_STOCK>(lot, no, "", 0, 0, "") && lot.GetDE_No() == no)
+    if (ReadAtOrAfter<CILS_STOCK>(lot, no, "", 0, 0, "") && lot.GetDE_No() == no)
         FailRule(CIALMSG_DEPOTUSED, name);
     CFLOTFIFO fifo(&db);
-    if (ReadFrom<CILF_STOCK>(fifo, no, "", 0, 0, 0, 0, 0, 0) && fifo.GetDE_No() == no)
+    if (ReadAtOrAfter<CILF_STOCK>(fifo, no, "", 0, 0, 0, 0, 0, 0) && fifo.GetDE_No() == no)
         FailRule(CIALMSG_DEPOTUSED, name);
     if (IndexOf<CIAE_DEPOT>(db).Exist(no) || IndexOf<CIAL_DEPOT>(db).Exist(no))
         FailRule(CIALMSG_DEPOTABO, name);
     CFCAISSE caisse(&db);
     if (ReadExact<CICS_DEPOT>(caisse, no)) FailRule(CIALMSG_DEPOTCAISSE, name, caisse.GetCA_Intitule());
-    auto& prefs = dynamic_cast<CPPREFERENCES&>(db.GetVrac(CPPREFERENCES::VRAC_NUMBER));
+    auto& prefs = VracOf<CPPREFERENCES>(db);
     if (prefs.GetDE_No() == no) FailRule(CIALMSG_DEPOTEMETTEUR, name);
-    auto& web = dynamic_cast<CPCOMMUNICATION&>(db.GetVrac(CPCOMMUNICATION::VRAC_NUMBER));
+    auto& web = VracOf<CPCOMMUNICATION>(db);
     if (web.GetDE_No() == no) Refuse(FIELD, Id::DE_No);
     CFAGENDA agenda(&db);
-    if (ReadFrom<CIAG_INTERES>(agenda, AGENDA_DEPOTS, noText, 0, 0) &&
-        agenda.GetAG_Domaine() == AGENDA_DEPOTS && std::strcmp(agenda.GetAG_Interes(), noText) == 0)
+    if (ReadAtOrAfter<CIAG_INTERES>(agenda, AGENDA_DEPOTS, noText, 0, 0) &&
+        agenda.GetAG_Domaine() == AGENDA_DEPOTS && SameText(agenda.GetAG_Interes(), noText))
         FailRule(CIALMSG_DEPOTAGENDA, name);
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));

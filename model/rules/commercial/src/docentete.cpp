@@ -38,14 +38,9 @@ using namespace DocRules;
 
 namespace {
 
-void MustHold(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 void MustLieIn(short value, short low, short high, unsigned short field)
 {
-    MustHold(value >= low && value <= high, field);
+    Require(value >= low && value <= high, field);
 }
 
 bool TypeSuitsDomain(short domain, short type)
@@ -78,12 +73,12 @@ void CFDOCENTETEAPPL::ValidFields()
 {
     const short domain = GetDO_Domaine();
     const short type = GetDO_Type();
-    MustHold(GetDO_Devise() != 0 || RealCompare(GetDO_Cours(), 0) == 0, Id::DO_Cours);
-    MustHold(TypeSuitsDomain(domain, type), Id::DO_Type);
-    MustHold(*GetDO_Tiers() != 0, Id::DO_Tiers);
-    if (domain == DOCDOMAINE_STOCK) MustHold((type == DOCTYPE_TRANSFERT) == (GetDE_No() != 0), Id::DE_No);
-    MustHold(*GetDO_Piece() != 0, Id::DO_Piece);
-    MustHold(GetDO_Date() != 0 && DateIsValid(GetDO_Date()), Id::DO_Date);
+    Require(GetDO_Devise() != 0 || RealCompare(GetDO_Cours(), 0) == 0, Id::DO_Cours);
+    Require(TypeSuitsDomain(domain, type), Id::DO_Type);
+    Require(*GetDO_Tiers() != 0, Id::DO_Tiers);
+    if (domain == DOCDOMAINE_STOCK) Require((type == DOCTYPE_TRANSFERT) == (GetDE_No() != 0), Id::DE_No);
+    Require(*GetDO_Piece() != 0, Id::DO_Piece);
+    Require(GetDO_Date() != 0 && DateIsValid(GetDO_Date()), Id::DO_Date);
     const struct {
         PACKEDDATE date;
         unsigned short field;
@@ -92,9 +87,9 @@ void CFDOCENTETEAPPL::ValidFields()
                  {GetDO_FinAbo(), Id::DO_FinAbo},
                  {GetDO_DebutPeriod(), Id::DO_DebutPeriod},
                  {GetDO_FinPeriod(), Id::DO_FinPeriod}};
-    for (const auto& d : dates) MustHold(d.date == 0 || DateIsValid(d.date), d.field);
+    for (const auto& d : dates) Require(d.date == 0 || DateIsValid(d.date), d.field);
     // Sales documents are delivered somewhere; the archive keeps what it had.
-    if (type < DOCTYPE_ARCHIVEVENTE) MustHold(GetLI_No() != 0, Id::LI_No);
+    if (type < DOCTYPE_ARCHIVEVENTE) Require(GetLI_No() != 0, Id::LI_No);
     const bool priced = type < DOCTYPE_ARCHIVEVENTE || type == DOCTYPE_TICKET;
     MustLieIn(GetDO_Tarif(), priced ? 1 : 0, 32, Id::DO_Tarif);
     MustLieIn(GetDO_Period(), priced ? 1 : 0, 10, Id::DO_Period);
@@ -108,21 +103,20 @@ void CFDOCENTETEAPPL::ValidFields()
     MustLieIn(GetDO_Provenance(), 0, invoice ? 3 : 0, Id::DO_Provenance);
     MustLieIn(GetDO_Attente(), 0, type == DOCTYPE_TICKET ? 1 : 0, Id::DO_Attente);
     if (domain == DOCDOMAINE_STOCK || domain == DOCDOMAINE_TICKET)
-        MustHold(GetDO_Devise() == 0 && RealCompare(GetDO_Cours(), 0) == 0, Id::DO_Devise);
+        Require(GetDO_Devise() == 0 && RealCompare(GetDO_Cours(), 0) == 0, Id::DO_Devise);
     if (domain == DOCDOMAINE_ACHAT || domain == DOCDOMAINE_STOCK || domain == DOCDOMAINE_INTERNE) {
-        MustHold(GetCA_No() == 0, Id::CA_No);
-        MustHold(GetRE_NoCaissier() == 0, Id::RE_NoCaissier);
+        Require(GetCA_No() == 0, Id::CA_No);
+        Require(GetRE_NoCaissier() == 0, Id::RE_NoCaissier);
     }
-    if (domain == DOCDOMAINE_STOCK) MustHold(*GetCG_Num() == 0, Id::CG_Num);
+    if (domain == DOCDOMAINE_STOCK) Require(*GetCG_Num() == 0, Id::CG_Num);
 }
 
 void CFDOCENTETEAPPL::CheckReferences(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFCAISSE::FILE_NUMBER));
+    LockFiles(*this, db,
+              {CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFCAISSE::FILE_NUMBER});
     const CFDOCENTETE* old = update ? &dynamic_cast<const CFDOCENTETE&>(GetOldValue()) : nullptr;
     auto changedLong = [&](long now, long (CFDOCENTETE::*get)() const) {
         return !old || (old->*get)() != now;
@@ -136,16 +130,14 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
     const short domain = GetDO_Domaine();
     const short kind = ThirdPartyKind(domain);
     if (cpta) {
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFLIVRAISON::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEG::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
-        AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
+        LockFiles(*this, *cpta,
+                  {CPTA::CFLIVRAISON::FILE_NUMBER, CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTET::FILE_NUMBER,
+                   CPTA::CFCOMPTEA::FILE_NUMBER});
         if (GetLI_No() != 0 && changedLong(GetLI_No(), &CFDOCENTETE::GetLI_No)) {
             CPTA::CFLIVRAISON place(cpta);
-            auto& byNo = DocIndex<CPTA::CILI_NO>(*cpta);
-            byNo.ReadEqGreater(place, GetLI_No());
-            if (byNo.GetFI() || place.GetLI_No() != GetLI_No() || !SameText(place.GetCT_Num(), GetDO_Tiers()))
-                FailRule(DOCMSG_NOLIVRAISON, GetDO_Tiers());
+            if (!ReadAtOrAfter<CPTA::CILI_NO>(place, GetLI_No()) || place.GetLI_No() != GetLI_No() ||
+                !SameText(place.GetCT_Num(), GetDO_Tiers()))
+                FailRule(CIALMSG_NOLIVRAISON, GetDO_Tiers());
         }
         if (*GetCG_Num() && changedText(GetCG_Num(), &CFDOCENTETE::GetCG_Num) &&
             !cpta->ReadCompteGNearest(GetCG_Num(), 0))
@@ -159,15 +151,11 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
                 FailRule(CIALMSG_NOCOMPTET, GetCT_NumPayeur());
         }
         if (*GetCA_Num() && changedText(GetCA_Num(), &CFDOCENTETE::GetCA_Num)) {
-            const short plan =
-                dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
-                    .GetP_ChpAnalDoc();
+            const short plan = VracOf<CIAL::CPPARAMETRECIAL>(db).GetP_ChpAnalDoc();
             if (!cpta->ReadCompteANearest(GetCA_Num(), plan, 0)) FailRule(CIALMSG_NOSECTION, GetCA_Num());
         }
         if (*GetCA_NumIFRS() && changedText(GetCA_NumIFRS(), &CFDOCENTETE::GetCA_NumIFRS)) {
-            const short plan =
-                dynamic_cast<const CPTA::CPDOSSIER&>(cpta->GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER))
-                    .GetN_AnalytiqueIFRS();
+            const short plan = VracOf<CPTA::CPDOSSIER>(*cpta).GetN_AnalytiqueIFRS();
             if (!cpta->ReadCompteANearest(GetCA_NumIFRS(), plan, 0))
                 FailRule(CIALMSG_NOSECTION, GetCA_NumIFRS());
         }
@@ -175,12 +163,12 @@ void CFDOCENTETEAPPL::CheckReferences(bool update)
     CIAL::CFREPRESENT rep(&db);
     if (GetRE_No() != 0 && changedLong(GetRE_No(), &CFDOCENTETE::GetRE_No) &&
         (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0))
-        FailRule(DOCMSG_NOREPRESENT);
+        FailRule(CIALMSG_NOREPRESENT);
     if (GetRE_NoCaissier() != 0 && changedLong(GetRE_NoCaissier(), &CFDOCENTETE::GetRE_NoCaissier) &&
         (!db.ReadRepresent(GetRE_NoCaissier(), &rep) || rep.GetRE_Caissier() == 0))
-        FailRule(DOCMSG_NOREPRESENT);
+        FailRule(CIALMSG_NOREPRESENT);
     if (GetCA_No() != 0 && changedLong(GetCA_No(), &CFDOCENTETE::GetCA_No) && !db.ReadCaisse(GetCA_No()))
-        FailRule(DOCMSG_NOCAISSE);
+        FailRule(CIALMSG_NOCAISSE);
     // A stock document's third party is its depot, by number.
     if (domain == DOCDOMAINE_STOCK && *GetDO_Tiers() &&
         changedText(GetDO_Tiers(), &CFDOCENTETE::GetDO_Tiers) && !db.ReadDepot(std::atol(GetDO_Tiers())))
@@ -195,34 +183,31 @@ void CFDOCENTETEAPPL::BeforeWrite()
 void CFDOCENTETEAPPL::BeforeUpdate()
 {
     const CFDOCENTETE& old = dynamic_cast<const CFDOCENTETE&>(GetOldValue());
-    MustHold(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
-    MustHold(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
-    MustHold(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
-    MustHold(GetDO_Date() == old.GetDO_Date(), Id::DO_Date);
-    MustHold(SameText(GetDO_Tiers(), old.GetDO_Tiers()), Id::DO_Tiers);
-    if (GetDO_Type() == DOCTYPE_TRANSFERT) MustHold(GetDE_No() == old.GetDE_No(), Id::DE_No);
+    Require(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
+    Require(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
+    Require(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
+    Require(GetDO_Date() == old.GetDO_Date(), Id::DO_Date);
+    Require(SameText(GetDO_Tiers(), old.GetDO_Tiers()), Id::DO_Tiers);
+    if (GetDO_Type() == DOCTYPE_TRANSFERT) Require(GetDE_No() == old.GetDE_No(), Id::DE_No);
     CheckReferences(true);
 }
 
 void CFDOCENTETEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDOCLIGNE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDOCREGL::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREGLECH::FILE_NUMBER));
+    LockFiles(*this, db,
+              {CIAL::CFDOCLIGNE::FILE_NUMBER, CIAL::CFDOCREGL::FILE_NUMBER, CIAL::CFREGLECH::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
 
     CIAL::CFDOCLIGNE line(&db);
-    auto& lines = DocIndex<CIAL::CIDL_LIGNE>(db);
-    lines.ReadEqGreater(line, GetDO_Type(), GetDO_Piece(), 0, 0);
-    if (!lines.GetFI() && line.GetDO_Type() == GetDO_Type() && SameText(line.GetDO_Piece(), GetDO_Piece()))
+    if (ReadAtOrAfter<CIAL::CIDL_LIGNE>(line, GetDO_Type(), GetDO_Piece(), 0, 0) &&
+        line.GetDO_Type() == GetDO_Type() && SameText(line.GetDO_Piece(), GetDO_Piece()))
         FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());
     CIAL::CFDOCREGL due(&db);
-    auto& dues = DocIndex<CIAL::CIDR_LIGNE>(db);
-    dues.ReadEqGreater(due, GetDO_Domaine(), GetDO_Type(), GetDO_Piece(), 0, 0, 0);
-    if (!dues.GetFI() && due.GetDO_Type() == GetDO_Type() && SameText(due.GetDO_Piece(), GetDO_Piece()))
+    if (ReadAtOrAfter<CIAL::CIDR_LIGNE>(due, GetDO_Domaine(), GetDO_Type(), GetDO_Piece(), 0, 0, 0) &&
+        due.GetDO_Type() == GetDO_Type() && SameText(due.GetDO_Piece(), GetDO_Piece()))
         FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());
-    if (DocIndex<CIAL::CIRC_ENTETE>(db).Exist(GetDO_Domaine(), GetDO_Type(), GetDO_Piece()))
+    if (IndexOf<CIAL::CIRC_ENTETE>(db).Exist(GetDO_Domaine(), GetDO_Type(), GetDO_Piece()))
         FailRule(DOCMSG_DOCNOTEMPTY, GetDO_Piece());
 }
 

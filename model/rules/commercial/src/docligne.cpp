@@ -26,55 +26,42 @@
 using namespace CialRules;
 using namespace DocRules;
 
-namespace {
-
-void MustHold(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
-} // namespace
-
 void CFDOCLIGNEAPPL::CheckReferences(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
     CFDOCENTETEAPPL header(&db);
-    LOCKREF headerLock(header.CreateLock(3, 0));
-    AddLock(headerLock.Get());
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFGLOSSAIRE::FILE_NUMBER));
+    HELDLOCK headerLock(*this, header);
+    LockFiles(*this, db,
+              {CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER, CIAL::CFGLOSSAIRE::FILE_NUMBER});
     const CFDOCLIGNE* old = update ? &dynamic_cast<const CFDOCLIGNE&>(GetOldValue()) : nullptr;
 
     if (!db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) FailRule(DOCMSG_NODOCENTETE, GetDO_Piece());
-    headerLock->Lock();
+    headerLock.Take();
 
-    MustHold(GetDO_Domaine() == header.GetDO_Domaine(), Id::DO_Domaine);
-    MustHold(*GetCT_Num() != 0, Id::CT_Num);
-    MustHold(GetDO_Date() == header.GetDO_Date(), Id::DO_Date);
-    MustHold(GetDO_DateLivr() == 0 || DateIsValid(GetDO_DateLivr()), Id::DO_DateLivr);
-    MustHold(GetDL_DateBC() == 0 || DateIsValid(GetDL_DateBC()), Id::DL_DateBC);
-    MustHold(GetDL_DateBL() == 0 || DateIsValid(GetDL_DateBL()), Id::DL_DateBL);
+    Require(GetDO_Domaine() == header.GetDO_Domaine(), Id::DO_Domaine);
+    Require(*GetCT_Num() != 0, Id::CT_Num);
+    Require(GetDO_Date() == header.GetDO_Date(), Id::DO_Date);
+    Require(GetDO_DateLivr() == 0 || DateIsValid(GetDO_DateLivr()), Id::DO_DateLivr);
+    Require(GetDL_DateBC() == 0 || DateIsValid(GetDL_DateBC()), Id::DL_DateBC);
+    Require(GetDL_DateBL() == 0 || DateIsValid(GetDL_DateBL()), Id::DL_DateBL);
     // A stock document's depot is its third party, by number; a transfer
     // moves between two depots and is not tested so.
     if (GetDO_Domaine() == DOCDOMAINE_STOCK && GetDO_Type() != DOCTYPE_TRANSFERT)
-        MustHold(GetDE_No() == std::atol(header.GetDO_Tiers()), Id::DE_No);
+        Require(GetDE_No() == std::atol(header.GetDO_Tiers()), Id::DE_No);
     if (GetDO_Domaine() == DOCDOMAINE_ACHAT || GetDO_Domaine() == DOCDOMAINE_STOCK)
-        MustHold(GetRE_No() == 0, Id::RE_No);
+        Require(GetRE_No() == 0, Id::RE_No);
 
     if (GetDE_No() != 0 && (!old || old->GetDE_No() != GetDE_No()) && !db.ReadDepot(GetDE_No()))
         FailRule(CIALMSG_NODEPOT);
     if (GetRE_No() != 0 && (!old || old->GetRE_No() != GetRE_No())) {
         CIAL::CFREPRESENT rep(&db);
-        if (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0) FailRule(DOCMSG_NOREPRESENT);
+        if (!db.ReadRepresent(GetRE_No(), &rep) || rep.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
     }
     if (cpta && *GetCA_Num()) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEA::FILE_NUMBER));
         if (!old || !SameText(old->GetCA_Num(), GetCA_Num())) {
-            const short plan =
-                dynamic_cast<const CIAL::CPPARAMETRECIAL&>(db.GetVrac(CIAL::CPPARAMETRECIAL::VRAC_NUMBER))
-                    .GetP_ChpAnalDoc();
+            const short plan = VracOf<CIAL::CPPARAMETRECIAL>(db).GetP_ChpAnalDoc();
             if (!cpta->ReadCompteANearest(GetCA_Num(), plan, 0)) FailRule(CIALMSG_NOSECTION, GetCA_Num());
         }
     }
@@ -82,21 +69,20 @@ void CFDOCLIGNEAPPL::CheckReferences(bool update)
         CIAL::CFGLOSSAIRE text(&db);
         if (!db.ReadGlossaire(GetGL_No(), &text) || text.GetGL_DocLigne() == 0 ||
             text.GetGL_Domaine() != DOCDOMAINE_STOCK)
-            FailRule(DOCMSG_NOGLOSSAIRE);
+            FailRule(CIALMSG_BADGLOSSAIRE);
     }
 }
 
 void CFDOCLIGNEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTGAMME::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER});
     CheckReferences(false);
 
     const char* ref = GetAR_Ref();
     CFARTICLEAPPL item(&db);
     if (!*ref) {
-        MustHold(GetAG_No1() == 0 && GetAG_No2() == 0, Id::AG_No1);
+        Require(GetAG_No1() == 0 && GetAG_No2() == 0, Id::AG_No1);
         return;
     }
     if (!db.ReadArticle(ref, &item)) FailRule(CIALMSG_NOARTICLE, ref);
@@ -108,21 +94,21 @@ void CFDOCLIGNEAPPL::BeforeWrite()
     } ranges[] = {{GetAG_No1(), 0, item.GetAR_Gamme1()}, {GetAG_No2(), 1, item.GetAR_Gamme2()}};
     for (const auto& r : ranges) {
         const bool fits = r.agNo != 0 ? db.ReadArtGamme(r.agNo, ref, r.range) != 0 : r.itemRange == 0;
-        if (!fits) FailRule(DOCMSG_GAMME, ref);
+        if (!fits) FailRule(CIALMSG_BADRANGES, ref);
     }
 }
 
 void CFDOCLIGNEAPPL::BeforeUpdate()
 {
     const CFDOCLIGNE& old = dynamic_cast<const CFDOCLIGNE&>(GetOldValue());
-    MustHold(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
-    MustHold(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
-    MustHold(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
-    MustHold(GetDO_Date() == old.GetDO_Date(), Id::DO_Date);
-    MustHold(SameText(GetCT_Num(), old.GetCT_Num()), Id::CT_Num);
-    MustHold(SameText(GetAR_Ref(), old.GetAR_Ref()), Id::AR_Ref);
-    MustHold(GetAG_No1() == old.GetAG_No1(), Id::AG_No1);
-    MustHold(GetAG_No2() == old.GetAG_No2(), Id::AG_No2);
+    Require(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
+    Require(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
+    Require(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
+    Require(GetDO_Date() == old.GetDO_Date(), Id::DO_Date);
+    Require(SameText(GetCT_Num(), old.GetCT_Num()), Id::CT_Num);
+    Require(SameText(GetAR_Ref(), old.GetAR_Ref()), Id::AR_Ref);
+    Require(GetAG_No1() == old.GetAG_No1(), Id::AG_No1);
+    Require(GetAG_No2() == old.GetAG_No2(), Id::AG_No2);
     CheckReferences(true);
 }
 
@@ -130,10 +116,9 @@ void CFDOCLIGNEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFDOCENTETEAPPL header(&db);
-    LOCKREF headerLock(header.CreateLock(3, 0));
-    AddLock(headerLock.Get());
+    HELDLOCK headerLock(*this, header);
     CopyImageFrom(GetOldValue().GetImage());
-    if (db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) headerLock->Lock();
+    if (db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) headerLock.Take();
 }
 
 void CFDOCLIGNEAPPL::DoEvalAuxData(VodexObjet::CVXRECORDAUX& aux, short n)

@@ -25,11 +25,6 @@ namespace {
 
 const short REGL_ECHEANCE = 1; // a due date, to which payments are allocated
 
-void MustHold(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 bool IsZeroAmount(double value)
 {
     return RealCompare(value, 0) == 0;
@@ -43,26 +38,26 @@ void CFDOCREGLAPPL::CheckReferences()
     CFDOCENTETEAPPL header(&db);
     LOCKREF headerLock(header.CreateLock(3, 0));
     if (GetDO_Domaine() == DOCDOMAINE_HORSDOC) {
-        MustHold(GetDR_TypeRegl() == REGL_ECHEANCE, Id::DR_TypeRegl);
-        MustHold(*GetDR_Libelle() != 0, Id::DR_Libelle);
-        MustHold(*GetDO_Piece() != 0, Id::DO_Piece);
+        Require(GetDR_TypeRegl() == REGL_ECHEANCE, Id::DR_TypeRegl);
+        Require(*GetDR_Libelle() != 0, Id::DR_Libelle);
+        Require(*GetDO_Piece() != 0, Id::DO_Piece);
         return;
     }
     AddLock(headerLock.Get());
     if (!db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header)) FailRule(DOCMSG_NODOCENTETE, GetDO_Piece());
     headerLock->Lock();
     if (GetDR_Equil() != 0) {
-        MustHold(GetDR_TypeRegl() == REGL_ECHEANCE, Id::DR_TypeRegl);
-        MustHold(IsZeroAmount(GetDR_Pourcent()), Id::DR_Pourcent);
-        MustHold(IsZeroAmount(GetDR_Montant()), Id::DR_Montant);
-        MustHold(IsZeroAmount(GetDR_MontantDev()), Id::DR_MontantDev);
+        Require(GetDR_TypeRegl() == REGL_ECHEANCE, Id::DR_TypeRegl);
+        Require(IsZeroAmount(GetDR_Pourcent()), Id::DR_Pourcent);
+        Require(IsZeroAmount(GetDR_Montant()), Id::DR_Montant);
+        Require(IsZeroAmount(GetDR_MontantDev()), Id::DR_MontantDev);
     } else {
-        MustHold(IsZeroAmount(GetDR_Pourcent()) || IsZeroAmount(GetDR_Montant()), Id::DR_Montant);
+        Require(IsZeroAmount(GetDR_Pourcent()) || IsZeroAmount(GetDR_Montant()), Id::DR_Montant);
     }
-    MustHold(IsZeroAmount(GetDR_MontantDev()) || header.GetDO_Devise() != 0, Id::DR_MontantDev);
+    Require(IsZeroAmount(GetDR_MontantDev()) || header.GetDO_Devise() != 0, Id::DR_MontantDev);
     if (GetDR_TypeRegl() != REGL_ECHEANCE) {
-        MustHold(GetDR_Equil() == 0, Id::DR_Equil);
-        MustHold(IsZeroAmount(GetDR_Pourcent()), Id::DR_Pourcent);
+        Require(GetDR_Equil() == 0, Id::DR_Equil);
+        Require(IsZeroAmount(GetDR_Pourcent()), Id::DR_Pourcent);
     }
 }
 
@@ -74,9 +69,8 @@ void RefuseIfAllocated(CFDOCREGLAPPL& due)
     if (due.GetDR_TypeRegl() != REGL_ECHEANCE || due.GetDO_Domaine() == DOCDOMAINE_HORSDOC) return;
     VodexObjet::CVXDATABASE& db = due.GetDatabase();
     CIAL::CFREGLECH link(&db);
-    auto& byDue = DocIndex<CIAL::CIRC_DRNO>(db);
-    byDue.ReadEqGreater(link, due.GetDR_No(), 0);
-    if (!byDue.GetFI() && link.GetDR_No() == due.GetDR_No()) Refuse(FIELD, CFDOCREGLAPPL::Id::DR_No);
+    if (ReadAtOrAfter<CIAL::CIRC_DRNO>(link, due.GetDR_No(), 0) && link.GetDR_No() == due.GetDR_No())
+        Refuse(FIELD, CFDOCREGLAPPL::Id::DR_No);
 }
 
 } // namespace
@@ -89,11 +83,11 @@ void CFDOCREGLAPPL::BeforeWrite()
 void CFDOCREGLAPPL::BeforeUpdate()
 {
     const CFDOCREGL& old = dynamic_cast<const CFDOCREGL&>(GetOldValue());
-    MustHold(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
-    MustHold(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
-    MustHold(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
-    MustHold(GetDR_TypeRegl() == old.GetDR_TypeRegl(), Id::DR_TypeRegl);
-    MustHold(GetDR_Equil() == old.GetDR_Equil(), Id::DR_Equil);
+    Require(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
+    Require(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
+    Require(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
+    Require(GetDR_TypeRegl() == old.GetDR_TypeRegl(), Id::DR_TypeRegl);
+    Require(GetDR_Equil() == old.GetDR_Equil(), Id::DR_Equil);
     RefuseIfAllocated(*this);
     CheckReferences();
 }

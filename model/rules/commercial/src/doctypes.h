@@ -1,12 +1,8 @@
 // What the rules of documents, schedules, payments, enumerations and
 // protection elements share: the domains, the types each admits, the
-// business codes they raise (table 23000) and two small read helpers. The
-// names carry a DOC prefix of their own, apart from the shared rule support.
+// business codes they raise (table 23000). The names carry a DOC prefix of
+// their own, apart from the shared rule support.
 #pragma once
-
-#include <cstring>
-
-#include "vodex/intf/objdatabase.h"
 
 namespace DocRules {
 
@@ -31,11 +27,6 @@ enum : short {
 enum : short {
     DOCMSG_DOCNOTEMPTY = 2475, // lines, due dates or allocations left: DO_Piece
     DOCMSG_NODOCENTETE = 2476, // no header of that type and number: DO_Piece
-    DOCMSG_NOLIVRAISON = 2426, // no such delivery address of the third party: DO_Tiers
-    DOCMSG_NOREPRESENT = 2427, // no representative of the role asked
-    DOCMSG_NOCAISSE = 2433,    // no such cash desk
-    DOCMSG_GAMME = 2447,       // range entries that do not fit the item: AR_Ref
-    DOCMSG_NOGLOSSAIRE = 2818, // no line text of domain 2
 };
 
 // The types of the documents of the five domains.
@@ -49,16 +40,6 @@ inline bool IsArchiveType(short t)
 {
     return t == DOCTYPE_ARCHIVEVENTE || t == DOCTYPE_ARCHIVEACHAT || t == DOCTYPE_ARCHIVESTOCK ||
            t == DOCTYPE_ARCHIVEINTERNE;
-}
-
-template <class INDEX> INDEX& DocIndex(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-inline bool SameText(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
 }
 
 } // namespace DocRules

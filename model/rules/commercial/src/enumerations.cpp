@@ -19,11 +19,6 @@ using namespace DocRules;
 
 namespace {
 
-void MustHold(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 // The free-field files: items, document headers and document lines.
 const short FILE_ARTICLE = 11;
 const short FILE_DOCENTETE = 36;
@@ -33,7 +28,7 @@ const short FILE_DOCLIGNE = 37;
 
 void CFENUMSTATARTAPPL::ValidFields()
 {
-    MustHold(*GetSA_Enumere() != 0, Id::SA_Enumere);
+    Require(*GetSA_Enumere() != 0, Id::SA_Enumere);
 }
 
 void CFENUMSTATARTAPPL::SetSA_Champ(short value)
@@ -46,20 +41,20 @@ void CFENUMGAMMEAPPL::CheckEntry(bool update)
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     const short range = GetEG_Champ();
-    const auto& ranges = dynamic_cast<const CIAL::CPGAMME&>(db.GetVrac(CIAL::CPGAMME::VRAC_NUMBER));
+    const auto& ranges = VracOf<CIAL::CPGAMME>(db);
     const bool bounds = range >= 1 && range <= 50 && ranges.GetG_Type(static_cast<short>(range - 1)) != 0;
     const CFENUMGAMME* old = update ? &dynamic_cast<const CFENUMGAMME&>(GetOldValue()) : nullptr;
     const bool sameRange = old && old->GetEG_Champ() == range;
     if (bounds) {
-        MustHold(RealCompare(GetEG_BorneSup(), 0) != 0, Id::EG_BorneSup);
-        MustHold(*GetEG_Enumere() == 0, Id::EG_Enumere);
+        Require(RealCompare(GetEG_BorneSup(), 0) != 0, Id::EG_BorneSup);
+        Require(*GetEG_Enumere() == 0, Id::EG_Enumere);
         if (sameRange && RealCompare(old->GetEG_BorneSup(), GetEG_BorneSup()) == 0) return;
-        MustHold(!DocIndex<CIAL::CIEG_BORNE>(db).Exist(range, GetEG_BorneSup()), Id::EG_Enumere);
+        Require(!IndexOf<CIAL::CIEG_BORNE>(db).Exist(range, GetEG_BorneSup()), Id::EG_Enumere);
     } else {
-        MustHold(RealCompare(GetEG_BorneSup(), 0) == 0, Id::EG_BorneSup);
-        MustHold(*GetEG_Enumere() != 0, Id::EG_Enumere);
+        Require(RealCompare(GetEG_BorneSup(), 0) == 0, Id::EG_BorneSup);
+        Require(*GetEG_Enumere() != 0, Id::EG_Enumere);
         if (sameRange && SameText(old->GetEG_Enumere(), GetEG_Enumere())) return;
-        MustHold(!DocIndex<CIAL::CIEG_ENUMERE>(db).Exist(range, GetEG_Enumere()), Id::EG_Enumere);
+        Require(!IndexOf<CIAL::CIEG_ENUMERE>(db).Exist(range, GetEG_Enumere()), Id::EG_Enumere);
     }
 }
 
@@ -81,8 +76,8 @@ void CFENUMGAMMEAPPL::SetEG_Champ(short value)
 
 void CFENUMCONDAPPL::ValidFields()
 {
-    MustHold(RealCompare(GetEC_Quantite(), 0) != 0, Id::EC_Quantite);
-    MustHold(*GetEC_Enumere() != 0, Id::EC_Enumere);
+    Require(RealCompare(GetEC_Quantite(), 0) != 0, Id::EC_Quantite);
+    Require(*GetEC_Enumere() != 0, Id::EC_Enumere);
 }
 
 void CFENUMCONDAPPL::SetEC_Champ(short value)
@@ -99,7 +94,7 @@ void CFENUMCONDAPPL::SetEC_Quantite(double value)
 
 void CFENUMLIBRECIALAPPL::ValidFields()
 {
-    MustHold(*GetEL_Intitule() != 0, Id::EL_Intitule);
+    Require(*GetEL_Intitule() != 0, Id::EL_Intitule);
 }
 
 void CFENUMLIBRECIALAPPL::SetN_Info(short value)

@@ -32,12 +32,9 @@ void CFEPROTCIALAPPL::CheckUser(bool existing)
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     CFPROTCIALAPPL user(&db);
-    LOCKREF userLock(user.CreateLock(3, 0));
-    AddLock(userLock.Get());
-    auto& byName = DocIndex<CIAL::CIPRCIAL_NOM>(db);
-    byName.ReadEqGreater(user, GetPR_Nom());
-    if (!byName.GetFI() && SameText(user.GetPR_Nom(), GetPR_Nom()))
-        userLock->Lock();
+    HELDLOCK userLock(*this, user);
+    if (ReadAtOrAfter<CIAL::CIPRCIAL_NOM>(user, GetPR_Nom()) && SameText(user.GetPR_Nom(), GetPR_Nom()))
+        userLock.Take();
     else if (!existing)
         FailRule(DOCMSG_NOUSER, GetPR_Nom());
 }

@@ -1,9 +1,7 @@
-// What the rules of families and the files near them share: reads of
-// another file's index from a key, and the family guard, which holds the
-// detail family of a sub-record for modification while it is written.
+// What the rules of families and the files near them share: the guard
+// that holds the parent of a sub-record (a detail family, a ticket) for
+// modification while the sub-record is written, and the family code.
 #pragma once
-
-#include <cstring>
 
 #include "cial/f_famille.h"
 #include "cialrules/cialdatabase.h"
@@ -11,58 +9,46 @@
 
 namespace CialRules {
 
-enum : short {
-    FAMMSG_NODETAIL = 2810, // no detail family of that code: the code
-};
-
-template <class INDEX> INDEX& TypedIndex(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-// The record at or after the key into record; false at the index's end.
-template <class INDEX, class RECORD, class... KEY>
-bool ReadAtOrAfter(VodexObjet::CVXDATABASE& db, RECORD& record, KEY... key)
-{
-    INDEX& index = TypedIndex<INDEX>(db);
-    index.ReadEqGreater(record, key...);
-    return !index.GetFI();
-}
-
-inline bool SameText(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
-}
-
-// A modification lock on a detail family, handed to the record first and
-// taken once the family is read.
-class FAMILYGUARD {
+// A modification lock on the record a sub-record hangs on (PARENT): made
+// at once on an empty PARENT, handed to the sub-record where its hook says
+// (AddLock), taken once the parent is read (Hold).
+template <class PARENT> class PARENTGUARD {
 public:
-    explicit FAMILYGUARD(VodexObjet::CVXRECORD& record)
-        : m_record(record), m_db(GetRecordCialDatabase(record)), m_family(&m_db),
-          m_lock(m_family.CreateLock(3, 0))
+    explicit PARENTGUARD(VodexObjet::CVXRECORD& record)
+        : m_record(record), m_db(GetRecordCialDatabase(record)), m_parent(&m_db),
+          m_lock(m_parent.CreateLock(3, 0))
     {
     }
     CCIALDATABASEAPPL& Database() const { return m_db; }
     void AddLock() { m_record.AddLock(m_lock.Get()); }
+    void Hold() { m_lock->Lock(); }
+
+protected:
+    PARENT& Parent() { return m_parent; }
+
+private:
+    VodexObjet::CVXRECORD& m_record;
+    CCIALDATABASEAPPL& m_db;
+    PARENT m_parent;
+    LOCKREF m_lock;
+};
+
+// The detail family of a family's sub-record.
+class FAMILYGUARD : public PARENTGUARD<CIAL::CFFAMILLE> {
+public:
+    using PARENTGUARD::PARENTGUARD;
     // The detail family must exist; it is then held.
     void Require(const char* code)
     {
-        if (!m_db.ReadFamille(code, 0, &m_family)) FailRule(FAMMSG_NODETAIL, code);
-        m_lock->Lock();
+        if (!Database().ReadFamille(code, 0, &Parent())) FailRule(CIALMSG_NOFAMILLE, code);
+        Hold();
     }
     // A delete: the family that is still there is held, a missing one is
     // no refusal.
     void HoldIfPresent(const char* code)
     {
-        if (m_db.ReadFamille(code, 0, &m_family)) m_lock->Lock();
+        if (Database().ReadFamille(code, 0, &Parent())) Hold();
     }
-
-private:
-    VodexObjet::CVXRECORD& m_record;
-    CCIALDATABASEAPPL& m_db;
-    CIAL::CFFAMILLE m_family;
-    LOCKREF m_lock;
 };
 
 // A family code: 1 to 10 digits or capitals.

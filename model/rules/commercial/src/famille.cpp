@@ -31,11 +31,6 @@ const short FAMILLE_DETAIL = 0;
 const short FAMILLE_CENTRAL = 2;
 const short SCOPE_FAMILLE = 0; // the kind of a price-list scope on a family
 
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
 } // namespace
 
 void CFFAMILLEAPPL::ValidFields()
@@ -93,11 +88,11 @@ void CFFAMILLEAPPL::BeforeUpdate()
 void CFFAMILLEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file :
-         {CIAL::CFFAMFOURNISS::FILE_NUMBER, CIAL::CFFAMTARIF::FILE_NUMBER, CIAL::CFFAMCLIENT::FILE_NUMBER,
-          CIAL::CFFAMTARIFQTE::FILE_NUMBER, CIAL::CFFAMCOMPTA::FILE_NUMBER, CIAL::CFFAMMODELE::FILE_NUMBER,
-          CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFTARIFSELECT::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFFAMFOURNISS::FILE_NUMBER, CIAL::CFFAMTARIF::FILE_NUMBER,
+               CIAL::CFFAMCLIENT::FILE_NUMBER, CIAL::CFFAMTARIFQTE::FILE_NUMBER,
+               CIAL::CFFAMCOMPTA::FILE_NUMBER, CIAL::CFFAMMODELE::FILE_NUMBER, CIAL::CFARTICLE::FILE_NUMBER,
+               CIAL::CFTARIFSELECT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* code = GetFA_CodeFamille();
 
@@ -105,34 +100,32 @@ void CFFAMILLEAPPL::BeforeDelete()
         // Each search starts at this code: a longer code that begins with it
         // sorts after and is another family's.
         CIAL::CFFAMFOURNISS supplier(&db);
-        if (ReadAtOrAfter<CIAL::CIFF_REF>(db, supplier, code, "") &&
-            SameText(supplier.GetFA_CodeFamille(), code))
+        if (ReadAtOrAfter<CIAL::CIFF_REF>(supplier, code, "") && SameText(supplier.GetFA_CodeFamille(), code))
             FailRule(MSG_FAMILLEUSED, code);
         CIAL::CFFAMTARIF category(&db);
-        if (ReadAtOrAfter<CIAL::CIFT_REF>(db, category, code, short(0)) &&
+        if (ReadAtOrAfter<CIAL::CIFT_REF>(category, code, short(0)) &&
             SameText(category.GetFA_CodeFamille(), code))
             FailRule(MSG_FAMILLEUSED, code);
         CIAL::CFFAMCLIENT customer(&db);
-        if (ReadAtOrAfter<CIAL::CIFC_FAMCLI>(db, customer, code, "") &&
+        if (ReadAtOrAfter<CIAL::CIFC_FAMCLI>(customer, code, "") &&
             SameText(customer.GetFA_CodeFamille(), code))
             FailRule(MSG_FAMILLEUSED, code);
         CIAL::CFFAMTARIFQTE band(&db);
-        if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(db, band, code, "", 0.0) &&
-            SameText(band.GetFA_CodeFamille(), code))
+        if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(band, code, "", 0.0) && SameText(band.GetFA_CodeFamille(), code))
             FailRule(MSG_FAMILLEUSED, code);
         CIAL::CFFAMCOMPTA accounts(&db);
-        if (ReadAtOrAfter<CIAL::CIFCP_CODE>(db, accounts, code, short(0), short(0), short(0)) &&
+        if (ReadAtOrAfter<CIAL::CIFCP_CODE>(accounts, code, short(0), short(0), short(0)) &&
             SameText(accounts.GetFA_CodeFamille(), code))
             FailRule(MSG_FAMILLEUSED, code);
         CIAL::CFFAMMODELE model(&db);
-        if (ReadAtOrAfter<CIAL::CIFM_CODE>(db, model, code, short(0)) &&
+        if (ReadAtOrAfter<CIAL::CIFM_CODE>(model, code, short(0)) &&
             SameText(model.GetFA_CodeFamille(), code))
             FailRule(MSG_FAMILLEUSED, code);
         CIAL::CFARTICLE item(&db);
-        if (ReadAtOrAfter<CIAL::CIAR_FAMILLE>(db, item, code, "") && SameText(item.GetFA_CodeFamille(), code))
+        if (ReadAtOrAfter<CIAL::CIAR_FAMILLE>(item, code, "") && SameText(item.GetFA_CodeFamille(), code))
             FailRule(MSG_FAMARTICLE, item.GetAR_Ref(), code);
         CIAL::CFTARIFSELECT scope(&db);
-        if (ReadAtOrAfter<CIAL::CITS_INTERES>(db, scope, SCOPE_FAMILLE, code, 0L) &&
+        if (ReadAtOrAfter<CIAL::CITS_INTERES>(scope, SCOPE_FAMILLE, code, 0L) &&
             scope.GetTS_Interes() == SCOPE_FAMILLE && SameText(scope.GetTS_Ref(), code)) {
             CIAL::CFTARIF list(&db);
             db.ReadTarif(scope.GetTF_No(), &list);
@@ -140,7 +133,7 @@ void CFFAMILLEAPPL::BeforeDelete()
         }
     } else if (GetFA_Type() == FAMILLE_CENTRAL) {
         CFFAMILLE detail(&db);
-        if (ReadAtOrAfter<CIAL::CIFA_CENTRAL>(db, detail, code, FAMILLE_DETAIL, " ") &&
+        if (ReadAtOrAfter<CIAL::CIFA_CENTRAL>(detail, code, FAMILLE_DETAIL, " ") &&
             SameText(detail.GetFA_Central(), code) && detail.GetFA_Type() == FAMILLE_DETAIL)
             FailRule(MSG_CENTRALUSED, code, detail.GetFA_CodeFamille());
     }
@@ -171,11 +164,7 @@ void CFFAMILLEAPPL::SetFA_Central(const char* value)
 }
 
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CFFAMILLEAPPL::Set##FIELD(short value)                                                              \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CFFAMILLE::Set##FIELD(value);                                                                        \
-    }
+    CIALRULES_RANGE_SETTER(CFFAMILLEAPPL, CFFAMILLE, FIELD, LOW, HIGH, FIELDMSG)
 RANGE_SETTER(FA_UniteVen, 1, 30)
 RANGE_SETTER(FA_CatProduit, 1, 10)
 RANGE_SETTER(FA_SuiviStock, 0, 5)

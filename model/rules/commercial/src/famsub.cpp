@@ -18,11 +18,6 @@ using namespace CialRules;
 
 namespace {
 
-enum : short {
-    MSG_NOMODELE = 2462, // no document model of that number
-    MSG_NOTAXE = 2816,   // no tax code: the code
-};
-
 const short COMPTET_CLIENT = 0;
 
 } // namespace
@@ -83,9 +78,8 @@ void CFFAMCOMPTAAPPL::CheckReferences()
     family.AddLock();
     CCIALDATABASEAPPL& db = family.Database();
     if (CCPTADATABASEAPPL* cpta = db.GetCptaBase()) {
-        for (short file :
-             {CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTEA::FILE_NUMBER, CPTA::CFTAXE::FILE_NUMBER})
-            AddSharedFileLock(*this, cpta->GetFile(file));
+        LockFiles(*this, *cpta,
+                  {CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTEA::FILE_NUMBER, CPTA::CFTAXE::FILE_NUMBER});
         const char* general = GetCPT_CompteG();
         if (*general && !cpta->ReadCompteGNearest(general, -1)) FailRule(CIALMSG_NOCOMPTEG, general);
         const char* section = GetCPT_CompteA();
@@ -96,7 +90,7 @@ void CFFAMCOMPTAAPPL::CheckReferences()
                 FailRule(CIALMSG_NOSECTION, section);
         }
         for (const char* tax : {GetCPT_Taxe1(), GetCPT_Taxe2(), GetCPT_Taxe3()})
-            if (*tax && !cpta->ReadTaxeNearest(tax)) FailRule(MSG_NOTAXE, tax);
+            if (*tax && !cpta->ReadTaxeNearest(tax)) FailRule(CIALMSG_NOTAXE, tax);
     }
     family.Require(GetFA_CodeFamille());
 }
@@ -178,7 +172,7 @@ void CFFAMMODELEAPPL::CheckReferences()
     family.AddLock();
     AddLock(models.Get());
     family.Require(GetFA_CodeFamille());
-    if (!TypedIndex<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(MSG_NOMODELE);
+    if (!IndexOf<CIAL::CIMO_NO>(db).Exist(GetMO_No())) FailRule(CIALMSG_NOMODELE);
 }
 
 void CFFAMMODELEAPPL::BeforeWrite()

@@ -77,7 +77,7 @@ void CFFAMFOURNISSAPPL::CheckReferences(bool update)
     if (GetFF_Principal() != 0) {
         CFFAMFOURNISS principal(&db);
         // A new row has no position yet: any principal row is another one.
-        if (ReadAtOrAfter<CIAL::CIFF_PRINCIPAL>(db, principal, GetFA_CodeFamille(), GetFF_Principal()) &&
+        if (ReadAtOrAfter<CIAL::CIFF_PRINCIPAL>(principal, GetFA_CodeFamille(), GetFF_Principal()) &&
             SameText(principal.GetFA_CodeFamille(), GetFA_CodeFamille()) &&
             principal.GetFF_Principal() == GetFF_Principal() && (!update || principal.GetPos() != GetPos()))
             Refuse(FIELD, Id::FF_Principal);
@@ -86,7 +86,7 @@ void CFFAMFOURNISSAPPL::CheckReferences(bool update)
 
 void CFFAMFOURNISSAPPL::BeforeWrite()
 {
-    if (TypedIndex<CIAL::CIFF_REF>(GetDatabase()).Exist(GetFA_CodeFamille(), GetCT_Num()))
+    if (IndexOf<CIAL::CIFF_REF>(GetDatabase()).Exist(GetFA_CodeFamille(), GetCT_Num()))
         Refuse(FIELD, Id::CT_Num);
     CheckReferences(false);
 }
@@ -106,7 +106,7 @@ void CFFAMFOURNISSAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     family.HoldIfPresent(GetFA_CodeFamille());
     CIAL::CFFAMTARIFQTE band(&db);
-    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(db, band, GetFA_CodeFamille(), GetCT_Num(), 0.0) &&
+    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(band, GetFA_CodeFamille(), GetCT_Num(), 0.0) &&
         SameText(band.GetFA_CodeFamille(), GetFA_CodeFamille()) && SameText(band.GetFQ_RefCF(), GetCT_Num()))
         FailRule(MSG_SUPPLIERBANDS, GetCT_Num(), GetFA_CodeFamille());
 }
@@ -143,11 +143,7 @@ void CFFAMFOURNISSAPPL::SetFF_QteMini(double value)
 }
 
 #define RANGE_SETTER(CLASS, BASE, FIELD, LOW, HIGH)                                                          \
-    void CLASS::Set##FIELD(short value)                                                                      \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        BASE::Set##FIELD(value);                                                                             \
-    }
+    CIALRULES_RANGE_SETTER(CLASS, BASE, FIELD, LOW, HIGH, FIELDMSG)
 RANGE_SETTER(CFFAMFOURNISSAPPL, CFFAMFOURNISS, FF_Unite, 1, 30)
 RANGE_SETTER(CFFAMFOURNISSAPPL, CFFAMFOURNISS, FF_DelaiAppro, 0, 999)
 RANGE_SETTER(CFFAMFOURNISSAPPL, CFFAMFOURNISS, FF_Garantie, 0, 9999)
@@ -206,7 +202,7 @@ void CFFAMTARIFAPPL::BeforeDelete()
     char text[kResTextSize];
     ResGetIndString(nullptr, STRLIST_CATEGORYREF, static_cast<unsigned short>(GetFT_Categorie()), text);
     CIAL::CFFAMTARIFQTE band(&db);
-    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(db, band, GetFA_CodeFamille(), text, 0.0) &&
+    if (ReadAtOrAfter<CIAL::CIFQ_CLFO>(band, GetFA_CodeFamille(), text, 0.0) &&
         SameText(band.GetFA_CodeFamille(), GetFA_CodeFamille()) && SameText(band.GetFQ_RefCF(), text))
         FailRule(MSG_CATEGORYBANDS, text, GetFA_CodeFamille());
 }
@@ -233,13 +229,13 @@ void CFFAMTARIFQTEAPPL::BeforeWrite()
     if (row[0] == 'a') {
         const short category = CategoryOf(row);
         CIAL::CFFAMTARIF parent(&db);
-        if (!ReadAtOrAfter<CIAL::CIFT_REF>(db, parent, code, category) ||
+        if (!ReadAtOrAfter<CIAL::CIFT_REF>(parent, code, category) ||
             !SameText(parent.GetFA_CodeFamille(), code) || parent.GetFT_Categorie() != category ||
             parent.GetEG_Champ() == 0)
             Refuse(FIELD, Id::FQ_RefCF);
     } else {
         CIAL::CFFAMFOURNISS parent(&db);
-        if (!ReadAtOrAfter<CIAL::CIFF_REF>(db, parent, code, row) ||
+        if (!ReadAtOrAfter<CIAL::CIFF_REF>(parent, code, row) ||
             !SameText(parent.GetFA_CodeFamille(), code) || !SameText(parent.GetCT_Num(), row) ||
             parent.GetEG_Champ() == 0)
             Refuse(FIELD, Id::FQ_RefCF);

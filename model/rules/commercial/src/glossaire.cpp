@@ -25,21 +25,10 @@ enum : short {
     MSG_GLOSSARYUSED = 2485,  // the title, the item's reference
     MSG_MODELITEM = 2488,     // the title, the item's reference
     MSG_MODELFAMILY = 2489,   // the title, the family's code
-    MSG_SHORTCUTUSED = 2857,  // the shortcut
     STR_RESERVEDUSER = 23012, // the user no rule may delete
 };
 
 const short DOMAINE_LINEONLY = 2; // the domain of line texts only
-
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
 
 } // namespace
 
@@ -73,7 +62,7 @@ void CFGLOSSAIREAPPL::CheckShortcut()
 {
     const char* shortcut = GetGL_Raccourci();
     if (*shortcut && IndexOf<CIAL::CIGL_RACC>(GetDatabase()).Exist(shortcut))
-        FailRule(MSG_SHORTCUTUSED, shortcut);
+        FailRule(CIALMSG_SHORTCUTUSED, shortcut);
 }
 
 void CFGLOSSAIREAPPL::BeforeWrite()
@@ -86,8 +75,8 @@ void CFGLOSSAIREAPPL::BeforeUpdate()
 {
     const auto& old = dynamic_cast<const CIAL::CFGLOSSAIRE&>(GetOldValue());
     // A change of domain alone keeps the title unchecked.
-    if (std::strcmp(old.GetGL_Intitule(), GetGL_Intitule()) != 0) CheckTitle();
-    if (std::strcmp(old.GetGL_Raccourci(), GetGL_Raccourci()) != 0) CheckShortcut();
+    if (!SameText(old.GetGL_Intitule(), GetGL_Intitule())) CheckTitle();
+    if (!SameText(old.GetGL_Raccourci(), GetGL_Raccourci())) CheckShortcut();
 }
 
 void CFGLOSSAIREAPPL::BeforeDelete()
@@ -95,9 +84,7 @@ void CFGLOSSAIREAPPL::BeforeDelete()
     AddSharedFileLock(*this, GetDatabase().GetFile(CIAL::CFARTGLOSS::FILE_NUMBER));
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFARTGLOSS link(&GetDatabase());
-    auto& byEntry = IndexOf<CIAL::CIAGL_NO>(GetDatabase());
-    byEntry.ReadEqGreater(link, GetGL_No(), "");
-    if (!byEntry.GetFI() && link.GetGL_No() == GetGL_No())
+    if (ReadAtOrAfter<CIAL::CIAGL_NO>(link, GetGL_No(), "") && link.GetGL_No() == GetGL_No())
         FailRule(MSG_GLOSSARYUSED, GetGL_Intitule(), link.GetAR_Ref());
 }
 
@@ -127,18 +114,13 @@ void CFMODELEAPPL::ValidFields()
 void CFMODELEAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTMODELE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFFAMMODELE::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFARTMODELE::FILE_NUMBER, CIAL::CFFAMMODELE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFARTMODELE item(&db);
-    auto& byItemModel = IndexOf<CIAL::CIAM_MODELE>(db);
-    byItemModel.ReadEqGreater(item, GetMO_No(), "", 0);
-    if (!byItemModel.GetFI() && item.GetMO_No() == GetMO_No())
+    if (ReadAtOrAfter<CIAL::CIAM_MODELE>(item, GetMO_No(), "", 0) && item.GetMO_No() == GetMO_No())
         FailRule(MSG_MODELITEM, GetMO_Intitule(), item.GetAR_Ref());
     CIAL::CFFAMMODELE family(&db);
-    auto& byFamilyModel = IndexOf<CIAL::CIFM_MODELE>(db);
-    byFamilyModel.ReadEqGreater(family, GetMO_No(), "", 0);
-    if (!byFamilyModel.GetFI() && family.GetMO_No() == GetMO_No())
+    if (ReadAtOrAfter<CIAL::CIFM_MODELE>(family, GetMO_No(), "", 0) && family.GetMO_No() == GetMO_No())
         FailRule(MSG_MODELFAMILY, GetMO_Intitule(), family.GetFA_CodeFamille());
 }
 
@@ -151,9 +133,9 @@ void CFPROTCIALAPPL::BeforeDelete()
 {
     CopyImageFrom(GetOldValue().GetImage());
     char reserved[kResTextSize];
-    if (std::strcmp(GetPR_Nom(), ResGetString(STR_RESERVEDUSER, reserved)) == 0) FailRule(MSG_RESERVEDUSER);
+    if (SameText(GetPR_Nom(), ResGetString(STR_RESERVEDUSER, reserved))) FailRule(MSG_RESERVEDUSER);
     CIAL::CFEPROTCIAL rights(&GetDatabase());
-    auto& byUser = IndexOf<CIAL::CIEPCIAL_NOM>(GetDatabase());
-    byUser.ReadEqGreater(rights, GetPR_Nom(), 0);
-    if (!byUser.GetFI() && std::strcmp(rights.GetPR_Nom(), GetPR_Nom()) == 0) FailRule(MSG_USERHASRIGHTS);
+    if (ReadAtOrAfter<CIAL::CIEPCIAL_NOM>(rights, GetPR_Nom(), 0) &&
+        SameText(rights.GetPR_Nom(), GetPR_Nom()))
+        FailRule(MSG_USERHASRIGHTS);
 }

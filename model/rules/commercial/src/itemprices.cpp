@@ -14,17 +14,11 @@
 #include "cialrules/f_tarifcondappl.h"
 #include "cialrules/f_tarifgamappl.h"
 #include "cialrules/f_tarifqteappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/itemsublock.h"
 
 using namespace CialRules;
 
 namespace {
-
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
 
 bool IsCategory(const char* holder)
 {
@@ -47,25 +41,19 @@ void CheckHolder(VodexObjet::CVXDATABASE& db, const char* arRef, const char* hol
     if (IsCategory(holder)) {
         const short category = CategoryOf(holder);
         CIAL::CFARTCLIENT found(&db);
-        auto& byCategory = IndexOf<CIAL::CIAC_REF>(db);
-        byCategory.ReadEqGreater(found, arRef, category);
-        if (byCategory.GetFI() || std::strcmp(found.GetAR_Ref(), arRef) != 0 ||
+        if (!ReadAtOrAfter<CIAL::CIAC_REF>(found, arRef, category) || !SameText(found.GetAR_Ref(), arRef) ||
             found.GetAC_Categorie() != category || !pricedAsAsked(found.GetEG_Champ()))
             Refuse(FIELD, field);
         return;
     }
     CIAL::CFARTCLIENT customer(&db);
-    auto& byCustomer = IndexOf<CIAL::CIAC_CLI>(db);
-    byCustomer.ReadEqGreater(customer, arRef, holder);
-    if (!byCustomer.GetFI() && std::strcmp(customer.GetAR_Ref(), arRef) == 0 &&
-        std::strcmp(customer.GetCT_Num(), holder) == 0 && pricedAsAsked(customer.GetEG_Champ()))
+    if (ReadAtOrAfter<CIAL::CIAC_CLI>(customer, arRef, holder) && SameText(customer.GetAR_Ref(), arRef) &&
+        SameText(customer.GetCT_Num(), holder) && pricedAsAsked(customer.GetEG_Champ()))
         return;
     if (who == CUSTOMERS_SUPPLIERS) {
         CIAL::CFARTFOURNISS supplier(&db);
-        auto& bySupplier = IndexOf<CIAL::CIAF_REF>(db);
-        bySupplier.ReadEqGreater(supplier, arRef, holder);
-        if (!bySupplier.GetFI() && std::strcmp(supplier.GetAR_Ref(), arRef) == 0 &&
-            std::strcmp(supplier.GetCT_Num(), holder) == 0 && pricedAsAsked(supplier.GetEG_Champ()))
+        if (ReadAtOrAfter<CIAL::CIAF_REF>(supplier, arRef, holder) && SameText(supplier.GetAR_Ref(), arRef) &&
+            SameText(supplier.GetCT_Num(), holder) && pricedAsAsked(supplier.GetEG_Champ()))
             return;
     }
     Refuse(FIELD, field);
@@ -80,7 +68,7 @@ void LockConditions(VodexObjet::CVXRECORD& record, bool suppliers)
 
 void KeepText(const char* stored, const char* now, unsigned short field)
 {
-    if (std::strcmp(stored, now) != 0) Refuse(FIELD, field);
+    if (!SameText(stored, now)) Refuse(FIELD, field);
 }
 
 } // namespace
@@ -108,11 +96,11 @@ void CFTARIFGAMAPPL::CheckBeforeWrite(short update)
         if (!fits) FailRule(CIALMSG_BADRANGES, GetAR_Ref());
     }
     const char* ref = GetTG_Ref();
-    if ((!stored || std::strcmp(stored->GetTG_Ref(), ref) != 0) && *ref &&
+    if ((!stored || !SameText(stored->GetTG_Ref(), ref)) && *ref &&
         IndexOf<CIAL::CITG_TIERSREF>(db).Exist(GetTG_RefCF(), ref))
         Refuse(FIELD, Id::TG_Ref);
     const char* barCode = GetTG_CodeBarre();
-    if ((!stored || std::strcmp(stored->GetTG_CodeBarre(), barCode) != 0) && *barCode) {
+    if ((!stored || !SameText(stored->GetTG_CodeBarre(), barCode)) && *barCode) {
         // Bar codes are for supplier prices.
         if (IndexOf<CIAL::CIAC_CLI>(db).Exist(GetAR_Ref(), GetTG_RefCF())) Refuse(FIELD, Id::TG_CodeBarre);
         CIAL::CFTARIFGAM other(&db);
@@ -215,7 +203,7 @@ void CFTARIFCONDAPPL::BeforeWrite()
     CheckBeforeWrite();
     CIAL::CFCONDITION packaging(&db);
     if (IndexOf<CIAL::CICO_NO>(db).ReadEqGreater(packaging, GetCO_No()) != 0 ||
-        std::strcmp(packaging.GetAR_Ref(), GetAR_Ref()) != 0)
+        !SameText(packaging.GetAR_Ref(), GetAR_Ref()))
         Refuse(FIELD, Id::CO_No);
     CheckHolder(db, GetAR_Ref(), GetTC_RefCF(), CUSTOMERS, false, Id::TC_RefCF);
 }

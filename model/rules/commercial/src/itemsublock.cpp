@@ -1,14 +1,12 @@
 #include "cialrules/itemsublock.h"
 
 #include "cialrules/cialdatabase.h"
-#include "cialrules/itemcodes.h"
 
 namespace CialRules {
 
 ITEMSUBLOCK::ITEMSUBLOCK(VodexObjet::CVXRECORD& owner)
-    : m_db(GetRecordCialDatabase(owner)), m_item(&m_db), m_lock(m_item.CreateLock(3, 0))
+    : m_db(GetRecordCialDatabase(owner)), m_item(&m_db), m_lock(owner, m_item)
 {
-    owner.AddLock(m_lock.Get());
 }
 
 void ITEMSUBLOCK::Take(const char* arRef)
@@ -19,7 +17,7 @@ void ITEMSUBLOCK::Take(const char* arRef)
 bool ITEMSUBLOCK::TakeIfExists(const char* arRef)
 {
     if (!m_db.ReadArticle(arRef, &m_item)) return false;
-    m_lock->Lock();
+    m_lock.Take();
     return true;
 }
 

@@ -14,18 +14,8 @@ using namespace CialRules;
 
 namespace {
 
-enum : short {
-    MSG_GAMME = 2447,   // range values that do not fit the item: AR_Ref
-    MSG_NOLIGNE = 2487, // no such document line
-};
-
 const short MVT_ENTREE = 1;
 const short MVT_SORTIE = 3;
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
 
 // The item, read; it must exist.
 void ReadItem(CCIALDATABASEAPPL& db, const char* ref, CIAL::CFARTICLE& item)
@@ -35,7 +25,7 @@ void ReadItem(CCIALDATABASEAPPL& db, const char* ref, CIAL::CFARTICLE& item)
 
 void ReadLine(CCIALDATABASEAPPL& db, long number, CIAL::CFDOCLIGNE& line)
 {
-    if (!db.ReadDocLigne(number, &line)) FailRule(MSG_NOLIGNE);
+    if (!db.ReadDocLigne(number, &line)) FailRule(CIALMSG_NOLIGNE);
 }
 
 // A range value names an element of the item's range; none is given only
@@ -43,7 +33,7 @@ void ReadLine(CCIALDATABASEAPPL& db, long number, CIAL::CFDOCLIGNE& line)
 void CheckRangeValue(CCIALDATABASEAPPL& db, const char* ref, long value, short range, short itemRange)
 {
     const bool fits = value != 0 ? db.ReadArtGamme(value, ref, range) != 0 : itemRange == 0;
-    if (!fits) FailRule(MSG_GAMME, ref);
+    if (!fits) FailRule(CIALMSG_BADRANGES, ref);
 }
 
 } // namespace
@@ -60,9 +50,9 @@ void CFLOTFIFOAPPL::ValidFields()
 void CFLOTFIFOAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file : {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER,
-                       CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFARTGAMME::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER,
+               CIAL::CFDOCLIGNE::FILE_NUMBER});
     CIAL::CFARTICLE item(&db);
     ReadItem(db, GetAR_Ref(), item);
     Require(item.GetAR_SuiviStock() == 3 || item.GetAR_SuiviStock() == 4, Id::AR_Ref);
@@ -139,9 +129,8 @@ void CFLOTSERIEAPPL::ValidFields()
 void CFLOTSERIEAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file :
-         {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER});
     CIAL::CFARTICLE item(&db);
     ReadItem(db, GetAR_Ref(), item);
     Require(item.GetAR_SuiviStock() == 1 || item.GetAR_SuiviStock() == 5, Id::AR_Ref);

@@ -8,18 +8,12 @@
 #include "cialrules/cialdatabase.h"
 #include "cialrules/f_conditionappl.h"
 #include "cialrules/f_nomenclatappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/itemsublock.h"
 #include "gxtk/text/realnum.h"
 
 using namespace CialRules;
 
 namespace {
-
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
 
 const short NOMENCL_NONE = 0;
 const short NOMENCL_DEPOT = 1; // the only kind whose lines have an output depot
@@ -50,7 +44,7 @@ void CFCONDITIONAPPL::BeforeWrite()
 void CFCONDITIONAPPL::BeforeUpdate()
 {
     const auto& stored = dynamic_cast<const CIAL::CFCONDITION&>(GetOldValue());
-    if (std::strcmp(stored.GetCO_Ref(), GetCO_Ref()) != 0) return BeforeWrite();
+    if (!SameText(stored.GetCO_Ref(), GetCO_Ref())) return BeforeWrite();
     AddSharedFileLock(*this, GetDatabase().GetFile(CIAL::CFARTENUMREF::FILE_NUMBER));
     CheckBeforeWrite();
 }
@@ -78,8 +72,7 @@ void CFNOMENCLATAPPL::CheckBeforeWrite(short update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     ITEMSUBLOCK item(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTGAMME::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFARTGAMME::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER});
     item.Take(GetAR_Ref());
     const CFARTICLEAPPL& composed = item.Item();
     if (composed.GetAR_Nomencl() == NOMENCL_NONE) Refuse(FIELD, Id::AR_Ref);

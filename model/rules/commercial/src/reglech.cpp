@@ -19,15 +19,6 @@
 using namespace CialRules;
 using namespace DocRules;
 
-namespace {
-
-void MustHold(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
-
-} // namespace
-
 void CFREGLECHAPPL::CheckReferences(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
@@ -38,39 +29,35 @@ void CFREGLECHAPPL::CheckReferences(bool update)
     AddLock(paymentLock.Get());
     AddLock(dueLock.Get());
 
-    auto& payments = DocIndex<CIAL::CIRG_NO>(db);
-    payments.ReadEqGreater(payment, GetRG_No());
-    MustHold(!payments.GetFI() && payment.GetRG_No() == GetRG_No(), Id::RG_No);
+    Require(ReadAtOrAfter<CIAL::CIRG_NO>(payment, GetRG_No()) && payment.GetRG_No() == GetRG_No(), Id::RG_No);
     paymentLock->Lock();
-    MustHold(payment.GetRG_TypeReg() == GetRG_TypeReg() && (GetRG_TypeReg() == 0 || GetRG_TypeReg() == 1),
-             Id::RG_TypeReg);
-    auto& dues = DocIndex<CIAL::CIDR_NO>(db);
-    dues.ReadEqGreater(due, GetDR_No());
-    MustHold(!dues.GetFI() && due.GetDR_No() == GetDR_No(), Id::DR_No);
+    Require(payment.GetRG_TypeReg() == GetRG_TypeReg() && (GetRG_TypeReg() == 0 || GetRG_TypeReg() == 1),
+            Id::RG_TypeReg);
+    Require(ReadAtOrAfter<CIAL::CIDR_NO>(due, GetDR_No()) && due.GetDR_No() == GetDR_No(), Id::DR_No);
     dueLock->Lock();
 
     if (update) {
         const CFREGLECH& old = dynamic_cast<const CFREGLECH&>(GetOldValue());
-        MustHold(GetRG_No() == old.GetRG_No(), Id::RG_No);
-        MustHold(GetDR_No() == old.GetDR_No(), Id::DR_No);
-        MustHold(GetRG_TypeReg() == old.GetRG_TypeReg(), Id::RG_TypeReg);
-        MustHold(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
-        MustHold(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
-        MustHold(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
+        Require(GetRG_No() == old.GetRG_No(), Id::RG_No);
+        Require(GetDR_No() == old.GetDR_No(), Id::DR_No);
+        Require(GetRG_TypeReg() == old.GetRG_TypeReg(), Id::RG_TypeReg);
+        Require(GetDO_Domaine() == old.GetDO_Domaine(), Id::DO_Domaine);
+        Require(GetDO_Type() == old.GetDO_Type(), Id::DO_Type);
+        Require(SameText(GetDO_Piece(), old.GetDO_Piece()), Id::DO_Piece);
         return;
     }
     if (*GetDO_Piece() && GetDO_Domaine() >= 0) {
         CFDOCENTETEAPPL header(&db);
         if (!db.ReadDocEntete(GetDO_Type(), GetDO_Piece(), &header))
             FailRule(DOCMSG_NODOCENTETE, GetDO_Piece());
-        MustHold(SameText(payment.GetCT_NumPayeur(), header.GetCT_NumPayeur()),
-                 CFCREGLEMENTAPPL::Id::CT_NumPayeur);
-        MustHold(SameText(payment.GetCG_Num(), header.GetCG_Num()), CFCREGLEMENTAPPL::Id::CG_Num);
+        Require(SameText(payment.GetCT_NumPayeur(), header.GetCT_NumPayeur()),
+                CFCREGLEMENTAPPL::Id::CT_NumPayeur);
+        Require(SameText(payment.GetCG_Num(), header.GetCG_Num()), CFCREGLEMENTAPPL::Id::CG_Num);
     } else {
-        MustHold(due.GetDR_TypeRegl() != 0, Id::RG_TypeReg);
+        Require(due.GetDR_TypeRegl() != 0, Id::RG_TypeReg);
     }
-    MustHold(due.GetDR_TypeRegl() != 0 ? payment.GetRG_TypeReg() == 0 : payment.GetRG_TypeReg() == 1,
-             Id::RG_TypeReg);
+    Require(due.GetDR_TypeRegl() != 0 ? payment.GetRG_TypeReg() == 0 : payment.GetRG_TypeReg() == 1,
+            Id::RG_TypeReg);
 }
 
 void CFREGLECHAPPL::BeforeWrite()
@@ -93,12 +80,9 @@ void CFREGLECHAPPL::BeforeDelete()
     AddLock(paymentLock.Get());
     AddLock(dueLock.Get());
     CopyImageFrom(GetOldValue().GetImage());
-    auto& payments = DocIndex<CIAL::CIRG_NO>(db);
-    payments.ReadEqGreater(payment, GetRG_No());
-    if (!payments.GetFI() && payment.GetRG_No() == GetRG_No()) paymentLock->Lock();
-    auto& dues = DocIndex<CIAL::CIDR_NO>(db);
-    dues.ReadEqGreater(due, GetDR_No());
-    if (!dues.GetFI() && due.GetDR_No() == GetDR_No()) dueLock->Lock();
+    if (ReadAtOrAfter<CIAL::CIRG_NO>(payment, GetRG_No()) && payment.GetRG_No() == GetRG_No())
+        paymentLock->Lock();
+    if (ReadAtOrAfter<CIAL::CIDR_NO>(due, GetDR_No()) && due.GetDR_No() == GetDR_No()) dueLock->Lock();
 }
 
 void CFREGLECHAPPL::SetDO_Domaine(short value)

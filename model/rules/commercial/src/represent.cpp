@@ -29,7 +29,6 @@ using namespace CialRules;
 namespace {
 
 enum : short {
-    MSG_NOREPRESENT = 2427,    // no such person, or not in the role needed
     MSG_DUPREPRESENT = 2490,   // the same name and first name: Nom, Prénom
     MSG_COMMISSIONS = 2491,    // a salesperson bound to commission lists
     MSG_CAISSEVENDEUR = 2492,  // the salesperson of a cash desk: Nom, CA_Intitule
@@ -69,7 +68,7 @@ void CFREPRESENTAPPL::Initialize()
 
 void CFREPRESENTAPPL::BeforeWrite()
 {
-    if (TypedIndex<CIAL::CIRE_NOM>(GetDatabase()).Exist(GetRE_Nom(), GetRE_Prenom()))
+    if (IndexOf<CIAL::CIRE_NOM>(GetDatabase()).Exist(GetRE_Nom(), GetRE_Prenom()))
         FailRule(MSG_DUPREPRESENT, GetRE_Nom(), GetRE_Prenom());
 }
 
@@ -83,16 +82,15 @@ void CFREPRESENTAPPL::BeforeUpdate()
     const long number = GetRE_No();
     if (GetRE_Vendeur() == 0) {
         CIAL::CFREPCOM link(&db);
-        if (ReadAtOrAfter<CIAL::CIRC_REP>(db, link, number, 0L) && link.GetRE_No() == number)
+        if (ReadAtOrAfter<CIAL::CIRC_REP>(link, number, 0L) && link.GetRE_No() == number)
             FailRule(MSG_COMMISSIONS);
         CIAL::CFCAISSE desk(&db);
-        if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
+        if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(desk, number) && desk.GetRE_No() == number)
             FailRule(MSG_CAISSEVENDEUR, GetRE_Nom(), desk.GetCA_Intitule());
     }
     if (GetRE_Caissier() == 0) {
         CIAL::CFCAISSECAISSIER assignment(&db);
-        if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) &&
-            assignment.GetRE_No() == number) {
+        if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(assignment, number, 0L) && assignment.GetRE_No() == number) {
             CIAL::CFCAISSE desk(&db);
             db.ReadCaisse(assignment.GetCA_No(), &desk);
             FailRule(MSG_CAISSECAISSIER, GetRE_Nom(), desk.GetCA_Intitule());
@@ -103,42 +101,42 @@ void CFREPRESENTAPPL::BeforeUpdate()
 void CFREPRESENTAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    for (short file :
-         {CIAL::CFREPCOM::FILE_NUMBER, CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER,
-          CIAL::CFCREGLEMENT::FILE_NUMBER, CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFABOLIGNE::FILE_NUMBER,
-          CIAL::CFCAISSE::FILE_NUMBER, CIAL::CFTICKETARCHIVE::FILE_NUMBER, CIAL::CFLIGNEARCHIVE::FILE_NUMBER,
-          CIAL::CFCLAVIER::FILE_NUMBER, CIAL::CFCAISSECAISSIER::FILE_NUMBER, CIAL::CFAGENDA::FILE_NUMBER,
-          CIAL::CFTARIFSELECT::FILE_NUMBER})
-        AddSharedFileLock(*this, db.GetFile(file));
+    LockFiles(*this, db,
+              {CIAL::CFREPCOM::FILE_NUMBER, CIAL::CFDOCENTETE::FILE_NUMBER, CIAL::CFDOCLIGNE::FILE_NUMBER,
+               CIAL::CFCREGLEMENT::FILE_NUMBER, CIAL::CFABOENTETE::FILE_NUMBER, CIAL::CFABOLIGNE::FILE_NUMBER,
+               CIAL::CFCAISSE::FILE_NUMBER, CIAL::CFTICKETARCHIVE::FILE_NUMBER,
+               CIAL::CFLIGNEARCHIVE::FILE_NUMBER, CIAL::CFCLAVIER::FILE_NUMBER,
+               CIAL::CFCAISSECAISSIER::FILE_NUMBER, CIAL::CFAGENDA::FILE_NUMBER,
+               CIAL::CFTARIFSELECT::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long number = GetRE_No();
     const char* nom = GetRE_Nom();
     const char* prenom = GetRE_Prenom();
 
     CIAL::CFREPCOM link(&db);
-    if (ReadAtOrAfter<CIAL::CIRC_REP>(db, link, number, 0L) && link.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIRC_REP>(link, number, 0L) && link.GetRE_No() == number)
         FailRule(MSG_REPUSED, nom);
     CIAL::CFDOCENTETE header(&db);
-    if (ReadAtOrAfter<CIAL::CIDO_REPRESENT>(db, header, number) && header.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIDO_REPRESENT>(header, number) && header.GetRE_No() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, header.GetDO_Piece());
-    if (ReadAtOrAfter<CIAL::CIDO_CAISSIER>(db, header, number) && header.GetRE_NoCaissier() == number)
+    if (ReadAtOrAfter<CIAL::CIDO_CAISSIER>(header, number) && header.GetRE_NoCaissier() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, header.GetDO_Piece());
     CIAL::CFDOCLIGNE line(&db);
-    if (ReadAtOrAfter<CIAL::CIDL_REPRESENT>(db, line, number) && line.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CIDL_REPRESENT>(line, number) && line.GetRE_No() == number)
         FailRule(MSG_REPDOCUMENT, nom, prenom, line.GetDO_Piece());
-    if (TypedIndex<CIAL::CIRG_CAISSIER>(db).Exist(number)) FailRule(MSG_REPREGLEMENT, nom, prenom);
-    if (TypedIndex<CIAL::CIAE_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
-    if (TypedIndex<CIAL::CIAL_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
+    if (IndexOf<CIAL::CIRG_CAISSIER>(db).Exist(number)) FailRule(MSG_REPREGLEMENT, nom, prenom);
+    if (IndexOf<CIAL::CIAE_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
+    if (IndexOf<CIAL::CIAL_REPRESENT>(db).Exist(number)) FailRule(MSG_REPABONNEMENT, nom, prenom);
     CIAL::CFCAISSE desk(&db);
-    if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(db, desk, number) && desk.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CICS_VENDEUR>(desk, number) && desk.GetRE_No() == number)
         FailRule(MSG_REPCAISSE, nom, prenom, desk.GetCA_Intitule());
-    if (ReadAtOrAfter<CIAL::CICS_CAISSIER>(db, desk, number) && desk.GetRE_NoCaissier() == number)
+    if (ReadAtOrAfter<CIAL::CICS_CAISSIER>(desk, number) && desk.GetRE_NoCaissier() == number)
         FailRule(MSG_REPCAISSE, nom, prenom, desk.GetCA_Intitule());
-    if (TypedIndex<CIAL::CITA_CAISSIER>(db).Exist(number)) FailRule(MSG_REPTICKET, nom, prenom);
-    if (TypedIndex<CIAL::CILA_VENDEUR>(db).Exist(number)) FailRule(MSG_REPLIGNETICKET, nom, prenom);
-    if (TypedIndex<CIAL::CICL_VENDEUR>(db).Exist(number)) FailRule(MSG_REPCLAVIER, nom, prenom);
+    if (IndexOf<CIAL::CITA_CAISSIER>(db).Exist(number)) FailRule(MSG_REPTICKET, nom, prenom);
+    if (IndexOf<CIAL::CILA_VENDEUR>(db).Exist(number)) FailRule(MSG_REPLIGNETICKET, nom, prenom);
+    if (IndexOf<CIAL::CICL_VENDEUR>(db).Exist(number)) FailRule(MSG_REPCLAVIER, nom, prenom);
     CIAL::CFCAISSECAISSIER assignment(&db);
-    if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(db, assignment, number, 0L) && assignment.GetRE_No() == number)
+    if (ReadAtOrAfter<CIAL::CICC_CAISSIER>(assignment, number, 0L) && assignment.GetRE_No() == number)
         FailRule(MSG_REPUSED, nom);
 
     // The agenda and the price-list scopes name a person by the number
@@ -146,11 +144,11 @@ void CFREPRESENTAPPL::BeforeDelete()
     char text[16];
     std::snprintf(text, sizeof text, "%ld", number);
     CIAL::CFAGENDA event(&db);
-    if (ReadAtOrAfter<CIAL::CIAG_INTERES>(db, event, AGENDA_REPRESENT, text, PACKEDDATE(0), short(0)) &&
+    if (ReadAtOrAfter<CIAL::CIAG_INTERES>(event, AGENDA_REPRESENT, text, PACKEDDATE(0), short(0)) &&
         event.GetAG_Domaine() == AGENDA_REPRESENT && SameText(event.GetAG_Interes(), text))
         FailRule(MSG_REPAGENDA, nom, prenom);
     CIAL::CFTARIFSELECT scope(&db);
-    if (ReadAtOrAfter<CIAL::CITS_INTERES>(db, scope, SCOPE_REPRESENT, text, 0L) &&
+    if (ReadAtOrAfter<CIAL::CITS_INTERES>(scope, SCOPE_REPRESENT, text, 0L) &&
         scope.GetTS_Interes() == SCOPE_REPRESENT && SameText(scope.GetTS_Ref(), text)) {
         CIAL::CFTARIF list(&db);
         db.ReadTarif(scope.GetTF_No(), &list);
@@ -161,7 +159,7 @@ void CFREPRESENTAPPL::BeforeDelete()
     if (!cpta) return;
     AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
     CPTA::CFCOMPTET thirdParty(cpta);
-    if (ReadAtOrAfter<CPTA::CICT_RENO>(*cpta, thirdParty, number) && thirdParty.GetRE_No() == number)
+    if (ReadAtOrAfter<CPTA::CICT_RENO>(thirdParty, number) && thirdParty.GetRE_No() == number)
         FailRule(MSG_REPTIERS, nom, prenom, thirdParty.GetCT_Num());
 }
 
@@ -204,9 +202,9 @@ void CFREPCOMAPPL::CheckReferences()
     LOCKREF listLock(list.CreateLock(3, 0));
     AddLock(personLock.Get());
     AddLock(listLock.Get());
-    if (!db.ReadRepresent(GetRE_No(), &person)) FailRule(MSG_NOREPRESENT);
+    if (!db.ReadRepresent(GetRE_No(), &person)) FailRule(CIALMSG_NOREPRESENT);
     personLock->Lock();
-    if (person.GetRE_Vendeur() == 0) FailRule(MSG_NOREPRESENT);
+    if (person.GetRE_Vendeur() == 0) FailRule(CIALMSG_NOREPRESENT);
     if (!db.ReadTarif(GetTF_No(), &list)) Refuse(FIELD, Id::TF_No);
     listLock->Lock();
     if (list.GetTF_Type() != TARIF_COMMISSION) Refuse(FIELD, Id::TF_No);

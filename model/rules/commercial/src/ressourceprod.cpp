@@ -18,21 +18,11 @@ namespace {
 
 const short RESSOURCE_NOCOST = 3; // a kind without cost, time or planning
 
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
 bool IsZeroTime(const HMSTIME& t)
 {
     const TIMEHMS zero = {0, 0, 0};
     const TIMEHMS time = {t.nSec, t.nMin, t.nHour};
     return TimeCompare(&time, &zero) == 0;
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
 }
 
 } // namespace
@@ -72,9 +62,8 @@ void CFRESSOURCEPRODAPPL::BeforeDelete()
     AddSharedFileLock(*this, GetDatabase().GetFile(CIAL::CFARTCOMPO::FILE_NUMBER));
     CopyImageFrom(GetOldValue().GetImage());
     CIAL::CFARTCOMPO operation(&GetDatabase());
-    auto& byResource = IndexOf<CIAL::CIAT_CODE>(GetDatabase());
-    byResource.ReadEqGreater(operation, GetRP_Code());
-    if (!byResource.GetFI() && std::strcmp(operation.GetRP_Code(), GetRP_Code()) == 0)
+    if (ReadAtOrAfter<CIAL::CIAT_CODE>(operation, GetRP_Code()) &&
+        SameText(operation.GetRP_Code(), GetRP_Code()))
         FailRule(CIALMSG_RESSOURCEUSED, GetRP_Code(), operation.GetAR_Ref());
 }
 
@@ -120,10 +109,8 @@ void CFARTCOMPOAPPL::CheckComponent(bool)
     if (!db.ReadArticle(GetAR_Ref(), &item)) FailRule(CIALMSG_NOARTICLE, GetAR_Ref());
     itemLock->Lock();
     // The resource of exactly this code: the next one in code order is not it.
-    auto& byCode = IndexOf<CIAL::CIRP_CODE>(db);
-    byCode.ReadEqGreater(resource, GetRP_Code());
-    if (byCode.GetFI() || std::strcmp(resource.GetRP_Code(), GetRP_Code()) != 0 ||
-        resource.GetRP_Type() == RESSOURCE_NOCOST)
+    if (!ReadAtOrAfter<CIAL::CIRP_CODE>(resource, GetRP_Code()) ||
+        !SameText(resource.GetRP_Code(), GetRP_Code()) || resource.GetRP_Type() == RESSOURCE_NOCOST)
         Refuse(FIELD, Id::RP_Code);
 }
 
@@ -141,10 +128,9 @@ void CFARTCOMPOAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFARTICLEAPPL item(&db);
-    LOCKREF itemLock(item.CreateLock(3, 0));
-    AddLock(itemLock.Get());
+    HELDLOCK itemLock(*this, item);
     CopyImageFrom(GetOldValue().GetImage());
-    if (db.ReadArticle(GetAR_Ref(), &item)) itemLock->Lock();
+    if (db.ReadArticle(GetAR_Ref(), &item)) itemLock.Take();
 }
 
 void CFARTCOMPOAPPL::SetAR_Ref(const char* value)

@@ -7,7 +7,6 @@
 #include "cialrules/cialdatabase.h"
 #include "cialrules/f_artstockappl.h"
 #include "cialrules/f_gamstockappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/itemsublock.h"
 #include "gxtk/text/realnum.h"
 
@@ -75,8 +74,7 @@ void CFGAMSTOCKAPPL::CheckBeforeWrite()
 void CFGAMSTOCKAPPL::BeforeWrite()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTGAMME::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFDEPOT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFARTGAMME::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER});
     CheckBeforeWrite();
     if (!db.ReadArtGamme(GetAG_No1(), GetAR_Ref(), 0) ||
         (GetAG_No2() != 0 && !db.ReadArtGamme(GetAG_No2(), GetAR_Ref(), 1)))

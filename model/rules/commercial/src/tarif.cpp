@@ -12,7 +12,6 @@
 #include "cialrules/f_tarifappl.h"
 #include "cialrules/f_tarifremiseappl.h"
 #include "cialrules/f_tarifselectappl.h"
-#include "cialrules/itemcodes.h"
 #include "cialrules/rulesupport.h"
 #include "cpta/f_comptet.h"
 #include "cptarules/cptadatabase.h"
@@ -22,16 +21,6 @@
 using namespace CialRules;
 
 namespace {
-
-template <class INDEX> INDEX& IndexOf(VodexObjet::CVXDATABASE& db)
-{
-    return dynamic_cast<INDEX&>(db.GetIndex(INDEX::INDEX_NUMBER));
-}
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
 
 bool Within(short value, short low, short high)
 {
@@ -115,26 +104,23 @@ void CFTARIFAPPL::BeforeUpdate()
 void CFTARIFAPPL::BeforeDelete()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFTARIFSELECT::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFTARIFREMISE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPCOM::FILE_NUMBER));
+    LockFiles(
+        *this, db,
+        {CIAL::CFTARIFSELECT::FILE_NUMBER, CIAL::CFTARIFREMISE::FILE_NUMBER, CIAL::CFREPCOM::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const long no = GetTF_No();
 
     CIAL::CFTARIFSELECT selection(&db);
-    auto& selections = IndexOf<CIAL::CITS_TARIF>(db);
-    selections.ReadEqGreater(selection, no, short(0), "");
-    if (!selections.GetFI() && selection.GetTF_No() == no) FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
+    if (ReadAtOrAfter<CIAL::CITS_TARIF>(selection, no, short(0), "") && selection.GetTF_No() == no)
+        FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
 
     CIAL::CFTARIFREMISE band(&db);
-    auto& bands = IndexOf<CIAL::CITR_BORNE>(db);
-    bands.ReadEqGreater(band, no, 0.0);
-    if (!bands.GetFI() && band.GetTF_No() == no) FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
+    if (ReadAtOrAfter<CIAL::CITR_BORNE>(band, no, 0.0) && band.GetTF_No() == no)
+        FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
 
     CIAL::CFREPCOM link(&db);
-    auto& links = IndexOf<CIAL::CIRC_TARIF>(db);
-    links.ReadEqGreater(link, GetTF_Interes(), no, 0L);
-    if (!links.GetFI() && link.GetTF_No() == no && link.GetTF_Interes() == GetTF_Interes())
+    if (ReadAtOrAfter<CIAL::CIRC_TARIF>(link, GetTF_Interes(), no, 0L) && link.GetTF_No() == no &&
+        link.GetTF_Interes() == GetTF_Interes())
         FailRule(CIALMSG_TARIFUSED, GetTF_Intitule());
 }
 
@@ -208,11 +194,10 @@ void CFTARIFREMISEAPPL::CheckTarif(short forDelete)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFTARIFAPPL list(&db);
-    LOCKREF lock(list.CreateLock(3, 0));
-    AddLock(lock.Get());
+    HELDLOCK lock(*this, list);
     if (forDelete) CopyImageFrom(GetOldValue().GetImage());
     if (db.ReadTarif(GetTF_No(), &list))
-        lock->Lock();
+        lock.Take();
     else if (!forDelete)
         Refuse(FIELD, Id::TF_No);
     if (!forDelete && list.GetTF_Type() == TARIF_REMISE) Refuse(FIELD, Id::TF_No);
@@ -249,13 +234,11 @@ void CFTARIFSELECTAPPL::CheckReferences(short update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFTARIFAPPL list(&db);
-    LOCKREF lock(list.CreateLock(3, 0));
-    AddLock(lock.Get());
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFFAMILLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
+    HELDLOCK lock(*this, list);
+    LockFiles(*this, db,
+              {CIAL::CFFAMILLE::FILE_NUMBER, CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     if (!db.ReadTarif(GetTF_No(), &list)) Refuse(FIELD, Id::TF_No);
-    lock->Lock();
+    lock.Take();
 
     const short interes = GetTS_Interes();
     const short type = list.GetTF_Type();
@@ -266,7 +249,7 @@ void CFTARIFSELECTAPPL::CheckReferences(short update)
     const CIAL::CFTARIFSELECT* stored =
         update ? &dynamic_cast<const CIAL::CFTARIFSELECT&>(GetOldValue()) : nullptr;
     const char* ref = GetTS_Ref();
-    const bool refChanged = !stored || std::strcmp(stored->GetTS_Ref(), ref) != 0;
+    const bool refChanged = !stored || !SameText(stored->GetTS_Ref(), ref);
     const bool keyChanged =
         refChanged || stored->GetTS_Interes() != interes || stored->GetTF_No() != GetTF_No();
     if (keyChanged && IndexOf<CIAL::CITS_INTERES>(db).Exist(interes, ref, GetTF_No()))
@@ -311,10 +294,9 @@ void CFTARIFSELECTAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
     CFTARIFAPPL list(&db);
-    LOCKREF lock(list.CreateLock(3, 0));
-    AddLock(lock.Get());
+    HELDLOCK lock(*this, list);
     CopyImageFrom(GetOldValue().GetImage());
-    if (db.ReadTarif(GetTF_No(), &list)) lock->Lock();
+    if (db.ReadTarif(GetTF_No(), &list)) lock.Take();
 }
 
 void CFTARIFSELECTAPPL::SetTS_Interes(short value)

@@ -21,53 +21,32 @@ using namespace CialRules;
 namespace {
 
 enum : short {
-    MSG_NOREPRESENT = 2427, // no such person, or not in the role needed
-    MSG_NOCAISSE = 2433,    // no such cash desk
-    MSG_GAMME = 2447,       // range values that do not fit the item: AR_Ref
-    MSG_NOTICKET = 2486,    // no such ticket: TA_Piece
-    MSG_TICKETUSED = 2808,  // the ticket has lines or payments: TA_Piece
+    MSG_NOTICKET = 2486,   // no such ticket: TA_Piece
+    MSG_TICKETUSED = 2808, // the ticket has lines or payments: TA_Piece
 };
 
 const short COMPTET_CLIENT = 0;
-
-void Require(bool holds, unsigned short field)
-{
-    if (!holds) Refuse(FIELD, field);
-}
 
 // A person who exists and has the role that role() gives, or none (0).
 template <class ROLE> void CheckPerson(CCIALDATABASEAPPL& db, long number, ROLE role)
 {
     if (number == 0) return;
     CIAL::CFREPRESENT person(&db);
-    if (!db.ReadRepresent(number, &person) || !role(person)) FailRule(MSG_NOREPRESENT);
+    if (!db.ReadRepresent(number, &person) || !role(person)) FailRule(CIALMSG_NOREPRESENT);
 }
 
 // The ticket a line or payment belongs to, held for modification once read.
-class TICKETGUARD {
+class TICKETGUARD : public PARENTGUARD<CIAL::CFTICKETARCHIVE> {
 public:
-    explicit TICKETGUARD(VodexObjet::CVXRECORD& record)
-        : m_record(record), m_db(GetRecordCialDatabase(record)), m_ticket(&m_db),
-          m_lock(m_ticket.CreateLock(3, 0))
-    {
-    }
-    CCIALDATABASEAPPL& Database() const { return m_db; }
-    void AddLock() { m_record.AddLock(m_lock.Get()); }
+    using PARENTGUARD::PARENTGUARD;
     void Require(const char* piece)
     {
-        if (!m_db.ReadTicketArchive(piece, &m_ticket)) FailRule(MSG_NOTICKET, piece);
+        if (!Database().ReadTicketArchive(piece, &Parent())) FailRule(MSG_NOTICKET, piece);
     }
-    void Hold() { m_lock->Lock(); }
     void HoldIfPresent(const char* piece)
     {
-        if (m_db.ReadTicketArchive(piece, &m_ticket)) m_lock->Lock();
+        if (Database().ReadTicketArchive(piece, &Parent())) Hold();
     }
-
-private:
-    VodexObjet::CVXRECORD& m_record;
-    CCIALDATABASEAPPL& m_db;
-    CIAL::CFTICKETARCHIVE m_ticket;
-    LOCKREF m_lock;
 };
 
 template <class RECORD, class TAKESTORED> void HoldTicketForDelete(RECORD& record, TAKESTORED takeStored)
@@ -91,11 +70,11 @@ void CFTICKETARCHIVEAPPL::ValidFields()
 void CFTICKETARCHIVEAPPL::CheckReferences(bool update)
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFCAISSE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREPRESENT::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFCAISSE::FILE_NUMBER, CIAL::CFREPRESENT::FILE_NUMBER});
     CFTICKETARCHIVE stored(nullptr);
     if (update) stored.CopyImageFrom(GetOldValue().GetImage());
-    if ((!update || stored.GetMO_No() != GetMO_No()) && !db.ReadCaisse(GetMO_No())) FailRule(MSG_NOCAISSE);
+    if ((!update || stored.GetMO_No() != GetMO_No()) && !db.ReadCaisse(GetMO_No()))
+        FailRule(CIALMSG_NOCAISSE);
     CCPTADATABASEAPPL* cpta = db.GetCptaBase();
     if ((!update || !SameText(stored.GetCT_Num(), GetCT_Num())) && cpta) {
         AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
@@ -118,15 +97,14 @@ void CFTICKETARCHIVEAPPL::BeforeUpdate()
 void CFTICKETARCHIVEAPPL::BeforeDelete()
 {
     CCIALDATABASEAPPL& db = GetRecordCialDatabase(*this);
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFLIGNEARCHIVE::FILE_NUMBER));
-    AddSharedFileLock(*this, db.GetFile(CIAL::CFREGLEARCHIVE::FILE_NUMBER));
+    LockFiles(*this, db, {CIAL::CFLIGNEARCHIVE::FILE_NUMBER, CIAL::CFREGLEARCHIVE::FILE_NUMBER});
     CopyImageFrom(GetOldValue().GetImage());
     const char* piece = GetTA_Piece();
     CIAL::CFLIGNEARCHIVE line(&db);
-    if (ReadAtOrAfter<CIAL::CILA_PIECE>(db, line, piece, 0L) && SameText(line.GetTA_Piece(), piece))
+    if (ReadAtOrAfter<CIAL::CILA_PIECE>(line, piece, 0L) && SameText(line.GetTA_Piece(), piece))
         FailRule(MSG_TICKETUSED, piece);
     CIAL::CFREGLEARCHIVE payment(&db);
-    if (ReadAtOrAfter<CIAL::CIRA_PIECE>(db, payment, piece, PACKEDDATE(0), short(0)) &&
+    if (ReadAtOrAfter<CIAL::CIRA_PIECE>(payment, piece, PACKEDDATE(0), short(0)) &&
         SameText(payment.GetTA_Piece(), piece))
         FailRule(MSG_TICKETUSED, piece);
 }
@@ -168,8 +146,8 @@ void CFLIGNEARCHIVEAPPL::CheckReferences(bool update)
             Require(item.GetAR_SuiviStock() == 1 || item.GetAR_SuiviStock() == 5, Id::LS_NoSerie);
     }
     if (!update) {
-        if (GetAG_No1() != 0 && !db.ReadArtGamme(GetAG_No1(), ref, 0)) FailRule(MSG_GAMME, ref);
-        if (GetAG_No2() != 0 && !db.ReadArtGamme(GetAG_No2(), ref, 1)) FailRule(MSG_GAMME, ref);
+        if (GetAG_No1() != 0 && !db.ReadArtGamme(GetAG_No1(), ref, 0)) FailRule(CIALMSG_BADRANGES, ref);
+        if (GetAG_No2() != 0 && !db.ReadArtGamme(GetAG_No2(), ref, 1)) FailRule(CIALMSG_BADRANGES, ref);
     }
     if (!update || stored.GetRE_No() != GetRE_No())
         CheckPerson(db, GetRE_No(), [](CIAL::CFREPRESENT&) { return true; });
@@ -208,12 +186,7 @@ void CFLIGNEARCHIVEAPPL::SetREM_Type(short i0, short value)
     CFLIGNEARCHIVE::SetREM_Type(i0, value);
 }
 
-#define RANGE_SETTER(CLASS, BASE, NAME, LOW, HIGH)                                                           \
-    void CLASS::Set##NAME(short value)                                                                       \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELD, Id::NAME);                                                       \
-        BASE::Set##NAME(value);                                                                              \
-    }
+#define RANGE_SETTER(CLASS, BASE, NAME, LOW, HIGH) CIALRULES_RANGE_SETTER(CLASS, BASE, NAME, LOW, HIGH, FIELD)
 RANGE_SETTER(CFLIGNEARCHIVEAPPL, CFLIGNEARCHIVE, LA_TTC, 0, 1)
 RANGE_SETTER(CFLIGNEARCHIVEAPPL, CFLIGNEARCHIVE, LA_TypeTaux1, 0, 2)
 RANGE_SETTER(CFLIGNEARCHIVEAPPL, CFLIGNEARCHIVE, LA_TypeTaux2, 0, 2)
@@ -244,7 +217,7 @@ void CFREGLEARCHIVEAPPL::CheckReferences()
     ticket.AddLock();
     AddLock(desks.Get());
     ticket.Require(GetTA_Piece());
-    if (!db.ReadCaisse(GetCA_No())) FailRule(MSG_NOCAISSE);
+    if (!db.ReadCaisse(GetCA_No())) FailRule(CIALMSG_NOCAISSE);
     ticket.Hold();
 }
 

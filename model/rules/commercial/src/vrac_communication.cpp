@@ -27,19 +27,14 @@ void CPCOMMUNICATIONAPPL::Initialize()
 void CPCOMMUNICATIONAPPL::ValidFields()
 {
     CCIALDATABASEAPPL* db = GetVracCialDatabase(*this);
-    AddSharedFileLock(*this, db->GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db->GetFile(CIAL::CFDEPOT::FILE_NUMBER));
+    LockFiles(*this, *db, {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER});
     if (GetDE_No() != 0 && !db->ReadDepot(GetDE_No())) FailRule(CIALMSG_NODEPOT);
     for (const char* ref : {GetAR_RefAttente(), GetAR_RefExonere(), GetAR_RefTVA()})
         if (*ref && !db->ReadArticle(ref)) FailRule(CIALMSG_NOARTICLE, ref);
 }
 
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CPCOMMUNICATIONAPPL::Set##FIELD(short value)                                                        \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CPCOMMUNICATION::Set##FIELD(value);                                                                  \
-    }
+    CIALRULES_RANGE_SETTER(CPCOMMUNICATIONAPPL, CPCOMMUNICATION, FIELD, LOW, HIGH, FIELDMSG)
 #define TEXT_SETTER(FIELD, MAX)                                                                              \
     void CPCOMMUNICATIONAPPL::Set##FIELD(const char* value)                                                  \
     {                                                                                                        \

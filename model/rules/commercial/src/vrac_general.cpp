@@ -83,11 +83,7 @@ void CPPARAMETRECIALAPPL::ValidFields()
 
 // One setter per field: the range of the table, refused on the field.
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CPPARAMETRECIALAPPL::Set##FIELD(short value)                                                        \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CPPARAMETRECIAL::Set##FIELD(value);                                                                  \
-    }
+    CIALRULES_RANGE_SETTER(CPPARAMETRECIALAPPL, CPPARAMETRECIAL, FIELD, LOW, HIGH, FIELDMSG)
 RANGE_SETTER(P_ChpAnal, 0, 11)
 RANGE_SETTER(P_ChpAnalDoc, 0, 11)
 RANGE_SETTER(P_Conversion, 0, 1)

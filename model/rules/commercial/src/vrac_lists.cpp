@@ -120,7 +120,7 @@ void CPEXPEDITIONAPPL::ValidFields()
         const char* name = GetE_Intitule(i);
         if (!*name) continue;
         for (short j = 0; j < 50; ++j)
-            if (j != i && std::strcmp(name, GetE_Intitule(j)) == 0) FailRule(CIALMSG_DUPNAME, name);
+            if (j != i && SameText(name, GetE_Intitule(j))) FailRule(CIALMSG_DUPNAME, name);
     }
 }
 TEXT_SETTER(CPEXPEDITIONAPPL, E_Intitule, 35)

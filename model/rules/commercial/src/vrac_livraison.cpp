@@ -52,8 +52,7 @@ void CPINTERNEAPPL::SetD_Coche(short i0, short i1, short value)
 void CPINTERNEAPPL::SetDE_No(short i0, long value)
 {
     if (value != 0) {
-        auto& depots =
-            dynamic_cast<CIAL::CIDE_NO&>(GetVracCialDatabase(*this)->GetIndex(CIAL::CIDE_NO::INDEX_NUMBER));
+        auto& depots = IndexOf<CIAL::CIDE_NO>(*GetVracCialDatabase(*this));
         if (!depots.Exist(value)) Refuse(FIELDMSG, Id::DE_No);
     }
     CPINTERNE::SetDE_No(i0, value);
@@ -68,11 +67,7 @@ void CPPARAMETRELIVRAPPL::Initialize()
 }
 
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CPPARAMETRELIVRAPPL::Set##FIELD(short value)                                                        \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CPPARAMETRELIVR::Set##FIELD(value);                                                                  \
-    }
+    CIALRULES_RANGE_SETTER(CPPARAMETRELIVRAPPL, CPPARAMETRELIVR, FIELD, LOW, HIGH, FIELDMSG)
 RANGE_SETTER(PL_Priorite1, 0, 4)
 RANGE_SETTER(PL_Priorite2, 0, 4)
 RANGE_SETTER(PL_Priorite3, 0, 4)

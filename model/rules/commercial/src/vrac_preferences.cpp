@@ -23,16 +23,14 @@ void CPPREFERENCESAPPL::Initialize()
 void CPPREFERENCESAPPL::ValidFields()
 {
     CCIALDATABASEAPPL* db = GetVracCialDatabase(*this);
-    AddSharedFileLock(*this, db->GetFile(CIAL::CFARTICLE::FILE_NUMBER));
-    AddSharedFileLock(*this, db->GetFile(CIAL::CFDEPOT::FILE_NUMBER));
+    LockFiles(*this, *db, {CIAL::CFARTICLE::FILE_NUMBER, CIAL::CFDEPOT::FILE_NUMBER});
     if (GetDE_No() != 0 && !db->ReadDepot(GetDE_No())) FailRule(CIALMSG_NODEPOT);
     for (const char* ref : {GetPR_RefEsc(), GetPR_RefTaxeNP()})
         if (*ref && !db->ReadArticle(ref)) FailRule(CIALMSG_NOARTICLE, ref);
 
     CCPTADATABASEAPPL* cpta = db->GetCptaBase();
     if (!cpta) return;
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTEG::FILE_NUMBER));
-    AddSharedFileLock(*this, cpta->GetFile(CPTA::CFCOMPTET::FILE_NUMBER));
+    LockFiles(*this, *cpta, {CPTA::CFCOMPTEG::FILE_NUMBER, CPTA::CFCOMPTET::FILE_NUMBER});
     auto general = [cpta](const char* number) {
         if (*number && !cpta->ReadCompteGNearest(number, -1)) FailRule(CIALMSG_NOCOMPTEG, number);
     };
@@ -46,11 +44,7 @@ void CPPREFERENCESAPPL::ValidFields()
 }
 
 #define RANGE_SETTER(FIELD, LOW, HIGH)                                                                       \
-    void CPPREFERENCESAPPL::Set##FIELD(short value)                                                          \
-    {                                                                                                        \
-        CheckRange(value, LOW, HIGH, FIELDMSG, Id::FIELD);                                                   \
-        CPPREFERENCES::Set##FIELD(value);                                                                    \
-    }
+    CIALRULES_RANGE_SETTER(CPPREFERENCESAPPL, CPPREFERENCES, FIELD, LOW, HIGH, FIELDMSG)
 #define ACCOUNT_SETTER(FIELD)                                                                                \
     void CPPREFERENCESAPPL::Set##FIELD(const char* value)                                                    \
     {                                                                                                        \

@@ -28,7 +28,7 @@ void CPSOUCHEAPPL::ValidFields()
     CCPTADATABASEAPPL* cpta = GetVracCialDatabase(*this)->GetCptaBase();
     if (!cpta) return;
     AddSharedFileLock(*this, cpta->GetFile(CPTA::CFJOURNAUX::FILE_NUMBER));
-    auto& journals = dynamic_cast<CPTA::CIJO_NUM&>(cpta->GetIndex(CPTA::CIJO_NUM::INDEX_NUMBER));
+    auto& journals = IndexOf<CPTA::CIJO_NUM>(*cpta);
     for (short i = 0; i < GetNbSouches(); ++i) {
         for (const char* code : {GetS_Vente_JO_Num(i), GetS_Achat_JO_Num(i)})
             if (*code && !journals.Exist(code)) FailCptaRule(CPTAMSG_NOJOURNAL, code);

@@ -23,13 +23,13 @@ public:
     bool Read(long abNo);
     // Reads it and takes the lock; a missing subscription raises 2425.
     void Take(long abNo);
-    void Lock() { m_lock->Lock(); }
+    void Lock() { m_lock.Take(); }
     const CFABONNEMENTAPPL& Abonnement() const { return m_abo; }
 
 private:
     CCIALDATABASEAPPL& m_db;
     CFABONNEMENTAPPL m_abo;
-    LOCKREF m_lock;
+    HELDLOCK m_lock;
 };
 
 } // namespace CialRules

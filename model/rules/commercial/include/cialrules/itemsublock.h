@@ -32,7 +32,7 @@ public:
 private:
     CCIALDATABASEAPPL& m_db;
     CFARTICLEAPPL m_item;
-    LOCKREF m_lock;
+    HELDLOCK m_lock;
 };
 
 // The item reference of a sub-record: non-empty, at most 18 code
