@@ -42,7 +42,7 @@ template <class HOLDS> bool AnyEntry(VodexObjet::CVXDATABASE& db, const char* jo
     CFECRITURER entry(&db);
     const auto& entries = IndexOf<CIER_JANUM>(db);
     for (entries.ReadEqGreater(entry, journal, PACKEDDATE{0}, "");
-         !entries.GetFI() && Same(entry.GetJA_Num(), journal); entries.Next(&entry))
+         !entries.GetFI() && SameText(entry.GetJA_Num(), journal); entries.Next(&entry))
         if (holds(static_cast<const CFECRITURER&>(entry))) return true;
     return false;
 }
@@ -76,10 +76,10 @@ void CFJOURNAUXAAPPL::BeforeUpdate()
     if (GetJA_IFRS() != 0) {
         if (AnyEntry(db, code, [](const CFECRITURER& e) { return e.GetER_Norme() != NORME_IFRS; }))
             Message(CPTAMSG_IFRSNORMES, code);
-        if (Same(dossier.GetJA_NumAN(), code)) Message(CPTAMSG_IFRSAN, code);
+        if (SameText(dossier.GetJA_NumAN(), code)) Message(CPTAMSG_IFRSAN, code);
     } else if (dossier.GetD_SaisieIFRS() == 0) {
         if (HasEntry(db, code)) Message(CPTAMSG_IFRSECRITURES, code);
-        if (Same(dossier.GetJA_NumANIFRS(), code)) Message(CPTAMSG_IFRSANIFRS, code);
+        if (SameText(dossier.GetJA_NumANIFRS(), code)) Message(CPTAMSG_IFRSANIFRS, code);
     }
 }
 
@@ -91,8 +91,8 @@ void CFJOURNAUXAAPPL::BeforeDelete()
     CopyImageFrom(GetOldValue().GetImage());
     const char* code = GetJA_Num();
     if (HasEntry(db, code)) Message(CPTAMSG_JOURNALAUSED, code);
-    if (Same(dossier.GetJA_NumAN(), code)) Message(CPTAMSG_JOURNALAN, code);
-    if (Same(dossier.GetJA_NumANIFRS(), code)) Message(CPTAMSG_JOURNALANIFRS, code);
+    if (SameText(dossier.GetJA_NumAN(), code)) Message(CPTAMSG_JOURNALAN, code);
+    if (SameText(dossier.GetJA_NumANIFRS(), code)) Message(CPTAMSG_JOURNALANIFRS, code);
 }
 
 void CFJOURNAUXAAPPL::SetJA_Num(const char* value)
@@ -133,7 +133,8 @@ void CFECRITURERAPPL::BeforeWrite()
     if (!db.ReadCompteANearest(GetCA_Num(), GetN_Analytique(), 0)) Message(CPTAMSG_NOCOMPTEA, GetCA_Num());
     const auto& journals = IndexOf<CIJA_NUM>(db);
     journals.ReadEqGreater(journal, GetJA_Num());
-    if (journals.GetFI() || !Same(journal.GetJA_Num(), GetJA_Num())) Message(CPTAMSG_NOJOURNALA, GetJA_Num());
+    if (journals.GetFI() || !SameText(journal.GetJA_Num(), GetJA_Num()))
+        Message(CPTAMSG_NOJOURNALA, GetJA_Num());
     CheckNorme(db, GetER_Norme(), [&] { return journal.GetJA_IFRS(); });
 }
 
@@ -145,9 +146,9 @@ void CFECRITURERAPPL::BeforeUpdate()
     LockFiles(*this, {CFJOURNAUXA::FILE_NUMBER});
     if (GetER_Date() != old.GetER_Date()) Message(CPTAMSG_DATECHANGED);
     if (GetN_Analytique() != old.GetN_Analytique()) Message(CPTAMSG_PLANCHANGED);
-    if (!Same(GetCA_Num(), old.GetCA_Num())) Message(CPTAMSG_SECTIONCHANGED);
-    if (!Same(GetJA_Num(), old.GetJA_Num())) Message(CPTAMSG_JOURNALCHANGED);
-    if (!Same(GetER_Piece(), old.GetER_Piece())) Message(CPTAMSG_PIECECHANGED);
+    if (!SameText(GetCA_Num(), old.GetCA_Num())) Message(CPTAMSG_SECTIONCHANGED);
+    if (!SameText(GetJA_Num(), old.GetJA_Num())) Message(CPTAMSG_JOURNALCHANGED);
+    if (!SameText(GetER_Piece(), old.GetER_Piece())) Message(CPTAMSG_PIECECHANGED);
     CheckNorme(db, GetER_Norme(), [&] {
         CFJOURNAUXA journal(&db);
         IndexOf<CIJA_NUM>(db).ReadEqual(journal, GetJA_Num());

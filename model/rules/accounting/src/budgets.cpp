@@ -84,8 +84,8 @@ void CFBUDGETAPPL::BeforeUpdate()
 {
     LockReadFiles(*this);
     const auto& old = dynamic_cast<const CFBUDGET&>(GetOldValue());
-    if (!Empty(GetBD_NumCentr()) && !Same(GetBD_NumCentr(), old.GetBD_NumCentr())) CheckCentral(*this);
-    if (GetBD_TRepart() != old.GetBD_TRepart() || !Same(GetBD_VRepart(), old.GetBD_VRepart()))
+    if (!Empty(GetBD_NumCentr()) && !SameText(GetBD_NumCentr(), old.GetBD_NumCentr())) CheckCentral(*this);
+    if (GetBD_TRepart() != old.GetBD_TRepart() || !SameText(GetBD_VRepart(), old.GetBD_VRepart()))
         CheckSpread(*this);
 }
 
@@ -156,12 +156,12 @@ void CFEBUDGETAPPL::BeforeWrite()
     CFEBUDGET line(&db);
     CFBUDGET other(&db);
     const auto& byAccount = IndexOf<CIEB_CGNUM>(db);
-    for (byAccount.ReadEqGreater(line, account); !byAccount.GetFI() && Same(line.GetCG_Num(), account);
+    for (byAccount.ReadEqGreater(line, account); !byAccount.GetFI() && SameText(line.GetCG_Num(), account);
          line.Next(byAccount)) {
         if (line.GetBD_No() == GetBD_No()) continue;
         budgets.ReadEqual(other, line.GetBD_No());
         if (other.GetBD_TRepart() == budget.GetBD_TRepart() &&
-            Same(other.GetBD_VRepart(), budget.GetBD_VRepart()))
+            SameText(other.GetBD_VRepart(), budget.GetBD_VRepart()))
             Message(CPTAMSG_DOUBLON, account, other.GetBD_Num());
     }
 }
@@ -174,7 +174,7 @@ void CFEBUDGETAPPL::BeforeUpdate()
     HoldBudget(db, GetBD_No(), budget, lock);
     const auto& old = dynamic_cast<const CFEBUDGET&>(GetOldValue());
     if (GetBD_No() != old.GetBD_No()) Message(CPTAMSG_BUDGETCHANGED);
-    if (!Same(GetCG_Num(), old.GetCG_Num())) Message(CPTAMSG_COMPTECHANGED, GetCG_Num());
+    if (!SameText(GetCG_Num(), old.GetCG_Num())) Message(CPTAMSG_COMPTECHANGED, GetCG_Num());
 }
 
 void CFEBUDGETAPPL::BeforeDelete()

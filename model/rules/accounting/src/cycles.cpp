@@ -45,7 +45,7 @@ void CFCYCLEOBSAPPL::ValidFields()
 void CFCYCLEOBSAPPL::BeforeUpdate()
 {
     const CFCYCLEOBS& old = dynamic_cast<const CFCYCLEOBS&>(GetOldValue());
-    if (!Same(GetCY_Num(), old.GetCY_Num())) Message(CPTAMSG_CYCLECHANGED);
+    if (!SameText(GetCY_Num(), old.GetCY_Num())) Message(CPTAMSG_CYCLECHANGED);
     if (GetCO_Exercice() != old.GetCO_Exercice()) Message(CPTAMSG_EXERCICECHANGED);
 }
 
@@ -75,8 +75,8 @@ void CFREGROUPOBSAPPL::ValidFields()
 void CFREGROUPOBSAPPL::BeforeUpdate()
 {
     const CFREGROUPOBS& old = dynamic_cast<const CFREGROUPOBS&>(GetOldValue());
-    if (!Same(GetCY_Num(), old.GetCY_Num())) Message(CPTAMSG_CYCLECHANGED);
-    if (!Same(GetRG_Num(), old.GetRG_Num())) Message(CPTAMSG_REGROUPCHANGED);
+    if (!SameText(GetCY_Num(), old.GetCY_Num())) Message(CPTAMSG_CYCLECHANGED);
+    if (!SameText(GetRG_Num(), old.GetRG_Num())) Message(CPTAMSG_REGROUPCHANGED);
     if (GetRO_Exercice() != old.GetRO_Exercice()) Message(CPTAMSG_EXERCICECHANGED);
 }
 
@@ -113,7 +113,7 @@ void CFCYCLECONSAPPL::ValidFields()
 void CFCYCLECONSAPPL::BeforeUpdate()
 {
     const CFCYCLECONS& old = dynamic_cast<const CFCYCLECONS&>(GetOldValue());
-    if (!Same(GetCY_Num(), old.GetCY_Num())) Message(CPTAMSG_CYCLECHANGED);
+    if (!SameText(GetCY_Num(), old.GetCY_Num())) Message(CPTAMSG_CYCLECHANGED);
     if (GetCC_Exercice() != old.GetCC_Exercice()) Message(CPTAMSG_EXERCICECHANGED);
 }
 
@@ -167,8 +167,8 @@ void CFETABLEAUAPPL::ValidFields()
 void CFETABLEAUAPPL::BeforeUpdate()
 {
     const CFETABLEAU& old = dynamic_cast<const CFETABLEAU&>(GetOldValue());
-    if (!Same(GetCY_Num(), old.GetCY_Num())) Message(CPTAMSG_CYCLECHANGED);
-    if (!Same(GetTB_Num(), old.GetTB_Num())) Message(CPTAMSG_TABLEAUCHANGED);
+    if (!SameText(GetCY_Num(), old.GetCY_Num())) Message(CPTAMSG_CYCLECHANGED);
+    if (!SameText(GetTB_Num(), old.GetTB_Num())) Message(CPTAMSG_TABLEAUCHANGED);
     if (GetET_Exercice() != old.GetET_Exercice()) Message(CPTAMSG_EXERCICECHANGED);
     if (GetET_Ligne() != old.GetET_Ligne()) Message(CPTAMSG_LIGNECHANGED);
 }

@@ -143,7 +143,7 @@ void CheckOther(CFEFINANCIEREC& link)
     if (hasJournal) {
         const auto& journals = IndexOf<CIJO_NUM>(db);
         journals.ReadEqGreater(journal, link.GetJO_NumAutre());
-        if (journals.GetFI() || !Same(journal.GetJO_Num(), link.GetJO_NumAutre()))
+        if (journals.GetFI() || !SameText(journal.GetJO_Num(), link.GetJO_NumAutre()))
             Message(CPTAMSG_NOJOURNAL, link.GetJO_NumAutre());
     }
     if (hasModel) {
@@ -174,7 +174,7 @@ void CFFINANCIERAPPL::BeforeWrite()
     CFEBANQUE account(&db);
     const auto& accounts = IndexOf<CIEB_JONUM>(db);
     accounts.ReadEqGreater(account, GetJO_Num(), "", "", "", short{0});
-    if (accounts.GetFI() || !Same(account.GetJO_Num(), GetJO_Num())) Message(CPTAMSG_NOEBANQUE);
+    if (accounts.GetFI() || !SameText(account.GetJO_Num(), GetJO_Num())) Message(CPTAMSG_NOEBANQUE);
 }
 
 void CFFINANCIERAPPL::BeforeDelete()
@@ -347,7 +347,7 @@ void CFEFINANCIERAAPPL::BeforeUpdate()
     HoldEntry(*this, GetEF_No(), false);
     if (GetEF_No() != old.GetEF_No()) Message(CPTAMSG_EFINANCIERCHANGED);
     if (GetN_Analytique() != old.GetN_Analytique()) Message(CPTAMSG_PLANCHANGED);
-    if (!Same(GetCA_Num(), old.GetCA_Num())) CheckSection(*this);
+    if (!SameText(GetCA_Num(), old.GetCA_Num())) CheckSection(*this);
 }
 
 void CFEFINANCIERAAPPL::BeforeDelete()

@@ -65,7 +65,8 @@ void CFMODELEAAPPL::BeforeWrite()
     CFJOURNAUX journal(&db);
     const auto& journals = IndexOf<CIJO_NUM>(db);
     journals.ReadEqGreater(journal, GetJO_Num());
-    if (journals.GetFI() || !Same(journal.GetJO_Num(), GetJO_Num())) Message(CPTAMSG_NOJOURNAL, GetJO_Num());
+    if (journals.GetFI() || !SameText(journal.GetJO_Num(), GetJO_Num()))
+        Message(CPTAMSG_NOJOURNAL, GetJO_Num());
     CFPIECE model(&db);
     ReadEntryModel(db, GetPI_No(), model);
     if (model.GetJO_Type() != journal.GetJO_Type()) Message(CPTAMSG_PIECETYPE);
@@ -75,7 +76,7 @@ void CFMODELEAAPPL::BeforeUpdate()
 {
     VodexObjet::CVXDATABASE& db = GetDatabase();
     LockReadFiles(*this);
-    if (!Same(GetJO_Num(), dynamic_cast<const CFMODELEA&>(GetOldValue()).GetJO_Num()))
+    if (!SameText(GetJO_Num(), dynamic_cast<const CFMODELEA&>(GetOldValue()).GetJO_Num()))
         Message(CPTAMSG_JOURNALCHANGED);
     CFPIECE model(&db);
     ReadEntryModel(db, GetPI_No(), model);

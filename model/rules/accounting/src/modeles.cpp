@@ -106,7 +106,7 @@ void CFMODELEGAPPL::BeforeUpdate()
     LockShortcutFiles(*this);
     const auto& old = dynamic_cast<const CFMODELEG&>(GetOldValue());
     if (GetMG_Type() != old.GetMG_Type()) Message(CPTAMSG_TYPECHANGED);
-    if (!Same(GetMG_Raccourci(), old.GetMG_Raccourci())) CheckShortcut(*this);
+    if (!SameText(GetMG_Raccourci(), old.GetMG_Raccourci())) CheckShortcut(*this);
 }
 
 void CFMODELEGAPPL::BeforeDelete()

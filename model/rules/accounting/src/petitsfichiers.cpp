@@ -92,7 +92,8 @@ void CFECRITUREFAPPL::BeforeWrite()
 void CFECRITUREFAPPL::BeforeUpdate()
 {
     LockFiles(*this, {CFCOMPTEG::FILE_NUMBER});
-    if (!Same(GetCG_Num(), dynamic_cast<const CFECRITUREF&>(GetOldValue()).GetCG_Num())) CheckGeneral(*this);
+    if (!SameText(GetCG_Num(), dynamic_cast<const CFECRITUREF&>(GetOldValue()).GetCG_Num()))
+        CheckGeneral(*this);
 }
 
 void CFECRITUREFAPPL::SetEF_Date(PACKEDDATE value)

@@ -23,7 +23,7 @@ const unsigned short STR_RESERVEDUSER = 28903;
 bool IsReservedUser(const char* name)
 {
     char reserved[kResTextSize] = {};
-    return Same(name, ResGetString(STR_RESERVEDUSER, reserved));
+    return SameText(name, ResGetString(STR_RESERVEDUSER, reserved));
 }
 
 // The user of a stored right (the engine's not-found when missing), held.
@@ -54,7 +54,7 @@ void CFPROTCPTAAPPL::BeforeDelete()
     CFEPROTCPTA right(&db);
     const auto& rights = IndexOf<CIEPCPTA_NOM>(db);
     rights.ReadEqGreater(right, GetPR_Nom(), 0);
-    if (!rights.GetFI() && Same(right.GetPR_Nom(), GetPR_Nom())) Message(CPTAMSG_DROITS, GetPR_Nom());
+    if (!rights.GetFI() && SameText(right.GetPR_Nom(), GetPR_Nom())) Message(CPTAMSG_DROITS, GetPR_Nom());
 }
 
 void CFPROTCPTAAPPL::SetPR_Pwd(const char* value)
@@ -78,7 +78,7 @@ void CFEPROTCPTAAPPL::BeforeWrite()
     HELDLOCK lock(*this, user);
     const auto& users = IndexOf<CIPRCPTA_NOM>(db);
     users.ReadEqGreater(user, GetPR_Nom());
-    if (users.GetFI() || !Same(user.GetPR_Nom(), GetPR_Nom())) Message(CPTAMSG_NOUSER, GetPR_Nom());
+    if (users.GetFI() || !SameText(user.GetPR_Nom(), GetPR_Nom())) Message(CPTAMSG_NOUSER, GetPR_Nom());
     lock.Take();
     if (IsReservedUser(GetPR_Nom())) Message(CPTAMSG_RESERVEDDROIT);
 }

@@ -128,8 +128,10 @@ void CFREGTAXEAPPL::BeforeUpdate()
     HoldEntry(*this, false);
     if (GetJM_Date() != old.GetJM_Date()) Message(CPTAMSG_PERIODECHANGED);
     for (short i = 0; i < COLONNES; ++i) {
-        if (!Empty(GetCG_Num(i)) && !Same(GetCG_Num(i), old.GetCG_Num(i))) CheckTaxAccount(db, GetCG_Num(i));
-        if (!Empty(GetTA_Code(i)) && !Same(GetTA_Code(i), old.GetTA_Code(i))) CheckTaxCode(db, GetTA_Code(i));
+        if (!Empty(GetCG_Num(i)) && !SameText(GetCG_Num(i), old.GetCG_Num(i)))
+            CheckTaxAccount(db, GetCG_Num(i));
+        if (!Empty(GetTA_Code(i)) && !SameText(GetTA_Code(i), old.GetTA_Code(i)))
+            CheckTaxCode(db, GetTA_Code(i));
     }
 }
 
