@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include "cialrules/cialdatabase.h"
+#include "cpta/f_comptea.h"
+#include "cpta/f_compteg.h"
 #include "cptarules_test_util.h"
 #include "refusal_test_util.h"
 #include "vodex/intf/vodexintf.h"
@@ -48,6 +50,27 @@ public:
 
 protected:
     CCIALDATABASEAPPL cial;
+
+    // Accounts and sections titled with their number.
+    void SeedAccount(const char* num, short type = 0, const char* shortcut = "")
+    {
+        Seed<CPTA::CFCOMPTEG>(db, [&](CPTA::CFCOMPTEG& a) {
+            a.SetCG_Num(num);
+            a.SetCG_Type(type);
+            a.SetCG_Intitule(num);
+            a.SetCG_Raccourci(shortcut);
+        });
+    }
+    void SeedSection(short plan, const char* num, short type = 0, const char* shortcut = "")
+    {
+        Seed<CPTA::CFCOMPTEA>(db, [&](CPTA::CFCOMPTEA& s) {
+            s.SetN_Analytique(plan);
+            s.SetCA_Num(num);
+            s.SetCA_Intitule(num);
+            s.SetCA_Type(type);
+            s.SetCA_Raccourci(shortcut);
+        });
+    }
 
     // The commercial base beside the accounting one, linked.
     void LinkCial()

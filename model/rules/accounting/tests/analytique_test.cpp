@@ -19,8 +19,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
 using J = CFJOURNAUXAAPPL;
 using R = CFECRITURERAPPL;
 using N = CFENUMANALAPPL;
@@ -32,20 +30,12 @@ protected:
     void SetUp() override
     {
         CNEWBASE::SetUp();
-        General("60100000", 0);
-        General("60000000", 1);
+        AddAccount("60100000", 0);
+        AddAccount("60000000", 1);
         Section(1, "ATELIER", 0);
         Section(1, "PROD", 1);
         Journal("OD", 0);
         Journal("ODIFRS", 1);
-    }
-    void General(const char* number, short type)
-    {
-        CFCOMPTEG g(&db);
-        g.SetCG_Num(number);
-        g.SetCG_Intitule(number);
-        g.SetCG_Type(type);
-        g.Write();
     }
     void Section(short plan, const char* number, short type)
     {
@@ -107,11 +97,7 @@ protected:
     }
     REFUSAL Refused(const std::function<void()>& call, const char* what)
     {
-        const std::string before = All();
-        const REFUSAL r = RefusalOf(call);
-        if (r.code) {
-            EXPECT_EQ(All(), before) << what;
-        }
+        const REFUSAL r = RefusalKeeping([&] { return All(); }, call, what);
         return r;
     }
 };
@@ -347,19 +333,16 @@ TEST_F(Analytic, SettersRefuseWithoutStoring)
         {"level 7", [](J&, R&, N& n) { n.SetEA_Rupture(7); }, kCoher, 11778},
         {"value in lower case", [](J&, R&, N& n) { n.SetEA_Num("nord"); }, kCoher, 11779},
     };
-    auto image = [](const VodexObjet::CVXRECORD& r) {
-        return std::string(static_cast<const char*>(r.GetImage()), r.GetImageSize());
-    };
     for (const CASE& c : cases) {
         J j(&db);
         R r = Entry("P1");
         N n(&db);
         n.Initialize();
-        const std::string before = image(j) + image(r) + image(n);
+        const std::string before = ImageOf(j) + ImageOf(r) + ImageOf(n);
         const REFUSAL x = RefusalOf([&] { c.set(j, r, n); });
         EXPECT_EQ(x.code, c.code) << c.what;
         EXPECT_EQ(x.field, c.field) << c.what;
-        EXPECT_EQ(image(j) + image(r) + image(n), before) << c.what;
+        EXPECT_EQ(ImageOf(j) + ImageOf(r) + ImageOf(n), before) << c.what;
     }
     R r = Entry("P1");
     r.SetN_Analytique(0);

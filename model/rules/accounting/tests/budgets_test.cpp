@@ -34,23 +34,6 @@ protected:
             e.SetES_Intitule("Nord");
         });
     }
-    void SeedAccount(const char* num, short type = 0)
-    {
-        Seed<CFCOMPTEG>(db, [&](CFCOMPTEG& a) {
-            a.SetCG_Num(num);
-            a.SetCG_Type(type);
-            a.SetCG_Intitule(num);
-        });
-    }
-    void SeedSection(short plan, const char* num, short type = 0)
-    {
-        Seed<CFCOMPTEA>(db, [&](CFCOMPTEA& s) {
-            s.SetN_Analytique(plan);
-            s.SetCA_Num(num);
-            s.SetCA_Intitule(num);
-            s.SetCA_Type(type);
-        });
-    }
     void SeedBudget(long no, const char* num, short spread = 0, const char* value = "",
                     const char* central = "")
     {
@@ -83,8 +66,8 @@ protected:
         l.SetCG_Num(account);
         return RefusalOf([&] { l.Write(); });
     }
-    std::string Budgets_() { return Content(db, CFBUDGET::FILE_NUMBER); }
-    std::string Lines() { return Content(db, CFEBUDGET::FILE_NUMBER); }
+    std::string Budgets_() { return Snapshot(db, CFBUDGET::FILE_NUMBER); }
+    std::string Lines() { return Snapshot(db, CFEBUDGET::FILE_NUMBER); }
 };
 
 TEST_F(BudgetRules, SettersRefuseWhatTheFieldsCannotHold)
@@ -159,16 +142,16 @@ TEST_F(BudgetRules, ARewriteTestsOnlyWhatChanged)
     // Stored with a section and a central budget that are gone.
     SeedBudget(1, "B1", 1, "SEC9", "GONE");
     BD b(&db);
-    Index<CIBD_NO>(db).ReadEqual(b, 1);
+    IndexOf<CIBD_NO>(db).ReadEqual(b, 1);
     b.SetBD_Intitule("Renommé");
     EXPECT_EQ(RefusalOf([&] { b.Update(); }), REFUSAL{});
 
     const std::string before = Budgets_();
-    Index<CIBD_NO>(db).ReadEqual(b, 1);
+    IndexOf<CIBD_NO>(db).ReadEqual(b, 1);
     b.SetBD_VRepart("SEC8");
     EXPECT_EQ(RefusalOf([&] { b.Update(); }),
               Msg(27702, "La section analytique SEC8 n'existe pas ou n'est pas une section de détail !"));
-    Index<CIBD_NO>(db).ReadEqual(b, 1);
+    IndexOf<CIBD_NO>(db).ReadEqual(b, 1);
     b.SetBD_NumCentr("AUTRE");
     EXPECT_EQ(RefusalOf([&] { b.Update(); }), Msg(27843, "Le budget de centralisation AUTRE n'existe pas !"));
     EXPECT_EQ(Budgets_(), before);
@@ -190,7 +173,7 @@ TEST_F(BudgetRules, ABudgetWithLinesOrCentralisingAnotherIsKept)
     };
     for (const auto& c : cases) {
         BD b(&db);
-        Index<CIBD_NO>(db).ReadEqual(b, c.no);
+        IndexOf<CIBD_NO>(db).ReadEqual(b, c.no);
         b.SetBD_Num("CHANGE");
         const std::string before = Budgets_();
         EXPECT_EQ(RefusalOf([&] { b.Delete(); }), c.refusal) << c.no;
@@ -200,7 +183,7 @@ TEST_F(BudgetRules, ABudgetWithLinesOrCentralisingAnotherIsKept)
     }
     // Its central budget gone, B1 may go.
     BD b(&db);
-    Index<CIBD_NO>(db).ReadEqual(b, 1);
+    IndexOf<CIBD_NO>(db).ReadEqual(b, 1);
     EXPECT_EQ(RefusalOf([&] { b.Delete(); }), REFUSAL{});
 }
 
@@ -245,20 +228,20 @@ TEST_F(BudgetRules, ALineKeepsItsBudgetAndAccount)
     SeedLine(1, "60100000");
     const std::string before = Lines();
     EB l(&db);
-    Index<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
+    IndexOf<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
     l.SetBD_No(2);
     EXPECT_EQ(RefusalOf([&] { l.Update(); }), Msg(27849, "Une ligne ne peut pas changer de budget !"));
-    Index<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
+    IndexOf<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
     l.SetCG_Num("60200000");
     EXPECT_EQ(RefusalOf([&] { l.Update(); }).code, 27749);
     EXPECT_EQ(Lines(), before);
 
     SeedLine(7, "60200000");
     const std::string orphan = Lines();
-    Index<CIEB_BDNO>(db).ReadEqual(l, 7, "60200000");
+    IndexOf<CIEB_BDNO>(db).ReadEqual(l, 7, "60200000");
     EXPECT_EQ(RefusalOf([&] { l.Delete(); }).code, kNotFound);
     EXPECT_EQ(Lines(), orphan);
-    Index<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
+    IndexOf<CIEB_BDNO>(db).ReadEqual(l, 1, "60100000");
     EXPECT_EQ(RefusalOf([&] { l.Delete(); }), REFUSAL{});
 }
 

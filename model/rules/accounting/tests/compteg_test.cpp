@@ -39,15 +39,6 @@ class CompteG : public CACCOUNTBASE {
 protected:
     std::string Name() const override { return "compteg.qcx"; }
 
-    void SeedAccount(const char* num, short type = 0, const char* shortcut = "")
-    {
-        Seed<CFCOMPTEG>(db, [&](CFCOMPTEG& a) {
-            a.SetCG_Num(num);
-            a.SetCG_Type(type);
-            a.SetCG_Intitule(num);
-            a.SetCG_Raccourci(shortcut);
-        });
-    }
     void Fill(CFCOMPTEGAPPL& a, const char* num, short type = 0)
     {
         a.Initialize();

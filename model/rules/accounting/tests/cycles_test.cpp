@@ -16,8 +16,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
 using O = CFCYCLEOBSAPPL;
 using G = CFREGROUPOBSAPPL;
 using S = CFCYCLECONSAPPL;
@@ -194,19 +192,16 @@ TEST_F(Cycles, SettersRefuseWithoutStoring)
         {"column with 30 February", [&](O&, G&, S&, T& t) { t.SetET_Colonne(4, bad); }, kCoher, 13320},
         {"date 30 February", [](O&, G&, S&, T& t) { t.SetET_Date(19, Date(2026, 2, 30)); }, kCoher, 13320},
     };
-    auto image = [](const VodexObjet::CVXRECORD& r) {
-        return std::string(static_cast<const char*>(r.GetImage()), r.GetImageSize());
-    };
     for (const CASE& c : cases) {
         O o(&db);
         G g(&db);
         S s(&db);
         T t(&db);
-        const std::string before = image(o) + image(g) + image(s) + image(t);
+        const std::string before = ImageOf(o) + ImageOf(g) + ImageOf(s) + ImageOf(t);
         const REFUSAL r = RefusalOf([&] { c.set(o, g, s, t); });
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.field, c.field) << c.what;
-        EXPECT_EQ(image(o) + image(g) + image(s) + image(t), before) << c.what;
+        EXPECT_EQ(ImageOf(o) + ImageOf(g) + ImageOf(s) + ImageOf(t), before) << c.what;
     }
     O o(&db);
     o.SetCO_Exercice(5);

@@ -22,8 +22,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
 using X = CFEXTRAITAPPL;
 using L = CFEEXTRAITAPPL;
 using B = CFEEXTRAITLIBAPPL;
@@ -50,10 +48,7 @@ protected:
         j.SetJO_Num("BQ");
         j.SetJO_Intitule("Banque");
         j.Write();
-        CFJMOUV m(&db);
-        m.SetJO_Num("BQ");
-        m.SetJM_Date(Date(2026, 4, 1));
-        m.Write();
+        AddPeriod("BQ", Date(2026, 4, 1));
         CFECRITUREC e(&db);
         e.SetEC_No(1);
         e.SetJO_Num("BQ");
@@ -133,11 +128,7 @@ protected:
     // The operation's refusal; a refusal leaves every record and no lock.
     REFUSAL Refused(const std::function<void()>& call, const char* what)
     {
-        const std::string before = All();
-        const REFUSAL r = RefusalOf(call);
-        if (r.code) {
-            EXPECT_EQ(All(), before) << what;
-        }
+        const REFUSAL r = RefusalKeeping([&] { return All(); }, call, what);
         EXPECT_TRUE(Free()) << what;
         return r;
     }
@@ -443,19 +434,16 @@ TEST_F(Statements, SettersRefuseWithoutStoring)
         {"link of line -1", [](X&, L&, B&, K& k) { k.SetEE_Ligne(-1); }, kCoher, 11522},
         {"link to entry 0", [](X&, L&, B&, K& k) { k.SetEC_No(0); }, kCoher, 11523},
     };
-    auto image = [](const VodexObjet::CVXRECORD& r) {
-        return std::string(static_cast<const char*>(r.GetImage()), r.GetImageSize());
-    };
     for (const CASE& c : cases) {
         X x = Header(1);
         L l = Line(1, 1);
         B b = Label(1, 1, 1);
         K k = Link(1, 1, 1);
-        const std::string before = image(x) + image(l) + image(b) + image(k);
+        const std::string before = ImageOf(x) + ImageOf(l) + ImageOf(b) + ImageOf(k);
         const REFUSAL r = RefusalOf([&] { c.set(x, l, b, k); });
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.field, c.field) << c.what;
-        EXPECT_EQ(image(x) + image(l) + image(b) + image(k), before) << c.what;
+        EXPECT_EQ(ImageOf(x) + ImageOf(l) + ImageOf(b) + ImageOf(k), before) << c.what;
     }
     L l = Line(1, 1);
     l.SetIB_AFB("05");

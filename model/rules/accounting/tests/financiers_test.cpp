@@ -26,9 +26,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
-const short kNotFound = -2607;
 using H = CFFINANCIERAPPL;
 using E = CFEFINANCIERAPPL;
 using A = CFEFINANCIERAAPPL;
@@ -46,15 +43,15 @@ protected:
     }
     void Seed()
     {
-        Journal("BQ1", 2, 0);
-        Journal("BQIFRS", 2, 1);
-        Journal("VT", 1, 0);
+        AddJournal("BQ1", 2, 0);
+        AddJournal("BQIFRS", 2, 1);
+        AddJournal("VT", 1, 0);
         Account(1, "BQ1");
         Account(2, "BQIFRS");
         Model(1, 1);
         Model(2, 2);
-        General("51200000", 0);
-        General("51000000", 1);
+        AddAccount("51200000", 0);
+        AddAccount("51000000", 1);
         CFCOMPTET t(&db);
         t.SetCT_Num("CLI1");
         t.SetCT_Intitule("Client");
@@ -74,15 +71,6 @@ protected:
         g.SetCG_Num("51200000");
         g.Write();
     }
-    void Journal(const char* code, short type, short ifrs)
-    {
-        CFJOURNAUX j(&db);
-        j.SetJO_Num(code);
-        j.SetJO_Intitule(code);
-        j.SetJO_Type(type);
-        j.SetJO_IFRS(ifrs);
-        j.Write();
-    }
     void Account(long no, const char* journal)
     {
         CFEBANQUE a(&db);
@@ -100,14 +88,6 @@ protected:
         p.SetPI_Intitule(("Modèle " + std::to_string(no)).c_str());
         p.SetJO_Type(type);
         p.Write();
-    }
-    void General(const char* number, short type)
-    {
-        CFCOMPTEG g(&db);
-        g.SetCG_Num(number);
-        g.SetCG_Intitule(number);
-        g.SetCG_Type(type);
-        g.Write();
     }
     H Header(long no, const char* journal = "BQ1")
     {
@@ -173,11 +153,7 @@ protected:
     }
     REFUSAL Refused(const std::function<void()>& call, const char* what)
     {
-        const std::string before = All();
-        const REFUSAL r = RefusalOf(call);
-        if (r.code) {
-            EXPECT_EQ(All(), before) << what;
-        }
+        const REFUSAL r = RefusalKeeping([&] { return All(); }, call, what);
         EXPECT_TRUE(Free()) << what;
         return r;
     }
@@ -425,19 +401,16 @@ TEST_F(Financial, SettersRefuseWithoutStoring)
         {"general entry 0", [](H&, E&, A&, K& k) { k.SetEC_No(0); }, kCoher, 21250},
         {"other journal of 7", [](H&, E&, A&, K& k) { k.SetJO_NumAutre("BANQUE1"); }, kLength, 21256},
     };
-    auto image = [](const VodexObjet::CVXRECORD& r) {
-        return std::string(static_cast<const char*>(r.GetImage()), r.GetImageSize());
-    };
     for (const CASE& c : cases) {
         H h = Header(1);
         E e = Entry(1, 1);
         A a = Split(1, 1);
         K k = Link(1, 1);
-        const std::string before = image(h) + image(e) + image(a) + image(k);
+        const std::string before = ImageOf(h) + ImageOf(e) + ImageOf(a) + ImageOf(k);
         const REFUSAL r = RefusalOf([&] { c.set(h, e, a, k); });
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.field, c.field) << c.what;
-        EXPECT_EQ(image(h) + image(e) + image(a) + image(k), before) << c.what;
+        EXPECT_EQ(ImageOf(h) + ImageOf(e) + ImageOf(a) + ImageOf(k), before) << c.what;
     }
     A a(&db);
     a.Initialize();

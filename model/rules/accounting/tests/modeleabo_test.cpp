@@ -74,8 +74,8 @@ protected:
         m.SetMA_Fin(Date(2026, 12, 31));
         m.SetPI_No(1);
     }
-    std::string Models() { return Content(db, CFMODELEA::FILE_NUMBER); }
-    std::string Occurrences() { return Content(db, CFEMODELEA::FILE_NUMBER); }
+    std::string Models() { return Snapshot(db, CFMODELEA::FILE_NUMBER); }
+    std::string Occurrences() { return Snapshot(db, CFEMODELEA::FILE_NUMBER); }
 };
 
 TEST_F(Abonnements, SettersRefuseWhatTheFieldsCannotHold)
@@ -149,29 +149,29 @@ TEST_F(Abonnements, ARewriteKeepsTheJournalAndItsTypeAndAModelWithOccurrencesIsK
     const std::string before = Models();
     MA m(&db);
     // The journal is tested first: a missing entry model is not reached.
-    Index<CIMA_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetJO_Num("ACHATS");
     m.SetPI_No(9);
     EXPECT_EQ(RefusalOf([&] { m.Update(); }).code, 27839);
-    Index<CIMA_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetPI_No(2);
     EXPECT_EQ(RefusalOf([&] { m.Update(); }),
               Msg(27838, "Le modèle de saisie n'est pas du type du journal !"));
-    Index<CIMA_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetPI_No(9);
     EXPECT_EQ(RefusalOf([&] { m.Update(); }), Msg(27837, "Le modèle de saisie n'existe pas !"));
     EXPECT_EQ(Models(), before);
 
     SeedOccurrence(1, Date(2026, 3, 1));
-    Index<CIMA_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMA_NO>(db).ReadEqual(m, 1);
     EXPECT_EQ(RefusalOf([&] { m.Delete(); }),
               Msg(27840, "Le modèle d'abonnement Loyer 1 a des échéances : il ne peut pas être supprimé !"));
     EXPECT_EQ(Models(), before);
 
     EA o(&db);
-    Index<CIEA_DATE>(db).ReadEqual(o, 1, Date(2026, 3, 1));
+    IndexOf<CIEA_DATE>(db).ReadEqual(o, 1, Date(2026, 3, 1));
     EXPECT_EQ(RefusalOf([&] { o.Delete(); }), REFUSAL{});
-    Index<CIMA_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMA_NO>(db).ReadEqual(m, 1);
     m.SetMA_Intitule("Loyer du dépôt");
     EXPECT_EQ(RefusalOf([&] { m.Update(); }), REFUSAL{});
     EXPECT_EQ(RefusalOf([&] { m.Delete(); }), REFUSAL{});
@@ -192,18 +192,18 @@ TEST_F(Abonnements, AnOccurrenceStaysWithItsModel)
     EXPECT_EQ(RefusalOf([&] { o.Write(); }), REFUSAL{});
 
     EA stored(&db);
-    Index<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
+    IndexOf<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
     stored.SetMA_No(2);
     std::string before = Occurrences();
     EXPECT_EQ(RefusalOf([&] { stored.Update(); }),
               Msg(27842, "Une échéance ne peut pas changer de modèle d'abonnement !"));
     EXPECT_EQ(Occurrences(), before);
-    Index<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
+    IndexOf<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
     stored.SetEA_Montant(120.5);
     EXPECT_EQ(RefusalOf([&] { stored.Update(); }), REFUSAL{});
 
     // What the caller left in memory does not choose what is deleted.
-    Index<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
+    IndexOf<CIEA_DATE>(db).ReadEqual(stored, 1, Date(2026, 5, 1));
     stored.SetEA_Date(Date(2026, 6, 1));
     EXPECT_EQ(RefusalOf([&] { stored.Delete(); }), REFUSAL{});
     EXPECT_EQ(Occurrences(), "");

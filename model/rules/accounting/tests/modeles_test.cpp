@@ -28,25 +28,6 @@ class Modeles : public CACCOUNTBASE {
 protected:
     std::string Name() const override { return "modeles_rep.qcx"; }
 
-    void SeedAccount(const char* num, short type = 0, const char* shortcut = "")
-    {
-        Seed<CFCOMPTEG>(db, [&](CFCOMPTEG& a) {
-            a.SetCG_Num(num);
-            a.SetCG_Type(type);
-            a.SetCG_Intitule(num);
-            a.SetCG_Raccourci(shortcut);
-        });
-    }
-    void SeedSection(short plan, const char* num, short type = 0, const char* shortcut = "")
-    {
-        Seed<CFCOMPTEA>(db, [&](CFCOMPTEA& s) {
-            s.SetN_Analytique(plan);
-            s.SetCA_Num(num);
-            s.SetCA_Intitule(num);
-            s.SetCA_Type(type);
-            s.SetCA_Raccourci(shortcut);
-        });
-    }
     void SeedDistribution(long no, const char* title, const char* shortcut = "", short type = 0)
     {
         Seed<CFMODELEG>(db, [&](CFMODELEG& m) {
@@ -89,9 +70,9 @@ protected:
         l.SetEG_TRepart(0);
         l.SetEG_VRepart(100);
     }
-    std::string Distributions() { return Content(db, CFMODELEG::FILE_NUMBER); }
-    std::string DistributionLines() { return Content(db, CFEMODELEG::FILE_NUMBER); }
-    std::string PaymentLines() { return Content(db, CFEMODELER::FILE_NUMBER); }
+    std::string Distributions() { return Snapshot(db, CFMODELEG::FILE_NUMBER); }
+    std::string DistributionLines() { return Snapshot(db, CFEMODELEG::FILE_NUMBER); }
+    std::string PaymentLines() { return Snapshot(db, CFEMODELER::FILE_NUMBER); }
 };
 
 TEST_F(Modeles, SettersRefuseWhatTheFieldsCannotHold)
@@ -188,20 +169,20 @@ TEST_F(Modeles, ARewriteKeepsTheTypeAndTestsOnlyAChangedShortcut)
     SeedDistribution(1, "Frais", "GEN");
     SeedDistribution(2, "Loyers", "LOY");
     MG m(&db);
-    Index<CIMG_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMG_NO>(db).ReadEqual(m, 1);
     m.SetMG_Intitule("Frais généraux");
     EXPECT_EQ(RefusalOf([&] { m.Update(); }), REFUSAL{});
 
     const std::string before = Distributions();
-    Index<CIMG_NO>(db).ReadEqual(m, 2);
+    IndexOf<CIMG_NO>(db).ReadEqual(m, 2);
     m.SetMG_Type(1);
     EXPECT_EQ(RefusalOf([&] { m.Update(); }),
               Msg(27830, "Le type d'un modèle de répartition ne peut pas être modifié !"));
-    Index<CIMG_NO>(db).ReadEqual(m, 2);
+    IndexOf<CIMG_NO>(db).ReadEqual(m, 2);
     m.SetMG_Raccourci("GEN");
     EXPECT_EQ(RefusalOf([&] { m.Update(); }),
               Msg(27714, "Le raccourci GEN est déjà utilisé par un compte général !"));
-    Index<CIMG_NO>(db).ReadEqual(m, 2);
+    IndexOf<CIMG_NO>(db).ReadEqual(m, 2);
     m.SetMG_Raccourci("");
     m.SetMG_Intitule("");
     EXPECT_EQ(RefusalOf([&] { m.Update(); }), Coher(kLength));
@@ -258,35 +239,35 @@ TEST_F(Modeles, ALineStaysWithItsModelAndAModelWithLinesIsKept)
     SeedDistributionLine(1, "60100000");
 
     EG l(&db);
-    Index<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
+    IndexOf<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
     l.SetMG_No(2);
     std::string before = DistributionLines();
     EXPECT_EQ(RefusalOf([&] { l.Update(); }),
               Msg(27833, "Une ligne ne peut pas changer de modèle de répartition !"));
     // The account is tested again on every rewrite.
-    Index<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
+    IndexOf<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
     l.SetCX_Num("60300000");
     EXPECT_EQ(RefusalOf([&] { l.Update(); }),
               Msg(27701, "Le compte général 60300000 n'existe pas ou n'est pas un compte de détail !"));
     EXPECT_EQ(DistributionLines(), before);
 
     MG m(&db);
-    Index<CIMG_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMG_NO>(db).ReadEqual(m, 1);
     m.SetMG_Intitule("changé en mémoire");
     const std::string models = Distributions();
     EXPECT_EQ(RefusalOf([&] { m.Delete(); }),
               Msg(27831, "Le modèle de répartition Frais a des lignes : il ne peut pas être supprimé !"));
     EXPECT_EQ(Distributions(), models);
 
-    Index<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
+    IndexOf<CIEG_MGNO>(db).ReadEqual(l, 1, 0, "60100000");
     EXPECT_EQ(RefusalOf([&] { l.Delete(); }), REFUSAL{});
-    Index<CIMG_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMG_NO>(db).ReadEqual(m, 1);
     EXPECT_EQ(RefusalOf([&] { m.Delete(); }), REFUSAL{});
     EXPECT_EQ(Count(db, CFMODELEG::FILE_NUMBER), 1u);
 
     // A line whose model is gone can be neither rewritten nor deleted.
     SeedDistributionLine(7, "60200000");
-    Index<CIEG_MGNO>(db).ReadEqual(l, 7, 0, "60200000");
+    IndexOf<CIEG_MGNO>(db).ReadEqual(l, 7, 0, "60200000");
     before = DistributionLines();
     EXPECT_EQ(RefusalOf([&] { l.Delete(); }).code, kNotFound);
     EXPECT_EQ(DistributionLines(), before);
@@ -320,7 +301,7 @@ TEST_F(Modeles, PaymentDaysAreSortedAndDistinctUpToTheFirstZero)
             continue;
         }
         CFEMODELER stored(&db);
-        Index<CIER_NBJOUR>(db).ReadEqual(stored, 1, n, 1);
+        IndexOf<CIER_NBJOUR>(db).ReadEqual(stored, 1, n, 1);
         for (short i = 0; i < 6; ++i) EXPECT_EQ(stored.GetER_JourTb(i), c.stored[i]) << n << " day " << i;
     }
     ER l(&db);
@@ -344,7 +325,7 @@ TEST_F(Modeles, APaymentLineStaysWithItsModelAndAModelWithLinesIsKept)
     EXPECT_EQ(RefusalOf([&] { l.Write(); }), REFUSAL{});
 
     ER stored(&db);
-    Index<CIER_NBJOUR>(db).ReadEqual(stored, 1, 30, 1);
+    IndexOf<CIER_NBJOUR>(db).ReadEqual(stored, 1, 30, 1);
     stored.SetMR_No(2);
     std::string before = PaymentLines();
     EXPECT_EQ(RefusalOf([&] { stored.Update(); }),
@@ -352,21 +333,21 @@ TEST_F(Modeles, APaymentLineStaysWithItsModelAndAModelWithLinesIsKept)
     EXPECT_EQ(PaymentLines(), before);
 
     MR m(&db);
-    Index<CIMR_NO>(db).ReadEqual(m, 1);
+    IndexOf<CIMR_NO>(db).ReadEqual(m, 1);
     EXPECT_EQ(RefusalOf([&] { m.Delete(); }),
               Msg(27834, "Le modèle de règlement 30 jours a des lignes : il ne peut pas être supprimé !"));
-    Index<CIMR_NO>(db).ReadEqual(m, 2);
+    IndexOf<CIMR_NO>(db).ReadEqual(m, 2);
     m.SetMR_Intitule("");
     EXPECT_EQ(RefusalOf([&] { m.Update(); }), Coher(kLength));
-    Index<CIMR_NO>(db).ReadEqual(m, 2);
+    IndexOf<CIMR_NO>(db).ReadEqual(m, 2);
     EXPECT_EQ(RefusalOf([&] { m.Delete(); }), REFUSAL{});
 
     SeedPaymentLine(5, 10);
-    Index<CIER_NBJOUR>(db).ReadEqual(stored, 5, 10, 1);
+    IndexOf<CIER_NBJOUR>(db).ReadEqual(stored, 5, 10, 1);
     before = PaymentLines();
     EXPECT_EQ(RefusalOf([&] { stored.Delete(); }).code, kNotFound);
     EXPECT_EQ(PaymentLines(), before);
-    Index<CIER_NBJOUR>(db).ReadEqual(stored, 1, 30, 1);
+    IndexOf<CIER_NBJOUR>(db).ReadEqual(stored, 1, 30, 1);
     EXPECT_EQ(RefusalOf([&] { stored.Delete(); }), REFUSAL{});
 }
 

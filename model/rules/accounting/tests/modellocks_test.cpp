@@ -153,16 +153,16 @@ TEST_F(ModelLocks, EachLineHoldsItsOwnerAndLeavesNoLock)
     EXPECT_EQ(Run(CFMODELEG::FILE_NUMBER, [&] { distribution.Write(); }).code, 27701);
 
     CFEMODELERAPPL payment(&db);
-    Index<CIER_NBJOUR>(db).ReadEqual(payment, 1, 0, 1);
+    IndexOf<CIER_NBJOUR>(db).ReadEqual(payment, 1, 0, 1);
     payment.SetER_NbJour(30);
     EXPECT_EQ(Run(CFMODELER::FILE_NUMBER, [&] { payment.Update(); }).code, 0);
 
     CFEMODELEAAPPL occurrence(&db);
-    Index<CIEA_DATE>(db).ReadEqual(occurrence, 1, Date(2026, 3, 1));
+    IndexOf<CIEA_DATE>(db).ReadEqual(occurrence, 1, Date(2026, 3, 1));
     occurrence.SetMA_No(2);
     EXPECT_EQ(Run(CFMODELEA::FILE_NUMBER, [&] { occurrence.Update(); }).code, 27842);
     // Deleting an occurrence holds the occurrence itself.
-    Index<CIEA_DATE>(db).ReadEqual(occurrence, 1, Date(2026, 3, 1));
+    IndexOf<CIEA_DATE>(db).ReadEqual(occurrence, 1, Date(2026, 3, 1));
     EXPECT_EQ(Run(CFEMODELEA::FILE_NUMBER, [&] { occurrence.Delete(); }).code, 0);
 
     CFEBUDGETAPPL line(&db);

@@ -16,8 +16,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kLength = -2619;
 using I = CFINTERBANCAIREAPPL;
 using C = CFCONTACTDAPPL;
 using V = CFENUMLIBRECPTAAPPL;
@@ -30,17 +28,9 @@ protected:
     void SetUp() override
     {
         CNEWBASE::SetUp();
-        General("12000000", 0);
-        General("12000001", 0);
-        General("10000000", 1);
-    }
-    void General(const char* number, short type)
-    {
-        CFCOMPTEG g(&db);
-        g.SetCG_Num(number);
-        g.SetCG_Intitule(number);
-        g.SetCG_Type(type);
-        g.Write();
+        AddAccount("12000000", 0);
+        AddAccount("12000001", 0);
+        AddAccount("10000000", 1);
     }
     F Entry(long no, const char* account)
     {
@@ -212,19 +202,16 @@ TEST_F(SmallFiles, SettersRefuseWithoutStoring)
         {"amount 0.000001", [](I&, C&, F& f) { f.SetEF_Montant(0.000001); }, kCoher, 19719},
         {"type 2", [](I&, C&, F& f) { f.SetEF_Type(2); }, kCoher, 19720},
     };
-    auto image = [](const VodexObjet::CVXRECORD& r) {
-        return std::string(static_cast<const char*>(r.GetImage()), r.GetImageSize());
-    };
     for (const CASE& c : cases) {
         I i(&db);
         C k(&db);
         k.Initialize();
         F f = Entry(1, "12000000");
-        const std::string before = image(i) + image(k) + image(f);
+        const std::string before = ImageOf(i) + ImageOf(k) + ImageOf(f);
         const REFUSAL r = RefusalOf([&] { c.set(i, k, f); });
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.field, c.field) << c.what;
-        EXPECT_EQ(image(i) + image(k) + image(f), before) << c.what;
+        EXPECT_EQ(ImageOf(i) + ImageOf(k) + ImageOf(f), before) << c.what;
     }
     I i(&db);
     i.SetIB_AFB("7");

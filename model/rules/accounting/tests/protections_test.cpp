@@ -41,11 +41,11 @@ protected:
     REFUSAL DeleteUser(const char* name)
     {
         PR u(&db);
-        Index<CIPRCPTA_NOM>(db).ReadEqual(u, name);
+        IndexOf<CIPRCPTA_NOM>(db).ReadEqual(u, name);
         return RefusalOf([&] { u.Delete(); });
     }
-    std::string Users() { return Content(db, CFPROTCPTA::FILE_NUMBER); }
-    std::string Rights() { return Content(db, CFEPROTCPTA::FILE_NUMBER); }
+    std::string Users() { return Snapshot(db, CFPROTCPTA::FILE_NUMBER); }
+    std::string Rights() { return Snapshot(db, CFEPROTCPTA::FILE_NUMBER); }
 
     std::string reserved;
 };
@@ -106,7 +106,7 @@ TEST_F(Utilisateurs, AUserWithRightsAndTheReservedUserAreKept)
     EXPECT_EQ(DeleteUser("Paul"), REFUSAL{});
 
     EP r(&db);
-    Index<CIEPCPTA_NOM>(db).ReadEqual(r, "Marie", 100);
+    IndexOf<CIEPCPTA_NOM>(db).ReadEqual(r, "Marie", 100);
     r.SetEP_Type(2);
     EXPECT_EQ(RefusalOf([&] { r.Update(); }), REFUSAL{});
     EXPECT_EQ(RefusalOf([&] { r.Delete(); }), REFUSAL{});
@@ -115,9 +115,9 @@ TEST_F(Utilisateurs, AUserWithRightsAndTheReservedUserAreKept)
     // A right whose user is gone can be neither rewritten nor deleted.
     SeedRight("Absent", 7);
     const std::string rights = Rights();
-    Index<CIEPCPTA_NOM>(db).ReadEqual(r, "Absent", 7);
+    IndexOf<CIEPCPTA_NOM>(db).ReadEqual(r, "Absent", 7);
     EXPECT_EQ(RefusalOf([&] { r.Update(); }).code, kNotFound);
-    Index<CIEPCPTA_NOM>(db).ReadEqual(r, "Absent", 7);
+    IndexOf<CIEPCPTA_NOM>(db).ReadEqual(r, "Absent", 7);
     EXPECT_EQ(RefusalOf([&] { r.Delete(); }).code, kNotFound);
     EXPECT_EQ(Rights(), rights);
 }

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "vodex/intf/obj.h"
@@ -38,6 +40,18 @@ inline REFUSAL RefusalOf(const std::function<void()>& call)
     return r;
 }
 
+// The call's refusal; a refused call leaves what state() reads as it was.
+inline REFUSAL RefusalKeeping(const std::function<std::string()>& state, const std::function<void()>& call,
+                              const char* what)
+{
+    const std::string before = state();
+    const REFUSAL r = RefusalOf(call);
+    if (r.code) {
+        EXPECT_EQ(state(), before) << what;
+    }
+    return r;
+}
+
 // A text of the tables as the program holds it: code page 1252.
 inline std::string Ansi(const char* utf8)
 {
@@ -56,6 +70,11 @@ inline bool Has(const REFUSAL& r, const char* part)
 template <class I> const I& IndexOf(VodexObjet::CVXDATABASE& db)
 {
     return dynamic_cast<const I&>(db.GetIndex(I::INDEX_NUMBER));
+}
+
+inline std::string ImageOf(const VodexObjet::CVXRECORD& r)
+{
+    return std::string(static_cast<const char*>(r.GetImage()), r.GetImageSize());
 }
 
 // Every record of the file in the order of its first index, image after

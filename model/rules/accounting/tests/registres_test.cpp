@@ -20,8 +20,6 @@ using namespace cptarulestest;
 
 namespace {
 
-const short kCoher = -2621;
-const short kNotFound = -2607;
 using N = CFREGREVISIONAPPL;
 using T = CFREGTAXEAPPL;
 
@@ -36,12 +34,9 @@ protected:
         j.SetJO_Num("ACH");
         j.SetJO_Intitule("Achats");
         j.Write();
-        CFJMOUV m(&db);
-        m.SetJO_Num("ACH");
-        m.SetJM_Date(Date(2026, 4, 1));
-        m.Write();
-        General("44566000", 0);
-        General("44500000", 1);
+        AddPeriod("ACH", Date(2026, 4, 1));
+        AddAccount("44566000", 0);
+        AddAccount("44500000", 1);
         CFCOMPTET t(&db);
         t.SetCT_Num("FOURN1");
         t.SetCT_Intitule("Fournisseur");
@@ -49,14 +44,6 @@ protected:
         Tax("T20");
         Entry(1);
         Entry(3);
-    }
-    void General(const char* number, short type)
-    {
-        CFCOMPTEG g(&db);
-        g.SetCG_Num(number);
-        g.SetCG_Intitule(number);
-        g.SetCG_Type(type);
-        g.Write();
     }
     void Tax(const char* code)
     {
