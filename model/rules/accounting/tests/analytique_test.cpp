@@ -74,17 +74,9 @@ protected:
         e.CopyImageFrom(Entry(piece, journal, norme).GetImage());
         e.Write();
     }
-    template <class F> void Dossier(F change)
-    {
-        CPDOSSIER d(&db);
-        d.Read();
-        change(d);
-        d.Write();
-        db.GetVrac(CPDOSSIER::VRAC_NUMBER).Read();
-    }
     void Ifrs(short gestion, short saisie)
     {
-        Dossier([&](CPDOSSIER& d) {
+        ChangeDossier([&](CPDOSSIER& d) {
             d.SetD_GestionIFRS(gestion);
             d.SetD_SaisieIFRS(saisie);
         });
@@ -199,7 +191,7 @@ TEST_F(Analytic, AJournalInUseIsKept)
     Journal("ANIFRS", 1);
     Journal("LIBRE", 0);
     Seed("P1", "OD", 0);
-    Dossier([](CPDOSSIER& d) {
+    ChangeDossier([](CPDOSSIER& d) {
         d.SetJA_NumAN("AN");
         d.SetJA_NumANIFRS("ANIFRS");
     });
@@ -237,7 +229,7 @@ TEST_F(Analytic, AJournalsReservationFollowsItsEntries)
     Journal("VIDE", 0);
     Seed("P1", "OD", 0);
     Seed("P2", "ODIFRS", 2);
-    Dossier([](CPDOSSIER& d) {
+    ChangeDossier([](CPDOSSIER& d) {
         d.SetJA_NumAN("AN");
         d.SetJA_NumANIFRS("ANIFRS");
     });

@@ -10,6 +10,7 @@
 #include "cpta/f_compteg.h"
 #include "cpta/f_jmouv.h"
 #include "cpta/f_journaux.h"
+#include "cpta/p_dossier.h"
 #include "cptarules/cptadatabase.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/text/dates.h"
@@ -112,6 +113,15 @@ protected:
         j.SetJO_Type(type);
         j.SetJO_IFRS(ifrs);
         j.Write();
+    }
+    // The company record changed, and the base's copy read again.
+    template <class F> void ChangeDossier(F change)
+    {
+        CPTA::CPDOSSIER d(&db);
+        d.Read();
+        change(d);
+        d.Write();
+        db.GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER).Read();
     }
     // The journal's record of the month, which its entries need.
     void AddPeriod(const char* journal, PACKEDDATE month)

@@ -68,14 +68,6 @@ protected:
     }
     void Stored(E& e, long no) { IndexOf<CIEC_ECNO>(db).ReadEqual(e, no); }
     std::string Entries_() { return Snapshot(db, CFECRITUREC::FILE_NUMBER); }
-    template <class F> void Dossier(F change)
-    {
-        CPDOSSIER d(&db);
-        d.Read();
-        change(d);
-        d.Write();
-        db.GetVrac(CPDOSSIER::VRAC_NUMBER).Read();
-    }
 };
 
 TEST_F(Entries, AnEntryIsConsistentInItself)
@@ -217,7 +209,7 @@ TEST_F(Entries, TheStandardAgreesWithTheCompanyAndTheJournal)
     };
     long no = 0;
     for (const CASE& c : cases) {
-        Dossier([&](CPDOSSIER& d) {
+        ChangeDossier([&](CPDOSSIER& d) {
             d.SetD_GestionIFRS(c.gestion);
             d.SetD_SaisieIFRS(c.saisie);
         });

@@ -127,11 +127,7 @@ protected:
     }
     void Ifrs(short gestion)
     {
-        CPDOSSIER d(&db);
-        d.Read();
-        d.SetD_GestionIFRS(gestion);
-        d.Write();
-        db.GetVrac(CPDOSSIER::VRAC_NUMBER).Read();
+        ChangeDossier([&](CPDOSSIER& d) { d.SetD_GestionIFRS(gestion); });
     }
     // Nobody holds a header or an entry: a refused or ended operation let go.
     bool Free()

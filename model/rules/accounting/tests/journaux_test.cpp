@@ -49,14 +49,6 @@ protected:
         Read(j, code);
         return RefusalOf([&] { j.Delete(); });
     }
-    template <class F> void Dossier(F change)
-    {
-        CPDOSSIER d(&db);
-        d.Read();
-        change(d);
-        d.Write();
-        db.GetVrac(CPDOSSIER::VRAC_NUMBER).Read();
-    }
 };
 
 TEST_F(Journals, TheTypeDecidesTheAccountAndOptions)
@@ -154,7 +146,7 @@ TEST_F(Journals, AnIfrsJournalNeedsTheCompanyToManageIfrs)
     EXPECT_EQ(r.code, 28968);
     EXPECT_TRUE(Has(r, "OD")) << r.text;
 
-    Dossier([](CPDOSSIER& d) { d.SetD_GestionIFRS(1); });
+    ChangeDossier([](CPDOSSIER& d) { d.SetD_GestionIFRS(1); });
     Read(j, "OD");
     j.SetJO_IFRS(1);
     EXPECT_EQ(RefusalOf([&] { j.Update(); }).code, 0);
@@ -162,7 +154,7 @@ TEST_F(Journals, AnIfrsJournalNeedsTheCompanyToManageIfrs)
 
 TEST_F(Journals, SwitchingIfrsFollowsTheJournalsEntries)
 {
-    Dossier([](CPDOSSIER& d) {
+    ChangeDossier([](CPDOSSIER& d) {
         d.SetD_GestionIFRS(1);
         d.SetJO_NumAN("AN");
         d.SetJO_NumANIFRS("ANI");
@@ -211,7 +203,7 @@ TEST_F(Journals, SwitchingIfrsFollowsTheJournalsEntries)
         }
     }
     // With IFRS entry allowed, a journal leaves IFRS whatever it holds.
-    Dossier([](CPDOSSIER& d) { d.SetD_SaisieIFRS(1); });
+    ChangeDossier([](CPDOSSIER& d) { d.SetD_SaisieIFRS(1); });
     J j(&db);
     Read(j, "IF1");
     j.SetJO_IFRS(0);
@@ -237,10 +229,11 @@ TEST_F(Journals, WhatKeepsAJournal)
          },
          27807},
         {"supplier discount journal", "ESF",
-         [&] { Dossier([](CPDOSSIER& d) { d.SetJO_NumRapproEscFr("ESF"); }); }, 28907},
-        {"carry-forward journal", "RAN", [&] { Dossier([](CPDOSSIER& d) { d.SetJO_NumAN("RAN"); }); }, 27808},
+         [&] { ChangeDossier([](CPDOSSIER& d) { d.SetJO_NumRapproEscFr("ESF"); }); }, 28907},
+        {"carry-forward journal", "RAN", [&] { ChangeDossier([](CPDOSSIER& d) { d.SetJO_NumAN("RAN"); }); },
+         27808},
         {"IFRS carry-forward journal", "RANI",
-         [&] { Dossier([](CPDOSSIER& d) { d.SetJO_NumANIFRS("RANI"); }); }, 28955},
+         [&] { ChangeDossier([](CPDOSSIER& d) { d.SetJO_NumANIFRS("RANI"); }); }, 28955},
         {"bank account", "BQE",
          [&] {
              CFEBANQUE a(&db);
