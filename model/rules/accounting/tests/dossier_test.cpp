@@ -24,9 +24,9 @@ using namespace cptarulestest;
 
 namespace {
 
-short Field(short low)
+unsigned short Field(unsigned short low)
 {
-    return static_cast<short>(0x1200 | low);
+    return static_cast<unsigned short>(0x1200 | low);
 }
 
 struct YEARS {
@@ -187,9 +187,11 @@ TEST_F(Dossier, SettersRefuseWithTheirCodeAndFieldAndKeepTheValue)
         EXPECT_EQ(CPTA_RAISED(c.set(dossier())), c.expected) << c.what;
         std::vector<unsigned char> after(dossier().GetImageSize());
         dossier().CopyImageTo(after.data());
-        if (c.expected.code != 0) EXPECT_EQ(before, after) << c.what << ": the refused value was stored";
-        if (c.expected.code == 0 && c.changes)
+        if (c.expected.code != 0) {
+            EXPECT_EQ(before, after) << c.what << ": the refused value was stored";
+        } else if (c.changes) {
             EXPECT_NE(before, after) << c.what << ": the value was not stored";
+        }
     }
 }
 
