@@ -67,7 +67,9 @@ TEST(ShortLists, RepeatsAreFoundAndTheListIsSortedToItsFirstZero)
     for (const CASE& c : cases) {
         std::vector<short> v = c.in;
         EXPECT_EQ(CheckShortListUnique(v.data()), c.unique) << ::testing::PrintToString(c.in);
-        if (c.unique) EXPECT_EQ(v, c.out);
+        if (c.unique) {
+            EXPECT_EQ(v, c.out);
+        }
     }
 }
 

@@ -64,7 +64,8 @@ protected:
 TEST_F(Help, HtmlHelpByExtensionWinHelpOtherwise)
 {
     HelpSetFile("Aide.CHM");
-    HELPINFO none{sizeof(HELPINFO)}, topic{sizeof(HELPINFO)};
+    HELPINFO none{}, topic{};
+    none.cbSize = topic.cbSize = sizeof(HELPINFO);
     topic.dwContextId = 42;
     EXPECT_EQ(1u, HelpContents()); // no help window came back
     HtmlAnswer = frame;

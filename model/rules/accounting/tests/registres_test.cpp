@@ -214,7 +214,9 @@ TEST_F(Registers, ANotesPeriodRunsForward)
         const REFUSAL r = RefusalOf([&] { n.Write(); });
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.field, 0) << c.what;
-        if (c.code) EXPECT_EQ(Notes(), before) << c.what;
+        if (c.code) {
+            EXPECT_EQ(Notes(), before) << c.what;
+        }
     }
 }
 

@@ -435,7 +435,9 @@ TEST_F(AboDocuments, SettersRefuseWithTheTableTextAndKeepTheValue)
         RAISED raised = RaisedBy(k.set);
         EXPECT_EQ(raised.code, k.code) << k.what;
         EXPECT_EQ(raised.field, k.field) << k.what;
-        if (k.code == C) EXPECT_EQ(raised.text, FieldText()) << k.what;
+        if (k.code == C) {
+            EXPECT_EQ(raised.text, FieldText()) << k.what;
+        }
     }
     EXPECT_EQ(h.GetAE_Period(), 0);
     EXPECT_STREQ(h.GetCG_Num(), "");

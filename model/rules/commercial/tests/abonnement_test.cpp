@@ -360,7 +360,9 @@ TEST_F(Subscriptions, SettersRefuseWithTheTableTextAndKeepTheValue)
         RAISED r = RaisedBy(k.set);
         EXPECT_EQ(r.code, k.code) << k.what;
         EXPECT_EQ(r.field, k.field) << k.what;
-        if (k.code == C) EXPECT_EQ(r.text, FieldText()) << k.what;
+        if (k.code == C) {
+            EXPECT_EQ(r.text, FieldText()) << k.what;
+        }
     }
     EXPECT_EQ(a.GetAB_Type(), 0);
     EXPECT_EQ(a.GetAB_JourTbGen(2), 0);

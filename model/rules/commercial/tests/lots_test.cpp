@@ -126,7 +126,9 @@ TEST_F(Lots, AFifoLotAgreesWithItsItemDepotAndLines)
         RAISED raised = RaisedBy([&] { r.Write(); });
         EXPECT_EQ(raised.code, c.code) << c.what;
         EXPECT_EQ(raised.field, c.field) << c.what;
-        if (c.code > 0) EXPECT_FALSE(raised.text.empty()) << c.what;
+        if (c.code > 0) {
+            EXPECT_FALSE(raised.text.empty()) << c.what;
+        }
     }
     EXPECT_EQ(Count(F::FILE_NUMBER), 0u);
     F entry(&db), exit(&db), ranged(&db);

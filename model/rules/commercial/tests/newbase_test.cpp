@@ -75,7 +75,9 @@ TEST_F(NewBase, HasOneAdministratorWithAnEmptyPasswordAndNoOtherRecord)
     EXPECT_STREQ(user.GetPR_Nom(), "<Administrateur>");
     EXPECT_STREQ(user.GetPR_Pwd(), "");
     for (short f = 0; f < db.GetNbFile(); ++f)
-        if (f != 43) EXPECT_EQ(db.GetFile(f).GetNbElem(), 0u) << "file " << f;
+        if (f != 43) {
+            EXPECT_EQ(db.GetFile(f).GetNbElem(), 0u) << "file " << f;
+        }
 }
 
 TEST_F(NewBase, NoParameterRecordCanBeDeleted)

@@ -38,7 +38,9 @@ TEST_F(ReadByKey, AFamilyOfAnyTypeIsFoundByItsExactCodeOnly)
         EXPECT_EQ(db.ReadFamille(c.code, c.type), c.found) << c.code << " " << c.type;
         CIAL::CFFAMILLE f(&db);
         EXPECT_EQ(db.ReadFamille(c.code, c.type, &f), c.found) << c.code << " " << c.type;
-        if (c.found) EXPECT_STREQ(f.GetFA_CodeFamille(), c.code);
+        if (c.found) {
+            EXPECT_STREQ(f.GetFA_CodeFamille(), c.code);
+        }
     }
 }
 

@@ -105,7 +105,9 @@ TEST(SetterTests, EachTestAcceptsAndRefusesAtItsBounds)
     for (const CASE& c : cases) {
         RAISED r = RaisedBy(c.call);
         EXPECT_EQ(r.code != 0, c.refused) << c.what;
-        if (c.refused) EXPECT_TRUE(RefusedOn(r, 1)) << c.what;
+        if (c.refused) {
+            EXPECT_TRUE(RefusedOn(r, 1)) << c.what;
+        }
     }
 }
 

@@ -151,7 +151,9 @@ TEST_F(Tickets, ALineFitsItsTicketItemAndRanges)
         RAISED raised = RaisedBy([&] { l.Write(); });
         EXPECT_EQ(raised.code, c.code) << c.what;
         EXPECT_EQ(raised.field, c.field) << c.what;
-        if (c.code > 0) EXPECT_FALSE(raised.text.empty()) << c.what;
+        if (c.code > 0) {
+            EXPECT_FALSE(raised.text.empty()) << c.what;
+        }
     }
     EXPECT_EQ(Count(L::FILE_NUMBER), 0u);
 

@@ -188,7 +188,9 @@ TEST_F(SearchFields, NewValueOfAListFieldIsThePositionChosenInItsPop)
         SendMessageA(w, GXM_SEARCHREPLACEFIELD, 0, 0);
         EXPECT_EQ(!c.items.empty(), Visible(w, IDC_REPLACECHOICE)) << c.field;
         EXPECT_EQ(c.items.empty(), Visible(w, IDC_REPLACEVALUE)) << c.field;
-        if (!c.items.empty()) EXPECT_EQ(c.items, Items(Item(w, IDC_REPLACECHOICE)));
+        if (!c.items.empty()) {
+            EXPECT_EQ(c.items, Items(Item(w, IDC_REPLACECHOICE)));
+        }
     }
 
     // "Administration" for every client: the preview replaces by position 2.
