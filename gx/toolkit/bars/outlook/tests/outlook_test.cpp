@@ -16,8 +16,10 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/bars/outlook.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/ids.h"
+#include "gxtk/settings/settings.h"
 #include "gxtk/window/winlock.h"
 
 using namespace outb;
@@ -943,3 +945,25 @@ TEST_F(OutbTest, FrameLaysOutTheApplicationsBarBesideTheDesk)
 }
 
 } // namespace
+
+TEST_F(OutbTest, TheFrameWithAPaletteAndTheBar)
+{
+    PaletteLoad("Software\\GxTests\\Outb\\Palettes");
+    HWND bar = OutbCreate(kKey, GetModuleHandleA(nullptr), kLayout);
+    ASSERT_TRUE(bar);
+    HWND palette = PaletteCreate(9940);
+    ASSERT_TRUE(palette);
+    PaletteSetDefaultDocked(palette);
+    DockBarShow(palette, TRUE);
+    OutbSelectGroup(bar, 0);
+    gxtest::Pump(100);
+    PALETTEINFO e{};
+    ASSERT_GE(PaletteFind(palette, &e), 0);
+    EXPECT_EQ(0, e.bar) << "docked on the top bar";
+    EXPECT_TRUE(OutbIsShown());
+    EXPECT_FALSE(gxtest::Shot(frame, "frame-palette-outlook").empty());
+    DestroyWindow(palette);
+    DestroyWindow(OutbGetSplitter());
+    DestroyWindow(bar);
+    ModLayoutFrame(frame, -1, -1, -1, -1, -1);
+}
