@@ -95,11 +95,12 @@ endfunction()
 #                     [VRAC_BASE template VRAC_BASE_HEADER header])
 #
 # The application class of every file and parameter record of a set
-# (tools/vdxdesc/vdxappl.py): those without a hand-written header
-# dir/p/<f_|p_><name>appl.h are generated empty into the build tree, and
-# <CODE>APPL::CreateRecord and CreateVrac (p/applfactory.h) create each
-# number's class. The hand-written folder comes first on the include path;
-# adding a header there configures again and its generated twin goes.
+# (tools/vdxdesc/vdxappl.py): each has its header p/<f_|p_><name>appl.h in
+# the build tree, the empty class, or the include of the header of dir/p
+# that defines the class with its rules; <CODE>APPL::CreateRecord and
+# CreateVrac (p/applfactory.h) create each number's class. The hand-written
+# folder comes first on the include path; the headers are generated again
+# when one of its headers changes.
 set(VX_VDXAPPL ${CMAKE_CURRENT_LIST_DIR}/../tools/vdxdesc/vdxappl.py)
 
 function(vx_add_appl_classes target schema)
@@ -110,11 +111,7 @@ function(vx_add_appl_classes target schema)
     if(AC_VRAC_BASE)
         list(APPEND args --vrac-base ${AC_VRAC_BASE} --vrac-base-header ${AC_VRAC_BASE_HEADER})
     endif()
-    file(GLOB ruled CONFIGURE_DEPENDS ${AC_RULES}/${AC_PREFIX}/?_*appl.h)
-    list(SORT ruled)
-    # Rewritten only when the set of hand-written classes changes, which
-    # then generates again.
-    file(CONFIGURE OUTPUT ${gendir}/ruled.txt CONTENT "${ruled}\n")
+    file(GLOB written CONFIGURE_DEPENDS ${AC_RULES}/${AC_PREFIX}/*.h)
     execute_process(
         COMMAND ${Python3_EXECUTABLE} ${VX_VDXAPPL} ${schema_abs} --outdir ${gendir} ${args} --list
         OUTPUT_VARIABLE listed
@@ -129,7 +126,7 @@ function(vx_add_appl_classes target schema)
     add_custom_command(
         OUTPUT ${outputs}
         COMMAND ${Python3_EXECUTABLE} ${VX_VDXAPPL} ${schema_abs} --outdir ${gendir} ${args}
-        DEPENDS ${schema_abs} ${VX_VDXAPPL} ${VX_VDXCLASS} ${VX_VDXDESC} ${gendir}/ruled.txt
+        DEPENDS ${schema_abs} ${VX_VDXAPPL} ${VX_VDXCLASS} ${VX_VDXDESC} ${written}
         COMMENT "Generating the application classes of ${schema}"
         VERBATIM)
     target_sources(${target} PRIVATE ${outputs})

@@ -200,9 +200,9 @@ class Generation(unittest.TestCase):
 
 
 class ApplicationClasses(unittest.TestCase):
-    """vdxappl.py: an empty class per file and parameter record, except where
-    a hand-written header of the same name stands, which the factory then
-    includes; a class that got its rules leaves the generated folder."""
+    """vdxappl.py: every file and parameter record has its header, the empty
+    class, or one include of the hand-written header that defines the class,
+    found by the class it defines whatever that header's name."""
 
     def run_appl(self, schema, out, rules, *extra):
         import vdxappl
@@ -224,15 +224,35 @@ class ApplicationClasses(unittest.TestCase):
                              ["applfactory.cpp", "applfactory.h", "f_ligneappl.h", "p_reglageappl.h"])
             self.assertIn("class CPREGLAGEAPPL : public VB<ABCD::CPREGLAGE>", read(gen, "p_reglageappl.h"))
             self.assertIn("class CFLIGNEAPPL : public ABCD::CFLIGNE", read(gen, "f_ligneappl.h"))
-            open(os.path.join(rules, "abrules", "f_ligneappl.h"), "w").close()
+            # One written header defines two classes; a forward declaration
+            # defines none.
+            with open(os.path.join(rules, "abrules", "lines.h"), "w", encoding="utf-8") as fh:
+                fh.write("class CPREGLAGEAPPL;\nclass CFLIGNEAPPL\n    : public ABCD::CFLIGNE {\n};\n")
             listed = self.run_appl(schema, out, rules, "--list")
-            self.assertNotIn("abrules/f_ligneappl.h", listed)
+            self.assertIn("abrules/f_ligneappl.h", listed)
             self.run_appl(schema, out, rules)
-            self.assertNotIn("f_ligneappl.h", os.listdir(gen))
+            self.assertIn('#include "abrules/lines.h"', read(gen, "f_ligneappl.h"))
+            self.assertNotIn("class CFLIGNEAPPL", read(gen, "f_ligneappl.h"))
+            self.assertIn("class CPREGLAGEAPPL : public ABCD::CPREGLAGE", read(gen, "p_reglageappl.h"))
             cpp = read(gen, "applfactory.cpp")
             self.assertIn('#include "abrules/f_ligneappl.h"', cpp)
             self.assertIn("return VxRec::New<CFLIGNEAPPL>(database);", cpp)
             self.assertIn("namespace ABCDAPPL {", cpp)
+
+    def test_a_class_defined_twice_is_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            schema = os.path.join(d, "s.vdx")
+            with open(schema, "w", encoding="utf-8") as fh:
+                fh.write(SMALL)
+            rules = os.path.join(d, "rules")
+            os.makedirs(os.path.join(rules, "abrules"))
+            for name in ("a.h", "b.h"):
+                with open(os.path.join(rules, "abrules", name), "w", encoding="utf-8") as fh:
+                    fh.write("class CFLIGNEAPPL {\n};\n")
+            import vdxappl
+            with contextlib.redirect_stderr(io.StringIO()):
+                self.assertEqual(vdxappl.main([schema, "--outdir", os.path.join(d, "gen"), "--prefix", "abrules",
+                                               "--rules", rules]), 1)
 
 
 if __name__ == "__main__":

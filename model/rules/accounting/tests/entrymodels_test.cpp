@@ -17,7 +17,7 @@
 #include "cpta/f_pieceg_indexes.h"
 #include "cpta/p_dossier.h"
 #include "cpta/p_lettrage.h"
-#include "cptarules/f_pieceappl.h"
+#include "cptarules/entrymodels.h"
 #include "cptarules_test_util.h"
 #include "refusal_test_util.h"
 

@@ -1,4 +1,6 @@
 // Entry models: headers, general lines and analytic lines.
+#include "cptarules/entrymodels.h"
+
 #include <cstring>
 #include <string>
 
@@ -17,7 +19,6 @@
 #include "cpta/p_dossier.h"
 #include "cpta/p_lettrage.h"
 #include "cptarule.h"
-#include "cptarules/f_pieceappl.h"
 #include "gxtk/text/dates.h"
 #include "gxtk/text/realnum.h"
 #include "gxtk/text/textcheck.h"

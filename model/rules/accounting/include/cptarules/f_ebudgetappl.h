@@ -1,4 +1,0 @@
-// Budget lines sit with their budget.
-#pragma once
-
-#include "cptarules/f_budgetappl.h"

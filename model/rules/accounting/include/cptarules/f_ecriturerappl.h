@@ -1,4 +1,0 @@
-// Analytic entries and enumerations sit with the analytic journals.
-#pragma once
-
-#include "cptarules/f_journauxaappl.h"

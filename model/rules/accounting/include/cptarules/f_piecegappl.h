@@ -1,4 +1,0 @@
-// Model lines sit with their header.
-#pragma once
-
-#include "cptarules/f_pieceappl.h"
