@@ -13,6 +13,7 @@
 
 #include "gxtest/boxwatch.h"
 #include "gxtest/gui.h"
+#include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/commands/cmdstate.h"
@@ -44,7 +45,7 @@ inline short CALLBACK Quiet(short, short, short, short, int32_t, short, uint32_t
 }
 
 // A step of a modal dialog: true when done, false to be run again later.
-using Step = std::function<bool(HWND dialog)>;
+using Step = gxtest::ModalSteps::Step;
 
 class RightsTest : public ToolkitTest {
 protected:
@@ -84,12 +85,10 @@ protected:
         ASSERT_EQ(0, CmdLoad(nullptr, kCmdTable));
         Empty(kUserFile, kUserIndex);
         Empty(kRightsFile, kRightsIndex);
-        Current = this;
     }
     void TearDown() override
     {
         ToolkitTest::TearDown();
-        Current = nullptr;
         ProtTerm();
         CmdFreeAll();
         HMENU menu = GetMenu(frame);
@@ -152,15 +151,8 @@ protected:
     // thread with that caption. run's result.
     int RunModal(const char* caption, std::vector<Step> steps, const std::function<int()>& run)
     {
-        Steps = std::move(steps);
-        Next = 0;
-        Ticks = 0;
-        Caption = caption;
-        UINT_PTR timer = SetTimer(nullptr, 0, 50, Tick);
-        int result = run();
-        KillTimer(nullptr, timer);
-        EXPECT_EQ(Steps.size(), Next) << "every step ran";
-        Steps.clear();
+        int result = 0;
+        gxtest::ModalSteps(caption).Run(std::move(steps), [&] { result = run(); });
         return result;
     }
     // No message box of this process is shown.
@@ -172,33 +164,6 @@ protected:
     static inline short Base = -1;
     static inline short DbError = 0;
     static inline std::string Path;
-    static inline RightsTest* Current = nullptr;
-
-private:
-    static void TickWork(UINT_PTR id)
-    {
-        if (!Current) return;
-        HWND dlg = FindWindowA("GxDialog", Current->Caption.c_str());
-        if (++Current->Ticks > 300) { // never hang the run
-            if (dlg) PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-            KillTimer(nullptr, id);
-            return;
-        }
-        // A step that pumps (a screenshot, a box) must not run the next one inside it.
-        static bool running = false;
-        if (running || !dlg || !IsWindowVisible(dlg) || Current->Next >= Current->Steps.size()) return;
-        running = true;
-        if (Current->Steps[Current->Next](dlg)) ++Current->Next;
-        running = false;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
-    {
-        GxProcGuard("RightsTest::Tick", [&] { TickWork(id); });
-    }
-    std::vector<Step> Steps;
-    size_t Next = 0;
-    int Ticks = 0;
-    std::string Caption;
 };
 
 } // namespace rightstest

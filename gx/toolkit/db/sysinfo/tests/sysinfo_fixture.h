@@ -14,6 +14,7 @@
 
 #include "gxtest/boxwatch.h"
 #include "gxtest/gui.h"
+#include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/db/sysinfo/sysconf.h"
@@ -29,7 +30,7 @@ constexpr short kOwn = 1;
 constexpr const char* kOwnName = "Poste 1";
 
 // A step of a modal dialog: true when done, false to be run again later.
-using Step = std::function<bool(HWND dialog)>;
+using Step = gxtest::ModalSteps::Step;
 
 struct NOTE {
     short base, kind, user;
@@ -56,7 +57,6 @@ protected:
         ASSERT_EQ(0, DbError);
         ASSERT_EQ(0, SysConfInit());
         Notes.clear();
-        Current = this;
         ASSERT_TRUE(GetModuleHandleA("vodexpipe.dll")) << "the engine started the recording back-end";
         ResetBackEnd();
     }
@@ -65,7 +65,6 @@ protected:
         ToolkitTest::TearDown();
         CloseAll();
         SysConfTerm();
-        Current = nullptr;
     }
 
     static std::string Folder()
@@ -170,15 +169,8 @@ protected:
     // thread with that caption. run's result.
     template <class R> R RunModal(const char* caption, std::vector<Step> steps, const std::function<R()>& run)
     {
-        Steps = std::move(steps);
-        Next = 0;
-        Ticks = 0;
-        Caption = caption;
-        UINT_PTR timer = SetTimer(nullptr, 0, 50, Tick);
-        R result = run();
-        KillTimer(nullptr, timer);
-        EXPECT_EQ(Steps.size(), Next) << "every step ran";
-        Steps.clear();
+        R result{};
+        gxtest::ModalSteps(caption).Run(std::move(steps), [&] { result = run(); });
         return result;
     }
     static HWND Dialog(const char* caption)
@@ -189,7 +181,6 @@ protected:
 
     static inline short DbError = 0;
     static inline std::vector<NOTE> Notes;
-    static inline SysInfoTest* Current = nullptr;
     std::vector<std::pair<short, std::string>> Bases;
 
 private:
@@ -203,29 +194,6 @@ private:
         GxProcGuard("EngineProc", [&] { UserNotify(message, base, value, Frame); });
         return 0;
     }
-    static void TickWork(UINT_PTR id)
-    {
-        if (!Current) return;
-        HWND dlg = FindWindowA("GxDialog", Current->Caption.c_str());
-        if (++Current->Ticks > 300) { // never hang the run
-            if (dlg) PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-            KillTimer(nullptr, id);
-            return;
-        }
-        static bool running = false;
-        if (running || !dlg || !IsWindowVisible(dlg) || Current->Next >= Current->Steps.size()) return;
-        running = true;
-        if (Current->Steps[Current->Next](dlg)) ++Current->Next;
-        running = false;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
-    {
-        GxProcGuard("SysInfoTest::Tick", [&] { TickWork(id); });
-    }
-    std::vector<Step> Steps;
-    size_t Next = 0;
-    int Ticks = 0;
-    std::string Caption;
 };
 
 } // namespace sysinfotest
