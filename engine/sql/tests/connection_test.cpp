@@ -268,7 +268,8 @@ TEST_F(Connection, ALostServerReadsAsAClosedConnection)
     EXPECT_NE(code, 0);
     EXPECT_EQ(m_retries.waits, 0) << "not retried";
     EXPECT_FALSE(m_conn.IsOpen());
-    EXPECT_GE(m_conn.GetErrors().Count(), 1);
+    std::string state = FirstState(m_conn);
+    EXPECT_TRUE(state.compare(0, 2, "08") == 0 || state == "57P01") << state;
     TRANSLATED t = Translate(m_conn, code);
     EXPECT_EQ(t.raised, VodexCore::VXERR_SQL);
     EXPECT_FALSE(t.shown.empty());
