@@ -274,3 +274,35 @@ TEST_F(Connection, ALostServerReadsAsAClosedConnection)
     EXPECT_EQ(t.raised, VodexCore::VXERR_SQL);
     EXPECT_FALSE(t.shown.empty());
 }
+
+TEST_F(Connection, TheColumnsSchemaIsRestrictedByTheNamesGiven)
+{
+    Exec("CREATE TABLE f_article (ar_ref varchar(19), ar_prix double precision)");
+    Exec("CREATE TABLE f_famille (fa_code varchar(11))");
+    CADORECORDSET rs = m_conn.OpenColumnsSchema(nullptr, nullptr, "F_ARTICLE", nullptr);
+    std::string seen;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        char name[64];
+        short type = 0;
+        CADOFIELDS f = rs.GetFields();
+        f.GetItemByName("COLUMN_NAME").GetText(name, sizeof name);
+        f.GetItemByName("DATA_TYPE").GetShort(&type);
+        seen += std::string(name) + ":" + std::to_string(type) + ";";
+    }
+    EXPECT_EQ(seen, "ar_ref:200;ar_prix:5;") << "only the table named, compared without case";
+    rs = m_conn.OpenSchema(20);
+    int tables = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) ++tables;
+    EXPECT_EQ(tables, 2);
+    EXPECT_THROW(m_conn.OpenSchema(99), GXCore::FAILINFO);
+}
+
+TEST_F(Connection, TheCommandTimeOutEndsAStatementAsTheServerOneDoes)
+{
+    m_conn.SetCommandTimeout(1);
+    m_conn.SetRetryCancelDelay(0);
+    m_retries.cancel = 1;
+    EXPECT_EQ(m_conn.Execute("SELECT pg_sleep(4)", ADO_KIND_TEXT), static_cast<short>(ADO_E_TIMEOUT & 0xFFFF));
+    m_conn.SetCommandTimeout(0);
+    EXPECT_EQ(Scalar("SELECT 5"), "5");
+}
