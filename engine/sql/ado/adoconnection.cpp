@@ -17,6 +17,7 @@ namespace Ado {
 CONNOBJ::~CONNOBJ()
 {
     if (dbc != SQL_NULL_HDBC) {
+        if (open && level > 0) SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
         if (open) SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     }
@@ -29,6 +30,11 @@ namespace {
 
 void Disconnect(CONNOBJ& c)
 {
+    // ODBC refuses to disconnect inside a transaction: it ends rolled back.
+    if (c.open && c.level > 0) {
+        SQLEndTran(SQL_HANDLE_DBC, c.dbc, SQL_ROLLBACK);
+        SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
     if (c.open) SQLDisconnect(c.dbc);
     c.open = false;
     c.lost = false;

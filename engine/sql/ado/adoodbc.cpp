@@ -494,7 +494,8 @@ void RunStatement(CONNOBJ& conn, const std::string& sql, const std::vector<std::
     st.Check(r);
     if (rows) {
         ReadRows(st, *rows);
-        rows->open = true;
+        // A statement that returns no rows gives a closed recordset.
+        rows->open = !rows->columns.empty();
         rows->pos = 0;
     }
     // The statements after the first of a text report their failures here.

@@ -302,7 +302,29 @@ TEST_F(Connection, TheCommandTimeOutEndsAStatementAsTheServerOneDoes)
     m_conn.SetCommandTimeout(1);
     m_conn.SetRetryCancelDelay(0);
     m_retries.cancel = 1;
-    EXPECT_EQ(m_conn.Execute("SELECT pg_sleep(4)", ADO_KIND_TEXT), static_cast<short>(ADO_E_TIMEOUT & 0xFFFF));
+    EXPECT_EQ(m_conn.Execute("SELECT pg_sleep(4)", ADO_KIND_TEXT),
+              static_cast<short>(ADO_E_TIMEOUT & 0xFFFF));
     m_conn.SetCommandTimeout(0);
     EXPECT_EQ(Scalar("SELECT 5"), "5");
+}
+
+TEST_F(Connection, AStatementWithoutRowsGivesAClosedRecordsetAndClosingEndsATransaction)
+{
+    Exec("CREATE TABLE t (id integer)");
+    CADORECORDSET rows;
+    ASSERT_EQ(m_conn.Execute("INSERT INTO t VALUES (1)", ADO_KIND_TEXT, &rows), 0);
+    EXPECT_EQ(rows.IsOpenFlag(), 0);
+    EXPECT_TRUE(rows.IsEOF());
+
+    ASSERT_EQ(m_conn.BeginTrans(), 1);
+    Exec("INSERT INTO t VALUES (2)");
+    m_conn.SetDefaultDatabase(m_db.c_str());
+    EXPECT_EQ(m_conn.GetTransLevel(), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM t"), "1") << "the open transaction ended rolled back";
+    ASSERT_EQ(m_conn.BeginTrans(), 1);
+    Exec("INSERT INTO t VALUES (3)");
+    m_conn.Close();
+    EXPECT_FALSE(m_conn.IsOpen());
+    CADOCONNECTION again = Connect();
+    EXPECT_EQ(Scalar(again, "SELECT count(*) FROM t"), "1");
 }

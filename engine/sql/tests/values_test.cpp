@@ -350,6 +350,8 @@ TEST_F(Values, ProcedureOutputsAreTheColumnsOfItsFirstRow)
     cmd.SetActiveConnection(m_conn);
     cmd.SetText("vx_split");
     cmd.SetKind(ADO_KIND_PROCEDURE);
+    cmd.SetKind(2);
+    EXPECT_EQ(cmd.GetCommandType(), 4) << "an unknown kind changes nothing";
     CADOPARAMETER a, t, twice, upper;
     cmd.CreateLongParameter(21, a, "a");
     cmd.CreateTextParameter("abc", t, "t");
