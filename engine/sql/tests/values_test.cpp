@@ -6,6 +6,7 @@
 
 #include "pgtest.h"
 #include "vodex/sql/sqlconv.h"
+#include "vodex/sql/sqlvalues.h"
 
 using namespace sqltest;
 
@@ -419,4 +420,79 @@ TEST_F(Values, TextReadsStopAtTheCallersBuffer)
     char big[600];
     EXPECT_EQ(e.GetDescription(big, sizeof big, 511), 0);
     EXPECT_EQ(std::string(big), std::string(511, 'e'));
+}
+
+TEST(SqlTypes, EngineAndAdoTypes)
+{
+    struct {
+        bool companion;
+        short type, length, ado;
+        int32_t size;
+    } cases[] = {{false, 1, 2, 2, 0},     {false, 19, 4, 3, 0},    {false, 3, 2, 135, 0},
+                 {false, 14, 4, 135, 0},  {false, 4, 20, 129, 20}, {false, 5, 1, 16, 0},
+                 {false, 5, 20, 128, 20}, {false, 6, 4, 131, 0},   {false, 10, 300, 129, 300},
+                 {false, 11, 0, 0, 0},    {false, 15, 6, 129, 9},  {false, 16, 257, 129, 255},
+                 {false, 9, 36, 129, 35}, {true, 9, 36, 128, 36}};
+    for (const auto& c : cases) {
+        short ado = -1;
+        int32_t size = -1;
+        GetAdoDataType(c.companion, c.type, c.length, &ado, &size);
+        EXPECT_EQ(ado, c.ado) << c.type;
+        EXPECT_EQ(size, c.size) << c.type;
+    }
+    struct {
+        short ado;
+        int32_t size;
+        short type, length;
+    } back[] = {{2, 0, 1, 0},   {3, 0, 2, 0},    {5, 0, 7, 0},   {131, 0, 7, 0},
+                {7, 0, 3, 0},   {135, 0, 3, 0},  {16, 0, 5, 1},  {129, 35, 9, 36},
+                {200, 7, 9, 8}, {134, 0, 15, 0}, {204, 9, -1, 0}};
+    for (const auto& c : back) {
+        short type = 0, length = -1;
+        GetEngineTypeFromAdo(c.ado, c.size, &type, &length);
+        EXPECT_EQ(type, c.type) << c.ado;
+        EXPECT_EQ(length, c.length) << c.ado;
+    }
+}
+
+TEST_F(Values, ColumnValuesIntoARecordImage)
+{
+    CADORECORDSET rows;
+    ASSERT_EQ(m_conn.Execute("SELECT 'abc'::varchar(300) AS t, 1.1::real AS r, 'xy'::char(4) AS c, "
+                             "'000421203'::char(9) AS h, 'z'::varchar(20) AS s",
+                             ADO_KIND_TEXT, &rows),
+              0);
+    CADOFIELDS f = rows.GetFields();
+    unsigned char image[400];
+    std::memset(image, 0xEE, sizeof image);
+    CADOFIELD t = f.GetItemByName("t");
+    ReadColumnValue(10, 300, t, image);
+    unsigned short count = 0;
+    std::memcpy(&count, image, 2);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::memcmp(image + 2, "abc", 3), 0);
+    EXPECT_EQ(image[5], 0xEE) << "no terminator";
+
+    CADOFIELD r = f.GetItemByName("r");
+    ReadColumnValue(6, 4, r, image);
+    float fl = 0;
+    std::memcpy(&fl, image, 4);
+    EXPECT_EQ(fl, 1.1f) << "the nearest 4-byte real";
+
+    std::memset(image, 0xEE, sizeof image);
+    CADOFIELD c = f.GetItemByName("c");
+    ReadColumnValue(4, 4, c, image);
+    EXPECT_EQ(std::memcmp(image, "xy  ", 4), 0);
+    EXPECT_EQ(image[4], 0xEE);
+
+    CADOFIELD h = f.GetItemByName("h");
+    ReadColumnValue(15, 6, h, image);
+    GXTIME time;
+    std::memcpy(&time, image, sizeof time);
+    EXPECT_EQ(time.nHour, 42);
+    EXPECT_EQ(time.nSecond, 3);
+
+    CADOFIELD s = f.GetItemByName("s");
+    ReadColumnValue(9, 21, s, image);
+    EXPECT_STREQ(reinterpret_cast<char*>(image), "z");
 }
