@@ -132,7 +132,10 @@ void CADOCONNECTION::SetDefaultDatabase(const char* name)
     Raise([&] {
         CONNOBJ& c = Need(m_obj);
         if (!c.open) ThrowHr(ADO_E_CLOSED);
-        Connect(c, WithDatabase(c.connection, name ? name : ""));
+        // The name goes into the connection text: one that could end its
+        // key or add another is refused.
+        if (!name || !*name || std::strpbrk(name, ";{}=")) ThrowHr(E_INVALIDARG);
+        Connect(c, WithDatabase(c.connection, name));
     });
 }
 

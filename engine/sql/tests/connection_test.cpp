@@ -256,6 +256,7 @@ TEST_F(Connection, ANewDatabaseIsANewConnection)
     m_conn.SetDefaultDatabase(m_db.c_str());
     EXPECT_EQ(Scalar("SELECT current_database()"), m_db);
     EXPECT_EQ(Scalar("SELECT count(*) FROM HERE"), "0") << "unquoted names fold to lower case";
+    EXPECT_THROW(m_conn.SetDefaultDatabase("x;UID=other"), GXCore::FAILINFO) << "no key smuggled in";
 }
 
 TEST_F(Connection, ALostServerReadsAsAClosedConnection)
