@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cial/f_article.h"
+#include "gxcore/failinfo.h"
 #include "gxtk/text/dates.h"
 #include "gxtk/text/realnum.h"
 #include "storeengine.h"
@@ -12,6 +13,11 @@
 using CIAL::CFARTICLE;
 
 namespace ItemStore {
+
+void Check(short code)
+{
+    if (Failed(code)) GXCore::ThrowFail(code);
+}
 
 unsigned short Today()
 {
@@ -127,7 +133,7 @@ short ModifyArticle(void* article, uint16_t* counter)
     SAVEDACCESS saved;
     if (!saved.Held()) return NO_CONTEXT;
     const short base = Base();
-    ITEMFILELOCK lock;
+    FILELOCK lock;
     if (lock.Code()) return lock.Code();
 
     uint32_t marker = 0;

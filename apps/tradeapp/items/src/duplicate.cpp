@@ -29,21 +29,12 @@ using namespace ItemStore;
 namespace {
 
 constexpr short MODE_INSERT = 2;
-constexpr short MODE_NEXT = 8;
-constexpr short MODE_EQUAL_OR_GREATER = 12;
 constexpr short NOTICE_INSERTED = 4;
 constexpr short SCOPE_ALL_STATIONS = 3;
 // Every sub-file record begins with its item's reference.
 constexpr size_t REF_SIZE = CIAL::CFARTICLE::Len::AR_Ref;
-constexpr size_t LARGEST_SUBRECORD = 512;
-static_assert(CIAL::CFARTCOMPO::IMAGE_SIZE <= LARGEST_SUBRECORD &&
-                  CIAL::CFARTFOURNISS::IMAGE_SIZE <= LARGEST_SUBRECORD,
+static_assert(CIAL::CFARTCOMPO::IMAGE_SIZE <= LARGEST_ROW && CIAL::CFARTFOURNISS::IMAGE_SIZE <= LARGEST_ROW,
               "the largest sub-file records fit the copy's buffer");
-
-void Check(short code)
-{
-    if (Failed(code)) GXCore::ThrowFail(code);
-}
 
 void Clear(unsigned char* row, size_t offset, size_t width)
 {
@@ -175,24 +166,24 @@ const SUBFILE SUBFILES[] = {
 void CopyRows(const SUBFILE& sub, const char* copy, const char* source, COPYSTATE& state)
 {
     const short base = Base();
-    unsigned char row[LARGEST_SUBRECORD] = {};
+    unsigned char row[LARGEST_ROW] = {};
     std::memcpy(row, source, std::strlen(source) + 1);
-    Check(VX_Acces(base, MODE_EQUAL_OR_GREATER, sub.index, row));
-    while (VX_GetFI(base, sub.file) == 0 &&
-           std::strncmp(reinterpret_cast<char*>(row), source, REF_SIZE) == 0) {
-        uint32_t marker = 0;
-        Check(VX_GetRecordPos(base, sub.file, &marker));
-        const int32_t old = sub.after ? NumberAt(row, sub.numberAt) : 0;
-        std::memset(row, 0, REF_SIZE);
-        std::memcpy(row, copy, std::strlen(copy) + 1);
-        if (sub.before) sub.before(row, state);
-        Check(VX_Acces(base, MODE_INSERT, sub.file, row));
-        if (sub.after) sub.after(row, old, state);
-        // Back on the source row, not read: the next one follows it.
-        Check(VX_SetRecordPos(base, sub.index, marker, nullptr));
-        std::memset(row, 0, sub.size);
-        Check(VX_Acces(base, MODE_NEXT, sub.index, row));
-    }
+    WalkIndex(
+        sub.index, sub.file, row,
+        [&] { return std::strncmp(reinterpret_cast<char*>(row), source, REF_SIZE) == 0; },
+        [&] {
+            uint32_t marker = 0;
+            Check(VX_GetRecordPos(base, sub.file, &marker));
+            const int32_t old = sub.after ? NumberAt(row, sub.numberAt) : 0;
+            std::memset(row, 0, REF_SIZE);
+            std::memcpy(row, copy, std::strlen(copy) + 1);
+            if (sub.before) sub.before(row, state);
+            Check(VX_Acces(base, MODE_INSERT, sub.file, row));
+            if (sub.after) sub.after(row, old, state);
+            // Back on the source row, not read: the next one follows it.
+            Check(VX_SetRecordPos(base, sub.index, marker, nullptr));
+            std::memset(row, 0, sub.size);
+        });
 }
 
 } // namespace

@@ -14,6 +14,8 @@ constexpr short INDEX_IAR_REF = 21;
 // Exclusive lock mode, and the engine's answer when it gives no context.
 constexpr short LOCK_EXCLUSIVE = 1;
 constexpr short NO_CONTEXT = -100;
+// A buffer for any row of the item's sub-files and of the document lines.
+constexpr size_t LARGEST_ROW = 1024;
 
 short Base();
 
@@ -38,21 +40,43 @@ private:
     HGLOBAL m_block;
 };
 
-class ITEMFILELOCK {
+// The exclusive lock of a file for a scope; Code() is 0 or the refusal.
+class FILELOCK {
 public:
-    ITEMFILELOCK() : m_code(VX_LockFile(Base(), FILE_ARTICLE, LOCK_EXCLUSIVE)) {}
-    ~ITEMFILELOCK()
+    explicit FILELOCK(short file = FILE_ARTICLE)
+        : m_file(file), m_code(VX_LockFile(Base(), file, LOCK_EXCLUSIVE))
+    {
+    }
+    ~FILELOCK()
     {
         // Nothing to do about a failed unlock on the way out.
-        if (!Failed(m_code)) VX_UnLockFile(Base(), FILE_ARTICLE, LOCK_EXCLUSIVE);
+        if (!Failed(m_code)) VX_UnLockFile(Base(), m_file, LOCK_EXCLUSIVE);
     }
-    ITEMFILELOCK(const ITEMFILELOCK&) = delete;
-    ITEMFILELOCK& operator=(const ITEMFILELOCK&) = delete;
+    FILELOCK(const FILELOCK&) = delete;
+    FILELOCK& operator=(const FILELOCK&) = delete;
     short Code() const { return Failed(m_code) ? m_code : 0; }
 
 private:
+    short m_file;
     short m_code;
 };
+
+// Raises an engine failure (codes 0 and 1 pass).
+void Check(short code);
+
+// Reads `file` through `index` from the key in `row` on (first key equal or
+// greater, then next), calling `each` while the end is not reached and
+// `same` holds for the record read into `row`. Raises engine failures.
+template <class SAME, class EACH> void WalkIndex(short index, short file, void* row, SAME same, EACH each)
+{
+    constexpr short MODE_NEXT = 8, MODE_EQUAL_OR_GREATER = 12;
+    const short base = Base();
+    Check(VX_Acces(base, MODE_EQUAL_OR_GREATER, index, row));
+    while (VX_GetFI(base, file) == 0 && same()) {
+        each();
+        Check(VX_Acces(base, MODE_NEXT, index, row));
+    }
+}
 
 // Today's packed date (the last representable day from 2028 on).
 unsigned short Today();

@@ -55,7 +55,7 @@ bool GamStockKeyChanged(const void* stored, const void* given)
 
 short WriteAndTouch(short file, short mode, void* record)
 {
-    ITEMFILELOCK lock;
+    FILELOCK lock;
     if (lock.Code()) return lock.Code();
     const short code = VX_Acces(Base(), mode, file, record);
     if (Failed(code)) return code;
@@ -67,7 +67,7 @@ short WriteAndTouch(short file, short mode, void* record)
 template <size_t SIZE>
 short RewriteStock(short file, short index, void* record, bool (*changed)(const void*, const void*))
 {
-    ITEMFILELOCK lock;
+    FILELOCK lock;
     if (lock.Code()) return lock.Code();
     const short base = Base();
     uint32_t marker = 0;

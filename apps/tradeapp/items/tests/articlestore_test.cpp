@@ -11,37 +11,25 @@
 #include "cial/f_artstock.h"
 #include "cial/f_artstock_indexes.h"
 #include "cial/f_gamstock.h"
-#include "gxtk/text/dates.h"
-#include "itembase_test_util.h"
+#include "itemstore_fixture.h"
 #include "tradeitems/articlestore.h"
-#include "tradestate/databases.h"
 
-using namespace rulestest;
 using CIAL::CFARTICLE;
 
 namespace {
 
 constexpr short F_ARTICLE = 11;
 
-PACKEDDATE Today()
-{
-    PACKEDDATE d = 0;
-    DateToday(&d, nullptr);
-    return d;
-}
-
-class ArticleStore : public ITEMBASE {
+class ArticleStore : public itemtest::STOREBASE {
 protected:
     void SetUp() override
     {
-        ITEMBASE::SetUp();
+        STOREBASE::SetUp();
         if (HasFatalFailure()) return;
-        CommercialDbHandle = db.GetRef();
-        AddFamille("FAM");
         AddArticle("ART1", [](CFARTICLE& a) { a.SetAR_DateModif(Yesterday()); });
         AddArticle("ART2", [](CFARTICLE& a) { a.SetAR_DateModif(Yesterday()); });
         vxmodeltest::Notices().clear();
-        ResetJournal();
+        rulestest::ResetJournal();
     }
     static PACKEDDATE Yesterday() { return DateAddDays(Today(), -1); }
 
@@ -53,14 +41,7 @@ protected:
         Read(a, ref);
         return a.GetAR_DateModif();
     }
-    // The change notices of file 11 since the last call.
-    size_t ItemNotices()
-    {
-        size_t n = 0;
-        for (const auto& m : vxmodeltest::Notices()) n += m.file == F_ARTICLE && m.message == 5;
-        vxmodeltest::Notices().clear();
-        return n;
-    }
+    size_t ItemNotices() { return NoticesOf(F_ARTICLE, 5); }
 };
 
 } // namespace

@@ -12,24 +12,12 @@
 #include "cial/f_condition_indexes.h"
 #include "cial/f_tarifcond_indexes.h"
 #include "gxtk/text/dates.h"
-#include "itembase_test_util.h"
+#include "itemstore_fixture.h"
 #include "tradeitems/duplicate.h"
-#include "tradestate/databases.h"
-
-using namespace rulestest;
 
 namespace {
 
-class Duplication : public ITEMBASE {
-protected:
-    void SetUp() override
-    {
-        ITEMBASE::SetUp();
-        if (HasFatalFailure()) return;
-        CommercialDbHandle = db.GetRef();
-        AddFamille("FAM");
-    }
-};
+class Duplication : public itemtest::STOREBASE {};
 
 } // namespace
 
@@ -108,9 +96,7 @@ TEST_F(Duplication, RowsAreCopiedWithNewNumbersAndWithoutReferencesOrStock)
     vxmodeltest::Notices().clear();
     const uint32_t marker = InsertDuplicatedArticle(article.GetImage(), "SRC", source);
     EXPECT_NE(marker, 0u);
-    size_t inserted = 0;
-    for (const auto& m : vxmodeltest::Notices()) inserted += m.file == 11 && m.message == 4;
-    EXPECT_EQ(inserted, 1u);
+    EXPECT_EQ(NoticesOf(11, 4), 1u);
 
     CIAL::CFARTICLE copy(&db);
     CIAL::CIAR_REF(&db).ReadEqual(copy, "COPY");
@@ -118,9 +104,7 @@ TEST_F(Duplication, RowsAreCopiedWithNewNumbersAndWithoutReferencesOrStock)
     EXPECT_STREQ(copy.GetAR_Photo(), "");
     EXPECT_STREQ(copy.GetAR_CodeBarre(), "");
     EXPECT_EQ(copy.GetAR_Transfere(), 0);
-    PACKEDDATE today = 0;
-    DateToday(&today, nullptr);
-    EXPECT_EQ(copy.GetAR_DateCreation(), today);
+    EXPECT_EQ(copy.GetAR_DateCreation(), Today());
 
     EXPECT_EQ(Count(12), rangesBefore + 2);
     CIAL::CFARTGAMME newBlue(&db);
