@@ -193,7 +193,8 @@ TEST_F(Accounting, AFiscalYearIsWrittenUnderTheSettingsLock)
     PACKEDDATE start;
     std::memcpy(&start, CptaDossierTable + D::Off::D_DebutExo + 2, 2);
     EXPECT_EQ(start, DateMake(1, 1, 2026));
-    // The record is taken for modification: held elsewhere, it is not written.
+    // The record is taken for modification: held by another station, it is
+    // not written. (A single-user base lets its own station lock it again.)
     ASSERT_EQ(VX_LockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO), 0);
     const short refused = SetExercice(DateMake(1, 1, 2027), DateMake(31, 12, 2027), 2);
     VX_UnLockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO);
