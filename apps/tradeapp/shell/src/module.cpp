@@ -31,8 +31,6 @@
 #include "vodex/files/vxfile.h"
 #include "vodex/intf/vodexintf.h"
 
-int32_t ScheduledRunFlag = 0;
-
 namespace {
 
 // The selection windows' host catalogue number.
