@@ -1,0 +1,59 @@
+// What the module, the main window and the commands ask of the company
+// file, the preferences, the workspace and the status bar, which live beside
+// them in this library. Those parts fill their entries once at start-up
+// (ShellSetHooks, before Run); a null entry means the service is not there:
+// its commands stay disabled and its step of start-up or shutdown is skipped.
+#pragma once
+
+#include <windows.h>
+
+#include "gxtk/records.h"
+
+// Preferences the shell reads when a command or a timer runs.
+enum SHELLPREF : int {
+    SHELLPREF_POLLSECONDS,   // engine polling interval, seconds (default 5)
+    SHELLPREF_ASSISTED,      // assisted mode (default 0)
+    SHELLPREF_LARGEBUTTONS,  // large tool-bar buttons (default 0)
+    SHELLPREF_CONFIRMDELETE, // deletion confirmation: 2 asks question 2037 (default 0)
+    SHELLPREF_KEEPOPEN,      // keep the company open when a companion starts (default 0)
+    SHELLPREF_LISTDEFAULT,   // sixth option: 1 makes 152 the lists' default item (default 0)
+    SHELLPREF_SEPARATEWINDOW // screen requests open separate windows (default 0)
+};
+
+struct SHELLHOOKS {
+    // State of the company.
+    bool (*commercialOpen)();
+    short (*commercialBase)(); // CommercialDbHandle
+    short (*accountingBase)(); // AccountingDbHandle, -1 when none
+    // Commands 33025, 33026 and the closing of the company (true when closed).
+    void (*newCompanyFile)();
+    void (*openCompanyFile)();
+    bool (*closeCompany)();
+    // Preferences: loaded at start, saved at the end, dialog of command 33795.
+    void (*loadPreferences)();
+    void (*savePreferences)();
+    void (*preferencesDialog)();
+    long (*preference)(SHELLPREF which);
+    void (*setPreference)(SHELLPREF which, long value);
+    // A parameter record changed by another station (message 1527).
+    void (*vracChanged)(short base, short record, const void* image);
+    // The command line's files and options (message 1034).
+    void (*openCommandLine)(const FILELIST* files);
+    // The workspace file, written by the quit test while a company is open.
+    void (*writeWorkspace)();
+    // The status bar's parts laid out for the main window's width.
+    void (*layoutStatusBar)(HWND mainWindow);
+    // The status bar's count text (empty clears it) and record display.
+    void (*setCountText)(const char* text);
+    void (*setRecordDisplay)(LRESULT answer);
+};
+
+// The hooks are copied; null entries keep their defaults.
+void ShellSetHooks(const SHELLHOOKS& hooks) noexcept;
+const SHELLHOOKS& ShellHooks() noexcept;
+
+// Helpers over the hooks, with the defaults of a shell alone.
+bool ShellCommercialOpen() noexcept;
+short ShellCommercialBase() noexcept;
+short ShellAccountingBase() noexcept;
+long ShellPref(SHELLPREF which) noexcept;
