@@ -26,8 +26,10 @@ function(trade_add_library name)
         target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         add_dependencies(${name}_tests traderes)
     endif()
+    # A window test program carries the toolkit's resources through its own
+    # script (tests/ui/*.rc), as every program does.
     file(GLOB uitests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/ui/*_test.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/ui/*.rc ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
     list(FILTER uitests EXCLUDE REGEX "/support/.*_test\\.cpp$")
     if(uitests)
         vx_add_test(${name}_ui_tests SOURCES ${uitests} LIBS ${name} gxtestlib ${T_TEST_LIBS} WINDOWS)
