@@ -127,7 +127,9 @@ int Run(int argc, char** argv)
         WaitForSingleObject(stop, INFINITE);
     else
         Sleep(INFINITE);
-    // The connections' threads end with the process: nothing is kept.
+    // The connections' threads end with the process: nothing is kept, and
+    // the bases are closed first.
+    if (serving) serving->Shutdown();
     fflush(nullptr);
     ExitProcess(scripted && !scripted->Ok() ? 1 : 0);
 }

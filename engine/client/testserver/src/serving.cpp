@@ -2,6 +2,7 @@
 // one thread per connection.
 #include "serving.h"
 
+#include "gxcore/boundary.h"
 #include "listener.h"
 #include "servsession.h"
 #include "vodex/core/localimpl.h"
@@ -17,6 +18,14 @@ CSERVING::CSERVING(CSERVERLOG& log, std::string root) : m_log(log), m_state(new 
 }
 
 CSERVING::~CSERVING() = default;
+
+void CSERVING::Shutdown()
+{
+    // The mutex stays held: no connection reaches the engine again.
+    m_state->lock.lock();
+    for (auto& b : m_state->bases) GXCore::Boundary([&] { b.second->vx->Ferme(); });
+    m_state->bases.clear();
+}
 
 void CSERVING::Arrive(std::unique_ptr<CWIRECONN> conn)
 {

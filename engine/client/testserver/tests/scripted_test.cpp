@@ -163,3 +163,30 @@ TEST(Scripted, BadScriptIsRefused)
     EXPECT_EQ(bad, 2);
     EXPECT_FALSE(ParseScript("reply 9\n", steps, &bad));
 }
+
+TEST(Scripted, ABusyPipeIsWaitedForUntilAnInstanceIsFree)
+{
+    SERVEROPTIONS o;
+    o.pipe = VxWireTest::UniquePipeName();
+    o.pipeInstances = 1;
+    CSCRIPT s;
+    s.Expect(29).Reply(29, 0, {1}).Accept().Expect(29).Reply(29, 0, {2});
+    CWIRESERVER srv;
+    ASSERT_TRUE(srv.StartScripted(s, o));
+    CRAWCLIENT a;
+    ASSERT_TRUE(a.ConnectPipe(srv.PipeName()));
+    HANDLE b = CreateFileA(srv.PipeName().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    EXPECT_EQ(b, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PIPE_BUSY));
+    uint16_t op;
+    BYTES p;
+    ASSERT_TRUE(a.Send(MakeRequest(29, {})));
+    ASSERT_TRUE(a.ReadRecord(op, p));
+    a.Close(); // the instance comes back
+    CRAWCLIENT c;
+    ASSERT_TRUE(c.ConnectPipe(srv.PipeName()));
+    ASSERT_TRUE(c.Send(MakeRequest(29, {})));
+    ASSERT_TRUE(c.ReadRecord(op, p));
+    EXPECT_EQ(p, (BYTES{0, 0, 0, 2}));
+}

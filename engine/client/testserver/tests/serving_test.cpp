@@ -262,5 +262,58 @@ TEST_P(ServingTest, SecondStationCannotTakeABaseOpenedForOneUser)
     EXPECT_EQ(b.Open(base, 0), 0); // free again once closed
 }
 
+TEST_P(ServingTest, WritesVracsAndAnExtractionsSubscriptions)
+{
+    CSTATION a;
+    ASSERT_TRUE(a.Connect(srv, Pipe()));
+    ASSERT_EQ(a.Open(base, 0), 0);
+
+    BYTES rec = base.records[0];
+    rec[base.codeOffset + 2] = '9';
+    rec[base.codeOffset + 3] = '9';
+    BYTES p = a.Call(13, {FILE_FAMILLE, rec});
+    ASSERT_EQ(CRAWCLIENT::Status(p), 0);
+    WIREFIELDS w = CSTATION::Fields(13, p);
+    EXPECT_EQ(w.tail, rec); // the record as stored comes back
+    BYTES key(rec.begin() + base.codeOffset, rec.begin() + base.codeOffset + base.codeLen);
+    key.insert(key.end(), rec.begin() + base.typeOffset, rec.begin() + base.typeOffset + 2);
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(8, {INDEX_FACODE, key})), 0);
+    p = a.Call(15, {FILE_FAMILLE, w.B(0)});
+    EXPECT_EQ(CRAWCLIENT::Status(p), 0);
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(8, {INDEX_FACODE, key})), 1);
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(13, {FILE_FAMILLE, BYTES(3, 0)})), -2430); // not a record of the file
+
+    const BYTES data = {'D', 'u', 'p', 'o', 'n', 't'};
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(6, {0, int64_t(data.size()), data})), 0);
+    p = a.Call(5, {0, int64_t(data.size())});
+    EXPECT_EQ(BYTES(p.begin() + 2, p.end()), data);
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(78, {0})), 0);
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(78, {1})), 1);
+
+    // An extraction of two files: one subscription record each after 99.
+    const BYTES site = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    ASSERT_EQ(CRAWCLIENT::Status(a.Call(85, {site, TextField("Paris", 256)})), 0);
+    ASSERT_EQ(CRAWCLIENT::Status(a.Call(87, {1, site, 5})), 0);
+    ASSERT_EQ(CRAWCLIENT::Status(a.Call(87, {2, site, 6})), 0);
+    ASSERT_EQ(CRAWCLIENT::Status(a.Call(98, {site, 2, BYTES{0, 1, 0, 2}})), 0);
+    p = a.Call(99, {0});
+    ASSERT_EQ(CRAWCLIENT::Status(p), 0);
+    ASSERT_EQ(p.size(), 2u + 16);
+    EXPECT_EQ(GetBE16(p.data() + 2), GetBE16(p.data() + 10)); // the site's reference
+    EXPECT_EQ(GetBE16(p.data() + 8), 1u);                     // file 1
+    EXPECT_EQ(GetBE16(p.data() + 16), 2u);                    // file 2
+    EXPECT_EQ(GetBE32(p.data() + 4), GetBE32(p.data() + 12));
+    EXPECT_FALSE(a.c.Waiting(100));
+}
+
+TEST_P(ServingTest, StoppingLeavesTheBaseClosed)
+{
+    CSTATION a;
+    ASSERT_TRUE(a.Connect(srv, Pipe()));
+    ASSERT_EQ(a.Open(base, 0), 0);
+    srv.Stop(); // with the base still open on the server
+    EXPECT_TRUE(ReopenLocally(base));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, ServingTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Pipe" : "Tcp"; });
