@@ -187,7 +187,7 @@ void CSESSION::Open(const WIREFIELDS& f)
     USERENTRY& me = m_state.users[m_user];
     me.base = base;
     me.single = mode != 0;
-    BYTES out = MakeReply(OP_OPEN, 0, {mode, base->vx->GetCreatMode(), 0});
+    BYTES out = MakeReply(OP_OPEN, 0, {mode, base->vx->ReadCreatMode(), 0});
     BYTES stream = DescriptionStream(*base->vx);
     out.insert(out.end(), stream.begin(), stream.end());
     Send(out);

@@ -180,7 +180,7 @@ bool CWIRESERVER::Start(const std::string& mode, const SERVEROPTIONS& opts, cons
     if (opts.pipeInstances > 0) cmd += " --pipe-instances " + std::to_string(opts.pipeInstances);
     std::string ready = "VxWireReady" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run);
     std::string stop = "VxWireStop" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run);
-    cmd += " --ready " + ready + " --stop " + stop;
+    cmd += " --ready " + ready + " --stop " + stop + " --parent " + std::to_string(GetCurrentProcessId());
 
     HANDLE readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
     m_stop = CreateEventA(nullptr, TRUE, FALSE, stop.c_str());
