@@ -306,6 +306,49 @@ TEST_P(ServingTest, WritesVracsAndAnExtractionsSubscriptions)
     EXPECT_FALSE(a.c.Waiting(100));
 }
 
+TEST_P(ServingTest, LinksTemporaryFilesAndAuxDescriptions)
+{
+    CSTATION a;
+    ASSERT_TRUE(a.Connect(srv, Pipe()));
+    ASSERT_EQ(a.Open(base, 0), 0);
+
+    // The link creator travels in native order both ways.
+    ASSERT_EQ(CRAWCLIENT::Status(a.Call(74, {0x43505441, TextField("C:\\compta\\cpta.vdr", 260)})), 0);
+    EXPECT_EQ(CSTATION::Fields(76, a.Call(76, {})).U16(0), 1u);
+    BYTES p = a.Call(77, {0});
+    ASSERT_EQ(CRAWCLIENT::Status(p), 0);
+    EXPECT_EQ(BYTES(p.begin() + 2, p.begin() + 6), (BYTES{0x41, 0x54, 0x50, 0x43}));
+    EXPECT_EQ(CSTATION::Fields(77, p).Text(1), "C:\\compta\\cpta.vdr");
+    p = a.Call(75, {0x43505441});
+    EXPECT_EQ(CSTATION::Fields(75, p).Text(0), "C:\\compta\\cpta.vdr");
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(75, {0x11111111})), 1);
+
+    // A temporary file: its numbers, a record in it, gone with DisposeFile.
+    BYTES idx(66, 0); // one index of one part: the short integer at offset 2
+    idx[3] = 2;
+    idx[4] = 2;
+    idx[5] = base.typeKeyType;
+    p = a.Call(44, {8, 1, idx});
+    ASSERT_EQ(CRAWCLIENT::Status(p), 0) << ToHex(p);
+    WIREFIELDS t = CSTATION::Fields(44, p);
+    const uint16_t file = t.U16(1), index = GetBE16(t.B(0).data());
+    EXPECT_NE(file & 0x8000, 0);
+    EXPECT_NE(index & 0x8000, 0);
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(13, {file, BYTES{0, 0, 0, 7, 1, 2, 3, 4}})), 0);
+    EXPECT_EQ(CSTATION::Fields(21, a.Call(21, {file, 0})).U32(0), 1u);
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(45, {file})), 0);
+    EXPECT_NE(CRAWCLIENT::Status(a.Call(21, {file, 0})), 0);
+
+    // A change of aux fields answers with the base's new aux tables.
+    BYTES def = EncodeFields("u16 u16 u16 t32", {8, 7, 1, TextField("Remise", 32)});
+    p = a.Call(54, {FILE_FAMILLE, 1, def});
+    ASSERT_EQ(CRAWCLIENT::Status(p), 0) << ToHex(p);
+    EXPECT_EQ(GetBE16(p.data() + 2), 1u);
+    EXPECT_EQ(p.size(), 4u + 2 * 4 + 16 * 48);
+    EXPECT_EQ(GetBE16(p.data() + 4 + 4 * FILE_FAMILLE + 2), 1u); // the file's count
+    EXPECT_FALSE(a.c.Waiting(100));
+}
+
 TEST_P(ServingTest, StoppingLeavesTheBaseClosed)
 {
     CSTATION a;
