@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "descstream.h"
 #include "gxcore/boundary.h"
 #include "listener.h"
 #include "scripted.h"
@@ -89,6 +90,7 @@ int Run(int argc, char** argv)
     }
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 2;
+    StartLocalEngine();
     static CSERVERLOG log;
     if (!log.Open(a.log)) return 2;
 

@@ -7,6 +7,8 @@
 // converted on the way in and out; site names come as the client sends them.
 #include <cstring>
 
+#include "descstream.h"
+#include "gxcore/boundary.h"
 #include "gxcore/convert.h"
 #include "servsession.h"
 #include "vodex/core/vodexerr.h"
@@ -297,8 +299,11 @@ bool CSESSION::Descs(uint16_t op, const WIREFIELDS& f)
             v.SynchroEndExtraction(abandon);
             if (abandon) return 0;
             for (short file : files) {
+                // A file without a subscription (none kept for it) is sent as never replicated.
+                int32_t stamp = -1;
+                GXCore::Boundary([&] { stamp = v.GetAbonnementLastReplication(file, site); });
                 PutBE16(records, uint16_t(ref));
-                PutBE32(records, uint32_t(v.GetAbonnementLastReplication(file, site)));
+                PutBE32(records, uint32_t(stamp));
                 PutBE16(records, uint16_t(file));
             }
             return 0;

@@ -37,8 +37,6 @@ private:
 
     void Connect(const WIREFIELDS& f);
     void Open(const WIREFIELDS& f);
-    BYTES DescriptionStream(VX& vx);
-    BYTES AuxRecords(VX& vx);
     void Close();
     void NewIndex(const WIREFIELDS& f);
     void Lock(uint16_t op, LOCKWHAT what, const WIREFIELDS& f);

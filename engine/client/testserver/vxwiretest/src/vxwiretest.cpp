@@ -120,6 +120,12 @@ CSCRIPT& CSCRIPT::SendSplit(const BYTES& bytes, const std::vector<size_t>& cuts,
     return Send(BYTES(bytes.begin() + long(from), bytes.end()));
 }
 
+CSCRIPT& CSCRIPT::OpenReply(const std::string& path, uint16_t mode)
+{
+    m_text += "open " + std::to_string(mode) + " " + path + "\n";
+    return *this;
+}
+
 CSCRIPT& CSCRIPT::Delay(int ms)
 {
     m_text += "delay " + std::to_string(ms) + "\n";

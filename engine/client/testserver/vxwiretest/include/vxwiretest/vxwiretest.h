@@ -50,6 +50,9 @@ public:
     CSCRIPT& Reply(uint16_t op, int16_t status, const std::vector<WIREVALUE>& values = {});
     // The same record written in pieces: cut after each of the given offsets.
     CSCRIPT& SendSplit(const BYTES& bytes, const std::vector<size_t>& cuts, int delayMs = 0);
+    // The reply to an open request with the description stream of the local
+    // base at `path` (a Windows path), as the serving mode sends it.
+    CSCRIPT& OpenReply(const std::string& path, uint16_t mode = 0);
     CSCRIPT& Delay(int ms);
     CSCRIPT& Close();
     // The connect exchange most scripts start with: expect 1, answer user.
