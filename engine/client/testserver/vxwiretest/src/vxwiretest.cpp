@@ -220,9 +220,14 @@ WIRELOG CWIRESERVER::Log() const
 
 bool CWIRESERVER::WaitDone(DWORD ms) const
 {
+    return WaitFor([](const WIRELOG& log) { return log.done; }, ms);
+}
+
+bool CWIRESERVER::WaitFor(const std::function<bool(const WIRELOG&)>& until, DWORD ms) const
+{
     DWORD start = GetTickCount();
     for (;;) {
-        if (Log().done) return true;
+        if (until(Log())) return true;
         if (GetTickCount() - start >= ms) return false;
         Sleep(20);
     }

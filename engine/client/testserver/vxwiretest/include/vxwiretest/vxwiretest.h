@@ -11,13 +11,16 @@
 //   VxWire::WIRELOG log = srv.Stop();
 //   EXPECT_EQ(log.Count(42), 1u);
 //
-// The server keeps no state across runs. The default pipe name is the one
-// the pipe back-end connects to for a local base (\\.\PIPE\Vodex\Server): a
-// test program using it holds the ctest resource lock "vodex_pipe", since
-// one wineserver serves all the tests running at once.
+// A test program links vxwiretest and depends on the vxwireserver target so
+// that the server is built beside it. The server keeps no state across
+// runs. The default pipe name is the one the pipe back-end connects to for
+// a local base (\\.\PIPE\Vodex\Server): a test program using it holds the
+// ctest resource lock "vodex_pipe", since one wineserver serves all the
+// tests running at once.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,8 @@ public:
     WIRELOG Log() const;
     // Waits until the script ran to its end and its last connection closed.
     bool WaitDone(DWORD ms = 20000) const;
+    // Waits until what arrived satisfies `until` (e.g. a request came).
+    bool WaitFor(const std::function<bool(const WIRELOG&)>& until, DWORD ms = 20000) const;
     // Stops the server (a no-op when not started) and returns what arrived.
     WIRELOG Stop();
     // The server's exit code after Stop (0: every expectation met).
