@@ -15,8 +15,6 @@ using namespace VodexCore;
 
 namespace {
 
-constexpr int16_t BADREQUEST = VXERR_BADFUNCTION; // a payload that does not fit its opcode
-
 std::string Upper(std::string s)
 {
     for (char& c : s) c = char(toupper(static_cast<unsigned char>(c)));
@@ -75,6 +73,11 @@ void CSESSION::Run()
     m_state.users.erase(m_user);
 }
 
+void CSESSION::Breach(uint16_t op, const char* where)
+{
+    m_log.Line("mismatch " + std::to_string(m_user) + " request " + std::to_string(op) + " " + where);
+}
+
 bool CSESSION::Send(const BYTES& bytes)
 {
     if (!m_lost && !m_conn.Write(bytes)) m_lost = true;
@@ -109,7 +112,7 @@ bool CSESSION::Handle(uint16_t op, const BYTES& payload)
     if (op == OP_CANCEL) return true;
     if (!o) return Status(op, VXERR_SERVERNOTIMPL);
     WIREFIELDS f = DecodeFields(o->request, payload.data(), payload.size());
-    if (!f.complete || (!LayoutHasTail(o->request) && !f.tail.empty())) return Status(op, BADREQUEST);
+    if (!f.complete || (!LayoutHasTail(o->request) && !f.tail.empty())) return Status(op, SERV_BADREQUEST);
     switch (op) {
     case OP_CONNECT:
         Connect(f);
@@ -124,7 +127,7 @@ bool CSESSION::Handle(uint16_t op, const BYTES& payload)
         Close();
         return Status(op, 0);
     case OP_INDEXANSWER: // only inside an index creation
-        return Status(op, BADREQUEST);
+        return Status(op, SERV_BADREQUEST);
     case OP_NEWINDEX:
         NewIndex(f);
         return !m_lost;

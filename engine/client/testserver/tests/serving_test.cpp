@@ -77,11 +77,6 @@ protected:
 
 int ServingTest::s_runs = 0;
 
-BYTES Marker(const WIREFIELDS& f, size_t i)
-{
-    return f.B(i);
-}
-
 } // namespace
 
 TEST_P(ServingTest, OpenStreamsTheDescriptionThenAnswersReads)
@@ -103,12 +98,12 @@ TEST_P(ServingTest, OpenStreamsTheDescriptionThenAnswersReads)
     EXPECT_EQ(CRAWCLIENT::Status(p), 0);
     EXPECT_EQ(f.U16(0), 0u);
     EXPECT_EQ(f.tail, base.records[0]);
-    BYTES mark = Marker(f, 1);
+    BYTES mark = f.B(1);
     for (size_t i = 1; i < base.records.size(); ++i) {
         p = a.Call(12, {INDEX_FACODE, 1, mark});
         f = CSTATION::Fields(12, p);
         EXPECT_EQ(f.tail, base.records[i]) << i;
-        mark = Marker(f, 1);
+        mark = f.B(1);
     }
     p = a.Call(12, {INDEX_FACODE, 0, mark});
     EXPECT_EQ(CRAWCLIENT::Status(p), 1);
@@ -244,6 +239,9 @@ TEST_P(ServingTest, IndexStreamOffersRecordsAndTakesTheAcceptedOnes)
     const uint16_t gone = CSTATION::Fields(25, p).U16(0);
     p = a.Reply();
     EXPECT_EQ(p.size(), 14u); // no record without a filter
+    // Another request inside the stream is refused and recorded; the stream waits on.
+    EXPECT_EQ(CRAWCLIENT::Status(a.Call(29, {})), -2500);
+    EXPECT_EQ(srv.Log().mismatches.size(), 1u);
     ASSERT_TRUE(a.c.Send(MakeRequest(41, {gone, 0, 1})));
     EXPECT_NE(CSTATION::Fields(41, a.Reply()).U16(0), 0u);
     EXPECT_FALSE(a.c.Waiting(150));
