@@ -162,6 +162,88 @@ TEST_P(ServingTest, ALockMakesTheOtherStationWaitUntilFreedOrCancelled)
     EXPECT_EQ(CRAWCLIENT::Status(a.Call(30, {FILE_FAMILLE, 2})), 0);
 }
 
+TEST_P(ServingTest, LockTableRules)
+{
+    CSTATION a, b;
+    ASSERT_TRUE(a.Connect(srv, Pipe(), "anne"));
+    ASSERT_TRUE(b.Connect(srv, Pipe(), "bruno"));
+    ASSERT_EQ(a.Open(base, 0), 0);
+    ASSERT_EQ(b.Open(base, 0), 0);
+    struct LOCK {
+        uint16_t op; // 30 file, 32 record, 34 vrac
+        int16_t number;
+        uint32_t pos;
+    };
+    struct CASE {
+        LOCK held, asked;
+        bool waits;
+    } cases[] = {
+        {{30, 1, 0}, {32, 1, 40}, true},   // a record of a locked file
+        {{32, 1, 40}, {30, 1, 0}, true},   // the file of a locked record
+        {{32, 1, 40}, {32, 1, 40}, true},  // the same record
+        {{32, 1, 40}, {32, 1, 41}, false}, // another record
+        {{30, 1, 0}, {30, 0, 0}, false},   // another file
+        {{34, 0, 0}, {34, 0, 0}, true},    // the same vrac
+        {{34, 0, 0}, {34, 1, 0}, false},   // another vrac
+        {{30, 0, 0}, {34, 0, 0}, false},   // a vrac is no file
+    };
+    auto lock = [](CSTATION& s, const LOCK& l) {
+        return CRAWCLIENT::Status(l.op == 32 ? s.Call(32, {l.number, 1, l.pos})
+                                             : s.Call(l.op, {l.number, 1}));
+    };
+    auto unlock = [](CSTATION& s, const LOCK& l) {
+        return CRAWCLIENT::Status(l.op == 32 ? s.Call(33, {l.number, 1, l.pos})
+                                             : s.Call(l.op + 1, {l.number, 1}));
+    };
+    int n = 0;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(++n);
+        ASSERT_EQ(lock(a, c.held), 0);
+        EXPECT_EQ(lock(a, c.asked), 0); // one's own locks never conflict
+        EXPECT_EQ(unlock(a, c.asked), 0);
+        if (c.waits) {
+            EXPECT_EQ(lock(b, c.asked), WIRE_WAITLOCKS);
+            ASSERT_TRUE(b.c.Send(MakeRequest(OP_CANCEL, {})));
+            EXPECT_EQ(CRAWCLIENT::Status(b.Reply()), -2602);
+        } else {
+            EXPECT_EQ(lock(b, c.asked), 0);
+            EXPECT_EQ(unlock(b, c.asked), 0);
+        }
+        EXPECT_EQ(unlock(a, c.held), 0);
+        EXPECT_EQ(lock(b, c.asked), 0); // free once released
+        EXPECT_EQ(unlock(b, c.asked), 0);
+    }
+}
+
+TEST_P(ServingTest, RequestsThatDoNotFitAreAnsweredWithAStatus)
+{
+    CSTATION a;
+    ASSERT_TRUE(a.Connect(srv, Pipe()));
+    uint16_t op;
+    BYTES p;
+    struct CASE {
+        BYTES record;
+        int16_t status;
+    } cases[] = {
+        {MakeRecord(9, {0, 2}), -2013},                                    // before any open
+        {MakeRecord(100, {}), -2701},                                      // an opcode not in use
+        {MakeRecord(3, BYTES(10, 'x')), -2430},                            // an open too short
+        {MakeRecord(29, {1}), -2430},                                      // fields where none go
+        {MakeRecord(41, BYTES(6, 0)), -2430},                              // an index answer out of a stream
+        {MakeRequest(3, {TextField("C:\\nowhere\\none.vdr", 260), 0}), 0}, // a missing base: its failure
+    };
+    for (const CASE& c : cases) {
+        ASSERT_TRUE(a.c.Send(c.record));
+        ASSERT_TRUE(a.c.ReadRecord(op, p));
+        if (c.status)
+            EXPECT_EQ(CRAWCLIENT::Status(p), c.status) << ToHex(c.record);
+        else
+            EXPECT_LT(CRAWCLIENT::Status(p), 0) << ToHex(c.record);
+        EXPECT_EQ(p.size(), 2u);
+    }
+    EXPECT_EQ(a.Open(base, 0), 0); // the connection is still served
+}
+
 TEST_P(ServingTest, NoticesAndMessagesWaitForTheirPoll)
 {
     CSTATION a, b;
