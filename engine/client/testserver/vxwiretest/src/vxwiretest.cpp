@@ -120,6 +120,12 @@ CSCRIPT& CSCRIPT::SendSplit(const BYTES& bytes, const std::vector<size_t>& cuts,
     return Send(BYTES(bytes.begin() + long(from), bytes.end()));
 }
 
+CSCRIPT& CSCRIPT::OpenReply(const std::string& path, uint16_t mode)
+{
+    m_text += "open " + std::to_string(mode) + " " + path + "\n";
+    return *this;
+}
+
 CSCRIPT& CSCRIPT::Delay(int ms)
 {
     m_text += "delay " + std::to_string(ms) + "\n";
@@ -180,7 +186,7 @@ bool CWIRESERVER::Start(const std::string& mode, const SERVEROPTIONS& opts, cons
     if (opts.pipeInstances > 0) cmd += " --pipe-instances " + std::to_string(opts.pipeInstances);
     std::string ready = "VxWireReady" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run);
     std::string stop = "VxWireStop" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run);
-    cmd += " --ready " + ready + " --stop " + stop;
+    cmd += " --ready " + ready + " --stop " + stop + " --parent " + std::to_string(GetCurrentProcessId());
 
     HANDLE readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
     m_stop = CreateEventA(nullptr, TRUE, FALSE, stop.c_str());
@@ -214,9 +220,14 @@ WIRELOG CWIRESERVER::Log() const
 
 bool CWIRESERVER::WaitDone(DWORD ms) const
 {
+    return WaitFor([](const WIRELOG& log) { return log.done; }, ms);
+}
+
+bool CWIRESERVER::WaitFor(const std::function<bool(const WIRELOG&)>& until, DWORD ms) const
+{
     DWORD start = GetTickCount();
     for (;;) {
-        if (Log().done) return true;
+        if (until(Log())) return true;
         if (GetTickCount() - start >= ms) return false;
         Sleep(20);
     }
