@@ -105,11 +105,18 @@ inline short OpenBase(const std::string& path, short mode, short* base)
     return VX_Ouvre(Self(), &p, mode, SET_ID, base);
 }
 
+// A stand-in back-end once loaded, by its path: the real back-end of the
+// same name may be loaded too, from beside the library.
+inline HMODULE StandIn(const char* dll)
+{
+    return GetModuleHandleA((TestImplFolder() + "\\" + dll).c_str());
+}
+
 // The stand-in back-ends' journal and incoming notices (vodexpipe.dll or
 // vodexsql.dll, once loaded).
 inline std::string Journal(const char* dll = "vodexpipe.dll")
 {
-    HMODULE m = GetModuleHandleA(dll);
+    HMODULE m = StandIn(dll);
     if (!m) return "<not loaded>";
     auto fn = reinterpret_cast<const char*(__cdecl*)()>(
         reinterpret_cast<void*>(GetProcAddress(m, "TestImplJournal")));
@@ -117,14 +124,14 @@ inline std::string Journal(const char* dll = "vodexpipe.dll")
 }
 inline void ResetJournal(const char* dll = "vodexpipe.dll")
 {
-    if (HMODULE m = GetModuleHandleA(dll))
+    if (HMODULE m = StandIn(dll))
         if (auto fn = reinterpret_cast<void(__cdecl*)()>(
                 reinterpret_cast<void*>(GetProcAddress(m, "TestImplReset"))))
             fn();
 }
 inline void QueueNotice(short code, short number, short wParam, int32_t lParam, short user, uint32_t modif)
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = StandIn("vodexpipe.dll");
     ASSERT_NE(m, nullptr);
     auto fn = reinterpret_cast<void(__cdecl*)(short, short, short, int32_t, short, uint32_t)>(
         reinterpret_cast<void*>(GetProcAddress(m, "TestImplQueueNotice")));
