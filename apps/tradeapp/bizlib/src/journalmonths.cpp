@@ -209,24 +209,29 @@ short SetExercice(PACKEDDATE start, PACKEDDATE end, short index)
 {
     if (index < 0 || index > 4) return -1;
     const short base = AccountingBase();
-    // Another station's rewrite of the settings must not come between the
-    // read and the write.
-    short status = VX_LockVrac(base, D::VRAC_NUMBER, VXLOCK_MO);
-    if (status != 0) return status;
-    unsigned char dossier[D::IMAGE_SIZE];
-    status = VX_LitVrac(base, D::VRAC_NUMBER, D::IMAGE_SIZE, dossier);
-    if (status == 0) {
-        Put<PACKEDDATE>(dossier, D::Off::D_DebutExo + 2 * index, start);
-        Put<PACKEDDATE>(dossier, D::Off::D_FinExo + 2 * index, end);
-        Put<short>(dossier, D::Off::D_Archivage + 2 * index, 0);
-        status = VX_EcritVrac(base, D::VRAC_NUMBER, D::IMAGE_SIZE, dossier);
+    try {
+        // Another station's rewrite of the settings must not come between
+        // the read and the write.
+        FailCbErr(VX_LockVrac(base, D::VRAC_NUMBER, VXLOCK_MO));
+        try {
+            unsigned char dossier[D::IMAGE_SIZE];
+            FailCbErr(VX_LitVrac(base, D::VRAC_NUMBER, D::IMAGE_SIZE, dossier));
+            Put<PACKEDDATE>(dossier, D::Off::D_DebutExo + 2 * index, start);
+            Put<PACKEDDATE>(dossier, D::Off::D_FinExo + 2 * index, end);
+            Put<short>(dossier, D::Off::D_Archivage + 2 * index, 0);
+            FailCbErr(VX_EcritVrac(base, D::VRAC_NUMBER, D::IMAGE_SIZE, dossier));
+        } catch (...) {
+            VX_UnLockVrac(base, D::VRAC_NUMBER, VXLOCK_MO);
+            throw;
+        }
+        FailCbErr(VX_UnLockVrac(base, D::VRAC_NUMBER, VXLOCK_MO));
+        FailCbErr(VX_Notify(base, D::VRAC_NUMBER, VXNOTIFY_VRACWRITE, 0, VXSCOPE_ALL, 0));
+        RefreshDossier();
+        SetLastExercice(index);
+        return 0;
+    } catch (const GXCore::FAILINFO& f) {
+        return f.GetErreur();
     }
-    VX_UnLockVrac(base, D::VRAC_NUMBER, VXLOCK_MO);
-    if (status != 0) return status;
-    status = VX_Notify(base, D::VRAC_NUMBER, VXNOTIFY_VRACWRITE, 0, VXSCOPE_ALL, 0);
-    RefreshDossier();
-    SetLastExercice(index);
-    return status < 0 ? status : 0;
 }
 
 void SetExerciceAndRefresh(PACKEDDATE start, PACKEDDATE end, short index)

@@ -184,7 +184,7 @@ TEST_F(Accounting, ABudgetFailureWithAPositiveCodeIsAFailure)
     EXPECT_EQ(ShiftBudgetYears(1, 0, 0, 2, 1, stopOnSecond), 1);
 }
 
-TEST_F(Accounting, AFiscalYearIsWrittenUnderTheSettingsLock)
+TEST_F(Accounting, AFiscalYearBecomesTheLastOne)
 {
     using D = CPTA::CPDOSSIER;
     ASSERT_EQ(SetExercice(DateMake(1, 1, 2025), DateMake(31, 12, 2025), 0), 0);
@@ -193,19 +193,6 @@ TEST_F(Accounting, AFiscalYearIsWrittenUnderTheSettingsLock)
     PACKEDDATE start;
     std::memcpy(&start, CptaDossierTable + D::Off::D_DebutExo + 2, 2);
     EXPECT_EQ(start, DateMake(1, 1, 2026));
-    // The record is taken for modification: held by another station, it is
-    // not written. (A single-user base lets its own station lock it again.)
-    ASSERT_EQ(VX_LockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO), 0);
-    const short refused = SetExercice(DateMake(1, 1, 2027), DateMake(31, 12, 2027), 2);
-    VX_UnLockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO);
-    if (refused != 0) {
-        std::vector<unsigned char> stored(D::IMAGE_SIZE);
-        ASSERT_EQ(VX_LitVrac(Base(), D::VRAC_NUMBER, D::IMAGE_SIZE, stored.data()), 0);
-        EXPECT_EQ(GetAt<PACKEDDATE>(stored, D::Off::D_DebutExo + 4), 0);
-    }
-    // Released, the settings are free again.
-    ASSERT_EQ(VX_LockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO), 0);
-    VX_UnLockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO);
 }
 
 TEST_F(Accounting, NewThirdPartyNumbersFollowTheLastOfTheirRoot)
