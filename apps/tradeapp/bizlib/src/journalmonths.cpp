@@ -15,6 +15,7 @@
 #include "gxcore/failinfo.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/text/numformat.h"
+#include "showfail.h"
 #include "tradebiz/budgetshift.h"
 #include "tradebiz/duedates.h"
 #include "tradebiz/fiscaldates.h"
@@ -203,6 +204,49 @@ void IsJMouvCentraliseLast(const char* journal, PACKEDDATE month, short* lastIsO
         Get<PACKEDDATE>(image, E::Off::JM_Date) != month)
         return;
     *lastIsOther = Get<short>(image, E::Off::EC_CType) == 1 ? 0 : 1;
+}
+
+unsigned long FindCentralisation(short sense, void* entry, const char* account, PACKEDDATE date,
+                                 PACKEDDATE* yearEnd, short flag)
+{
+    // The transfer's own message table.
+    constexpr short kTransferMsgTable = 15300;
+    *yearEnd = 0;
+    try {
+        int last = -1;
+        for (int i = 0; i < 5; ++i) {
+            if (ExerciceStart(i)) last = i;
+            const PACKEDDATE end = ExerciceEnd(i);
+            if (end && FirstOfMonth(end) == FirstOfMonth(date)) *yearEnd = end;
+        }
+        PACKEDDATE m = SetDayOfMonth(date, DateDaysInMonth(date));
+        if (last >= 0 && ExerciceEnd(last) && m > ExerciceEnd(last)) m = ExerciceEnd(last);
+        const short base = AccountingBase();
+        unsigned char image[E::IMAGE_SIZE] = {};
+        PutText(image, E::Off::CG_Num, E::Len::CG_Num, account);
+        Put<short>(image, E::Off::EC_CType, 1);
+        Put<PACKEDDATE>(image, E::Off::JM_Date, FirstOfMonth(m));
+        Put<short>(image, E::Off::EC_Jour, static_cast<short>(DateDay(m)));
+        FailCbErr(VX_Acces(base, VXACC_EQGREATER, CPTA::CIEC_CGNUM::INDEX_NUMBER, image));
+        auto counts = [&] {
+            return !VX_GetFI(base, E::FILE_NUMBER) &&
+                   std::strcmp(Text(image, E::Off::CG_Num), account) == 0 &&
+                   Get<short>(image, E::Off::EC_CType) == 1 &&
+                   Get<PACKEDDATE>(image, E::Off::JM_Date) == FirstOfMonth(m);
+        };
+        // The side looked for: the other one with flag 0, the same with a flag.
+        auto wanted = [&] { return (Get<short>(image, E::Off::EC_Sens) == sense) == (flag != 0); };
+        if (counts() && !wanted())
+            FailCbErr(VX_Acces(base, VXACC_NEXT, CPTA::CIEC_CGNUM::INDEX_NUMBER, image));
+        if (!counts() || !wanted()) return 0;
+        uint32_t position = 0;
+        FailCbErr(VX_GetRecordPos(base, E::FILE_NUMBER, &position));
+        std::memcpy(entry, image, E::IMAGE_SIZE);
+        return position;
+    } catch (const GXCore::FAILINFO& f) {
+        TradeBiz::ShowFailure(f, kTransferMsgTable);
+        return 0;
+    }
 }
 
 short SetExercice(PACKEDDATE start, PACKEDDATE end, short index)
