@@ -31,6 +31,7 @@
 #include "gxcore/failinfo.h"
 #include "showfail.h"
 #include "sqlrun.h"
+#include "tradebiz/acctcodes.h"
 #include "tradebiz/locks.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/databases.h"
@@ -75,16 +76,9 @@ short Increment(char* number, size_t growLimit, size_t maxLength)
     return 0;
 }
 
-// Longer first, then byte by byte.
-int CompareNumbers(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return std::memcmp(a.data(), b.data(), a.size());
-}
-
 const std::string& Greater(const std::string& a, const std::string& b)
 {
-    return CompareNumbers(a, b) >= 0 ? a : b;
+    return CompareCodes(a.c_str(), b.c_str()) >= 0 ? a : b;
 }
 
 bool IsArchiveType(short doType)

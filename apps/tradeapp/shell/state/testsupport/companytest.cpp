@@ -69,6 +69,7 @@ void COMPANYTEST::LoadCaches()
     });
     ASSERT_EQ(r, vxmodeltest::RAISED());
     TakeOverCommercialPictures();
+    ApplyDisplayCurrencyFormat();
 }
 
 void COMPANYTEST::TearDown()
