@@ -19,6 +19,7 @@
 #include "gxtk/text/numformat.h"
 #include "gxtk/window/dlgctrl.h"
 #include "showfail.h"
+#include "tradebiz/amounts.h"
 #include "tradestate/cptacache.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -114,7 +115,7 @@ void GetAuxFieldValueText(short base, short file, unsigned long position, short 
             break;
         }
         case kAuxAmount:
-            NumToTextBlankZero(Get<double>(value.data(), 0), kValueAmount, text);
+            FormatAmount(Get<double>(value.data(), 0), text);
             *align = kRightCellFormat;
             break;
         default:
@@ -151,8 +152,7 @@ void SetCtrlStyleByFieldType(HWND window, short file, short index, short control
     case kAuxAmount: {
         FailCbErr(VX_GetAuxDataField(base, file, index, block, value));
         char shown[kNumTextSize];
-        NumToTextBlankZero(Get<double>(value, 0), kValueAmount, shown);
-        DlgSetText(window, control, shown);
+        DlgSetText(window, control, FormatAmount(Get<double>(value, 0), shown));
         break;
     }
     default:
