@@ -69,6 +69,10 @@ void EnsureJMouv(const char* journal, PACKEDDATE date, HDLARRAY* newMonths)
         if (newMonths) {
             FailCbErr(VX_LockRecord(base, J::FILE_NUMBER, VXLOCK_MO, position));
             const long kept = static_cast<long>(position);
+            if (!*newMonths) {
+                *newMonths = HdlArrayNew(sizeof kept, 0);
+                FailNull(*newMonths);
+            }
             FailCbErr(HdlArrayAppend(newMonths, &kept));
         }
         return;

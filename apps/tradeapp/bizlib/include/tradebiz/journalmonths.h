@@ -18,7 +18,8 @@ struct JMOUVLOCK {
 static_assert(sizeof(JMOUVLOCK) == 16, "journal-month lock element");
 
 // Creates the journal's month of the date when missing (locked for
-// modification and listed in *newMonths when a list is given), or clears
+// modification and its position, a long, appended to *newMonths when a list
+// is given; a null list is made), or clears
 // the printed mark of an existing one. Failures raised.
 void EnsureJMouv(const char* journal, PACKEDDATE date, HDLARRAY* newMonths);
 // A read lock on the journal month of the entry at `position`, counted in
