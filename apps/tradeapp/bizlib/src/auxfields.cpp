@@ -10,9 +10,12 @@
 #include "cial/f_enumlibrecial_indexes.h"
 #include "cpta/f_enumlibrecpta.h"
 #include "cpta/f_enumlibrecpta_indexes.h"
+#include "cpta/p_dossier.h"
+#include "cpta/structs.h"
 #include "cptaview.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/restext.h"
 #include "gxtk/controls/editfmt.h"
 #include "gxtk/list/list.h"
 #include "gxtk/text/dates.h"
@@ -28,6 +31,11 @@ using namespace bizcpta;
 namespace {
 
 constexpr short kMsgAddListValue = 2071;
+constexpr short kPlans = 11;
+// STR# 2358 item 3: the IFRS plan's title; STR# 2352 item 21: a plan by
+// its number.
+constexpr unsigned short kPlanTitles = 2358, kIfrsTitle = 3;
+constexpr unsigned short kUnitTexts = 2352, kPlanNumberText = 21;
 constexpr short kColumnStates = 112;
 constexpr short kStateRemoved = 2;
 constexpr short kStateMarked = 4;
@@ -277,6 +285,29 @@ void ClearAuxFieldCtrls(HWND list, short base, short file, short firstColumn)
         ListRemoveColumn(list, static_cast<int16_t>(id));
 }
 
+void GetAnalyticColumnTitle(short column, char* title)
+{
+    *title = 0;
+    const short k = static_cast<short>(column - kFirstAnalyticColumn);
+    const auto* plans = reinterpret_cast<const CPTA::AnalytiqueEntry*>(Analytique());
+    // The (k + 1)-th plan shown as a column.
+    short plan = 0;
+    for (short p = 1, seen = 0; p <= kPlans && !plan; ++p)
+        if (plans[p - 1].A_Colonne && seen++ == k) plan = p;
+    if (plan) {
+        if (plan == Get<short>(Dossier(), CPTA::CPDOSSIER::Off::N_AnalytiqueIFRS)) {
+            ResGetIndString(nullptr, kPlanTitles, kIfrsTitle, title);
+        } else {
+            std::memcpy(title, plans[plan - 1].A_Intitule, sizeof plans->A_Intitule);
+            title[sizeof plans->A_Intitule] = 0;
+        }
+    }
+    if (*title) return;
+    char picture[kResTextSize];
+    ResGetIndString(nullptr, kUnitTexts, kPlanNumberText, picture);
+    wsprintfA(title, picture, plan ? plan : column - 40);
+}
+
 void GetInquiryHeaderText(short base, short file, LISTREQ_COLNAME* request, short stringList)
 {
     const short id = request->column;
@@ -284,7 +315,23 @@ void GetInquiryHeaderText(short base, short file, LISTREQ_COLNAME* request, shor
         GetAuxFieldCount(base, file, static_cast<short>(id - kFirstAuxColumn), request->name);
         return;
     }
+    if (id >= kFirstAnalyticColumn && id < kFirstAnalyticColumn + 3) {
+        GetAnalyticColumnTitle(id, request->name);
+        return;
+    }
     request->listId = stringList;
+}
+
+void DrawInquiryHeaderCell(short base, short file, const LISTREQ_DRAWHEAD* request, short stringList)
+{
+    char text[kResTextSize] = {};
+    LISTREQ_COLNAME name = {0, 0, request->column, text};
+    GetInquiryHeaderText(base, file, &name, stringList);
+    if (name.listId)
+        ResGetIndString(nullptr, static_cast<unsigned short>(name.listId),
+                        static_cast<unsigned short>(request->column), text);
+    RECT rect = request->rect;
+    DrawTextA(request->dc, text, -1, &rect, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_NOPREFIX);
 }
 
 void RemoveInquiryColumns(HWND list, short view)

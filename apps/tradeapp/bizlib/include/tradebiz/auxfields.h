@@ -53,9 +53,16 @@ short CopyAuxData(short sourceBase, short targetBase, short file, unsigned long 
 // The free-field columns first + count to first + 63 removed from the
 // list; a failure is shown and raises the silent failure.
 void ClearAuxFieldCtrls(HWND list, short base, short file, short firstColumn);
+// The title (256 bytes) of analytic column 41 to 43: the plan shown as the
+// column's, by its name, item 3 of STR# 2358 for the IFRS plan, or item 21
+// of STR# 2352 with the plan's number when it has none.
+void GetAnalyticColumnTitle(short column, char* title);
 // The inquiry header texts: free-field names and analytic titles; another
 // column is left to the string list, whose number the request receives.
 void GetInquiryHeaderText(short base, short file, LISTREQ_COLNAME* request, short stringList);
+// A header cell drawn centred on one line, with the text of
+// GetInquiryHeaderText (another column: its item of the string list).
+void DrawInquiryHeaderCell(short base, short file, const LISTREQ_DRAWHEAD* request, short stringList);
 // Columns of inquiry view `view` (0 to 14) of the accounting column states.
 void RemoveInquiryColumns(HWND list, short view);
 void ShowInquiryColumns(HWND list, short view);
