@@ -8,8 +8,10 @@
 
 #include "cpta/p_analytique.h"
 #include "cpta/p_dossier.h"
+#include "gxtk/base/ressearch.h"
 #include "recordtest.h"
 #include "tradebiz/acctcodes.h"
+#include "tradebiz/auxfields.h"
 #include "tradebiz/duedates.h"
 #include "tradebiz/fiscaldates.h"
 #include "tradebiz/lettering.h"
@@ -141,6 +143,25 @@ TEST_F(Codes, LengthsOfAccountAndSectionNumbers)
         SetShort(D::Off::D_Edi, c.edi);
         EXPECT_EQ(CheckCodeFormat(c.kind, c.total, c.code, 1), c.expected) << c.code << " kind " << c.kind;
     }
+}
+
+TEST_F(Codes, AnalyticColumnsShowThePlansMarkedAsColumns)
+{
+    using D = CPTA::CPDOSSIER;
+    ResModuleListInit();
+    ResModuleAdd(vxmodeltest::ResourceModule());
+    auto* plans = reinterpret_cast<CPTA::AnalytiqueEntry*>(CptaAnalytiqueTable);
+    plans[1].A_Colonne = 1;
+    std::strcpy(plans[1].A_Intitule, "Affaires");
+    plans[3].A_Colonne = 1;
+    std::strcpy(plans[3].A_Intitule, "Normes");
+    SetShort(D::Off::N_AnalytiqueIFRS, 4);
+    char title[256];
+    GetAnalyticColumnTitle(41, title);
+    EXPECT_STREQ(title, "Affaires");
+    GetAnalyticColumnTitle(42, title);
+    EXPECT_STREQ(title, "IFRS");
+    ResModuleRemove(vxmodeltest::ResourceModule());
 }
 
 TEST_F(Codes, SectionLengthIsThePlansStructureOrTheSettings)
