@@ -92,4 +92,27 @@ TEST_F(RangeDialog, GivenValuesKeptAndCancelChangesNothing)
     EXPECT_EQ(0, std::memcmp(&before, &range, sizeof range));
 }
 
+TEST_F(RangeDialog, AnEndBeforeTheStartIsRefusedWithTheDialogLeftOpen)
+{
+    DATEACCOUNTRANGE range{};
+    range.start = Date(2026, 12, 31);
+    range.end = Date(2026, 1, 1);
+    const DATEACCOUNTRANGE before = range;
+    boxes.Expect("La date de d", IDOK);
+    int answer = 0;
+    gxtest::ModalSteps steps(kCaption);
+    steps.Run({[&](HWND dlg) {
+                   gxtest::Click(dlg, IDOK);
+                   return true;
+               },
+               [&](HWND dlg) {
+                   EXPECT_EQ(GetDlgItem(dlg, kStart), GetFocus());
+                   gxtest::Click(dlg, IDCANCEL);
+                   return true;
+               }},
+              [&] { answer = PickDateAccountRange(&range); });
+    EXPECT_EQ(2, answer);
+    EXPECT_EQ(0, std::memcmp(&before, &range, sizeof range));
+}
+
 } // namespace
