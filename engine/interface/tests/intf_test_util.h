@@ -124,13 +124,6 @@ inline HMODULE StandIn(const char* dll)
 
 // The stand-in back-ends' journal and incoming notices (vodexpipe.dll or
 // vodexsql.dll, once loaded).
-// The stand-in of that name, by its path: the real back-ends built beside
-// vodexintf.dll share the stand-ins' names.
-inline HMODULE StandIn(const char* dll)
-{
-    HMODULE m = GetModuleHandleA((TestImplFolder() + "\\" + dll).c_str());
-    return m ? m : GetModuleHandleA(dll);
-}
 inline std::string Journal(const char* dll = "vodexpipe.dll")
 {
     HMODULE m = StandIn(dll);
