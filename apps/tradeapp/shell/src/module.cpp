@@ -31,7 +31,7 @@
 #include "vodex/files/vxfile.h"
 #include "vodex/intf/vodexintf.h"
 
-int32_t ScheduledRunFlag = 0;
+// ScheduledRunFlag lives with the shell's state (tradestate/installation.h).
 
 namespace {
 
