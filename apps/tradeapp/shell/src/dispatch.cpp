@@ -107,7 +107,7 @@ void Preferences(HWND, WORD, LPARAM)
 void ToggleAssisted(HWND, WORD, LPARAM)
 {
     long on = ShellPref(SHELLPREF_ASSISTED) ? 0 : 1;
-    ShellHooks().setPreference(SHELLPREF_ASSISTED, on);
+    ShellSetPref(SHELLPREF_ASSISTED, on);
     MenuCheckCommand(kCmdAssisted, on != 0);
     SetAssistedEllipses();
 }
@@ -176,10 +176,6 @@ bool HasPreferences()
 {
     return ShellHooks().preferencesDialog != nullptr;
 }
-bool HasSetPreference()
-{
-    return ShellHooks().setPreference != nullptr;
-}
 
 // Commands whose action this program has. A command of a screen or
 // processing not built here has no row: it stays disabled.
@@ -231,7 +227,7 @@ const COMMANDROW Rows[] = {
     {33793, 33793, ArrangeScreens, nullptr},
     {33794, 33794, ToolBars, nullptr},
     {33795, 33795, Preferences, HasPreferences},
-    {33797, 33797, ToggleAssisted, HasSetPreference},
+    {33797, 33797, ToggleAssisted, nullptr},
     {33798, 33798, PollNow, nullptr},
     {33799, 33799, OutlookBar, nullptr},
     {36625, 36625, ReportListEditor, nullptr},

@@ -16,6 +16,7 @@
 #include "tradeshell/module.h"
 #include "tradeshell/shellhooks.h"
 #include "tradeshell/winops.h"
+#include "tradestate/databases.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
@@ -84,7 +85,8 @@ short WaitEnd(short p2, int32_t p3)
 
 short Dispatch(short base, short code, short p1, short p2, int32_t p3, short p4, uint32_t p5)
 {
-    const bool commercial = base == ShellCommercialBase();
+    // The base numbers outlive the closing: a late notice still finds its base.
+    const bool commercial = base == CommercialDbHandle;
     switch (code) {
     case VXMSG_WAITBEGIN:
         return WaitBegin(p2, p3);
@@ -129,10 +131,10 @@ short Dispatch(short base, short code, short p1, short p2, int32_t p3, short p4,
     case kNoteServerGone:
         // A dialog is up: its own engine call reports the failure.
         if (AppHasOtherTopWindows()) return 0;
-        if (commercial || base == ShellAccountingBase()) {
+        if (commercial || base == AccountingDbHandle) {
             if (auto f = ShellHooks().closeCompany) f();
+            MsgShow(nullptr, kNoteServerGone, kMsgTableEngine);
         }
-        MsgShow(nullptr, kNoteServerGone, kMsgTableEngine);
         return 0;
     default:
         return 0;

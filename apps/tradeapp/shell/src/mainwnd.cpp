@@ -304,7 +304,7 @@ void CVAKOMODULE::OnBarRequest(WPARAM wp, LPARAM lp)
     } else if (wp == CUSTOMIZE_DIALOG) {
         int16_t large = static_cast<int16_t>(ShellPref(SHELLPREF_LARGEBUTTONS));
         int result = CustomizeDialogRun(TRUE, &large, nullptr, nullptr);
-        if (auto f = ShellHooks().setPreference) f(SHELLPREF_LARGEBUTTONS, large);
+        ShellSetPref(SHELLPREF_LARGEBUTTONS, large);
         if (result == 1703) EnableMenus(open);
     }
     ProtApplyAllRights();

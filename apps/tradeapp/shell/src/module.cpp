@@ -31,8 +31,6 @@
 #include "vodex/files/vxfile.h"
 #include "vodex/intf/vodexintf.h"
 
-// ScheduledRunFlag lives with the shell's state (tradestate/installation.h).
-
 namespace {
 
 // The selection windows' host catalogue number.

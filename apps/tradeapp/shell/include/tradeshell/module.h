@@ -28,9 +28,7 @@
 
 #include "gxcore/module.h"
 #include "gxmod/modulegui.h"
-
-// Set when the command line begins with "-t" (any case): a scheduled run.
-extern int32_t ScheduledRunFlag;
+#include "tradestate/installation.h" // ScheduledRunFlag
 
 // Texts and resources of the module.
 enum : short {

@@ -9,22 +9,19 @@
 
 #include "gxtk/records.h"
 
-// Preferences the shell reads when a command or a timer runs.
+// Preferences the shell reads when a command or a timer runs (fields of
+// UserPrefs).
 enum SHELLPREF : int {
-    SHELLPREF_POLLSECONDS,   // engine polling interval, seconds (default 5)
-    SHELLPREF_ASSISTED,      // assisted mode (default 0)
-    SHELLPREF_LARGEBUTTONS,  // large tool-bar buttons (default 0)
-    SHELLPREF_CONFIRMDELETE, // deletion confirmation: 2 asks question 2037 (default 0)
-    SHELLPREF_KEEPOPEN,      // keep the company open when a companion starts (default 0)
-    SHELLPREF_LISTDEFAULT,   // sixth option: 1 makes 152 the lists' default item (default 0)
-    SHELLPREF_SEPARATEWINDOW // screen requests open separate windows (default 0)
+    SHELLPREF_POLLSECONDS,   // engine polling interval, seconds
+    SHELLPREF_ASSISTED,      // assisted mode
+    SHELLPREF_LARGEBUTTONS,  // large tool-bar buttons
+    SHELLPREF_CONFIRMDELETE, // deletion confirmation: 2 asks question 2037
+    SHELLPREF_KEEPOPEN,      // keep the company open when a companion starts
+    SHELLPREF_LISTDEFAULT,   // sixth option: 1 makes 152 the lists' default item
+    SHELLPREF_SEPARATEWINDOW // screen requests open separate windows
 };
 
 struct SHELLHOOKS {
-    // State of the company.
-    bool (*commercialOpen)();
-    short (*commercialBase)(); // CommercialDbHandle
-    short (*accountingBase)(); // AccountingDbHandle, -1 when none
     // Commands 33025, 33026 and the closing of the company (true when closed).
     void (*newCompanyFile)();
     void (*openCompanyFile)();
@@ -33,8 +30,6 @@ struct SHELLHOOKS {
     void (*loadPreferences)();
     void (*savePreferences)();
     void (*preferencesDialog)();
-    long (*preference)(SHELLPREF which);
-    void (*setPreference)(SHELLPREF which, long value);
     // A parameter record changed by another station (message 1527).
     void (*vracChanged)(short base, short record, const void* image);
     // The command line's files and options (message 1034).
@@ -54,8 +49,10 @@ struct SHELLHOOKS {
 void ShellSetHooks(const SHELLHOOKS& hooks) noexcept;
 const SHELLHOOKS& ShellHooks() noexcept;
 
-// Helpers over the hooks, with the defaults of a shell alone.
+// The company's state and the user's preferences (tradestate) as the
+// shell reads them: a base number is -1 while its database is not open.
 bool ShellCommercialOpen() noexcept;
 short ShellCommercialBase() noexcept;
 short ShellAccountingBase() noexcept;
 long ShellPref(SHELLPREF which) noexcept;
+void ShellSetPref(SHELLPREF which, long value) noexcept;
