@@ -28,21 +28,6 @@ namespace {
 
 constexpr unsigned short IDS_WORKSPACEFILE = 2200;
 
-bool CommercialOpen()
-{
-    return CommercialDatabase().IsOpen() != 0;
-}
-
-short CommercialBase()
-{
-    return CommercialDbHandle;
-}
-
-short AccountingBase()
-{
-    return AccountingDatabase().IsOpen() ? AccountingDbHandle : -1;
-}
-
 void NewCompanyFile()
 {
     // The assisted new-company wizard belongs to the housekeeping tools'
@@ -94,55 +79,6 @@ void SavePreferences()
 void PreferencesDialog()
 {
     PrefDialogOpen();
-}
-
-long Preference(SHELLPREF which)
-{
-    switch (which) {
-    case SHELLPREF_POLLSECONDS:
-        return UserPrefs.pollingInterval > 0 ? UserPrefs.pollingInterval : 5;
-    case SHELLPREF_ASSISTED:
-        return UserPrefs.assistedMode;
-    case SHELLPREF_LARGEBUTTONS:
-        return UserPrefs.largeButtons;
-    case SHELLPREF_CONFIRMDELETE:
-        return UserPrefs.deleteConfirmation;
-    case SHELLPREF_KEEPOPEN:
-        return UserPrefs.keepCompanyOpen;
-    case SHELLPREF_LISTDEFAULT:
-        return UserPrefs.sixthOption;
-    case SHELLPREF_SEPARATEWINDOW:
-        return UserPrefs.screenRequest;
-    }
-    return 0;
-}
-
-void SetPreference(SHELLPREF which, long value)
-{
-    const auto v = static_cast<short>(value);
-    switch (which) {
-    case SHELLPREF_POLLSECONDS:
-        UserPrefs.pollingInterval = v;
-        break;
-    case SHELLPREF_ASSISTED:
-        UserPrefs.assistedMode = v;
-        break;
-    case SHELLPREF_LARGEBUTTONS:
-        UserPrefs.largeButtons = v;
-        break;
-    case SHELLPREF_CONFIRMDELETE:
-        UserPrefs.deleteConfirmation = v;
-        break;
-    case SHELLPREF_KEEPOPEN:
-        UserPrefs.keepCompanyOpen = v;
-        break;
-    case SHELLPREF_LISTDEFAULT:
-        UserPrefs.sixthOption = v;
-        break;
-    case SHELLPREF_SEPARATEWINDOW:
-        UserPrefs.screenRequest = v;
-        break;
-    }
 }
 
 void VracChanged(short base, short record, const void*)
@@ -217,17 +153,12 @@ LRESULT WorkspaceRequest(WPARAM subCode, LPARAM block)
 void InstallCompanyHooks() noexcept
 {
     SHELLHOOKS h{};
-    h.commercialOpen = CommercialOpen;
-    h.commercialBase = CommercialBase;
-    h.accountingBase = AccountingBase;
     h.newCompanyFile = NewCompanyFile;
     h.openCompanyFile = OpenCompanyFileCommand;
     h.closeCompany = CloseCompany;
     h.loadPreferences = LoadPreferences;
     h.savePreferences = SavePreferences;
     h.preferencesDialog = PreferencesDialog;
-    h.preference = Preference;
-    h.setPreference = SetPreference;
     h.vracChanged = VracChanged;
     h.openCommandLine = OpenCommandLine;
     h.writeWorkspace = WriteWorkspace;

@@ -12,9 +12,9 @@
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "tradebiz/doctypes.h"
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
-#include "tradeshell/docstatut.h"
 #include "tradeshell/registry.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/databases.h"
@@ -52,7 +52,7 @@ bool AnyReadable(uint16_t first, uint16_t last)
 
 bool Setting(short type, short origin)
 {
-    return DocDefaultStatut(type, origin) != -1;
+    return GetDocDefaultStatut(type, origin) != -1;
 }
 
 // One new-document command: entry n in use, the function writable, the
