@@ -228,6 +228,9 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MENUSELECT:
         if (MainMenuSelect(reinterpret_cast<HMENU>(lp), HIWORD(wp), LOWORD(wp))) return 0;
         break;
+    case GXM_WORKSPACE:
+        if (auto f = ShellHooks().workspaceRequest) return f(wp, lp);
+        return 0;
     case GXM_OPENFILES:
         if (auto f = ShellHooks().openCommandLine) f(reinterpret_cast<const FILELIST*>(lp));
         return 0;

@@ -41,6 +41,8 @@ struct SHELLHOOKS {
     // The status bar's count text (empty clears it) and record display.
     void (*setCountText)(const char* text);
     void (*setRecordDisplay)(LRESULT answer);
+    // The workspace requests (message 1231): sub-code and its block.
+    LRESULT (*workspaceRequest)(WPARAM subCode, LPARAM block);
 };
 
 // The hooks are copied; null entries keep their defaults.
