@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "gxtest/toolkit_fixture.h"
@@ -11,6 +12,7 @@
 #include "tradeshell/mainwnd.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
+#include "tradeshell/statusbar.h"
 #include "tradestate/databases.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -140,8 +142,9 @@ TEST(RightsRange, ReadsOnlyWhatCounts)
     SetAuxFieldCountSource(nullptr);
 }
 
-// The texts of string list 29954 by the list's rows and selection.
-TEST(ListState, TextByRowsAndSelection)
+// The texts of string list 29954 by the list's rows and selection, as the
+// main window writes them for a list's state.
+TEST_F(EngineNotices, ListCountsByRowsAndSelection)
 {
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -149,8 +152,9 @@ TEST(ListState, TextByRowsAndSelection)
     strcpy(path + n, "traderes.dll");
     HMODULE res = LoadLibraryA(path);
     ASSERT_TRUE(res);
-    ResModuleListInit();
     ResModuleAdd(res);
+    HWND status = ModGetStatusBar();
+    ASSERT_TRUE(status);
     struct Case {
         long rows, selected;
         const char* text;
@@ -162,13 +166,15 @@ TEST(ListState, TextByRowsAndSelection)
         {5, 2,
          "2 fiches s\xE9lectionn\xE9"
          "es sur 5"},
+        {-1, 0, ""}, // a list that lost the focus
     };
     for (const auto& c : cases) {
-        char text[256];
-        ListStateText(c.rows, c.selected, text, sizeof text);
+        StatusSetCountText(c.rows, c.selected);
+        char text[256] = "";
+        SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
         EXPECT_STREQ(c.text, text) << c.rows << " " << c.selected;
     }
-    ResModuleListFree();
+    ResModuleRemove(res);
     FreeLibrary(res);
 }
 
