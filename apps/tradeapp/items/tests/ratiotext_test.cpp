@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "cial/f_artfourniss.h"
 #include "gxtk/text/numformat.h"
@@ -17,12 +17,9 @@ TEST(QuantityRatio, ConversionAndDivisorAsText)
         double conversion, divisor;
         std::string want;
     } cases[] = {
-        {12, 1, number(12)},
-        {0, 0, "1"},
-        {0, 6, "1/" + number(6)},
-        {2, 3, number(2) + "/" + number(3)},
-        {5, 1.000001, number(5)},
-        {0.000001, 4, "1/" + number(4)},
+        {12, 1, number(12)},      {0, 0, "1"},
+        {0, 6, "1/" + number(6)}, {2, 3, number(2) + "/" + number(3)},
+        {5, 1.000001, number(5)}, {0.000001, 4, "1/" + number(4)},
     };
     for (const CASE& c : cases) {
         unsigned char row[CIAL::CFARTFOURNISS::IMAGE_SIZE] = {};
