@@ -6,6 +6,7 @@
 
 #include "cial/p_dossiercial.h"
 #include "companytest.h"
+#include "cpta/f_ecriturea.h"
 #include "cpta/f_ecriturec.h"
 #include "cpta/f_journaux.h"
 #include "cpta/p_dossier.h"
@@ -122,6 +123,36 @@ TEST_F(Statistics, TheFiscalYearOfADate)
     EXPECT_EQ(GetExerciceIndex(Date(2027, 2, 1)), 1);
     EXPECT_EQ(IsEcritureNormeCounted(2), 0);
     EXPECT_EQ(IsEcritureNormeCounted(1), 1);
+}
+
+TEST_F(Statistics, AnalyticLinesOfAnEntryArePerPlan)
+{
+    auto line = [&](long entry, short plan, short number, const char* section) {
+        CPTA::CFECRITUREA a(&Cpta());
+        a.SetEC_No(entry);
+        a.SetN_Analytique(plan);
+        a.SetEA_Ligne(number);
+        a.SetCA_Num(section);
+        ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, a.FILE_NUMBER, a.GetImage()), 0);
+    };
+    line(5, 1, 1, "SEC1");
+    line(5, 1, 2, "SEC2");
+    line(5, 2, 1, "AUTRE");
+    line(6, 1, 1, "SEC9");
+    short next = 0;
+    EXPECT_EQ(GetNextEcritureALigne(5, 1, &next), 0);
+    EXPECT_EQ(next, 3);
+    EXPECT_EQ(GetNextEcritureALigne(5, 3, &next), 0);
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(GetNextEcritureALigne(4, 1, &next), 0);
+    EXPECT_EQ(next, 1);
+    char section[16] = "x";
+    GetEcritureFirstSection(5, 2, section);
+    EXPECT_STREQ(section, "AUTRE");
+    GetEcritureFirstSection(5, 0, section);
+    EXPECT_STREQ(section, "");
+    GetEcritureFirstSection(7, 1, section);
+    EXPECT_STREQ(section, "");
 }
 
 TEST(StatisticTexts, EachKindBindsItsParameters)
