@@ -20,6 +20,7 @@
 #include "gxcore/failinfo.h"
 #include "gxtk/text/realnum.h"
 #include "showfail.h"
+#include "tradebiz/acctstats.h"
 #include "tradebiz/amounts.h"
 #include "tradestate/session.h"
 #include "vodex/intf/vodexintf.h"
@@ -130,7 +131,10 @@ void MakeLine(unsigned char* line, long entryNo, short plan, const char* section
     std::memset(line, 0, EA::IMAGE_SIZE);
     Put<long>(line, EA::Off::EC_No, entryNo);
     Put<short>(line, EA::Off::N_Analytique, plan);
-    Put<short>(line, EA::Off::EA_Ligne, NextAnalyticLineNumber(entryNo, plan));
+    short number = 1;
+    // Its failure was shown already: it ends the spreading.
+    if (GetNextEcritureALigne(entryNo, plan, &number) != 0) Fail(1, 0);
+    Put<short>(line, EA::Off::EA_Ligne, number);
     PutText(line, EA::Off::CA_Num, EA::Len::CA_Num, section);
     Put<double>(line, EA::Off::EA_Montant, share.amount);
     Put<double>(line, EA::Off::EA_Quantite, share.second);
@@ -165,19 +169,6 @@ bool AddToWaitingSection(short base, long entryNo, short plan, const char* secti
 }
 
 } // namespace
-
-short NextAnalyticLineNumber(long entryNo, short plan)
-{
-    const short base = AccountingBase();
-    unsigned char line[EA::IMAGE_SIZE] = {};
-    Put<long>(line, EA::Off::EC_No, entryNo);
-    Put<short>(line, EA::Off::N_Analytique, static_cast<short>(plan + 1));
-    FailCbErr(VX_Acces(base, VXACC_EQLESSER, CPTA::CIEA_LIGNE::INDEX_NUMBER, line));
-    if (!VX_GetFI(base, EA::FILE_NUMBER) && Get<long>(line, EA::Off::EC_No) == entryNo &&
-        Get<short>(line, EA::Off::N_Analytique) == plan)
-        return static_cast<short>(Get<short>(line, EA::Off::EA_Ligne) + 1);
-    return 1;
-}
 
 short WriteEntryAnalyticLines(short exportFlag, short currency, const void* entry, short, short plan)
 {

@@ -23,7 +23,9 @@
 #include "gxtk/window/dlgctrl.h"
 #include "showfail.h"
 #include "tradebiz/amounts.h"
+#include "tradebiz/ifrs.h"
 #include "tradestate/cptacache.h"
+#include "vodex/intf/objfile.h"
 #include "vodex/intf/vodexintf.h"
 
 using namespace bizcpta;
@@ -31,7 +33,6 @@ using namespace bizcpta;
 namespace {
 
 constexpr short kMsgAddListValue = 2071;
-constexpr short kPlans = 11;
 // STR# 2358 item 3: the IFRS plan's title; STR# 2352 item 21: a plan by
 // its number.
 constexpr unsigned short kPlanTitles = 2358, kIfrsTitle = 3;
@@ -290,10 +291,7 @@ void GetAnalyticColumnTitle(short column, char* title)
     *title = 0;
     const short k = static_cast<short>(column - kFirstAnalyticColumn);
     const auto* plans = reinterpret_cast<const CPTA::AnalytiqueEntry*>(Analytique());
-    // The (k + 1)-th plan shown as a column.
-    short plan = 0;
-    for (short p = 1, seen = 0; p <= kPlans && !plan; ++p)
-        if (plans[p - 1].A_Colonne && seen++ == k) plan = p;
+    const short plan = GetColumnPlanNumber(k);
     if (plan) {
         if (plan == Get<short>(Dossier(), CPTA::CPDOSSIER::Off::N_AnalytiqueIFRS)) {
             ResGetIndString(nullptr, kPlanTitles, kIfrsTitle, title);
@@ -361,4 +359,16 @@ void GetInquiryColumnFlags(LISTREQ_COLCONSTRAINT* request, short view)
     const short state = StateOf(ViewStates(view), request->column);
     if (request->staysHidden) *request->staysHidden = state == kStateMarked ? 1 : 0;
     if (request->staysShown) *request->staysShown = state == 1 || state == 3 ? 1 : 0;
+}
+
+void CopyAuxFieldDescriptions(VodexObjet::CVXFILE& source, VodexObjet::CVXFILE& target)
+{
+    const short count = source.GetAuxDataNbField();
+    if (count <= 0) return;
+    std::vector<VodexCore::tagDEFAUXFIELD> fields(static_cast<size_t>(count));
+    source.GetAuxDataStruct(fields.data());
+    // The engine numbers the fields it is given.
+    for (VodexCore::tagDEFAUXFIELD& f : fields) f.nRank = 0;
+    target.SetAuxDataStruct(count, fields.data());
+    CopyAuxFieldDefinitions(source, target);
 }

@@ -15,6 +15,7 @@
 #include "cpta/f_ecriturec.h"
 #include "cpta/p_dossier.h"
 #include "cpta/structs.h"
+#include "tradebiz/acctstats.h"
 #include "tradebiz/analyticlines.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
@@ -130,8 +131,9 @@ TEST_F(AnalyticLines, PercentagesShareTheAmountAndTheQuantity)
     EXPECT_EQ(WriteEntryAnalyticLines(0, 0, e.data(), 0, 1), 1);
     EXPECT_EQ(Lines(11, 1), (LINES{{"A", {600.0, 1.8}}, {"B", {400.0, 1.2}}}));
     // Each line its own number.
-    EXPECT_EQ(NextAnalyticLineNumber(11, 1), 3);
-    EXPECT_EQ(NextAnalyticLineNumber(11, 2), 1);
+    short line = 0;
+    ASSERT_EQ(GetNextEcritureALigne(11, 1, &line), 0);
+    EXPECT_EQ(line, 3);
 }
 
 TEST_F(AnalyticLines, TheBalancingLineTakesTheRest)

@@ -127,4 +127,23 @@ TEST_F(AuxFields, CopiesCarryTheValuesOrClearThem)
     EXPECT_EQ(Value(target, 0), "");
 }
 
+TEST_F(AuxFields, AFileTakesAnothersFreeFields)
+{
+    constexpr short kSubscriptionHeaders = 47;
+    ASSERT_EQ(vxmodeltest::RaisedBy([&] {
+                  CopyAuxFieldDescriptions(Cial().GetFile(kSubscriptionLines),
+                                           Cial().GetFile(kSubscriptionHeaders));
+              }),
+              vxmodeltest::RAISED());
+    short count = 0;
+    ASSERT_EQ(VX_GetAuxDataNbField(Base(), kSubscriptionHeaders, &count), 0);
+    EXPECT_EQ(count, 3);
+    char name[40];
+    GetAuxFieldCount(Base(), kSubscriptionHeaders, 2, name);
+    EXPECT_STREQ(name, "Note");
+    VodexCore::tagDEFAUXFIELD field = {};
+    ASSERT_EQ(VX_GetAuxDataFStruct(Base(), kSubscriptionHeaders, 0, &field), 0);
+    EXPECT_EQ(field.nType, kAuxListText);
+}
+
 } // namespace

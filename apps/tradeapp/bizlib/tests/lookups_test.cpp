@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "companytest.h"
+#include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_contactt.h"
 #include "cpta/f_ecriturec.h"
@@ -253,6 +254,30 @@ TEST_F(Lookups, CommunicationDatesAndIdentificationNumbers)
     EXPECT_EQ(counter, 99);
     ProcessingTick(&counter);
     EXPECT_EQ(counter, 0);
+}
+
+TEST_F(Lookups, TheParentWithEntriesIsTheCandidateOfANewSubAccount)
+{
+    using G = CPTA::CFCOMPTEG;
+    for (const char* number : {"401", "4011", "411"}) {
+        unsigned char account[G::IMAGE_SIZE] = {};
+        std::strcpy(At(account, G::Off::CG_Num), number);
+        Insert(G::FILE_NUMBER, account);
+    }
+    char candidate[16] = "x";
+    FindRenumberCandidate("40110001", candidate);
+    EXPECT_STREQ(candidate, "");
+    Entry("ACH", DateMake(1, 1, 2026), 3, "401");
+    FindRenumberCandidate("40110001", candidate);
+    EXPECT_STREQ(candidate, "401");
+    // A journal's own account keeps its entries.
+    using JO = CPTA::CFJOURNAUX;
+    unsigned char journal[JO::IMAGE_SIZE] = {};
+    std::strcpy(At(journal, JO::Off::JO_Num), "ACH");
+    std::strcpy(At(journal, JO::Off::CG_Num), "401");
+    Insert(JO::FILE_NUMBER, journal);
+    FindRenumberCandidate("40110001", candidate);
+    EXPECT_STREQ(candidate, "");
 }
 
 } // namespace

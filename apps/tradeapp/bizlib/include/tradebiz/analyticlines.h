@@ -11,6 +11,3 @@
 // written. Failures are shown; the lines written before stay.
 short WriteEntryAnalyticLines(short exportFlag, short currency, const void* entry, short reserved,
                               short plan);
-// The line number for the next analytic line of an entry in a plan: 1, or
-// the last one's + 1.
-short NextAnalyticLineNumber(long entryNo, short plan);

@@ -50,6 +50,9 @@ short GetSelectedAuxFieldType(HWND window, short listId, short base, short file)
 // 0 or the engine's code.
 short CopyAuxData(short sourceBase, short targetBase, short file, unsigned long source, unsigned long target,
                   short notify);
+// Gives the target file the source file's free fields (their descriptions,
+// then their formulas and creators). Failures raised.
+void CopyAuxFieldDescriptions(VodexObjet::CVXFILE& source, VodexObjet::CVXFILE& target);
 // The free-field columns first + count to first + 63 removed from the
 // list; a failure is shown and raises the silent failure.
 void ClearAuxFieldCtrls(HWND list, short base, short file, short firstColumn);
