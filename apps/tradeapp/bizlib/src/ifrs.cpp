@@ -24,8 +24,11 @@
 #include "cptarules/p_colonncptaappl.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
+#include "gxtk/controls/pop.h"
+#include "gxtk/draw/draw.h"
 #include "gxtk/window/dlgctrl.h"
 #include "showfail.h"
+#include "tradebiz/combolists.h"
 #include "tradebiz/sqlqueries.h"
 #include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
@@ -251,4 +254,35 @@ void CopyAuxFieldDefinitions(VodexObjet::CVXFILE& source, VodexObjet::CVXFILE& t
         target.SetAuxFieldFormule(field, *formula ? formula : nullptr);
         target.SetAuxFieldCreator(field, source.GetAuxFieldCreator(field));
     }
+}
+
+short CompteAIfrsComboProc(HWND window, WPARAM wp, void* request, int16_t edit)
+{
+    try {
+        const int16_t code = *static_cast<const int16_t*>(request);
+        short plan = 1;
+        if (code == POPN_POSITION) {
+            plan = At<short>(CptaDossierTable, CPDOSSIER::Off::N_AnalytiqueIFRS);
+            if (plan == 0) return 1;
+        }
+        return CompteAComboProc(window, wp, request, edit, plan) == 0 ? 0 : 1;
+    } catch (const GXCore::FAILINFO& f) {
+        TradeBiz::ShowFailure(f, TradeBiz::MSGTABLE_FILES);
+        return 1;
+    }
+}
+
+void DrawEcritureMarks(HDC dc, const RECT* cell, short flags)
+{
+    constexpr WORD MARK_FIRST = 2413, MARK_SECOND = 2412;
+    const int box = 2 * LOWORD(GetDialogBaseUnits());
+    RECT r = {cell->left, cell->top, cell->left + box, cell->bottom};
+    const bool first = flags & 1;
+    if (first) DrawBitmapText(nullptr, dc, &r, MARK_FIRST, 0, "", 0);
+    if (!(flags & 2)) return;
+    if (first) {
+        if (cell->right - cell->left < 2 * box) return;
+        OffsetRect(&r, box, 0);
+    }
+    DrawBitmapText(nullptr, dc, &r, MARK_SECOND, 0, "", 0);
 }

@@ -4,6 +4,8 @@
 // accounts against total accounts.
 #pragma once
 
+#include <cstdint>
+
 #include <windows.h>
 
 namespace VodexObjet {
@@ -50,6 +52,13 @@ short GetColumnPlanNumber(short n) noexcept;
 // synchronised, else the kind; the entry read first when its number is
 // not 0. A failure is shown (table 2350).
 short GetEcritureSyncKind(short kind, long entry);
+// The drop-down callback of a section field of the IFRS plan: positioning
+// is refused while the file has no IFRS plan and searches in it; the other
+// requests go to the analytic sections' callback with plan 1. 0, else 1.
+short CompteAIfrsComboProc(HWND window, WPARAM wp, void* request, int16_t edit);
+// The marks of an entry in a list cell: bit 0 bitmap 2413, bit 1 bitmap 2412,
+// each in a box two horizontal dialog base units wide from the cell's left.
+void DrawEcritureMarks(HDC dc, const RECT* cell, short flags);
 // The formula and creator of every free field of the source file, given to
 // the field of the same position of the target.
 void CopyAuxFieldDefinitions(VodexObjet::CVXFILE& source, VodexObjet::CVXFILE& target);
