@@ -271,23 +271,11 @@ LRESULT OnList(HWND dlg, RESSOURCEPICK* b, void* request)
     }
 }
 
-// The list fills the dialog above the buttons; the order pop rides on the
-// left of the horizontal bar, which starts after it.
+// The list fills the dialog above the buttons; the order pop stays above
+// it, beside the check box.
 void Fit(HWND dlg)
 {
-    HWND list = DlgGetItem(dlg, kList), pop = DlgGetItem(dlg, kOrders);
-    if (!list || !pop) return;
-    RECT popRect{};
-    GetWindowRect(pop, &popRect);
-    const int popWidth = popRect.right - popRect.left;
-    FitPicker(dlg, list, {kSearch}, {IDOK, IDCANCEL}, popWidth);
-    HWND bar = DlgGetItem(dlg, kHBar);
-    if (!bar) return;
-    RECT barRect{};
-    GetWindowRect(bar, &barRect);
-    POINT at{barRect.left - popWidth, barRect.top};
-    ScreenToClient(dlg, &at);
-    MoveWindow(pop, at.x, at.y, popWidth, GetSystemMetrics(SM_CXHSCROLL) + 2, TRUE);
+    FitPicker(dlg, DlgGetItem(dlg, kList), {kSearch}, {IDOK, IDCANCEL});
 }
 
 LRESULT Dispatch(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)

@@ -114,6 +114,12 @@ TEST_F(ComptetLists, TheKindControlChoosesTheKeyWithinTheAccountType)
     POPREQROW leading{POPN_ROWCHOSEN, AccountingDbHandle, T::FILE_NUMBER, byNum, 0, 0, 0, ""};
     EXPECT_EQ(0, SendMessageA(screen, GXM_COMMAND, kPop, reinterpret_cast<LPARAM>(&leading)));
     EXPECT_EQ("X", gxtest::Text(screen, kEdit));
+    // A leading row of the postal-code list is labelled with the list's text.
+    POPREQROW label{POPN_ROWTEXT, AccountingDbHandle, T::FILE_NUMBER, byPostal, 0, 0, 0, ""};
+    Route = [&](WPARAM wp, void* r) { return ComptetCodePostalListProc(screen, kCustomers, kEdit, wp, r); };
+    AttachComptetCodePostalList(screen, kEdit, kPop, 1);
+    EXPECT_EQ(0, SendMessageA(screen, GXM_COMMAND, kPop, reinterpret_cast<LPARAM>(&label)));
+    EXPECT_STREQ("Tous", label.text);
 }
 
 TEST_F(ComptetLists, DropDownsClearedAndFilledWithPlansAndServices)
@@ -145,6 +151,10 @@ TEST_F(ComptetLists, DropDownsClearedAndFilledWithPlansAndServices)
     EXPECT_EQ(0, FillServiceCptaPop(screen, kItems, 3));
     EXPECT_EQ(32, PopGetCount(items));
     char text[kPopTextSize];
+    PopGetItem(items, 0, nullptr, text, nullptr);
+    EXPECT_STREQ("Aucun", text);
+    PopGetItem(items, 1, nullptr, text, nullptr);
+    EXPECT_STREQ("Tous les services", text);
     PopGetItem(items, 2, nullptr, text, nullptr);
     EXPECT_STREQ("Comptabilit\xe9", text);
 }
