@@ -67,6 +67,16 @@ inline std::string TestImplFolder()
     return ExeFolder() + "\\vxtestimpl";
 }
 
+// A folder without back-end libraries: the tests of the local back-end load
+// none of the real ones built beside vodexintf.dll (whose names the stand-ins
+// share).
+inline std::string NoImplFolder()
+{
+    std::string f = ExeFolder() + "\\vxnoimpl";
+    CreateDirectoryA(f.c_str(), nullptr);
+    return f;
+}
+
 inline std::string WorkFolder()
 {
     std::string f = ExeFolder() + "\\intf_work";
@@ -107,9 +117,16 @@ inline short OpenBase(const std::string& path, short mode, short* base)
 
 // The stand-in back-ends' journal and incoming notices (vodexpipe.dll or
 // vodexsql.dll, once loaded).
+// The stand-in of that name, by its path: the real back-ends built beside
+// vodexintf.dll share the stand-ins' names.
+inline HMODULE StandIn(const char* dll)
+{
+    HMODULE m = GetModuleHandleA((TestImplFolder() + "\\" + dll).c_str());
+    return m ? m : GetModuleHandleA(dll);
+}
 inline std::string Journal(const char* dll = "vodexpipe.dll")
 {
-    HMODULE m = GetModuleHandleA(dll);
+    HMODULE m = StandIn(dll);
     if (!m) return "<not loaded>";
     auto fn = reinterpret_cast<const char*(__cdecl*)()>(
         reinterpret_cast<void*>(GetProcAddress(m, "TestImplJournal")));
@@ -117,14 +134,14 @@ inline std::string Journal(const char* dll = "vodexpipe.dll")
 }
 inline void ResetJournal(const char* dll = "vodexpipe.dll")
 {
-    if (HMODULE m = GetModuleHandleA(dll))
+    if (HMODULE m = StandIn(dll))
         if (auto fn = reinterpret_cast<void(__cdecl*)()>(
                 reinterpret_cast<void*>(GetProcAddress(m, "TestImplReset"))))
             fn();
 }
 inline void QueueNotice(short code, short number, short wParam, int32_t lParam, short user, uint32_t modif)
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = StandIn("vodexpipe.dll");
     ASSERT_NE(m, nullptr);
     auto fn = reinterpret_cast<void(__cdecl*)(short, short, short, int32_t, short, uint32_t)>(
         reinterpret_cast<void*>(GetProcAddress(m, "TestImplQueueNotice")));
@@ -146,7 +163,7 @@ protected:
     void SetUp() override
     {
         EndAll();
-        VodexIntfSetImplementationFolder(WithStandIns() ? TestImplFolder().c_str() : nullptr);
+        VodexIntfSetImplementationFolder(WithStandIns() ? TestImplFolder().c_str() : NoImplFolder().c_str());
         Messages().clear();
         OnMessage() = nullptr;
         ASSERT_EQ(VX_Init(&RecordingProc, 100, "Tests interface", VX_INTF_VERSION), 0);
@@ -157,7 +174,7 @@ protected:
     {
         OnMessage() = nullptr;
         EndAll();
-        VodexIntfSetImplementationFolder(nullptr);
+        VodexIntfSetImplementationFolder(NoImplFolder().c_str());
     }
 };
 
