@@ -7,8 +7,8 @@
 //
 // It listens on 127.0.0.1:N and on the pipe, sets the ready event once both
 // take clients, and runs until the stop event is set or the parent process
-// (the test that started it) ends. Exit code: 0, or 1
-// when a script's expectation was not met, 2 on a bad command line.
+// (the test that started it) ends. Exit code: 0; 1 when a script's
+// expectation was not met; 2 on a bad command line; 3 when the port is taken.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -115,7 +115,7 @@ int Run(int argc, char** argv)
     listener = new CLISTENER(log, handler); // lives as long as the process
     if (!listener->ListenTcp(uint16_t(a.port))) {
         fprintf(stderr, "vxwireserver: port %d is taken\n", a.port);
-        return 2;
+        return 3;
     }
     if (!a.pipe.empty() && !listener->ListenPipe(a.pipe, a.instances)) {
         fprintf(stderr, "vxwireserver: pipe %s cannot be made\n", a.pipe.c_str());
@@ -149,5 +149,5 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return GXCore::Boundary(3, [&] { return Run(argc, argv); });
+    return GXCore::Boundary(4, [&] { return Run(argc, argv); });
 }

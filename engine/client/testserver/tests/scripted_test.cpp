@@ -226,3 +226,16 @@ TEST(Scripted, OpenStepSendsTheReplyAndStreamOfALocalBase)
     EXPECT_TRUE(srv.Stop().mismatches.empty());
     EXPECT_TRUE(wiretest::ReopenLocally(base)); // the server closed it again
 }
+
+TEST(Scripted, APortTakenIsReported) // by a first server
+{
+    CWIRESERVER first;
+    SERVEROPTIONS o;
+    o.pipe.clear();
+    ASSERT_TRUE(first.StartScripted(CSCRIPT(), o));
+    o.port = first.Port();
+    CWIRESERVER second;
+    EXPECT_FALSE(second.StartScripted(CSCRIPT(), o));
+    second.Stop();
+    EXPECT_EQ(second.ExitCode(), 3u);
+}

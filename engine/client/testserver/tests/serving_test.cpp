@@ -225,7 +225,7 @@ TEST_P(ServingTest, RequestsThatDoNotFitAreAnsweredWithAStatus)
         BYTES record;
         int16_t status;
     } cases[] = {
-        {MakeRecord(9, {0, 2}), -2013},                                    // before any open
+        {MakeRecord(9, {0, 2, 0, 1}), -2013},                              // before any open
         {MakeRecord(100, {}), -2701},                                      // an opcode not in use
         {MakeRecord(3, BYTES(10, 'x')), -2430},                            // an open too short
         {MakeRecord(29, {1}), -2430},                                      // fields where none go

@@ -100,6 +100,8 @@ public:
 
 private:
     bool Start(const std::string& mode, const SERVEROPTIONS& opts, const std::string& script);
+    bool Launch(const std::string& mode, const SERVEROPTIONS& opts, const std::string& script,
+                DWORD* exitCode);
 
     HANDLE m_process = nullptr;
     HANDLE m_stop = nullptr;
