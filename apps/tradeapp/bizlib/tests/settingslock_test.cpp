@@ -9,6 +9,7 @@
 #include "cpta/p_dossier.h"
 #include "cptarules/cptadatabase.h"
 #include "recordtest.h"
+#include "standin.h"
 #include "tradebiz/journalmonths.h"
 #include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
@@ -20,7 +21,7 @@ namespace {
 
 template <class F> F StandIn(const char* name)
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = vxmodeltest::RecordingStandIn();
     return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
 }
 
@@ -52,7 +53,7 @@ protected:
     SettingsLock() : EngineTest("Tests des exercices") {}
     void SetUp() override
     {
-        VodexIntfSetImplementationFolder((vxmodeltest::ExeFolder() + "\\vxtestimpl").c_str());
+        VodexIntfSetImplementationFolder(vxmodeltest::StandInFolder().c_str());
         EngineTest::SetUp();
         const std::string path = vxmodeltest::WorkPath("tradebiz_work", "settings.pip");
         DeleteFileA(path.c_str());
@@ -63,7 +64,7 @@ protected:
                       AccountingDatabase().Open(vxmodeltest::ResourceModule(), 5000, &p, 0, nullptr);
                   }),
                   vxmodeltest::RAISED());
-        ASSERT_NE(GetModuleHandleA("vodexpipe.dll"), nullptr) << "the base is not on the stand-in";
+        ASSERT_NE(vxmodeltest::RecordingStandIn(), nullptr) << "the base is not on the stand-in";
         AccountingDbHandle = AccountingDatabase().GetRef();
         // A new base's settings are written once before they can be read.
         unsigned char settings[CPTA::CPDOSSIER::IMAGE_SIZE] = {};
