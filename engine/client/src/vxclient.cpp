@@ -460,6 +460,14 @@ void CVXCLIENT::Drain(unsigned len)
     if (e) FailOSErr(e);
 }
 
+void CVXCLIENT::CheckFollowing(unsigned rest, unsigned need)
+{
+    if (rest == 0 || rest == need) return;
+    Drain(rest);
+    ++m_conn->nFail;
+    Fail(VXCLIENT_BADREPLY, VXCLIENT_BADREPLY);
+}
+
 void CVXCLIENT::ReadVar(void* out, unsigned len, unsigned room)
 {
     const unsigned take = len < room ? len : room;

@@ -103,6 +103,24 @@ std::string Script(short base)
     note("  first", VX_Acces(base, VXACC_FIRST, empty, &a));
     out << "  dispose=" << VX_DisposeIndex(base, empty) << ";\n";
     out << "dispose permanent=" << VX_DisposeIndex(base, IAR_NO) << ";\n";
+    VodexCore::tagDEFAUXFIELD fields[2] = {};
+    fields[0] = {11, 8, 1, "Couleur"};
+    fields[1] = {8, 7, 2, "Poids"};
+    out << "auxstruct=" << VX_SetAuxDataStruct(base, F_ARTICLE, 2, fields) << ";\n";
+    uint16_t auxLen = 0;
+    short auxNb = 0;
+    out << "auxlen=" << VX_GetAuxDataLen(base, F_ARTICLE, &auxLen) << '/' << auxLen << ";\n";
+    out << "auxnb=" << VX_GetAuxNbField(base, &auxNb) << '/' << auxNb << ";\n";
+    VodexCore::tagDEFAUXFIELD read[2] = {};
+    out << "auxread=" << VX_GetAuxDataStruct(base, F_ARTICLE, read) << ':' << read[0].szName << '/'
+        << read[1].szName << ";\n";
+    std::vector<uint8_t> block(auxLen, 0x5C), backBlock(auxLen, 0);
+    a = Article("A4");
+    VX_Acces(base, VXACC_EQUAL, IAR_REF, &a);
+    VX_GetRecordPos(base, F_ARTICLE, &pos);
+    out << "setaux=" << VX_SetAuxData(base, F_ARTICLE, pos, block.data()) << ";\n";
+    out << "getaux=" << VX_GetAuxData(base, F_ARTICLE, pos, backBlock.data()) << ':' << (block == backBlock)
+        << ";\n";
     uint16_t recLen = 0;
     out << "reclen=" << VX_GetRecordLen(base, F_ARTICLE, &recLen) << '/' << recLen << ";\n";
     return out.str();
