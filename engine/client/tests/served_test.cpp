@@ -1,5 +1,6 @@
 // A base served by the wire test server over TCP/IP and over the pipe gives
 // what the same base gives when the engine opens it locally.
+#include <algorithm>
 #include <sstream>
 
 #include "support/engine.h"
@@ -126,16 +127,62 @@ std::string Script(short base)
     return out.str();
 }
 
+// What a commercial base says of itself, and a record written and read in
+// each of its first files along every index.
+std::string CommercialScript(short base)
+{
+    std::ostringstream out;
+    short files = 0, vracs = 0, maxAux = 0;
+    uint32_t vers = 0;
+    out << VX_GetRecordNb(base, &files) << '/' << files << ' ' << VX_GetVracNb(base, &vracs) << '/' << vracs
+        << ' ' << VX_GetAuxMaxField(base, &maxAux) << '/' << maxAux << ' ' << VX_GetBaseVers(base, &vers)
+        << '/' << vers << ";\n";
+    std::vector<uint8_t> rec(65536);
+    for (short f = 0; f < files; ++f) {
+        uint16_t len = 0;
+        short nIndex = 0;
+        VX_GetRecordLen(base, f, &len);
+        VX_GetIndexNb(base, f, &nIndex);
+        out << 'F' << f << ' ' << len << ' ' << nIndex;
+        for (short r = 0; r < nIndex; ++r) {
+            short index = 0, keyLen = 0, last = 0;
+            uint16_t flags = 0;
+            VodexCore::tagDEFSSINDEX parts[16] = {};
+            VX_GetIndIndex(base, f, r, &index);
+            VX_GetIndexLen(base, index, &keyLen);
+            VX_GetIndexFlag(base, index, &flags);
+            VX_GetIndexDesc(base, index, parts, &last);
+            out << " I" << index << ':' << keyLen << ':' << flags << ':' << last << ':' << parts[0].nOffset;
+        }
+        if (f < 6 && nIndex > 0) {
+            std::fill(rec.begin(), rec.end(), 0);
+            out << " insert=" << VX_Acces(base, VXACC_INSERT, f, rec.data());
+            for (short r = 0; r < nIndex; ++r) {
+                short index = 0;
+                VX_GetIndIndex(base, f, r, &index);
+                out << " first=" << VX_Acces(base, VXACC_FIRST, index, rec.data());
+            }
+            uint32_t n = 0;
+            out << " nb=" << VX_GetNbElem(base, f, 0, &n) << '/' << n;
+        }
+        out << ";\n";
+    }
+    return out.str();
+}
+
 struct RUN {
     std::string transcript;
     short acces = 0;
 };
 
-RUN RunOn(ROUTE route, const std::string& name)
+RUN RunOn(ROUTE route, const std::string& name, bool commercial = false)
 {
     RUN run;
     const std::string path = WorkPath(name);
-    MakeBase(path, 6);
+    if (commercial)
+        MakeBase(path, 0, COMMERCIAL_SET);
+    else
+        MakeBase(path, 6);
     VxWireTest::CWIRESERVER srv;
     VxWireTest::SERVEROPTIONS o;
     unsigned short port = VxWireTest::FreePort(); // nobody listens there
@@ -147,11 +194,11 @@ RUN RunOn(ROUTE route, const std::string& name)
     CPORTSETTING setting(port);
     tagPATHREF p = PathOf(path);
     short base = -1;
-    const short r = VX_Ouvre(GetModuleHandleA(nullptr), &p, 1, SET_ID, &base);
+    const short r = VX_Ouvre(GetModuleHandleA(nullptr), &p, 1, commercial ? COMMERCIAL_SET : SET_ID, &base);
     EXPECT_EQ(0, r);
     if (r != 0) return run;
     VX_GetAcces(base, &run.acces);
-    run.transcript = Script(base);
+    run.transcript = commercial ? CommercialScript(base) : Script(base);
     EXPECT_EQ(0, VX_Ferme(base));
     srv.Stop();
     return run;
@@ -186,6 +233,20 @@ TEST_F(Served, TcpAndPipeGiveWhatTheLocalBaseGives)
     const RUN pipe = RunOn(PIPE, "pipe.vdr");
     EXPECT_EQ(3, pipe.acces);
     EXPECT_FALSE(local.transcript.empty());
+    EXPECT_EQ(local.transcript, tcp.transcript);
+    EXPECT_EQ(local.transcript, pipe.transcript);
+}
+
+TEST_F(Served, CommercialBaseIsDescribedAndUsedAsLocally)
+{
+    const RUN local = RunOn(LOCAL, "cial_local.vdr", true);
+    EXPECT_EQ(1, local.acces);
+    const RUN tcp = RunOn(TCP, "cial_tcp.vdr", true);
+    EXPECT_EQ(7, tcp.acces);
+    const RUN pipe = RunOn(PIPE, "cial_pipe.vdr", true);
+    EXPECT_EQ(3, pipe.acces);
+    EXPECT_NE(std::string::npos, local.transcript.find("F10 "));
+    EXPECT_NE(std::string::npos, local.transcript.find("insert=0 first=0"));
     EXPECT_EQ(local.transcript, tcp.transcript);
     EXPECT_EQ(local.transcript, pipe.transcript);
 }
