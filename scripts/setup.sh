@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 packages=(mingw-w64 mingw-w64-tools libz-mingw-w64-dev wine wine64 xvfb cmake ninja-build
-          googletest ccache python3 gzip locales clang-format)
+          googletest ccache python3 gzip locales clang-format
+          postgresql-15 odbc-postgresql unixodbc)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -36,6 +37,8 @@ if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
 fi
 
 build=${BUILD_DIR:-build}
+# The PostgreSQL cluster of the SQL back-end's tests and its data source.
+scripts/pg-cluster.sh init
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake
 fi

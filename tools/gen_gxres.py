@@ -59,6 +59,10 @@ id table (--ids, the toolkit's gx/toolkit/res/ids.tsv) may stand for it.
   number ... "text" ...  a 16-bit word (-32768..65535), a text its bytes
                          and a zero byte
 
+  [SQLSTR id]            a command text of the SQL object API (resource
+  "text"                 type "SQLSTR"): its lines joined by line breaks,
+                         then a zero byte
+
 A message-table entry covers first..last (one code by default); its text id
 is its first code unless text=ID says otherwise (-1: the system's text of an
 operating-system error, else string 65535). The string of a text id comes
@@ -155,7 +159,7 @@ def read_sources(paths):
                 line = raw.strip()
                 if not line or line.startswith("#"):
                     continue
-                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU|TOOLBARDESCR|STRINGS|FHD|FET|FFL|FFD|RCDATA)\s+(\S+)((?:\s+\S+)*)\]", line)
+                m = re.fullmatch(r"\[(STR#|POPUP|TABCTRL|MSGTABLE|CMDDESCR|CONTEXTMENU|TOOLBARDESCR|STRINGS|FHD|FET|FFL|FFD|RCDATA|SQLSTR)\s+(\S+)((?:\s+\S+)*)\]", line)
                 if m:
                     rid = parse_int(m.group(2), where, 1, 65535)
                     allowed = SECTION_OPTIONS.get(m.group(1), set())
@@ -341,6 +345,16 @@ def pack_rcdata(sec):
     return out
 
 
+def pack_sqlstr(sec):
+    texts = []
+    for where, line in sec.lines:
+        tokens, text = split_line(line, where)
+        if tokens or text is None:
+            raise SourceError(f"{where}: a SQLSTR line is one text")
+        texts.append(cp1252(text, where))
+    return b"\n".join(texts) + b"\0"
+
+
 def split_quoted(line, where):
     """split_fields, each field told whether it was a text."""
     out, i = [], 0
@@ -457,6 +471,8 @@ def main():
                 data = pack_fet(sec)
             elif sec.kind == "RCDATA":
                 data = pack_rcdata(sec)
+            elif sec.kind == "SQLSTR":
+                data = pack_sqlstr(sec)
             elif sec.kind == "STRINGS":
                 add_strings(sec, strings)
                 continue

@@ -36,6 +36,8 @@ What a class holds and does:
      identifier) before writing any of them. A ranged read (ReadEqGreater
      and the schema's reads=) that runs off an end of the index puts the
      image back as it was (VxRec::ReadFromKey).
+  5. Layout() lists the image's plain fields with how each compares (text,
+     memo, real, bytes), sub-structures flattened (VxRec::ImagesDiffer).
 """
 
 import argparse
@@ -90,6 +92,27 @@ def value_type(f):
     if f.ftype == T_TIME:
         return "HMSTIME", "HMSTIME", "time"
     raise SchemaError(f"{f.where}: {f.name}: no accessor for type {f.ftype}")
+
+
+def field_runs(block, base=0):
+    """(offset, width, count, kind) of every plain field of block, in order,
+    each element of a sub-structure array flattened in its turn."""
+    runs = []
+    for f in block.fields:
+        if f.struct is not None:
+            for i in range(f.count):
+                runs += field_runs(f.struct, base + f.offset + i * f.width)
+            continue
+        if f.ftype in TEXT_TYPES:
+            kind = "RUN_TEXT"
+        elif f.ftype == T_MEMO:
+            kind = "RUN_MEMO"
+        elif f.ftype == T_DOUBLE:
+            kind = "RUN_REAL"
+        else:
+            kind = "RUN_BYTES"
+        runs.append((base + f.offset, f.width, f.count, kind))
+    return runs
 
 
 def member_decl(f):
@@ -366,7 +389,9 @@ class Gen:
         out.append("    const void* GetImage() const override;\n    void* GetImage() override;\n")
         out.append("    unsigned short GetImageSize() const override;\n")
         out.append("    virtual void CopyImageTo(void* destination) const;\n")
-        out.append("    virtual void CopyImageFrom(const void* source);\n\n")
+        out.append("    virtual void CopyImageFrom(const void* source);\n")
+        out.append("    // The stored values of the image, for comparing two images of the class.\n")
+        out.append("    static const VxRec::LAYOUT& Layout();\n\n")
         out += [d + "\n" for d in decls]
         out.append(f"\nprotected:\n    unsigned char m_image[IMAGE_SIZE];\n}};\n\n}} // namespace {self.ns}\n")
         return "".join(out)
@@ -424,6 +449,11 @@ class Gen:
                        "    std::memcpy(destination, m_image, sizeof m_image);\n}\n\n")
             out.append(f"void {c}::CopyImageFrom(const void* source)\n{{\n"
                        "    std::memcpy(m_image, source, sizeof m_image);\n}\n\n")
+            runs = field_runs(b)
+            out.append(f"const VxRec::LAYOUT& {c}::Layout()\n{{\n    static const VxRec::FIELDRUN runs[] = {{\n")
+            out += [f"        {{{o}, {w}, {n}, VxRec::{k}}},\n" for o, w, n, k in runs]
+            out.append("    };\n    static const VxRec::LAYOUT layout = {runs, sizeof runs / sizeof runs[0]};\n"
+                       "    return layout;\n}\n\n")
             _, bodies = self.decls_and_bodies(b)
             out += [x + "\n" for x in bodies]
         out.append(f"}} // namespace {self.ns}\n")

@@ -20,14 +20,16 @@ function(trade_add_library name)
     vx_precompile(${name})
 
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.rc)
     if(tests)
         vx_add_test(${name}_tests SOURCES ${tests} LIBS ${name} ${T_TEST_LIBS})
         target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         add_dependencies(${name}_tests traderes)
     endif()
+    # A test program's resource script (tests/*.rc, tests/ui/*.rc) includes
+    # the toolkit's, which every program carries.
     file(GLOB uitests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/ui/*_test.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/ui/*.rc)
     list(FILTER uitests EXCLUDE REGEX "/support/.*_test\\.cpp$")
     if(uitests)
         vx_add_test(${name}_ui_tests SOURCES ${uitests} LIBS ${name} gxtestlib ${T_TEST_LIBS} WINDOWS)

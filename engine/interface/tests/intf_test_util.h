@@ -67,6 +67,16 @@ inline std::string TestImplFolder()
     return ExeFolder() + "\\vxtestimpl";
 }
 
+// A folder without back-end libraries: the tests of the local back-end load
+// none of the real ones built beside vodexintf.dll (whose names the stand-ins
+// share).
+inline std::string NoImplFolder()
+{
+    std::string f = ExeFolder() + "\\vxnoimpl";
+    CreateDirectoryA(f.c_str(), nullptr);
+    return f;
+}
+
 inline std::string WorkFolder()
 {
     std::string f = ExeFolder() + "\\intf_work";
@@ -114,6 +124,13 @@ inline HMODULE StandIn(const char* dll)
 
 // The stand-in back-ends' journal and incoming notices (vodexpipe.dll or
 // vodexsql.dll, once loaded).
+// The stand-in of that name, by its path: the real back-ends built beside
+// vodexintf.dll share the stand-ins' names.
+inline HMODULE StandIn(const char* dll)
+{
+    HMODULE m = GetModuleHandleA((TestImplFolder() + "\\" + dll).c_str());
+    return m ? m : GetModuleHandleA(dll);
+}
 inline std::string Journal(const char* dll = "vodexpipe.dll")
 {
     HMODULE m = StandIn(dll);
@@ -153,7 +170,7 @@ protected:
     void SetUp() override
     {
         EndAll();
-        VodexIntfSetImplementationFolder(WithStandIns() ? TestImplFolder().c_str() : nullptr);
+        VodexIntfSetImplementationFolder(WithStandIns() ? TestImplFolder().c_str() : NoImplFolder().c_str());
         Messages().clear();
         OnMessage() = nullptr;
         ASSERT_EQ(VX_Init(&RecordingProc, 100, "Tests interface", VX_INTF_VERSION), 0);
@@ -164,7 +181,7 @@ protected:
     {
         OnMessage() = nullptr;
         EndAll();
-        VodexIntfSetImplementationFolder(nullptr);
+        VodexIntfSetImplementationFolder(NoImplFolder().c_str());
     }
 };
 

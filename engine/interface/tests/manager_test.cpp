@@ -39,13 +39,13 @@ protected:
     {
         EndAll();
         SetRegistryDefault(nullptr);
-        VodexIntfSetImplementationFolder(nullptr);
+        VodexIntfSetImplementationFolder(NoImplFolder().c_str());
     }
     void TearDown() override
     {
         EndAll();
         SetRegistryDefault(nullptr);
-        VodexIntfSetImplementationFolder(nullptr);
+        VodexIntfSetImplementationFolder(NoImplFolder().c_str());
     }
 };
 
@@ -119,6 +119,13 @@ TEST_F(Manager, OnlyTheLocalBackEndWhenNoOtherIsPresent)
     EXPECT_EQ(VX_GetImplementationCurrentVersionIntf(), 0x10000u);
     EXPECT_EQ(VX_GetVers(), 0x60000u);
     EXPECT_EQ(VX_GetVersInterface(), 0x40000u);
+}
+
+TEST_F(Manager, WithoutTheSqlLibraryItsNumberIsRefused)
+{
+    ASSERT_EQ(VX_Init(nullptr, 100, "x", VX_INTF_VERSION), 0);
+    EXPECT_EQ(VX_IsImplementationValid(5), 0);
+    EXPECT_EQ(VX_SetApplImplementation(5), -2631);
 }
 
 TEST_F(Manager, StandInsAreLoadedInOrderAndAFaultingOneIsLeftOut)

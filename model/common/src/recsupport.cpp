@@ -1,6 +1,7 @@
 // The failure paths and text stores of the generated record classes.
 #include "vxmodel/recsupport.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "gxcore/errcodes.h"
@@ -72,6 +73,45 @@ void StoreKey(void* image, const KEYSEG* segs, int count, const void* const* val
             std::memcpy(at, values[k], segs[k].width);
         }
     }
+}
+
+static bool ValuesDiffer(unsigned char kind, const unsigned char* a, const unsigned char* b, size_t width,
+                         double tolerance)
+{
+    switch (kind) {
+    case RUN_TEXT:
+        return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), width) != 0;
+    case RUN_MEMO: {
+        // A length out of the field's range is compared as it stands: the
+        // text is then read no further than the field.
+        const short n = Load<short>(a);
+        if (n != Load<short>(b)) return true;
+        const size_t text = n > 0 && static_cast<size_t>(n) <= width - 2 ? static_cast<size_t>(n) : width - 2;
+        return std::memcmp(a + 2, b + 2, text) != 0;
+    }
+    case RUN_REAL: {
+        const double d = Load<double>(a) - Load<double>(b);
+        return d > tolerance || d < -tolerance;
+    }
+    default:
+        return std::memcmp(a, b, width) != 0;
+    }
+}
+
+bool ImagesDiffer(const LAYOUT& layout, const void* a, const void* b, double tolerance, const size_t* skip,
+                  size_t skipCount)
+{
+    const unsigned char* pa = static_cast<const unsigned char*>(a);
+    const unsigned char* pb = static_cast<const unsigned char*>(b);
+    for (size_t r = 0; r < layout.count; ++r) {
+        const FIELDRUN& run = layout.runs[r];
+        if (std::find(skip, skip + skipCount, run.offset) != skip + skipCount) continue;
+        for (size_t k = 0; k < run.count; ++k) {
+            const size_t at = run.offset + k * run.width;
+            if (ValuesDiffer(run.kind, pa + at, pb + at, run.width, tolerance)) return true;
+        }
+    }
+    return false;
 }
 
 } // namespace VxRec

@@ -80,3 +80,44 @@ TEST(RecSupport, IndexesOutsideTheirArrayAreRefused)
 }
 
 } // namespace
+
+TEST(RecSupport, ImagesDifferByTheirValuesNotByLeftOverBytes)
+{
+    // A text of 6 at 0, a memo of 8 at 6, a real at 14, two shorts at 22.
+    static const VxRec::FIELDRUN runs[] = {
+        {0, 6, 1, VxRec::RUN_TEXT},
+        {6, 8, 1, VxRec::RUN_MEMO},
+        {14, 8, 1, VxRec::RUN_REAL},
+        {22, 2, 2, VxRec::RUN_BYTES},
+    };
+    const VxRec::LAYOUT layout = {runs, 4};
+    struct CASE {
+        const char* what;
+        void (*change)(unsigned char*);
+        bool differ;
+    } cases[] = {
+        {"nothing", [](unsigned char*) {}, false},
+        {"bytes after a text's end", [](unsigned char* b) { b[4] = 'x'; }, false},
+        {"a text", [](unsigned char* b) { b[1] = 'x'; }, true},
+        {"bytes after a memo's end", [](unsigned char* b) { b[12] = 'x'; }, false},
+        {"a memo", [](unsigned char* b) { b[9] = 'z'; }, true},
+        {"a real within the tolerance", [](unsigned char* b) { VxRec::Store(b + 14, 2.000005); }, false},
+        {"a real", [](unsigned char* b) { VxRec::Store(b + 14, 2.01); }, true},
+        {"the second of two shorts", [](unsigned char* b) { b[24] = 1; }, true},
+    };
+    for (const CASE& c : cases) {
+        unsigned char a[26] = {}, b[26] = {};
+        for (unsigned char* image : {a, b}) {
+            std::memcpy(image, "abc", 4);
+            VxRec::Store<short>(image + 6, 3);
+            std::memcpy(image + 8, "xy", 3);
+            VxRec::Store(image + 14, 2.0);
+        }
+        c.change(b);
+        EXPECT_EQ(VxRec::ImagesDiffer(layout, a, b, 0.00001), c.differ) << c.what;
+    }
+    unsigned char a[26] = {}, b[26] = {};
+    b[22] = 1;
+    const size_t skip[] = {22};
+    EXPECT_FALSE(VxRec::ImagesDiffer(layout, a, b, 0.00001, skip, 1)) << "a skipped run";
+}

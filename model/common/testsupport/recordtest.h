@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -19,8 +20,21 @@
 
 namespace vxmodeltest {
 
-inline short CALLBACK QuietProc(short, short, short, short, int32_t, short, uint32_t)
+// What the engine announced to this program since the test cleared the list.
+struct NOTICE {
+    short base, message, file, wParam;
+    int32_t lParam;
+};
+inline std::vector<NOTICE>& Notices()
 {
+    static std::vector<NOTICE> notices;
+    return notices;
+}
+
+inline short CALLBACK QuietProc(short base, short message, short file, short wParam, int32_t lParam, short,
+                                uint32_t)
+{
+    Notices().push_back({base, message, file, wParam, lParam});
     return 0;
 }
 

@@ -37,3 +37,11 @@ short HasForbiddenChars(const char* text)
         if (IsForbiddenChar(*text)) return 1;
     return 0;
 }
+
+short HasShownCodeChars(const char* text)
+{
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        for (unsigned char shown : kShown)
+            if (*p == shown) return 1;
+    return 0;
+}

@@ -5,7 +5,7 @@
 // read. Notices of "other stations" are queued by the tests and handed out
 // by Poll; so are the messages they send. The connected users of each base,
 // this station's own user, the server's description and the base's space
-// are set by the tests.
+// are set by the tests, and so are the file locks and releases it refuses.
 //
 // Built twice: as vodexpipe.dll (number 3, "nt") and as vodexsql.dll
 // (number 5, "sqlserver", which also takes the null path of a creation).
@@ -58,6 +58,8 @@ std::string g_ownName;
 std::string g_server = "Serveur de test";
 uint32_t g_baseLen = 0, g_baseFree = 0; // 0, 0: the base's own
 short g_failSendTo = 0, g_failSendCode = 0;
+// Lock calls refused, by "LockFile 37" (the journal's words): the code.
+std::map<std::string, short> g_refusals;
 
 void Log(const char* fmt, ...)
 {
@@ -104,8 +106,21 @@ public:
         m_bMulti = mode == 0;
     }
 
-    void LockFile(short file, short mode) override { Log("LockFile %d %d", file, mode); }
-    void UnLockFile(short file, short mode) override { Log("UnLockFile %d %d", file, mode); }
+    void LockFile(short file, short mode) override
+    {
+        Log("LockFile %d %d", file, mode);
+        Refuse("LockFile", file);
+    }
+    void UnLockFile(short file, short mode) override
+    {
+        Log("UnLockFile %d %d", file, mode);
+        Refuse("UnLockFile", file);
+    }
+    static void Refuse(const char* call, short file)
+    {
+        auto it = g_refusals.find(std::string(call) + " " + std::to_string(file));
+        if (it != g_refusals.end()) Fail(it->second, it->second);
+    }
     void LockRecord(short file, short mode, uint32_t rec) override
     {
         Log("LockRecord %d %d %lu", file, mode, (unsigned long)rec);
@@ -281,6 +296,14 @@ __declspec(dllexport) void __cdecl TestImplReset()
     g_server = "Serveur de test";
     g_baseLen = g_baseFree = 0;
     g_failSendTo = g_failSendCode = 0;
+    g_refusals.clear();
+}
+
+// Every later call of that kind ("LockFile", "UnLockFile") on the file
+// fails with the code, after it is journalled.
+__declspec(dllexport) void __cdecl TestImplRefuseLock(const char* call, short file, short code)
+{
+    g_refusals[std::string(call) + " " + std::to_string(file)] = code;
 }
 
 // A user connected to a base, in its first empty slot (or in slot `slot`

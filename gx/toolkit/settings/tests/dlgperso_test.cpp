@@ -92,11 +92,16 @@ protected:
     // The context menu over a control (0: an empty spot).
     static std::vector<std::pair<UINT, bool>> ContextItems(HWND w, int16_t id, HMENU menu)
     {
-        RECT r{150, 60, 151, 61};
-        if (id)
+        // No control reaches the client area's bottom right corner, whatever
+        // the dialog font's size.
+        RECT r;
+        if (id) {
             GetWindowRect(GetDlgItem(w, id), &r);
-        else
+        } else {
+            GetClientRect(w, &r);
+            r = RECT{r.right - 4, r.bottom - 4, r.right - 3, r.bottom - 3};
             MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        }
         CustAddContextItems(menu, POINT{r.left + 1, r.top + 1}, w);
         std::vector<std::pair<UINT, bool>> items;
         for (int pos = 0, n = GetMenuItemCount(menu); pos < n; ++pos)

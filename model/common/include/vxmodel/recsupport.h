@@ -81,6 +81,33 @@ struct KEYSEG {
 // value.
 void StoreKey(void* image, const KEYSEG* segs, int count, const void* const* values);
 
+// The stored values of an image, in field order, sub-structures flattened:
+// `count` values of `width` bytes each from `offset` on. The kind says how a
+// value compares: a text up to its terminator (what follows it in the field
+// is left over from earlier values), a memo by its length and text, a real
+// within the engine's tolerance, anything else byte for byte.
+enum : unsigned char {
+    RUN_TEXT,
+    RUN_MEMO,
+    RUN_REAL,
+    RUN_BYTES,
+};
+struct FIELDRUN {
+    unsigned short offset;
+    unsigned short width;
+    unsigned short count;
+    unsigned char kind;
+};
+struct LAYOUT {
+    const FIELDRUN* runs;
+    size_t count;
+};
+// Whether two images of one layout hold different values, reals differing
+// by more than `tolerance`, leaving out the runs that begin at the offsets
+// in `skip`.
+bool ImagesDiffer(const LAYOUT& layout, const void* a, const void* b, double tolerance,
+                  const size_t* skip = nullptr, size_t skipCount = 0);
+
 // A ranged read by key values: the key is stored into the image and read
 // runs; when it runs off an end of the index (the end indicator set), the
 // image is put back as it was, so the caller's record keeps what it held.

@@ -7,3 +7,5 @@ char* StripCtrlChars(char* text);
 char* ConvertCharsUpper(char* text);
 short HasForbiddenChars(const char* text);
 short IsForbiddenChar(char c);
+// 1 when the text holds one of the five shown characters.
+short HasShownCodeChars(const char* text);

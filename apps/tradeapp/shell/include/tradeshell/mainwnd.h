@@ -1,0 +1,26 @@
+// The main window's procedure and the handlers it runs itself, and the
+// engine's notification callback.
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+
+// The engine's notices turned into displays and messages to the screens.
+short CALLBACK EngineCallback(short base, short code, short p1, short p2, int32_t p3, short p4, uint32_t p5);
+
+// Engine notice codes the callback answers beyond the interface's own.
+enum : short {
+    kNoteDeleteAll = 1256, // a deletion that reaches document-header screens too
+    kNoteServerGone = -2704,
+};
+
+// The status text of a list's state (message 1325): item 1, 2 or 3 of
+// string list 29954 with the selected count and the row count.
+void ListStateText(long rows, long selected, char* text, int size) noexcept;
+
+// The tests of the edit menu's commands 98 and 99.
+bool ScreenSupports98() noexcept;
+bool FocusSupports99() noexcept;

@@ -1,0 +1,279 @@
+// The menu-command dispatch: each command id to its action. A command known
+// to the command table and disabled there is dropped (a stale tool-bar click
+// or accelerator); an id without an action goes down the fallback chain.
+#include "tradeshell/dispatch.h"
+
+#include "gxtk/bars/outlook.h"
+#include "gxtk/base/procguard.h"
+#include "gxtk/commands/cmdstate.h"
+#include "gxtk/commands/menu.h"
+#include "gxtk/commands/menumodel.h"
+#include "gxtk/commands/winlist.h"
+#include "gxtk/db/prints/deferred.h"
+#include "gxtk/db/reports/reportlist.h"
+#include "gxtk/files/help.h"
+#include "gxtk/messages.h"
+#include "gxtk/toolkit.h"
+#include "gxtk/window/windesk.h"
+#include "tradeshell/handlers.h"
+#include "tradeshell/module.h"
+#include "tradeshell/registry.h"
+#include "tradeshell/shellhooks.h"
+#include "tradeshell/winops.h"
+#include "vodex/intf/vodexintf.h"
+
+namespace {
+
+using ACTION = void (*)(HWND window, WORD id, LPARAM lp);
+
+struct COMMANDROW {
+    WORD first, last;
+    ACTION action;
+    bool (*available)(); // null: always
+};
+
+void ToActiveScreen(HWND, WORD id, LPARAM)
+{
+    if (HWND active = WinGetDeskActive()) WinSendCommand(active, id);
+}
+
+void ToFocus(HWND window, WORD id, LPARAM)
+{
+    HWND focus = GetFocus();
+    switch (id) {
+    case 33281:
+        SendMessageA(focus ? focus : window, EM_UNDO, 0, 0);
+        break;
+    case 33283:
+        if (focus) SendMessageA(focus, WM_CUT, 0, 0);
+        break;
+    case 33284:
+        if (focus) SendMessageA(focus, WM_COPY, 0, 0);
+        break;
+    case 33285:
+        if (focus) SendMessageA(focus, WM_PASTE, 0, 0);
+        break;
+    default:
+        if (focus) SendMessageA(focus, WM_CLEAR, 0, 0);
+        break;
+    }
+}
+
+void ActiveScreenCommand(HWND, WORD id, LPARAM)
+{
+    CmdActiveScreenCommand(id);
+}
+
+void Search(HWND, WORD, LPARAM)
+{
+    if (HWND active = WinGetDeskActive()) SendMessageA(active, 1600, 0, 0);
+}
+
+void Quit(HWND window, WORD, LPARAM lp)
+{
+    // The window that sent the command closes; from the menu, the program.
+    HWND sender = reinterpret_cast<HWND>(lp);
+    PostMessageA(sender && IsWindow(sender) ? sender : window, WM_CLOSE, 0, 0);
+}
+
+void RunDeferred(HWND window, WORD, LPARAM)
+{
+    DeferredPrintRun(window);
+    AppRefreshMenus();
+}
+
+void WindowList(HWND, WORD, LPARAM)
+{
+    WinListChooseMore();
+}
+
+void ArrangeScreens(HWND window, WORD, LPARAM)
+{
+    if (!WinQueryCloseActive()) return;
+    ShowWindow(window, SW_MAXIMIZE);
+    WinArrangeDesk(TRUE);
+}
+
+void ToolBars(HWND, WORD, LPARAM)
+{
+    if (auto* m = dynamic_cast<CVAKOMODULE*>(GXCore::CMODULE::GetModule())) m->OnBarRequest(151, 0);
+}
+
+void Preferences(HWND, WORD, LPARAM)
+{
+    if (WinQueryCloseActive()) ShellHooks().preferencesDialog();
+}
+
+void ToggleAssisted(HWND, WORD, LPARAM)
+{
+    long on = ShellPref(SHELLPREF_ASSISTED) ? 0 : 1;
+    ShellSetPref(SHELLPREF_ASSISTED, on);
+    MenuCheckCommand(kCmdAssisted, on != 0);
+    SetAssistedEllipses();
+}
+
+void PollNow(HWND, WORD, LPARAM)
+{
+    while (VX_Poll(-1) == 0) {
+    }
+}
+
+void OutlookBar(HWND, WORD, LPARAM)
+{
+    BOOL show = !OutbIsShown();
+    OutbShow(show);
+    MenuCheckCommand(kCmdOutlookBar, show);
+}
+
+void HelpContentsCmd(HWND, WORD, LPARAM)
+{
+    HelpContents();
+}
+
+void About(HWND, WORD, LPARAM)
+{
+    CmdAbout();
+}
+
+void CurrencyInfo(HWND, WORD, LPARAM)
+{
+    CmdCurrencyInfo();
+}
+
+void NewCompany(HWND, WORD, LPARAM)
+{
+    ShellHooks().newCompanyFile();
+}
+
+void OpenCompany(HWND, WORD, LPARAM)
+{
+    ShellHooks().openCompanyFile();
+}
+
+void CloseCompany(HWND, WORD, LPARAM)
+{
+    CmdCloseCompanyFile();
+}
+
+void ReportListEditor(HWND window, WORD, LPARAM)
+{
+    ReportListDialog(window);
+}
+
+bool HasNewCompany()
+{
+    return ShellHooks().newCompanyFile != nullptr;
+}
+bool HasOpenCompany()
+{
+    return ShellHooks().openCompanyFile != nullptr;
+}
+bool HasCloseCompany()
+{
+    return ShellHooks().closeCompany != nullptr;
+}
+bool HasPreferences()
+{
+    return ShellHooks().preferencesDialog != nullptr;
+}
+
+// Commands whose action this program has. A command of a screen or
+// processing not built here has no row: it stays disabled.
+const COMMANDROW Rows[] = {
+    {97, 97, WindowList, nullptr},
+    {98, 99, ToActiveScreen, nullptr},
+    {150, 155, ActiveScreenCommand, nullptr},
+    {158, 167, ActiveScreenCommand, nullptr},
+    // Commands of the screens themselves, passed to the active one.
+    {2201, 2202, ToActiveScreen, nullptr},
+    {4411, 4411, ToActiveScreen, nullptr},
+    {4967, 4967, ToActiveScreen, nullptr},
+    {5100, 5100, ToActiveScreen, nullptr},
+    {9312, 9312, ToActiveScreen, nullptr},
+    {9410, 9410, ToActiveScreen, nullptr},
+    {9542, 9542, ToActiveScreen, nullptr},
+    {9553, 9554, ToActiveScreen, nullptr},
+    {10281, 10287, ToActiveScreen, nullptr},
+    {10746, 10748, ToActiveScreen, nullptr},
+    {10777, 10777, ToActiveScreen, nullptr},
+    {11240, 11240, ToActiveScreen, nullptr},
+    {11536, 11537, ToActiveScreen, nullptr},
+    {11778, 11778, ToActiveScreen, nullptr},
+    {11891, 11891, ToActiveScreen, nullptr},
+    {11978, 11978, ToActiveScreen, nullptr},
+    {13051, 13051, ToActiveScreen, nullptr},
+    {13575, 13575, ToActiveScreen, nullptr},
+    {13591, 13591, ToActiveScreen, nullptr},
+    {16019, 16019, ToActiveScreen, nullptr},
+    {16081, 16081, ToActiveScreen, nullptr},
+    {16182, 16182, ToActiveScreen, nullptr},
+    {19561, 19561, ToActiveScreen, nullptr},
+    {19851, 19853, ToActiveScreen, nullptr},
+    {20761, 20763, ToActiveScreen, nullptr},
+    {21211, 21213, ToActiveScreen, nullptr},
+    {21391, 21391, ToActiveScreen, nullptr},
+    {24050, 24051, ToActiveScreen, nullptr},
+    {32769, 32769, HelpContentsCmd, nullptr},
+    {32773, 32773, About, nullptr},
+    {33025, 33025, NewCompany, HasNewCompany},
+    {33026, 33026, OpenCompany, HasOpenCompany},
+    {33027, 33027, CloseCompany, HasCloseCompany},
+    {33035, 33035, RunDeferred, nullptr},
+    {33037, 33037, Quit, nullptr},
+    {33281, 33281, ToFocus, nullptr},
+    {33283, 33286, ToFocus, nullptr},
+    {33288, 33288, Search, nullptr},
+    {33292, 33292, CurrencyInfo, nullptr},
+    {33793, 33793, ArrangeScreens, nullptr},
+    {33794, 33794, ToolBars, nullptr},
+    {33795, 33795, Preferences, HasPreferences},
+    {33797, 33797, ToggleAssisted, nullptr},
+    {33798, 33798, PollNow, nullptr},
+    {33799, 33799, OutlookBar, nullptr},
+    {36625, 36625, ReportListEditor, nullptr},
+};
+
+const COMMANDROW* Find(WORD id)
+{
+    for (const auto& r : Rows)
+        if (id >= r.first && id <= r.last) return &r;
+    return nullptr;
+}
+
+void Fallback(WORD id)
+{
+    // Each matching step runs; a failure ends the chain without a word.
+    GXCore::Boundary([&] {
+        HWND main = ModGetMainWindow();
+        if (IsReportCommand(id)) RunReportCommand(main, id);
+        if (IsRecentFileCommand(id)) FailCbErr(MenuRunShortcut(id));
+        if (HWND w = WinListWindowOfCommand(id)) WinActivate(w);
+    });
+}
+
+} // namespace
+
+bool CommandIsBuilt(WORD id) noexcept
+{
+    const COMMANDROW* r = Find(id);
+    return r && (!r->available || r->available());
+}
+
+LRESULT AppDoMenuCommand(HWND window, WPARAM wp, LPARAM lp)
+{
+    WORD id = LOWORD(wp);
+    if (CmdIsKnown(id) && !CmdIsEnabled(id)) return 1;
+    const COMMANDROW* r = Find(id);
+    if (r && (!r->available || r->available())) {
+        // The handlers show their own failures; what escapes them is logged.
+        GxProcGuard("AppDoMenuCommand", [&] { r->action(window, id, lp); });
+        return 1;
+    }
+    Fallback(id);
+    return 1;
+}
+
+void AppRefreshMenus()
+{
+    CmdEnable(kCmdRunDeferred, DeferredPrintCount() > 0);
+}

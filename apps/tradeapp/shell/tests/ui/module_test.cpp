@@ -1,0 +1,161 @@
+// The program's module run whole under the test display: start-up with
+// its menus and bars, commands by their state, a scheduled start, the
+// engine's cache setting, and the way out.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gxcore/module.h"
+#include "gxtest/boxwatch.h"
+#include "gxtest/gui.h"
+#include "gxtest/shot.h"
+#include "gxtk/base/ressearch.h"
+#include "gxtk/commands/cmdstate.h"
+#include "gxtk/toolkit.h"
+#include "tradeshell/dispatch.h"
+#include "tradeshell/module.h"
+#include "tradeshell/shellhooks.h"
+
+namespace {
+
+// What the company hooks saw during a run.
+int OpenCalls = 0, CloseCalls = 0;
+
+SHELLHOOKS CountingHooks()
+{
+    SHELLHOOKS h{};
+    h.openCompanyFile = [] { ++OpenCalls; };
+    h.closeCompany = [] {
+        ++CloseCalls;
+        return true;
+    };
+    return h;
+}
+
+// The work runs once the loop has started; the module is then asked to quit.
+std::function<void(HWND)> WhileRunning;
+
+void CALLBACK AfterStart(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HWND main = ModGetMainWindow();
+    if (WhileRunning) WhileRunning(main);
+    if (main) PostMessageA(main, WM_CLOSE, 0, 0);
+}
+
+int RunProgram(const char* commandLine)
+{
+    SetTimer(nullptr, 0, 300, AfterStart);
+    return VakoGetModule()->Run(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(commandLine),
+                                SW_SHOWNORMAL);
+}
+
+class ProgramRun : public gxtest::GuiTest {
+protected:
+    void SetUp() override
+    {
+        OpenCalls = CloseCalls = 0;
+        ShellSetHooks(CountingHooks());
+    }
+    void TearDown() override
+    {
+        WhileRunning = nullptr;
+        ShellSetHooks(SHELLHOOKS{});
+        gxtest::GuiTest::TearDown();
+    }
+};
+
+TEST_F(ProgramRun, StartsWithItsMenuAndBarsAndClosesCleanly)
+{
+    std::string title;
+    bool menu = false;
+    WhileRunning = [&](HWND main) {
+        ASSERT_TRUE(main);
+        char text[256] = "";
+        GetWindowTextA(main, text, sizeof text);
+        title = text;
+        menu = GetMenu(main) != nullptr;
+        gxtest::Pump(200);
+        gxtest::Shot(main, "main");
+    };
+    EXPECT_EQ(0, RunProgram(""));
+    EXPECT_EQ("Gestion commerciale", title);
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(0, ScheduledRunFlag);
+    // Run deleted the module and the main window is gone.
+    EXPECT_EQ(nullptr, GXCore::CMODULE::GetModule());
+    EXPECT_EQ(nullptr, ModGetMainWindow());
+    // Closing with no company open closes nothing of the company but asks.
+    EXPECT_EQ(1, CloseCalls);
+}
+
+TEST_F(ProgramRun, ADisabledCommandsClickDoesNothing)
+{
+    bool closeEnabled = true, openEnabled = false;
+    WhileRunning = [&](HWND main) {
+        closeEnabled = CmdIsEnabled(kCmdCloseCompany) != 0;
+        openEnabled = CmdIsEnabled(kCmdOpenCompany) != 0;
+        // A tool-bar click and a menu pick arrive the same way.
+        SendMessageA(main, WM_COMMAND, kCmdCloseCompany, 0);
+        SendMessageA(main, WM_COMMAND, MAKEWPARAM(kCmdOpenCompany, 0), 0);
+        // A command of a screen not built here stays disabled.
+        EXPECT_FALSE(CmdIsEnabled(33538));
+        EXPECT_FALSE(CmdIsEnabled(34049));
+    };
+    EXPECT_EQ(0, RunProgram(""));
+    EXPECT_FALSE(closeEnabled);
+    EXPECT_TRUE(openEnabled);
+    EXPECT_EQ(1, OpenCalls);
+    // Only the shutdown closed the company; the disabled click did not.
+    EXPECT_EQ(1, CloseCalls);
+}
+
+TEST_F(ProgramRun, AScheduledStartShowsNothingAndRunsNoLoop)
+{
+    bool reached = false;
+    WhileRunning = [&](HWND) { reached = true; };
+    EXPECT_EQ(0, RunProgram("-T 3 a.vdr b.qcx"));
+    EXPECT_EQ(1, ScheduledRunFlag);
+    gxtest::Pump(400);
+    EXPECT_FALSE(reached); // the main window was gone before the timer fired
+    WhileRunning = nullptr;
+}
+
+TEST(ScheduledCommandLine, OnlyALeadingDashTCounts)
+{
+    struct Case {
+        const char* line;
+        bool scheduled;
+    } cases[] = {{"-t 3 a b", true}, {"-T 3 a b", true}, {"a.vdr -t 3", false}, {"", false},
+                 {"-u", false},      {"t", false},       {"-", false},          {nullptr, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.scheduled, CVAKOMODULE::IsScheduledCommandLine(c.line)) << (c.line ? c.line : "(null)");
+}
+
+// The engine's cache: twice the machine's "Cache" value, 50 without it.
+TEST(EngineCache, TwiceTheSettingOrTheDefault)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Quor\\Vodex", 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, &key, nullptr));
+    DWORD saved = 0, size = sizeof saved, type = 0;
+    bool had = RegQueryValueExA(key, "Cache", nullptr, &type, reinterpret_cast<BYTE*>(&saved), &size) ==
+               ERROR_SUCCESS;
+    RegDeleteValueA(key, "Cache");
+    // The toolkit's texts name the key.
+    ResModuleListInit();
+    ResModuleAdd(GetModuleHandleA(nullptr));
+    EXPECT_EQ(100, CVAKOMODULE::EngineCacheSize());
+    DWORD eighty = 80;
+    RegSetValueExA(key, "Cache", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&eighty), sizeof eighty);
+    EXPECT_EQ(160, CVAKOMODULE::EngineCacheSize());
+    ResModuleListFree();
+    if (had)
+        RegSetValueExA(key, "Cache", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved), sizeof saved);
+    else
+        RegDeleteValueA(key, "Cache");
+    RegCloseKey(key);
+}
+
+} // namespace
