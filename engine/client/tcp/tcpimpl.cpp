@@ -1,6 +1,7 @@
 // The TCP/IP client back-end's implementation manager and factory.
 #include "vodex/client/tcpimpl.h"
 
+#include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 
 namespace VodexCore::VodexClient::VodexImplTcp {
@@ -19,11 +20,9 @@ VODEXIMPLMANAGER::~VODEXIMPLMANAGER()
 
 VodexCore::VODEXIMPLMANAGER* VODEXIMPLMANAGER::GetInstance()
 {
-    try {
-        return CSINGLETON<VODEXIMPLMANAGER>::Instance();
-    } catch (...) {
-        return nullptr;
-    }
+    // A failed construction leaves no instance; the next call tries again.
+    return GXCore::Boundary(static_cast<VodexCore::VODEXIMPLMANAGER*>(nullptr),
+                            [] { return CSINGLETON<VODEXIMPLMANAGER>::Instance(); });
 }
 
 void VODEXIMPLMANAGER::Load()
