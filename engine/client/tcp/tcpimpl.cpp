@@ -2,7 +2,6 @@
 #include "vodex/client/tcpimpl.h"
 
 #include "gxcore/boundary.h"
-#include "gxcore/failinfo.h"
 
 namespace VodexCore::VodexClient::VodexImplTcp {
 
@@ -15,7 +14,7 @@ VODEXIMPLMANAGER::VODEXIMPLMANAGER()
 
 VODEXIMPLMANAGER::~VODEXIMPLMANAGER()
 {
-    if (m_bStarted) NetCleanup();
+    NetCleanup();
 }
 
 VodexCore::VODEXIMPLMANAGER* VODEXIMPLMANAGER::GetInstance()
@@ -27,10 +26,8 @@ VodexCore::VODEXIMPLMANAGER* VODEXIMPLMANAGER::GetInstance()
 
 void VODEXIMPLMANAGER::Load()
 {
-    // Once per manager, however often the engine asks.
-    if (m_bStarted) return;
-    FailOSErr(NetRegisterService());
-    m_bStarted = true;
+    // Windows Sockets start with the first connection (NetRegisterService):
+    // the engine interface may call this from its own DLL entry point.
 }
 
 VodexCore::VODEXIMPLFACTORY* VODEXIMPLMANAGER::GetFactory()

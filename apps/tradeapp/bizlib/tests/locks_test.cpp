@@ -16,7 +16,7 @@ namespace {
 
 template <class F> F StandIn(const char* name)
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = GetModuleHandleA((vxmodeltest::ExeFolder() + "\\vxtestimpl\\vodexpipe.dll").c_str());
     return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
 }
 
@@ -45,7 +45,9 @@ protected:
                       db.Open(vxmodeltest::ResourceModule(), 2000, &p, 0, nullptr);
                   }),
                   vxmodeltest::RAISED());
-        ASSERT_NE(GetModuleHandleA("vodexpipe.dll"), nullptr) << "the base is not on the stand-in";
+        ASSERT_NE(GetModuleHandleA((vxmodeltest::ExeFolder() + "\\vxtestimpl\\vodexpipe.dll").c_str()),
+                  nullptr)
+            << "the base is not on the stand-in";
         base = db.GetRef();
         StandIn<void(__cdecl*)()>("TestImplReset")();
     }

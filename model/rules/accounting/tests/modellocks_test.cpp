@@ -43,7 +43,7 @@ std::string StandInFolder()
 
 template <class F> F StandIn(const char* name)
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = GetModuleHandleA((StandInFolder() + "\\vodexpipe.dll").c_str());
     return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
 }
 
@@ -73,7 +73,8 @@ protected:
         db.Create(vxmodeltest::ResourceModule(), SET, &p, 0, TYPE, CREATOR, BASESIZE);
         db.Open(vxmodeltest::ResourceModule(), SET, &p, 0, nullptr);
         ASSERT_TRUE(db.IsOpen());
-        ASSERT_NE(GetModuleHandleA("vodexpipe.dll"), nullptr) << "the base is not on the stand-in";
+        ASSERT_NE(GetModuleHandleA((StandInFolder() + "\\vodexpipe.dll").c_str()), nullptr)
+            << "the base is not on the stand-in";
         db.InitVracs(Date(2026, 1, 1), Date(2026, 12, 31), 8, 0);
     }
     void TearDown() override

@@ -30,7 +30,7 @@ inline std::string StandInFolder()
 // The stand-in back-end's journal of locks and unlocks, and its reset.
 inline std::string Journal()
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = GetModuleHandleA((StandInFolder() + "\\vodexpipe.dll").c_str());
     auto fn = m ? reinterpret_cast<const char*(__cdecl*)()>(
                       reinterpret_cast<void*>(GetProcAddress(m, "TestImplJournal")))
                 : nullptr;
@@ -38,7 +38,7 @@ inline std::string Journal()
 }
 inline void ResetJournal()
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = GetModuleHandleA((StandInFolder() + "\\vodexpipe.dll").c_str());
     auto fn =
         m ? reinterpret_cast<void(__cdecl*)()>(reinterpret_cast<void*>(GetProcAddress(m, "TestImplReset")))
           : nullptr;
@@ -60,7 +60,8 @@ protected:
         db.Create(Module(), CIALSET, &p, 0, CIALTYPE, CREATOR, BASESIZE);
         db.Open(Module(), CIALSET, &p, 0, nullptr);
         ASSERT_TRUE(db.IsOpen());
-        ASSERT_NE(GetModuleHandleA("vodexpipe.dll"), nullptr) << "the base is not on the stand-in";
+        ASSERT_NE(GetModuleHandleA((StandInFolder() + "\\vodexpipe.dll").c_str()), nullptr)
+            << "the base is not on the stand-in";
         db.Initialize();
         ResetJournal();
     }

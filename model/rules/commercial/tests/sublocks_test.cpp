@@ -33,7 +33,7 @@ namespace {
 
 std::string Journal()
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = GetModuleHandleA((vxmodeltest::ExeFolder() + "\\vxtestimpl\\vodexpipe.dll").c_str());
     if (!m) return "<not loaded>";
     auto fn = reinterpret_cast<const char*(__cdecl*)()>(
         reinterpret_cast<void*>(GetProcAddress(m, "TestImplJournal")));
@@ -42,7 +42,7 @@ std::string Journal()
 
 void ResetJournal()
 {
-    if (HMODULE m = GetModuleHandleA("vodexpipe.dll"))
+    if (HMODULE m = GetModuleHandleA((vxmodeltest::ExeFolder() + "\\vxtestimpl\\vodexpipe.dll").c_str()))
         if (auto fn = reinterpret_cast<void(__cdecl*)()>(
                 reinterpret_cast<void*>(GetProcAddress(m, "TestImplReset"))))
             fn();

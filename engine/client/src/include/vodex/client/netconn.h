@@ -72,7 +72,10 @@ short NetDrain(NETCONNECTION* conn, unsigned count);
 int NetIsReplyReady(NETCONNECTION* conn);
 short NetCloseConnection(NETCONNECTION* conn);
 
-// Start and end of the Windows Sockets use of vodextcp.
+// Start and end of the Windows Sockets use of vodextcp. The start comes
+// with the first use of a socket, once: the engine interface loads its
+// back-ends while the process attaches it, where Windows Sockets may not be
+// started. The end comes with the implementation manager, when they were.
 short NetRegisterService();
 void NetCleanup();
 
