@@ -7,8 +7,8 @@
 //
 // It listens on 127.0.0.1:N and on the pipe, sets the ready event once both
 // take clients, and runs until the stop event is set or the parent process
-// (the test that started it) ends. Exit code: 0, or 1
-// when a script's expectation was not met, 2 on a bad command line.
+// (the test that started it) ends. Exit code: 0; 1 when a script's
+// expectation was not met; 2 on a bad command line; 3 when the port is taken.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "descstream.h"
 #include "gxcore/boundary.h"
 #include "listener.h"
 #include "scripted.h"
@@ -89,6 +90,7 @@ int Run(int argc, char** argv)
     }
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 2;
+    StartLocalEngine();
     static CSERVERLOG log;
     if (!log.Open(a.log)) return 2;
 
@@ -113,7 +115,7 @@ int Run(int argc, char** argv)
     listener = new CLISTENER(log, handler); // lives as long as the process
     if (!listener->ListenTcp(uint16_t(a.port))) {
         fprintf(stderr, "vxwireserver: port %d is taken\n", a.port);
-        return 2;
+        return 3;
     }
     if (!a.pipe.empty() && !listener->ListenPipe(a.pipe, a.instances)) {
         fprintf(stderr, "vxwireserver: pipe %s cannot be made\n", a.pipe.c_str());
@@ -147,5 +149,5 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return GXCore::Boundary(3, [&] { return Run(argc, argv); });
+    return GXCore::Boundary(4, [&] { return Run(argc, argv); });
 }

@@ -1,6 +1,7 @@
 // The scripted mode (scripted.h).
 #include "scripted.h"
 
+#include "descstream.h"
 #include "listener.h"
 
 namespace VxWire {
@@ -74,6 +75,9 @@ void CSCRIPTED::Run()
         }
         case SCRIPTSTEP::SEND:
             if (!cur->Write(s.bytes)) Mismatch(*cur, "send failed");
+            break;
+        case SCRIPTSTEP::OPEN:
+            if (!cur->Write(OpenReplyOf(s.path, uint16_t(s.ms)))) Mismatch(*cur, "send failed");
             break;
         case SCRIPTSTEP::CLOSE:
             cur->Close();
