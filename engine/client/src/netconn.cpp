@@ -329,7 +329,7 @@ int NetIsReplyReady(NETCONNECTION* conn)
         return select(0, &set, nullptr, nullptr, &now) != 0 ? 1 : 0;
     }
     DWORD avail = 0, left = 0;
-    if (!PeekNamedPipe(conn->hPipe, nullptr, 0, nullptr, &avail, &left)) return 1;
+    if (!PeekNamedPipe(conn->hPipe, nullptr, 0, nullptr, &avail, &left)) return -1;
     return avail > 0 || left > 0 ? 1 : 0;
 }
 

@@ -423,7 +423,9 @@ void CVXCLIENT::WaitReply(CREPLY& reply, unsigned size)
                 CallMessProc(1, VXMSG_STEP, m_nCurFile, VXPROC_WAIT, -1, 0, 0);
         }
     }
-    if (!ready) {
+    // A pipe that could not be peeked is asked to cancel: the request's
+    // failure is what the caller hears.
+    if (ready <= 0) {
         CREQUEST cancelReq(OP_CANCEL);
         cancelReq.Close(0);
         short e = NetSend(m_conn, cancelReq.Data(), cancelReq.Size(), 1);
