@@ -156,7 +156,7 @@ struct DESCSTREAM {
 
 } // namespace
 
-void CVXCLIENT::ReadDescription(short /*mode*/)
+void CVXCLIENT::ReadDescription()
 {
     DESCSTREAM s;
     uint8_t raw[78];
@@ -274,7 +274,7 @@ short CVXCLIENT::Open(const char* path, short mode)
         WaitReply(reply, 12);
         // Nothing follows a reply that is not 0: no description to read.
         if (reply.Status() != 0) Fail(reply.Status(), reply.Status());
-        ReadDescription(mode);
+        ReadDescription();
 
         BaseRestore();
         entered = true;

@@ -246,3 +246,17 @@ TEST_F(ClientTest, RefusedConnectLeavesNoConnection)
     EXPECT_EQ(nullptr, client->Connection());
     EXPECT_EQ(0, CVXCLIENT::OpenConnections());
 }
+
+TEST_F(ClientTest, MalformedDescriptionIsRefusedWhole)
+{
+    std::vector<STEP> steps = OpenSteps();
+    // An index count below the file count, in the base header.
+    StoreBE16(steps[1].reply.data() + 12 + 54, 1);
+    peer->Run(steps);
+    ASSERT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    client->Init(GetModuleHandleA(nullptr), 3300);
+    client->InitProc(1, 0);
+    EXPECT_EQ(VXERR_BADBLOCKREAD, GXCore::Boundary([&] { client->Open("C:\\bases\\test.vdr", 1); }));
+    EXPECT_EQ(nullptr, client->Connection());
+    EXPECT_EQ(0, client->GetFileNb());
+}

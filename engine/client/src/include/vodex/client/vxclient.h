@@ -208,7 +208,7 @@ private:
     void Raise(short code);
     short ReadRecord(uint16_t op, short index, void* buffer, const tagTMARQUEUR* from, tagTMARQUEUR* marq,
                      int32_t* fi, uint32_t extra, bool hasExtra);
-    void ReadDescription(short mode);
+    void ReadDescription();
     void ReadAuxTables(unsigned rest);
     short LogWalk(uint16_t op, const uint32_t* from, uint32_t* cursor, tagVXLOGENTRY* entry);
     short BaseFromPath(const char* path, char* server);
