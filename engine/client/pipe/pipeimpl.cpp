@@ -1,6 +1,8 @@
 // The named-pipe client back-end's implementation manager and factory.
 #include "vodex/client/pipeimpl.h"
 
+#include "gxcore/boundary.h"
+
 namespace VodexCore::VodexClient::VodexImplPipe {
 
 VODEXIMPLFACTORY::VODEXIMPLFACTORY() : CCLIENTIMPLFACTORY(NETKIND_PIPE, &VODEXIMPLMANAGER::GetInstance) {}
@@ -14,11 +16,9 @@ VODEXIMPLMANAGER::~VODEXIMPLMANAGER() {}
 
 VodexCore::VODEXIMPLMANAGER* VODEXIMPLMANAGER::GetInstance()
 {
-    try {
-        return CSINGLETON<VODEXIMPLMANAGER>::Instance();
-    } catch (...) {
-        return nullptr;
-    }
+    // A failed construction leaves no instance; the next call tries again.
+    return GXCore::Boundary(static_cast<VodexCore::VODEXIMPLMANAGER*>(nullptr),
+                            [] { return CSINGLETON<VODEXIMPLMANAGER>::Instance(); });
 }
 
 VodexCore::VODEXIMPLFACTORY* VODEXIMPLMANAGER::GetFactory()

@@ -15,6 +15,7 @@ namespace {
 
 NETWRITEHOOK g_writeHook = nullptr;
 int g_starts = 0, g_cleanups = 0;
+bool g_started = false; // Windows Sockets started by this library
 
 short Win32Code(DWORD e)
 {
@@ -141,6 +142,7 @@ short NetSplitPath(const char* path, char* server, char* share)
 
 short NetGetLocalHostName(char* buffer)
 {
+    NetRegisterService();
     buffer[0] = 0;
     if (gethostname(buffer, 255) == 0) return 0;
     int e = WSAGetLastError();
@@ -152,6 +154,7 @@ short NetGetServerAddress(const char* server, const char* /*serviceType*/, NETAD
     // The name service of the platform answers nothing here; the host's own
     // resolver stands in, with the local host on the loopback address so that
     // "." never reaches an interface off this machine.
+    NetRegisterService();
     std::memset(address, 0, sizeof *address);
     address->local.sin_family = AF_INET;
     address->local.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -220,6 +223,7 @@ short NetOpenConnection(NETCONNECTION* conn, const void* target)
             if (!WaitNamedPipeA(name, NMPWAIT_USE_DEFAULT_WAIT)) return Win32Code(GetLastError());
         }
     }
+    NetRegisterService();
     const NETADDRESS* a = static_cast<const NETADDRESS*>(target);
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) return static_cast<short>(WSAGetLastError());
@@ -325,7 +329,7 @@ int NetIsReplyReady(NETCONNECTION* conn)
         return select(0, &set, nullptr, nullptr, &now) != 0 ? 1 : 0;
     }
     DWORD avail = 0, left = 0;
-    if (!PeekNamedPipe(conn->hPipe, nullptr, 0, nullptr, &avail, &left)) return 1;
+    if (!PeekNamedPipe(conn->hPipe, nullptr, 0, nullptr, &avail, &left)) return -1;
     return avail > 0 || left > 0 ? 1 : 0;
 }
 
@@ -344,15 +348,19 @@ short NetCloseConnection(NETCONNECTION* conn)
 
 short NetRegisterService()
 {
+    if (g_started) return 0;
     WSADATA data;
     WSAStartup(MAKEWORD(1, 1), &data);
+    g_started = true;
     ++g_starts;
     return 0;
 }
 
 void NetCleanup()
 {
+    if (!g_started) return;
     WSACleanup();
+    g_started = false;
     ++g_cleanups;
 }
 

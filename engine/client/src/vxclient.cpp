@@ -156,7 +156,7 @@ struct DESCSTREAM {
 
 } // namespace
 
-void CVXCLIENT::ReadDescription(short /*mode*/)
+void CVXCLIENT::ReadDescription()
 {
     DESCSTREAM s;
     uint8_t raw[78];
@@ -274,7 +274,7 @@ short CVXCLIENT::Open(const char* path, short mode)
         WaitReply(reply, 12);
         // Nothing follows a reply that is not 0: no description to read.
         if (reply.Status() != 0) Fail(reply.Status(), reply.Status());
-        ReadDescription(mode);
+        ReadDescription();
 
         BaseRestore();
         entered = true;
@@ -423,7 +423,9 @@ void CVXCLIENT::WaitReply(CREPLY& reply, unsigned size)
                 CallMessProc(1, VXMSG_STEP, m_nCurFile, VXPROC_WAIT, -1, 0, 0);
         }
     }
-    if (!ready) {
+    // A pipe that could not be peeked is asked to cancel: the request's
+    // failure is what the caller hears.
+    if (ready <= 0) {
         CREQUEST cancelReq(OP_CANCEL);
         cancelReq.Close(0);
         short e = NetSend(m_conn, cancelReq.Data(), cancelReq.Size(), 1);
@@ -458,6 +460,14 @@ void CVXCLIENT::Drain(unsigned len)
     if (!len) return;
     short e = NetDrain(m_conn, len);
     if (e) FailOSErr(e);
+}
+
+void CVXCLIENT::CheckFollowing(unsigned rest, unsigned need)
+{
+    if (rest == 0 || rest == need) return;
+    Drain(rest);
+    ++m_conn->nFail;
+    Fail(VXCLIENT_BADREPLY, VXCLIENT_BADREPLY);
 }
 
 void CVXCLIENT::ReadVar(void* out, unsigned len, unsigned room)

@@ -511,12 +511,12 @@ void CVXCLIENT::SetAuxFieldFormule(short file, short n, const char* text)
     std::vector<char> copy;
     unsigned len = 0;
     if (text) {
-        len = static_cast<unsigned>(strnlen(text, AUXTEXTMAX));
-        // The field holds 1023 characters and the zero.
-        if (len >= AUXTEXTMAX) Fail(VXERR_BADFUNCTION, 0);
+        len = static_cast<unsigned>(strnlen(text, AUXTEXTMAX + 1));
+        // At most 1024 characters, as the engine interface allows.
+        if (len > AUXTEXTMAX) Fail(VXERR_BADFUNCTION, 0);
         copy.assign(text, text + len);
         copy.push_back(0);
-        ::CvtSetCStr(copy.data(), static_cast<short>(copy.size()));
+        CvtSetCStr(copy.data(), static_cast<short>(copy.size() < AUXTEXTMAX ? copy.size() : AUXTEXTMAX));
     }
     CREQUEST req(OP_SETAUXDATATEXT);
     req.U16(static_cast<uint16_t>(file)).U16(static_cast<uint16_t>(n));
@@ -543,10 +543,12 @@ void CVXCLIENT::GetAuxFieldFormule(short file, short n, char* text)
         text[0] = 0;
         return;
     }
-    std::vector<char> field(AUXTEXTMAX, 0);
-    ReadVar(field.data(), rest, AUXTEXTMAX - 1);
-    field[rest < AUXTEXTMAX - 1 ? rest : AUXTEXTMAX - 1] = 0;
-    ::CvtGetCStr(field.data(), static_cast<short>(AUXTEXTMAX));
+    // The caller's buffer holds 1024 characters and the zero; a text may
+    // come with its own zero.
+    std::vector<char> field(AUXTEXTMAX + 2, 0);
+    ReadVar(field.data(), rest, AUXTEXTMAX + 1);
+    field[AUXTEXTMAX] = 0;
+    CvtGetCStr(field.data(), static_cast<short>(AUXTEXTMAX));
     std::strcpy(text, field.data());
 }
 

@@ -145,17 +145,19 @@ void CVXCLIENT::ChangeDesc(short file, short n, const tagDEFAUXFIELD* fields)
     req.U16(static_cast<uint16_t>(file)).U16(static_cast<uint16_t>(n));
     CREPLY reply;
     Exchange(req, reply, 8, block.data(), static_cast<unsigned>(block.size() * sizeof(tagDEFAUXFIELD)));
-    Drain(Rest(reply, 8));
-    ReadAuxTables();
+    ReadAuxTables(Rest(reply, 8));
     m_nNbAuxField = static_cast<short>(reply.U16(6));
 }
 
-void CVXCLIENT::ReadAuxTables()
+void CVXCLIENT::ReadAuxTables(unsigned rest)
 {
     std::vector<tagDEFAUXFILE>& files = m_desc.AuxFiles();
     std::vector<tagDEFAUXFIELDDESC>& descs = m_desc.AuxFields();
-    files.resize(static_cast<size_t>(GetFileNb()));
-    descs.resize(static_cast<size_t>(GetMaxAuxField()));
+    const size_t nFiles = static_cast<size_t>(GetFileNb()), nFields = static_cast<size_t>(GetMaxAuxField());
+    CheckFollowing(
+        rest, static_cast<unsigned>(nFiles * sizeof(tagDEFAUXFILE) + nFields * sizeof(tagDEFAUXFIELDDESC)));
+    files.resize(nFiles);
+    descs.resize(nFields);
     short e = NetReceive(m_conn, files.data(), static_cast<unsigned>(files.size() * sizeof(tagDEFAUXFILE)));
     if (e) FailOSErr(e);
     for (tagDEFAUXFILE& f : files) {
@@ -511,10 +513,12 @@ void CVXCLIENT::SynchroEndExtraction(bool abandon)
 {
     CREPLY reply;
     const short status = Simple(OP_SYNCHROENDEXTRACTION, {static_cast<uint16_t>(abandon ? 1 : 0)}, reply, 6);
-    Drain(Rest(reply, 6));
-    FailOSErr(status);
     const short n = GetNbSynchroArticle();
-    if (!abandon && n > 0) {
+    const unsigned need = !abandon && n > 0 ? static_cast<unsigned>(n) * 8 : 0;
+    if (status != 0 || need == 0) Drain(Rest(reply, 6));
+    FailOSErr(status);
+    CheckFollowing(Rest(reply, 6), need);
+    if (need) {
         std::vector<uint8_t> block(static_cast<size_t>(n) * 8);
         short e = NetReceive(m_conn, block.data(), static_cast<unsigned>(block.size()));
         if (e) FailOSErr(e);

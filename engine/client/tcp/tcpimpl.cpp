@@ -1,7 +1,7 @@
 // The TCP/IP client back-end's implementation manager and factory.
 #include "vodex/client/tcpimpl.h"
 
-#include "gxcore/failinfo.h"
+#include "gxcore/boundary.h"
 
 namespace VodexCore::VodexClient::VodexImplTcp {
 
@@ -14,24 +14,20 @@ VODEXIMPLMANAGER::VODEXIMPLMANAGER()
 
 VODEXIMPLMANAGER::~VODEXIMPLMANAGER()
 {
-    if (m_bStarted) NetCleanup();
+    NetCleanup();
 }
 
 VodexCore::VODEXIMPLMANAGER* VODEXIMPLMANAGER::GetInstance()
 {
-    try {
-        return CSINGLETON<VODEXIMPLMANAGER>::Instance();
-    } catch (...) {
-        return nullptr;
-    }
+    // A failed construction leaves no instance; the next call tries again.
+    return GXCore::Boundary(static_cast<VodexCore::VODEXIMPLMANAGER*>(nullptr),
+                            [] { return CSINGLETON<VODEXIMPLMANAGER>::Instance(); });
 }
 
 void VODEXIMPLMANAGER::Load()
 {
-    // Once per manager, however often the engine asks.
-    if (m_bStarted) return;
-    FailOSErr(NetRegisterService());
-    m_bStarted = true;
+    // Windows Sockets start with the first connection (NetRegisterService):
+    // the engine interface may call this from its own DLL entry point.
 }
 
 VodexCore::VODEXIMPLFACTORY* VODEXIMPLMANAGER::GetFactory()

@@ -99,17 +99,22 @@ TEST(Backends, ManagersAnswerTheirContract)
     }
 }
 
-TEST(Backends, WinsockStartsWithTheTcpManagerAndEndsWithIt)
+TEST(Backends, WinsockStartsOnceWithTheFirstConnectionAndEndsWithTheManager)
 {
+    NetCleanup();
     const int starts = NetStartCount(), cleanups = NetCleanupCount();
     VODEXIMPLMANAGER* tcp = VodexImplTcp::VODEXIMPLMANAGER::GetInstance();
     tcp->Load();
-    tcp->Load();
+    EXPECT_EQ(starts, NetStartCount()) << "not while the engine loads its back-ends";
+    NETADDRESS a;
+    EXPECT_EQ(0, NetGetServerAddress(".", "VodexServer", &a));
+    EXPECT_EQ(0, NetGetServerAddress(".", "VodexServer", &a));
     EXPECT_EQ(starts + 1, NetStartCount());
     delete tcp;
     EXPECT_EQ(cleanups + 1, NetCleanupCount());
     // The pipe back-end touches no network library.
     delete VodexImplPipe::VODEXIMPLMANAGER::GetInstance();
+    delete VodexImplTcp::VODEXIMPLMANAGER::GetInstance();
     EXPECT_EQ(starts + 1, NetStartCount());
     EXPECT_EQ(cleanups + 1, NetCleanupCount());
 }

@@ -3,6 +3,7 @@
 // do not fit what was asked.
 #include <cstring>
 
+#include "gxcore/boundary.h"
 #include "support/clientfix.h"
 #include "vodex/core/vodexerr.h"
 
@@ -211,4 +212,51 @@ TEST_F(ClientTest, ConnectionDroppedDuringAnAnnouncedWaitLeavesTheBaseUsable)
     EXPECT_FALSE(client->IsBusy());
     // Not refused as busy (-2500): the loss is reported.
     EXPECT_EQ(VXERR_DISCONNECTED, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
+}
+
+TEST_F(ClientTest, OpenRefusesAVersionItDoesNotKnow)
+{
+    std::vector<STEP> steps = OpenSteps();
+    // The base header's version, behind the 12-byte open reply.
+    StoreBE32(steps[1].reply.data() + 12, 0x50001);
+    peer->Run(steps);
+    ASSERT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    client->Init(GetModuleHandleA(nullptr), 3300);
+    client->InitProc(1, 0);
+    EXPECT_EQ(VXERR_BADVERSION, GXCore::Boundary([&] { client->Open("C:\\bases\\test.vdr", 1); }));
+    EXPECT_EQ(nullptr, client->Connection());
+    EXPECT_EQ(0, client->GetFileNb());
+    EXPECT_EQ(0, client->GetUseCount());
+}
+
+TEST_F(ClientTest, ConnectReplyWithStatusOneIsTaken)
+{
+    peer->Run({{Reply(1, 1, WIRE().u16(9).b)}});
+    EXPECT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    EXPECT_EQ(9, client->GetUser());
+    ASSERT_EQ(1u, notif.notices.size()); // the status went to the message procedure first
+    EXPECT_EQ(18, notif.notices[0].message);
+    EXPECT_EQ(1, notif.notices[0].wParam);
+}
+
+TEST_F(ClientTest, RefusedConnectLeavesNoConnection)
+{
+    peer->Run({{Reply(1, -2707)}});
+    EXPECT_EQ(-2707, client->Connect("C:\\bases\\test.vdr"));
+    EXPECT_EQ(nullptr, client->Connection());
+    EXPECT_EQ(0, CVXCLIENT::OpenConnections());
+}
+
+TEST_F(ClientTest, MalformedDescriptionIsRefusedWhole)
+{
+    std::vector<STEP> steps = OpenSteps();
+    // An index count below the file count, in the base header.
+    StoreBE16(steps[1].reply.data() + 12 + 54, 1);
+    peer->Run(steps);
+    ASSERT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    client->Init(GetModuleHandleA(nullptr), 3300);
+    client->InitProc(1, 0);
+    EXPECT_EQ(VXERR_BADBLOCKREAD, GXCore::Boundary([&] { client->Open("C:\\bases\\test.vdr", 1); }));
+    EXPECT_EQ(nullptr, client->Connection());
+    EXPECT_EQ(0, client->GetFileNb());
 }

@@ -244,3 +244,29 @@ TEST_F(ClientTest, ChangeDescReadsTheNewTablesBehindItsReply)
     ASSERT_EQ(2u, sent.size());
     EXPECT_EQ((BYTES{0, 54, 0, 4, 0, 0, 0, 0}), sent[0]);
 }
+
+namespace {
+CVXCLIENT* g_filtered = nullptr;
+short g_nested = 0;
+short NestedCall(void*, void*)
+{
+    g_nested = GXCore::Boundary([] { g_filtered->BaseRestore(); });
+    return 1;
+}
+} // namespace
+
+TEST_F(ClientTest, CallOfTheFilterOnTheSameBaseIsRefusedDuringTheStream)
+{
+    Open({{Concat(Reply(25, 0, WIRE().u16(0xFF03).b), Offer(0, 1, StoredArticle("A1", 1)))}, {Offer(1, 0)}});
+    g_filtered = client.get();
+    g_nested = 0;
+    short idx = -1;
+    auto parts = PartsOf(*client, IAR_REF);
+    EXPECT_EQ(0, Call(101, F_ARTICLE, [&](CVXCLIENT& vx) {
+                  vx.NewIndex(F_ARTICLE, IAR_REF, short(parts.size() - 1), parts.data(), nullptr, 0, 0,
+                              &NestedCall, &idx);
+              }));
+    EXPECT_EQ(VXERR_BUSY, g_nested);
+    EXPECT_FALSE(client->IsBusy());
+    EXPECT_EQ(0, client->GetUseCount());
+}

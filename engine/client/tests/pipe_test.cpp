@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gxcore/boundary.h"
 #include "support/peer.h"
 #include "vodex/client/netconn.h"
 #include "vodex/client/vxclient.h"
@@ -113,4 +114,32 @@ TEST(Pipe, MissingPipeGivesItsWin32Code)
     ASSERT_EQ(0, NetNewConnection(&conn, NETKIND_PIPE));
     EXPECT_EQ(-3002, NetOpenConnection(conn, PipeName().c_str()));
     NetCloseConnection(conn);
+}
+
+TEST(Pipe, PipeLostDuringAWaitEndsItWithTheCancelsFailure)
+{
+    const std::string name = PipeName();
+    HANDLE server = MakePipe(name, 1);
+    NETCONNECTION* conn = nullptr;
+    ASSERT_EQ(0, NetNewConnection(&conn, NETKIND_PIPE));
+    ASSERT_EQ(0, NetOpenConnection(conn, name.c_str()));
+    ConnectNamedPipe(server, nullptr);
+    const BYTES interim = WIRE().u16(32).u16(2).u16(uint16_t(-2703)).b;
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(server, interim.data(), DWORD(interim.size()), &written, nullptr));
+    CVXCLIENT vx(0, nullptr, NETKIND_PIPE, nullptr);
+    vx.AttachConnection(conn);
+    // The server goes while the client waits for the final reply.
+    std::thread lose([&] {
+        Sleep(1500);
+        DisconnectNamedPipe(server);
+        CloseHandle(server);
+    });
+    CREPLY r;
+    const short code = GXCore::Boundary([&] { vx.WaitReply(r, 6); });
+    EXPECT_NE(0, code);
+    EXPECT_LT(code, -3000); // a Win32 error of the pipe
+    EXPECT_FALSE(vx.IsBusy());
+    EXPECT_GE(conn->nFail, 1);
+    lose.join();
 }

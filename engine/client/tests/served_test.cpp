@@ -1,5 +1,6 @@
 // A base served by the wire test server over TCP/IP and over the pipe gives
 // what the same base gives when the engine opens it locally.
+#include <algorithm>
 #include <sstream>
 
 #include "support/engine.h"
@@ -103,8 +104,69 @@ std::string Script(short base)
     note("  first", VX_Acces(base, VXACC_FIRST, empty, &a));
     out << "  dispose=" << VX_DisposeIndex(base, empty) << ";\n";
     out << "dispose permanent=" << VX_DisposeIndex(base, IAR_NO) << ";\n";
+    VodexCore::tagDEFAUXFIELD fields[2] = {};
+    fields[0] = {11, 8, 1, "Couleur"};
+    fields[1] = {8, 7, 2, "Poids"};
+    out << "auxstruct=" << VX_SetAuxDataStruct(base, F_ARTICLE, 2, fields) << ";\n";
+    uint16_t auxLen = 0;
+    short auxNb = 0;
+    out << "auxlen=" << VX_GetAuxDataLen(base, F_ARTICLE, &auxLen) << '/' << auxLen << ";\n";
+    out << "auxnb=" << VX_GetAuxNbField(base, &auxNb) << '/' << auxNb << ";\n";
+    VodexCore::tagDEFAUXFIELD read[2] = {};
+    out << "auxread=" << VX_GetAuxDataStruct(base, F_ARTICLE, read) << ':' << read[0].szName << '/'
+        << read[1].szName << ";\n";
+    std::vector<uint8_t> block(auxLen, 0x5C), backBlock(auxLen, 0);
+    a = Article("A4");
+    VX_Acces(base, VXACC_EQUAL, IAR_REF, &a);
+    VX_GetRecordPos(base, F_ARTICLE, &pos);
+    out << "setaux=" << VX_SetAuxData(base, F_ARTICLE, pos, block.data()) << ";\n";
+    out << "getaux=" << VX_GetAuxData(base, F_ARTICLE, pos, backBlock.data()) << ':' << (block == backBlock)
+        << ";\n";
     uint16_t recLen = 0;
     out << "reclen=" << VX_GetRecordLen(base, F_ARTICLE, &recLen) << '/' << recLen << ";\n";
+    return out.str();
+}
+
+// What a commercial base says of itself, and a record written and read in
+// each of its first files along every index.
+std::string CommercialScript(short base)
+{
+    std::ostringstream out;
+    short files = 0, vracs = 0, maxAux = 0;
+    uint32_t vers = 0;
+    out << VX_GetRecordNb(base, &files) << '/' << files << ' ' << VX_GetVracNb(base, &vracs) << '/' << vracs
+        << ' ' << VX_GetAuxMaxField(base, &maxAux) << '/' << maxAux << ' ' << VX_GetBaseVers(base, &vers)
+        << '/' << vers << ";\n";
+    std::vector<uint8_t> rec(65536);
+    for (short f = 0; f < files; ++f) {
+        uint16_t len = 0;
+        short nIndex = 0;
+        VX_GetRecordLen(base, f, &len);
+        VX_GetIndexNb(base, f, &nIndex);
+        out << 'F' << f << ' ' << len << ' ' << nIndex;
+        for (short r = 0; r < nIndex; ++r) {
+            short index = 0, keyLen = 0, last = 0;
+            uint16_t flags = 0;
+            VodexCore::tagDEFSSINDEX parts[16] = {};
+            VX_GetIndIndex(base, f, r, &index);
+            VX_GetIndexLen(base, index, &keyLen);
+            VX_GetIndexFlag(base, index, &flags);
+            VX_GetIndexDesc(base, index, parts, &last);
+            out << " I" << index << ':' << keyLen << ':' << flags << ':' << last << ':' << parts[0].nOffset;
+        }
+        if (f < 6 && nIndex > 0) {
+            std::fill(rec.begin(), rec.end(), 0);
+            out << " insert=" << VX_Acces(base, VXACC_INSERT, f, rec.data());
+            for (short r = 0; r < nIndex; ++r) {
+                short index = 0;
+                VX_GetIndIndex(base, f, r, &index);
+                out << " first=" << VX_Acces(base, VXACC_FIRST, index, rec.data());
+            }
+            uint32_t n = 0;
+            out << " nb=" << VX_GetNbElem(base, f, 0, &n) << '/' << n;
+        }
+        out << ";\n";
+    }
     return out.str();
 }
 
@@ -113,11 +175,14 @@ struct RUN {
     short acces = 0;
 };
 
-RUN RunOn(ROUTE route, const std::string& name)
+RUN RunOn(ROUTE route, const std::string& name, bool commercial = false)
 {
     RUN run;
     const std::string path = WorkPath(name);
-    MakeBase(path, 6);
+    if (commercial)
+        MakeBase(path, 0, COMMERCIAL_SET);
+    else
+        MakeBase(path, 6);
     VxWireTest::CWIRESERVER srv;
     VxWireTest::SERVEROPTIONS o;
     unsigned short port = VxWireTest::FreePort(); // nobody listens there
@@ -129,11 +194,11 @@ RUN RunOn(ROUTE route, const std::string& name)
     CPORTSETTING setting(port);
     tagPATHREF p = PathOf(path);
     short base = -1;
-    const short r = VX_Ouvre(GetModuleHandleA(nullptr), &p, 1, SET_ID, &base);
+    const short r = VX_Ouvre(GetModuleHandleA(nullptr), &p, 1, commercial ? COMMERCIAL_SET : SET_ID, &base);
     EXPECT_EQ(0, r);
     if (r != 0) return run;
     VX_GetAcces(base, &run.acces);
-    run.transcript = Script(base);
+    run.transcript = commercial ? CommercialScript(base) : Script(base);
     EXPECT_EQ(0, VX_Ferme(base));
     srv.Stop();
     return run;
@@ -168,6 +233,20 @@ TEST_F(Served, TcpAndPipeGiveWhatTheLocalBaseGives)
     const RUN pipe = RunOn(PIPE, "pipe.vdr");
     EXPECT_EQ(3, pipe.acces);
     EXPECT_FALSE(local.transcript.empty());
+    EXPECT_EQ(local.transcript, tcp.transcript);
+    EXPECT_EQ(local.transcript, pipe.transcript);
+}
+
+TEST_F(Served, CommercialBaseIsDescribedAndUsedAsLocally)
+{
+    const RUN local = RunOn(LOCAL, "cial_local.vdr", true);
+    EXPECT_EQ(1, local.acces);
+    const RUN tcp = RunOn(TCP, "cial_tcp.vdr", true);
+    EXPECT_EQ(7, tcp.acces);
+    const RUN pipe = RunOn(PIPE, "cial_pipe.vdr", true);
+    EXPECT_EQ(3, pipe.acces);
+    EXPECT_NE(std::string::npos, local.transcript.find("F10 "));
+    EXPECT_NE(std::string::npos, local.transcript.find("insert=0 first=0"));
     EXPECT_EQ(local.transcript, tcp.transcript);
     EXPECT_EQ(local.transcript, pipe.transcript);
 }

@@ -98,9 +98,6 @@ TEST_F(Manager, EndWithoutInitLeavesNothingLoaded)
 
 TEST_F(Manager, OnlyTheLocalBackEndWhenNoOtherIsPresent)
 {
-    // A folder without back-end libraries: the build puts the real ones
-    // beside the library.
-    VodexIntfSetImplementationFolder(WorkFolder().c_str());
     ASSERT_EQ(VX_Init(nullptr, 100, "x", VX_INTF_VERSION), 0);
     ASSERT_EQ(VX_GetNbImplementation(), 1);
     EXPECT_EQ(VX_GetImplementationAcces(0), 1);

@@ -58,13 +58,14 @@ ARTICLE Article(const char* ref, double prix)
     return a;
 }
 
-void MakeBase(const std::string& path, int count)
+void MakeBase(const std::string& path, int count, short set)
 {
     DeleteFileA(path.c_str());
     tagPATHREF p = PathOf(path);
-    ASSERT_EQ(0, VX_Create(GetModuleHandleA(nullptr), &p, 1, TYPE, CREATOR, 200 * 1024, SET_ID));
+    const uint32_t type = set == SET_ID ? TYPE : 0x4349414C; // "CIAL"
+    ASSERT_EQ(0, VX_Create(GetModuleHandleA(nullptr), &p, 1, type, CREATOR, 2048 * 1024, set));
     short base = -1;
-    ASSERT_EQ(0, VX_Ouvre(GetModuleHandleA(nullptr), &p, 11, SET_ID, &base));
+    ASSERT_EQ(0, VX_Ouvre(GetModuleHandleA(nullptr), &p, 11, set, &base));
     for (int i = 1; i <= count; ++i) {
         ARTICLE a = Article(("A" + std::to_string(i)).c_str(), i * 1.5);
         ASSERT_EQ(0, VX_Acces(base, VXACC_INSERT, 0, &a));

@@ -20,6 +20,7 @@ constexpr short SET_ID = 3300;
 constexpr uint32_t TYPE = 0x54494E54;    // "TINT"
 constexpr uint32_t CREATOR = 0x51554F52; // "QUOR"
 constexpr short P_DOSSIER = 0;
+constexpr short COMMERCIAL_SET = 2000;
 
 #pragma pack(push, 1)
 struct ARTICLE {
@@ -49,8 +50,9 @@ tagPATHREF PathOf(const std::string& path);
 
 // Ends every start of the engine.
 void EndAll();
-// A fresh base of the test set with `count` articles "A1".."An" (AR_No 1..n).
-void MakeBase(const std::string& path, int count);
+// A fresh base of a set; for the test set with `count` articles "A1".."An"
+// (AR_No 1..n).
+void MakeBase(const std::string& path, int count, short set = SET_ID);
 ARTICLE Article(const char* ref, double prix = 0);
 
 // Sets or removes (null) the engine's default implementation value.

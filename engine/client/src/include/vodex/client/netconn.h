@@ -67,12 +67,16 @@ short NetSend(NETCONNECTION* conn, const void* data, unsigned count, short flush
 short NetReceive(NETCONNECTION* conn, void* data, unsigned count);
 // Reads and forgets count bytes (the part of a reply that does not fit).
 short NetDrain(NETCONNECTION* conn, unsigned count);
-// Non-zero when reply bytes wait, or when the connection cannot be asked
-// (the next read then reports the error). Never blocks.
+// 1 when reply bytes wait, 0 when none do. A socket that cannot be asked
+// answers 1 (the next read reports the error); a pipe that cannot be peeked
+// answers -1, which the wait takes as a cancel. Never blocks.
 int NetIsReplyReady(NETCONNECTION* conn);
 short NetCloseConnection(NETCONNECTION* conn);
 
-// Start and end of the Windows Sockets use of vodextcp.
+// Start and end of the Windows Sockets use of vodextcp. The start comes
+// with the first use of a socket, once: the engine interface loads its
+// back-ends while the process attaches it, where Windows Sockets may not be
+// started. The end comes with the implementation manager, when they were.
 short NetRegisterService();
 void NetCleanup();
 

@@ -198,13 +198,18 @@ private:
     // as failed.
     void ReadVar(void* out, unsigned len, unsigned room);
     void Drain(unsigned len);
+    // Before reading `need` bytes of records that follow a reply (the aux
+    // tables of 54, the subscriptions of 99): a server may count them in
+    // the reply's payload or send them behind it; any other length fails
+    // the call, what it announced drained.
+    void CheckFollowing(unsigned rest, unsigned need);
     // A simple request with 16-bit fields and a fixed reply; returns the status.
     short Simple(uint16_t op, std::initializer_list<uint16_t> fields, CREPLY& reply, unsigned size);
     void Raise(short code);
     short ReadRecord(uint16_t op, short index, void* buffer, const tagTMARQUEUR* from, tagTMARQUEUR* marq,
                      int32_t* fi, uint32_t extra, bool hasExtra);
-    void ReadDescription(short mode);
-    void ReadAuxTables();
+    void ReadDescription();
+    void ReadAuxTables(unsigned rest);
     short LogWalk(uint16_t op, const uint32_t* from, uint32_t* cursor, tagVXLOGENTRY* entry);
     short BaseFromPath(const char* path, char* server);
 

@@ -1,6 +1,6 @@
 // vodextcp: the client back-end that reaches the engine server over TCP/IP
-// (implementation number 7, "nttcp"). Windows Sockets are started by Load
-// and ended when the manager is deleted.
+// (implementation number 7, "nttcp"). Windows Sockets are started by the
+// first connection and ended when the manager is deleted.
 //
 // Exports of vodextcp.dll: VodexCore::VodexClient::VodexImplTcp::
 // VODEXIMPLMANAGER::GetInstance and its plain C alias VodexImplGetInstance.
@@ -29,7 +29,6 @@ public:
 private:
     friend class GXCore::CSINGLETON<VODEXIMPLMANAGER>;
     VODEXIMPLMANAGER();
-    bool m_bStarted = false;
 };
 
 } // namespace VodexCore::VodexClient::VodexImplTcp
