@@ -8,11 +8,17 @@
 
 #include <commctrl.h>
 
+#include "cpta/p_devise.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/windesk.h"
+#include "tradebiz/amounts.h"
 #include "tradeshell/module.h"
+#include "tradeshell/shellhooks.h"
+#include "tradeshell/statusbar.h"
+#include "tradestate/cptacache.h"
+#include "tradestate/session.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
@@ -20,6 +26,7 @@ namespace {
 constexpr short kMsgItem2044 = 2044, kMsgItem2045 = 2045;
 constexpr UINT kMsgAmountsChanged = 3039;
 constexpr int kGroupCount = 9, kGroupLength = 4;
+constexpr unsigned short kCurrencyTexts = 2013, kCurrencyItem = 27;
 
 int ShowItem(short message, unsigned short list, unsigned short item)
 {
@@ -202,6 +209,24 @@ void GetAuxFieldName(short base, short file, short number, char* name)
     if (VX_GetAuxDataFStruct(base, file, number, &field) != 0) return;
     memcpy(name, field.szName, sizeof field.szName);
     name[sizeof field.szName - 1] = '\0';
+}
+
+void ShowCurrencyStatus()
+{
+    char text[kResTextSize + 16] = "";
+    if (ShellCommercialOpen()) {
+        const short e = EquivalenceCurrency();
+        const short shown = EquivDisplayFlag && e != 0 ? e : AccountCurrency();
+        if (const unsigned char* entry = DeviseEntry(shown)) {
+            char symbol[CPTA::CPDEVISE::Len::D_Sigle + 1] = "";
+            memcpy(symbol, entry + CPTA::CPDEVISE::Off::D_Sigle, sizeof symbol - 1);
+            if (symbol[0]) {
+                ResGetIndString(nullptr, kCurrencyTexts, kCurrencyItem, text);
+                strncat(text, symbol, sizeof text - strlen(text) - 1);
+            }
+        }
+    }
+    StatusSetPartText(text);
 }
 
 void MarkDocCtrlsModified(HWND window, int flag)

@@ -51,5 +51,8 @@ int TabGetItemCount(HWND window, int control);
 int BroadcastScreenMessage();
 // The name of free field n of a file (empty when there is none or on failure).
 void GetAuxFieldName(short base, short file, short number, char* name);
+// The status bar's currency text: item 27 of string list 2013 and the
+// symbol of the currency shown (empty with no company open).
+void ShowCurrencyStatus();
 // The modified flag of the document window's header controls.
 void MarkDocCtrlsModified(HWND window, int flag);
