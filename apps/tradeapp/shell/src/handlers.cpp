@@ -2,6 +2,7 @@
 #include "tradeshell/handlers.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -10,16 +11,21 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
+#include "gxtk/commands/menu.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/db/prints/deferred.h"
+#include "gxtk/db/rights/rights.h"
+#include "gxtk/list/list.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
+#include "gxtk/window/winstate.h"
 #include "tradebiz/amounts.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/eurocalc.h"
 #include "tradeshell/module.h"
 #include "tradeshell/shellhooks.h"
+#include "tradeshell/winops.h"
 #include "tradestate/cptacache.h"
 
 namespace {
@@ -123,4 +129,53 @@ void CmdAbout()
     std::string text = Text(IDS_MAINTITLE) + "\n\n" + Text(kTextAboutLine) + "\n" + Text(kTextVersion) +
                        "\n" + Text(kTextDate);
     MessageBoxA(ModGetMainWindow(), text.c_str(), Text(IDS_APPNAME).c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+namespace {
+
+constexpr WORD kItemOpenSelected = 2201, kItemSelectionAll = 2202, kItemAccountsWrite = 5100;
+constexpr int16_t kAccountsList = 4950;
+constexpr WORD kMenuOrders = 20700, kMenuOrdersDefault = 20762;
+constexpr uint16_t kFnCustomers = 5121, kFnSuppliers = 5377;
+
+bool CurrentRowSelected(HWND list)
+{
+    const long current = ListGetCurrentRow(list);
+    LISTSELRANGE range{};
+    for (long i = 0; ListGetSelRange(list, i, &range) == 0; ++i)
+        if (current >= range.first && current <= range.last) return true;
+    return false;
+}
+
+} // namespace
+
+int ShowListContextMenu(HWND window, int listId, LPARAM point, WORD menuId, ...)
+{
+    HMENU menu = MenuBuildContext(nullptr, menuId);
+    if (!menu) return 1;
+    HWND list = GetDlgItem(window, listId);
+    const long selected = list ? ListCountSelected(list) : 0;
+    if (selected == 0) {
+        MenuGreyItem(menu, kItemOpenSelected);
+        MenuGreyItem(menu, kItemSelectionAll);
+    } else if (!CurrentRowSelected(list)) {
+        MenuGreyItem(menu, kItemOpenSelected);
+    }
+    va_list items;
+    va_start(items, menuId);
+    for (int32_t id = va_arg(items, int32_t); id != 0; id = va_arg(items, int32_t))
+        if (id < 0) MenuGreyItem(menu, static_cast<WORD>(-id));
+    va_end(items);
+    if (listId == kAccountsList) {
+        // The accounts of the list's kind: customers, or suppliers.
+        const bool suppliers = WinGetVariantId(window) == 1;
+        if (!ProtCanWrite(suppliers ? kFnSuppliers : kFnCustomers)) MenuGreyItem(menu, kItemAccountsWrite);
+    }
+    if (menuId == kMenuOrders)
+        SetMenuDefaultItem(menu, kMenuOrdersDefault, FALSE);
+    else
+        SetListMenuDefault(menu);
+    // The toolkit destroys the menu once tracked.
+    MenuTrackContext(menu, static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
+    return 1;
 }
