@@ -5,6 +5,7 @@
 
 #include "gxtk/bars/outlook.h"
 #include "gxtk/bars/palette.h"
+#include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
@@ -133,6 +134,11 @@ void HelpContentsCmd(HWND, WORD, LPARAM)
     HelpContents();
 }
 
+void Manual(HWND, WORD, LPARAM)
+{
+    if (short code = ManualOpen()) MsgShow(nullptr, code, IDMT_SHELL);
+}
+
 void About(HWND, WORD, LPARAM)
 {
     CmdAbout();
@@ -227,6 +233,7 @@ const COMMANDROW Rows[] = {
     {24050, 24051, ToActiveScreen, nullptr},
     {32769, 32769, HelpContentsCmd, nullptr},
     {32773, 32773, About, nullptr},
+    {32777, 32777, Manual, nullptr},
     {33025, 33025, NewCompany, HasNewCompany},
     {33026, 33026, OpenCompany, HasOpenCompany},
     {33027, 33027, CloseCompany, HasCloseCompany},

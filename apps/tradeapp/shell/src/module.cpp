@@ -17,6 +17,7 @@
 #include "gxtk/db/sysinfo/toolkitwindows.h"
 #include "gxtk/db/trace/trace.h"
 #include "gxtk/files/filereg.h"
+#include "gxtk/files/help.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/busy.h"
@@ -194,6 +195,8 @@ void CVAKOMODULE::InitLast()
 void CVAKOMODULE::Start()
 {
     VX_SetCreator(kCreatorVako);
+    HelpSetFile(Text(IDS_HELPFILE).c_str());
+    ManualSetPath(Text(IDS_DOCFOLDER).c_str(), Text(IDS_DOCFILE).c_str());
     long seconds = ShellPref(SHELLPREF_POLLSECONDS);
     if (seconds <= 0) seconds = 5;
     SetTimer(m_mainWindow, kTimerPoll, static_cast<UINT>(seconds * 1000), nullptr);
