@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "cialrules/cialdatabase.h"
+#include "cptarules/cptadatabase.h"
 #include "gxcore/boundary.h"
 #include "gxtk/bars/outlook.h"
 #include "gxtk/base/message.h"
@@ -23,12 +25,14 @@
 #include "gxtk/window/busy.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "tradeshell/company.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/eurocalc.h"
 #include "tradeshell/mainwnd.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
 #include "tradeshell/winops.h"
+#include "tradestate/databases.h"
 #include "vodex/files/vxfile.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -238,7 +242,9 @@ void CVAKOMODULE::CloseData()
 {
     // Each step runs whatever the others did: the data must be let go.
     GXCore::Boundary([] {
-        if (auto f = ShellHooks().closeCompany) f();
+        if (AccountingDatabase().IsOpen()) CloseBaseQuietly(AccountingDatabase());
+        if (CommercialDatabase().IsOpen()) CloseBaseQuietly(CommercialDatabase());
+        CommercialDatabase().DetachCptaBase();
     });
     if (m_mainWindow) {
         KillTimer(m_mainWindow, kTimerPoll);

@@ -86,8 +86,8 @@ TEST_F(ProgramRun, StartsWithItsMenuAndBarsAndClosesCleanly)
     // Run deleted the module and the main window is gone.
     EXPECT_EQ(nullptr, GXCore::CMODULE::GetModule());
     EXPECT_EQ(nullptr, ModGetMainWindow());
-    // Closing with no company open closes nothing of the company but asks.
-    EXPECT_EQ(1, CloseCalls);
+    // The end closes the databases quietly, not through the close command.
+    EXPECT_EQ(0, CloseCalls);
 }
 
 TEST_F(ProgramRun, ADisabledCommandsClickDoesNothing)
@@ -109,8 +109,8 @@ TEST_F(ProgramRun, ADisabledCommandsClickDoesNothing)
     EXPECT_FALSE(closeEnabled);
     EXPECT_TRUE(openEnabled);
     EXPECT_EQ(1, OpenCalls);
-    // Only the shutdown closed the company; the disabled click did not.
-    EXPECT_EQ(1, CloseCalls);
+    // The disabled click closed nothing.
+    EXPECT_EQ(0, CloseCalls);
 }
 
 TEST_F(ProgramRun, AScheduledStartShowsNothingAndRunsNoLoop)
