@@ -16,7 +16,9 @@
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
 #include "tradeshell/registry.h"
+#include "tradeshell/statusbar.h"
 #include "tradestate/cialcache.h"
+#include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
 #include "tradestate/session.h"
 #include "vodex/files/vxfile.h"
@@ -102,6 +104,31 @@ void SetTitle(bool open)
         ResGetString(IDS_NOCOMPANYTITLE, title);
     }
     SetWindowTextA(ModGetMainWindow(), title);
+}
+
+// The status bar's currency text: text 27 of list 2013 and the symbol of
+// the display currency (the second one while amounts are shown in it), or
+// nothing without a company or a symbol.
+void RefreshCurrencyStatus()
+{
+    constexpr size_t kCurrencyAt = 100, kSecondCurrencyAt = 102, kSymbolAt = 136, kSymbolSize = 6;
+    char text[kResTextSize + 16] = {};
+    if (CommercialDatabase().IsOpen()) {
+        int16_t currency = 0, second = 0;
+        std::memcpy(&currency, DossierCialTable + kCurrencyAt, sizeof currency);
+        std::memcpy(&second, DossierCialTable + kSecondCurrencyAt, sizeof second);
+        if (SecondCurrencyDisplay && second != 0) currency = second;
+        if (const unsigned char* entry = DeviseEntry(currency)) {
+            char symbol[kSymbolSize + 1] = {};
+            std::memcpy(symbol, entry + kSymbolAt, kSymbolSize);
+            if (symbol[0]) {
+                ResGetIndString(nullptr, 2013, 27, text);
+                const size_t at = std::strlen(text);
+                std::memcpy(text + at, symbol, std::strlen(symbol) + 1);
+            }
+        }
+    }
+    StatusSetPartText(text);
 }
 
 } // namespace
@@ -201,6 +228,7 @@ void AppOnFileOpened(int opened) noexcept
     if (main) MenuCleanupWindow(main);
     EnableMenus(open ? 1 : 0);
     if (!opened) SecondCurrencyDisplay = 0;
+    RefreshCurrencyStatus();
 }
 
 int AppCloseCompany() noexcept
@@ -211,5 +239,6 @@ int AppCloseCompany() noexcept
     CloseCptaDatabase();
     AppOnFileOpened(0);
     SecondCurrencyDisplay = 0;
+    RefreshCurrencyStatus();
     return 1;
 }
