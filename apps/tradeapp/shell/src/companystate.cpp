@@ -8,6 +8,7 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
+#include "gxtk/db/reports/reportlist.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
@@ -226,6 +227,8 @@ void AppOnFileOpened(int opened) noexcept
         }
     }
     if (main) MenuCleanupWindow(main);
+    ReportMenuEnable(open ? TRUE : FALSE);
+    CmdEnable(34328, open ? TRUE : FALSE);
     EnableMenus(open ? 1 : 0);
     if (!opened) SecondCurrencyDisplay = 0;
     RefreshCurrencyStatus();
