@@ -12,11 +12,14 @@
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
+#include "gxtk/messages.h"
+#include "gxtk/settings/workspace.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
 #include "recordtest.h"
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
+#include "tradeshell/workspace.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/databases.h"
 #include "tradestate/session.h"
@@ -268,6 +271,29 @@ TEST_F(CompanyFile, TheAccountingRightsOfTheUserCapTheCommercialCommands)
     EXPECT_FALSE(AccountingDatabase().IsOpen());
     EXPECT_FALSE(ProtCanRead(34817));
     EXPECT_EQ(CloseCptaDatabase(), 0);
+}
+
+TEST_F(CompanyFile, AWorkspaceNamesTheBasesItReopens)
+{
+    WORKSPACEBASES bases{};
+    WORKSPACEBLOCK block{&bases};
+    // Filled: the commercial path, an empty accounting path while none is open.
+    ASSERT_TRUE(OpenCompanyFile(cial.c_str(), 1, nullptr, nullptr, 1));
+    EXPECT_EQ(OnOpenScreenRequest(WSQ_FILLBLOCK, reinterpret_cast<LPARAM>(&block)), 0);
+    EXPECT_NE(std::string(bases.commercial).find("_cial.vdr"), std::string::npos) << bases.commercial;
+    EXPECT_STREQ(bases.accounting, "");
+    // Reopened without an accounting path: nothing to link, the company closes.
+    CloseCommercialBase();
+    EXPECT_EQ(OnOpenScreenRequest(WSQ_APPLYBLOCK, reinterpret_cast<LPARAM>(&block)), 1);
+    EXPECT_FALSE(CommercialDatabase().IsOpen());
+    // Both paths: both open, linked, the title names the company.
+    std::strncpy(bases.accounting, cpta.c_str(), sizeof bases.accounting - 1);
+    EXPECT_EQ(OnOpenScreenRequest(WSQ_APPLYBLOCK, reinterpret_cast<LPARAM>(&block)), 0);
+    EXPECT_TRUE(CommercialDatabase().IsOpen());
+    EXPECT_TRUE(AccountingDatabase().IsOpen());
+    char path[260] = {};
+    EXPECT_EQ(GetLinkedCptaPath(path), 1);
+    EXPECT_NE(std::string(path).find("_cpta.qcx"), std::string::npos) << path;
 }
 
 } // namespace
