@@ -8,12 +8,15 @@
 
 #include "cialrules/cialdatabase.h"
 #include "cpta/f_eprotcpta.h"
+#include "cpta/p_dossier.h"
 #include "cptarules/cptadatabase.h"
+#include "gxtest/modalsteps.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/messages.h"
 #include "gxtk/settings/workspace.h"
+#include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
 #include "recordtest.h"
@@ -294,6 +297,48 @@ TEST_F(CompanyFile, AWorkspaceNamesTheBasesItReopens)
     char path[260] = {};
     EXPECT_EQ(GetLinkedCptaPath(path), 1);
     EXPECT_NE(std::string(path).find("_cpta.qcx"), std::string::npos) << path;
+}
+
+TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
+{
+    const std::string path = WorkFile("_new.qcx");
+    DeleteFileA(path.c_str());
+    const PACKEDDATE today = DateToday(nullptr, nullptr);
+    PACKEDDATE shownStart = 0, shownEnd = 0;
+    gxtest::ModalSteps steps("Nouveau fichier comptable");
+    steps.Run({[&](HWND dlg) {
+                   shownStart = DlgGetDate(dlg, 2101);
+                   shownEnd = DlgGetDate(dlg, 2104);
+                   gxtest::SetText(dlg, 2116, "2");
+                   boxes.Expect("comptes g", IDOK);
+                   gxtest::Click(dlg, IDOK);
+                   return true;
+               },
+               [&](HWND dlg) {
+                   gxtest::SetText(dlg, 2116, "8");
+                   gxtest::Click(dlg, IDOK);
+                   return true;
+               }},
+              [&] { EXPECT_EQ(CreateCptaDatabase(path.c_str(), 400, 1, nullptr), 1); });
+    EXPECT_EQ(shownStart, DateMake(1, 1, DateYear(today)));
+    EXPECT_EQ(shownEnd, DateMake(31, 12, DateYear(today)));
+    CCPTADATABASEAPPL db;
+    ASSERT_EQ(OpenCptaDatabaseLogin(path.c_str(), 1, db, nullptr, nullptr, 0), 1);
+    auto& dossier = dynamic_cast<CPTA::CPDOSSIER&>(db.GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER));
+    dossier.Read();
+    EXPECT_EQ(dossier.GetD_LgCg(), 8);
+    EXPECT_EQ(dossier.GetD_DebutExo(0), DateMake(1, 1, DateYear(today)));
+    CloseBaseQuietly(db);
+
+    // Cancelled: the file made for it is deleted, without a message.
+    DeleteFileA(path.c_str());
+    gxtest::ModalSteps cancel("Nouveau fichier comptable");
+    cancel.Run({[&](HWND dlg) {
+                   gxtest::Click(dlg, IDCANCEL);
+                   return true;
+               }},
+               [&] { EXPECT_EQ(CreateCptaDatabase(path.c_str(), 400, 1, nullptr), 0); });
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace
