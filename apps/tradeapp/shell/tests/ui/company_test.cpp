@@ -11,6 +11,7 @@
 #include "cpta/p_dossier.h"
 #include "cptarules/cptadatabase.h"
 #include "gxtest/modalsteps.h"
+#include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
@@ -22,10 +23,12 @@
 #include "recordtest.h"
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
+#include "tradeshell/prefs.h"
 #include "tradeshell/workspace.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/databases.h"
 #include "tradestate/session.h"
+#include "tradestate/userprefs.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
@@ -309,6 +312,7 @@ TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
     steps.Run({[&](HWND dlg) {
                    shownStart = DlgGetDate(dlg, 2101);
                    shownEnd = DlgGetDate(dlg, 2104);
+                   gxtest::Shot(dlg, "new-accounting-file");
                    gxtest::SetText(dlg, 2116, "2");
                    boxes.Expect("comptes g", IDOK);
                    gxtest::Click(dlg, IDOK);
@@ -339,6 +343,44 @@ TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
                }},
                [&] { EXPECT_EQ(CreateCptaDatabase(path.c_str(), 400, 1, nullptr), 0); });
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(CompanyFile, ThePreferencesDialogBoundsWhatTheFileAllows)
+{
+    // No company: the margin and stock checks are off and disabled.
+    UserPrefs.marginDisplay = 1;
+    UserPrefs.stockDisplay = 1;
+    UserPrefs.pollingInterval = 9;
+    UserPrefs.deleteConfirmation = 2;
+    bool marginEnabled = true, stockEnabled = true;
+    gxtest::ModalSteps steps("Pr\xe9"
+                             "f\xe9rences");
+    steps.Run({[&](HWND dlg) {
+                  marginEnabled = IsWindowEnabled(gxtest::Item(dlg, 5754));
+                  stockEnabled = IsWindowEnabled(gxtest::Item(dlg, 5755));
+                  gxtest::Shot(dlg, "preferences");
+                  gxtest::SetText(dlg, 5789, "0");
+                  gxtest::Click(dlg, IDOK);
+                  return true;
+              }},
+              [&] { EXPECT_EQ(PrefDialogOpen(), 1); });
+    EXPECT_FALSE(marginEnabled);
+    EXPECT_FALSE(stockEnabled);
+    EXPECT_EQ(UserPrefs.marginDisplay, 0);
+    EXPECT_EQ(UserPrefs.stockDisplay, 0);
+    EXPECT_EQ(UserPrefs.pollingInterval, 5);    // 0 entered
+    EXPECT_EQ(UserPrefs.deleteConfirmation, 2); // its three states kept
+
+    // Cancel changes nothing.
+    gxtest::ModalSteps cancel("Pr\xe9"
+                              "f\xe9rences");
+    cancel.Run({[&](HWND dlg) {
+                   gxtest::SetText(dlg, 5789, "30");
+                   gxtest::Click(dlg, IDCANCEL);
+                   return true;
+               }},
+               [&] { EXPECT_EQ(PrefDialogOpen(), 2); });
+    EXPECT_EQ(UserPrefs.pollingInterval, 5);
 }
 
 } // namespace
