@@ -1,7 +1,9 @@
 // The company file on the test display: a new file's size, the checks of
 // an opening, the rights derived once the pair is open, the new-document
 // commands of the purchases and a closing that a screen refuses.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -300,6 +302,23 @@ TEST_F(CompanyFile, AWorkspaceNamesTheBasesItReopens)
     char path[260] = {};
     EXPECT_EQ(GetLinkedCptaPath(path), 1);
     EXPECT_NE(std::string(path).find("_cpta.qcx"), std::string::npos) << path;
+}
+
+TEST_F(CompanyFile, AnExistingLinkOpensTheAccountingFileWithoutAsking)
+{
+    ASSERT_TRUE(OpenCompanyFile(cial.c_str(), 1, nullptr, nullptr, 1));
+    char path[260];
+    std::memset(path, 'x', sizeof path);
+    LinkCptaDatabase((WorkFile("_gone.qcx")).c_str());
+    EXPECT_EQ(GetLinkedCptaPath(path), 0);
+    EXPECT_EQ(std::count(path, path + sizeof path, 0), 260);
+    LinkCptaDatabase(cpta.c_str());
+    EXPECT_EQ(GetLinkedCptaPath(path), 1);
+    int created = -1;
+    EXPECT_EQ(ChooseCptaDatabase(&created), 1); // no dialog: the watcher would fail the test
+    EXPECT_EQ(created, 0);
+    EXPECT_TRUE(AccountingDatabase().IsOpen());
+    EXPECT_EQ(AccountingDbHandle, AccountingDatabase().GetRef());
 }
 
 TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
