@@ -17,6 +17,7 @@
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
 #include "tradeshell/registry.h"
+#include "tradeshell/smallfuncs.h"
 #include "tradeshell/statusbar.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
@@ -105,31 +106,6 @@ void SetTitle(bool open)
         ResGetString(IDS_NOCOMPANYTITLE, title);
     }
     SetWindowTextA(ModGetMainWindow(), title);
-}
-
-// The status bar's currency text: text 27 of list 2013 and the symbol of
-// the display currency (the second one while amounts are shown in it), or
-// nothing without a company or a symbol.
-void RefreshCurrencyStatus()
-{
-    constexpr size_t kCurrencyAt = 100, kSecondCurrencyAt = 102, kSymbolAt = 136, kSymbolSize = 6;
-    char text[kResTextSize + 16] = {};
-    if (CommercialDatabase().IsOpen()) {
-        int16_t currency = 0, second = 0;
-        std::memcpy(&currency, DossierCialTable + kCurrencyAt, sizeof currency);
-        std::memcpy(&second, DossierCialTable + kSecondCurrencyAt, sizeof second);
-        if (SecondCurrencyDisplay && second != 0) currency = second;
-        if (const unsigned char* entry = DeviseEntry(currency)) {
-            char symbol[kSymbolSize + 1] = {};
-            std::memcpy(symbol, entry + kSymbolAt, kSymbolSize);
-            if (symbol[0]) {
-                ResGetIndString(nullptr, 2013, 27, text);
-                const size_t at = std::strlen(text);
-                std::memcpy(text + at, symbol, std::strlen(symbol) + 1);
-            }
-        }
-    }
-    StatusSetPartText(text);
 }
 
 } // namespace
@@ -231,7 +207,7 @@ void AppOnFileOpened(int opened) noexcept
     CmdEnable(34328, open ? TRUE : FALSE);
     EnableMenus(open ? 1 : 0);
     if (!opened) SecondCurrencyDisplay = 0;
-    RefreshCurrencyStatus();
+    ShowCurrencyStatus();
 }
 
 int AppCloseCompany() noexcept
@@ -242,6 +218,6 @@ int AppCloseCompany() noexcept
     CloseCptaDatabase();
     AppOnFileOpened(0);
     SecondCurrencyDisplay = 0;
-    RefreshCurrencyStatus();
+    ShowCurrencyStatus();
     return 1;
 }

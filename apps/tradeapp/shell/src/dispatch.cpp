@@ -4,6 +4,7 @@
 #include "tradeshell/dispatch.h"
 
 #include "gxtk/bars/outlook.h"
+#include "gxtk/bars/palette.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
@@ -19,7 +20,9 @@
 #include "tradeshell/module.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
+#include "tradeshell/smallfuncs.h"
 #include "tradeshell/winops.h"
+#include "tradestate/session.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
@@ -135,6 +138,15 @@ void About(HWND, WORD, LPARAM)
     CmdAbout();
 }
 
+void EquivalenceDisplay(HWND, WORD, LPARAM)
+{
+    EquivDisplayFlag = EquivDisplayFlag ? 0 : 1;
+    MenuCheckCommand(kCmdEquivalence, EquivDisplayFlag != 0);
+    PaletteCheckCommand(kCmdEquivalence, EquivDisplayFlag != 0);
+    BroadcastScreenMessage();
+    ShowCurrencyStatus();
+}
+
 void CurrencyInfo(HWND, WORD, LPARAM)
 {
     CmdCurrencyInfo();
@@ -223,6 +235,7 @@ const COMMANDROW Rows[] = {
     {33281, 33281, ToFocus, nullptr},
     {33283, 33286, ToFocus, nullptr},
     {33288, 33288, Search, nullptr},
+    {33291, 33291, EquivalenceDisplay, nullptr},
     {33292, 33292, CurrencyInfo, nullptr},
     {33793, 33793, ArrangeScreens, nullptr},
     {33794, 33794, ToolBars, nullptr},

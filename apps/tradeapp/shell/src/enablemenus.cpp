@@ -11,6 +11,7 @@
 #include "gxtk/db/reports/reportlist.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/db/sysinfo/toolkitwindows.h"
+#include "tradebiz/amounts.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/registry.h"
 
@@ -77,8 +78,8 @@ const ENABLEROW Rows[] = {
     {{30141}, When::OpenWrite, 36358},
     {{30143}, When::OpenWrite, 36357},
     {{33540, 33057, 33058, 33059, 34327, 34328}, When::Open, 0},
-    // Not built: the equivalence display and the internal documents' list.
-    {{33291, 34128}, When::Never, 0},
+    // Not built: the internal documents' list.
+    {{34128}, When::Never, 0},
 };
 
 bool Holds(const ENABLEROW& row, bool open)
@@ -128,6 +129,7 @@ void EnableMenus(int open)
     Set(157, isOpen && (ProtCanRead(33538) || ProtCanRead(33541) || ProtCanRead(33542) ||
                         ProtCanRead(34817) || ProtCanRead(34818)));
     Set(kCmdRunDeferred, isOpen && DeferredPrintCount() > 0);
+    Set(kCmdEquivalence, isOpen && EquivalenceCurrency() != 0);
     ReportMenuEnable(isOpen);
 }
 

@@ -34,13 +34,13 @@
 #include "tradeshell/module.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
+#include "tradeshell/statusbar.h"
 #include "tradeshell/winops.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
 
-// String list of the list-state texts, and the record display query.
-constexpr unsigned short kListStateTexts = 29954;
+// The record display query.
 constexpr UINT kMsgRecordDisplay = 28977;
 constexpr UINT kMsgCanSearch = 1632; // to the active screen: nonzero when it offers 33288
 // Status-bar help texts of menu entries.
@@ -144,14 +144,10 @@ void OnListStateReport(LPARAM block, WPARAM listWp)
     if (!block) return;
     int16_t code = *reinterpret_cast<const int16_t*>(block);
     HWND list = reinterpret_cast<HWND>(listWp);
-    auto setText = ShellHooks().setCountText;
-    if (code == LREQ_KEYUP || code == LREQ_FOCUS || code == LREQ_STATE) {
-        char text[kResTextSize];
-        ListStateText(ListGetRowCount(list), ListCountSelected(list), text, sizeof text);
-        if (setText) setText(text);
-    } else if (code == LREQ_UNFOCUS) {
-        if (setText) setText("");
-    }
+    if (code == LREQ_KEYUP || code == LREQ_FOCUS || code == LREQ_STATE)
+        StatusSetCountText(ListGetRowCount(list), ListCountSelected(list));
+    else if (code == LREQ_UNFOCUS)
+        StatusSetCountText(-1, 0); // no count: the text is emptied
 }
 
 LRESULT OnSharingModeRequest(WPARAM wp, LPARAM lp)
@@ -269,14 +265,6 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 } // namespace
-
-void ListStateText(long rows, long selected, char* text, int size) noexcept
-{
-    unsigned short item = rows <= 1 ? 1 : selected < 2 ? 2 : 3;
-    char format[kResTextSize];
-    ResGetIndString(nullptr, kListStateTexts, item, format);
-    snprintf(text, static_cast<size_t>(size), format, selected, rows);
-}
 
 bool ScreenSupports98() noexcept
 {

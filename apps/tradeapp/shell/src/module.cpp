@@ -204,7 +204,18 @@ void CVAKOMODULE::Start()
 
 void CVAKOMODULE::MessageLoop()
 {
-    if (!ScheduledRunFlag) CMODULEGUI::MessageLoop();
+    if (!ScheduledRunFlag) {
+        CMODULEGUI::MessageLoop();
+        return;
+    }
+    // The scheduled work ran with the command line: the run goes straight to
+    // its shutdown, without the window that was never shown, and the quit
+    // request of its destruction is no loop's.
+    ModQuitting = 1;
+    DestroyMainWindow();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 int CVAKOMODULE::CanQuit()

@@ -114,12 +114,15 @@ TEST_F(ProgramRun, ADisabledCommandsClickDoesNothing)
 TEST_F(ProgramRun, AScheduledStartShowsNothingAndRunsNoLoop)
 {
     bool reached = false;
-    WhileRunning = [&](HWND) { reached = true; };
+    WhileRunning = [&](HWND main) { reached = main != nullptr; };
     EXPECT_EQ(0, RunProgram("-T 3 a.vdr b.qcx"));
     EXPECT_EQ(1, ScheduledRunFlag);
     gxtest::Pump(400);
     EXPECT_FALSE(reached); // the main window was gone before the timer fired
     WhileRunning = nullptr;
+    // Nothing is left for a later loop of this thread.
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
 TEST(ScheduledCommandLine, OnlyALeadingDashTCounts)
