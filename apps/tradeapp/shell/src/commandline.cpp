@@ -171,8 +171,6 @@ void OnOpenPassedFiles(const FILELIST* files) noexcept
         if ((!f.commercial.empty() || !f.accounting.empty()) && !CommercialDatabase().IsOpen()) OpenBases(f);
         if (CommercialDatabase().IsOpen() && !f.structure.empty())
             SearchOpenFromFile(17000, f.structure.c_str());
-        // The password copy is wiped once the openings are done.
-        std::fill(f.password.begin(), f.password.end(), '\0');
     } catch (const GXCore::FAILINFO& fail) {
         AppCloseCompany();
         if (fail.GetErreur() != 1 && fail.GetMsg() != 0) MsgShow(nullptr, fail.GetMsg(), IDMT_COMPANY);

@@ -8,6 +8,7 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
+#include "gxtk/db/reports/reportlist.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
@@ -16,7 +17,10 @@
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
 #include "tradeshell/registry.h"
+#include "tradeshell/smallfuncs.h"
+#include "tradeshell/statusbar.h"
 #include "tradestate/cialcache.h"
+#include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
 #include "tradestate/session.h"
 #include "vodex/files/vxfile.h"
@@ -199,8 +203,11 @@ void AppOnFileOpened(int opened) noexcept
         }
     }
     if (main) MenuCleanupWindow(main);
+    ReportMenuEnable(open ? TRUE : FALSE);
+    CmdEnable(34328, open ? TRUE : FALSE);
     EnableMenus(open ? 1 : 0);
     if (!opened) SecondCurrencyDisplay = 0;
+    ShowCurrencyStatus();
 }
 
 int AppCloseCompany() noexcept
@@ -211,5 +218,6 @@ int AppCloseCompany() noexcept
     CloseCptaDatabase();
     AppOnFileOpened(0);
     SecondCurrencyDisplay = 0;
+    ShowCurrencyStatus();
     return 1;
 }
