@@ -25,6 +25,7 @@
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/db/rights/rightswindow.h"
 #include "gxtk/files/filereg.h"
+#include "gxtk/files/help.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
@@ -249,6 +250,10 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             SetForegroundWindow(w);
             return 0;
         }
+        return 1;
+    case WM_HELP:
+        if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) break;
+        if (lp) HelpOnInfo(reinterpret_cast<const HELPINFO*>(lp));
         return 1;
     case WM_COMMAND:
         return AppDoMenuCommand(w, wp, lp);
