@@ -24,6 +24,7 @@
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
 #include "tradeshell/smallfuncs.h"
+#include "tradeshell/statusbar.h"
 #include "tradeshell/winops.h"
 #include "tradestate/databases.h"
 #include "tradestate/installation.h"
@@ -319,5 +320,7 @@ LRESULT AppDoMenuCommand(HWND window, WPARAM wp, LPARAM lp)
 
 void AppRefreshMenus()
 {
-    CmdEnable(kCmdRunDeferred, DeferredPrintCount() > 0);
+    const bool waiting = DeferredPrintCount() > 0;
+    CmdEnable(kCmdRunDeferred, waiting);
+    StatusSetQueueIcon(waiting ? 1 : 0);
 }
