@@ -162,6 +162,11 @@ void Manual(HWND, WORD, LPARAM)
     if (short code = ManualOpen()) MsgShow(nullptr, code, IDMT_SHELL);
 }
 
+void Notepad(HWND, WORD, LPARAM)
+{
+    CmdOpenNotepad();
+}
+
 void About(HWND, WORD, LPARAM)
 {
     CmdAbout();
@@ -269,6 +274,7 @@ const COMMANDROW Rows[] = {
     {33288, 33288, Search, nullptr},
     {33291, 33291, EquivalenceDisplay, nullptr},
     {33292, 33292, CurrencyInfo, nullptr},
+    {33293, 33293, Notepad, nullptr},
     {33793, 33793, ArrangeScreens, nullptr},
     {33794, 33794, ToolBars, nullptr},
     {33795, 33795, Preferences, HasPreferences},
