@@ -51,9 +51,7 @@ bool AnyInUse(const unsigned char* record, int first, int last)
 
 bool AnyReadable(uint16_t first, uint16_t last)
 {
-    for (unsigned c = first; c <= last; ++c)
-        if (ProtCanRead(static_cast<uint16_t>(c))) return true;
-    return false;
+    return !ProtAllDeniedInRange(first, last);
 }
 
 bool Setting(short type, short origin)
