@@ -164,8 +164,8 @@ int AfterOpenCptaDatabase() noexcept
         for (short file : kNotifiedFiles) FailOSErr(WinRegisterNotify(ModGetMainWindow(), file, db.GetRef()));
         // The caches, the fiscal years and the currencies' pictures.
         LoadAccountingParameterCache(db);
-        CptaApplyDisplayCurrencyFormat(cial.IsOpen() ? DossierCialTable : nullptr, DeviseTable);
-        CptaCacheCurrencyFormats(DeviseTable);
+        CptaApplyDisplayCurrencyFormat();
+        CptaCacheCurrencyFormats();
         return 1;
     } catch (const GXCore::FAILINFO& f) {
         ShowFailure(f);
