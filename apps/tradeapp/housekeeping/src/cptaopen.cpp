@@ -21,7 +21,6 @@
 #include "gxtk/files/filereg.h"
 #include "gxtk/toolkit.h"
 #include "tradehk/cptadatabase.h"
-#include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
 #include "tradestate/session.h"

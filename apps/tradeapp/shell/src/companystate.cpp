@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cial/p_orgaven.h"
 #include "cialrules/cialdatabase.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
@@ -30,9 +31,10 @@
 namespace {
 
 // The organisation records: entries of 292 bytes (sales, purchases,
-// stock), D_Valide at 0 and D_Coche (117 column states) at 52; the
+// stock), D_Valide and D_Coche (117 column states) at their offsets; the
 // internal documents' record: 6 entries of 364 bytes, in use at 68.
-constexpr size_t kOrgaEntry = 292, kCocheAt = 52, kInterneEntry = 364, kInterneValideAt = 68;
+constexpr size_t kOrgaEntry = 292, kCocheAt = CIAL::CPORGAVEN::Off::D_Coche, kInterneEntry = 364,
+                 kInterneValideAt = 68;
 constexpr uint16_t kMsgDisplayChanged = 1584;
 
 bool InUse(const unsigned char* record, int entry, size_t size = kOrgaEntry, size_t at = 0)
