@@ -21,6 +21,7 @@
 #include "gxtk/toolkit.h"
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
+#include "tradeshell/winops.h"
 #include "tradestate/databases.h"
 #include "tradestate/installation.h"
 #include "vodex/files/vxfile.h"
@@ -40,26 +41,6 @@ bool SameNoCase(const std::string& a, const char* b)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-// Another visible top-level window of the main window's thread: a dialog.
-BOOL CALLBACK FindOther(HWND w, LPARAM lp)
-{
-    auto* found = reinterpret_cast<bool*>(lp);
-    if (w != ModGetMainWindow() && IsWindowVisible(w) && !GetParent(w)) {
-        *found = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool AppHasOtherTopWindows()
-{
-    HWND main = ModGetMainWindow();
-    if (!main) return false;
-    bool found = false;
-    EnumThreadWindows(GetWindowThreadProcessId(main, nullptr), FindOther, reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 std::string Text(unsigned short id)
@@ -171,8 +152,6 @@ void OnOpenPassedFiles(const FILELIST* files) noexcept
         if ((!f.commercial.empty() || !f.accounting.empty()) && !CommercialDatabase().IsOpen()) OpenBases(f);
         if (CommercialDatabase().IsOpen() && !f.structure.empty())
             SearchOpenFromFile(17000, f.structure.c_str());
-        // The password copy is wiped once the openings are done.
-        std::fill(f.password.begin(), f.password.end(), '\0');
     } catch (const GXCore::FAILINFO& fail) {
         AppCloseCompany();
         if (fail.GetErreur() != 1 && fail.GetMsg() != 0) MsgShow(nullptr, fail.GetMsg(), IDMT_COMPANY);

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "gxtk/bars/outlook.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/menumodel.h"
+#include "gxtk/db/reports/reportlist.h"
 #include "gxtk/text/textcheck.h"
 #include "tradestate/userprefs.h"
 
@@ -156,6 +158,10 @@ void LoadPrinterSetup(HKEY key)
         GlobalFree(block);
 }
 
+constexpr short kPrefTable = 2001;
+
+void SaveMainValues();
+
 } // namespace
 
 short PrefParseNumber(const char* text) noexcept
@@ -216,15 +222,32 @@ void PrefLoadAll() noexcept
         LoadPrinterSetup(k.h);
     }
     LoadKinds();
+    // The outlook bar's saved layouts and the user's report list, under the
+    // program's key. (The print settings belong to the print engine, which
+    // this program does not carry.)
+    const std::string program = Text(IDS_PROGRAMKEYTEXT);
+    OutbStoreLoad(program.c_str());
+    ReportListLoad(program.c_str());
     SettingsSetStoreMode(storeMode);
 }
 
-short PrefSaveAll() noexcept
+void PrefSaveAll() noexcept
+{
+    SaveMainValues();
+    const std::string program = Text(IDS_PROGRAMKEYTEXT);
+    OutbStoreWrite(program.c_str());
+    // Values already written stay written when the report list fails.
+    if (const short failed = ReportListSave(program.c_str())) MsgShow(nullptr, failed, kPrefTable);
+}
+
+namespace {
+
+void SaveMainValues()
 {
     KEY k;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, PrefKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k.h,
                         nullptr) != ERROR_SUCCESS)
-        return 0;
+        return;
     const struct {
         unsigned short name;
         short value;
@@ -261,8 +284,9 @@ short PrefSaveAll() noexcept
         GlobalFree(UserPrefs.prepPrinterSetup);
         UserPrefs.prepPrinterSetup = nullptr;
     }
-    return 0;
 }
+
+} // namespace
 
 long PrefReadDocKindText(short domain, short kind, char* buffer, short b) noexcept
 {

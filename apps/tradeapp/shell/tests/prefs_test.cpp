@@ -19,6 +19,7 @@ protected:
     {
         ASSERT_TRUE(vxmodeltest::ResourceModule());
         ASSERT_EQ(ResModuleListInit(), 0);
+        ASSERT_EQ(ResModuleAdd(GetModuleHandleA(nullptr)), 0);
         ASSERT_EQ(ResModuleAdd(vxmodeltest::ResourceModule()), 0);
         char program[kResTextSize + 1] = {}, prefs[kResTextSize + 1] = {};
         key = std::string(ResGetString(IDS_PROGRAMKEYTEXT, program)) + ResGetString(IDS_PREFKEY, prefs);
@@ -62,7 +63,7 @@ TEST_F(Preferences, SavedValuesComeBackAndTextsThatAreNotNumbersReadZero)
     UserPrefs.secondService = 3;
     strcpy(UserPrefs.freeText, "Remarque libre");
     strcpy(UserPrefs.cialLoginName, "Marie");
-    ASSERT_EQ(PrefSaveAll(), 0);
+    PrefSaveAll();
     ResetUserPrefs();
     PrefLoadAll();
     EXPECT_EQ(UserPrefs.pollingInterval, 12);

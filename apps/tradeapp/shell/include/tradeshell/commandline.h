@@ -24,6 +24,12 @@ struct PASSEDFILES {
     std::string user, password;
     bool scheduled = false;
     long entry = 0; // CP_No of a scheduled run
+
+    PASSEDFILES() = default;
+    PASSEDFILES(const PASSEDFILES&) = default;
+    PASSEDFILES& operator=(const PASSEDFILES&) = default;
+    // The password's copy is wiped however the request ends.
+    ~PASSEDFILES() { password.assign(password.size(), '\0'); }
 };
 
 // Classifies the arguments with the extensions given (with their dot;

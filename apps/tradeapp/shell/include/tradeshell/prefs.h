@@ -20,7 +20,7 @@ enum : unsigned short {
 };
 
 void PrefLoadAll() noexcept;
-short PrefSaveAll() noexcept;
+void PrefSaveAll() noexcept;
 int PrefDialogOpen() noexcept;
 long PrefReadDocKindText(short domain, short kind, char* buffer, short b) noexcept;
 void PrefWriteDocKind(short domain, short kind, const char* text, short b) noexcept;

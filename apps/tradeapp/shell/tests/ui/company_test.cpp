@@ -1,25 +1,37 @@
 // The company file on the test display: a new file's size, the checks of
 // an opening, the rights derived once the pair is open, the new-document
 // commands of the purchases and a closing that a screen refuses.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "cialrules/cialdatabase.h"
 #include "cpta/f_eprotcpta.h"
+#include "cpta/p_dossier.h"
 #include "cptarules/cptadatabase.h"
+#include "gxtest/modalsteps.h"
+#include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
+#include "gxtk/messages.h"
+#include "gxtk/settings/workspace.h"
+#include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
 #include "recordtest.h"
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
+#include "tradeshell/prefs.h"
+#include "tradeshell/workspace.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/databases.h"
 #include "tradestate/session.h"
+#include "tradestate/userprefs.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
@@ -188,22 +200,33 @@ TEST_F(CompanyFile, APurchaseRecordUsingOnlyEntryZeroDisablesEveryPurchaseComman
     auto setInUse = [](int entry, int16_t inUse) {
         std::memcpy(OrgaAchTable + entry * 292, &inUse, sizeof inUse);
     };
+    auto states = [] {
+        std::vector<std::pair<uint16_t, bool>> s;
+        NewDocCommandStates(1, s);
+        return std::map<uint16_t, bool>(s.begin(), s.end());
+    };
     for (int e = 0; e < 10; ++e) setInUse(e, e == 0 ? 1 : 0);
+    auto only0 = states();
+    for (uint16_t c : purchases) EXPECT_FALSE(only0[c]) << c;
+    for (uint16_t c : purchases) CmdEnable(c, TRUE);
     EnableNewDocCommands(1);
     for (uint16_t c : purchases) EXPECT_FALSE(CmdIsEnabled(c)) << c;
     // Entry 1 in use: its command, the list command and the "any" command.
     setInUse(1, 1);
-    EnableNewDocCommands(1);
-    EXPECT_TRUE(CmdIsEnabled(30074));
-    EXPECT_TRUE(CmdIsEnabled(30072));
-    EXPECT_TRUE(CmdIsEnabled(30073));
-    EXPECT_FALSE(CmdIsEnabled(30075));
-    // Not writable: the command goes, the list stays.
-    ASSERT_EQ(ProtApplyRight(frame, CommercialDbHandle, 0x1901, 0, PROT_NOWRITE), 0);
+    auto entry1 = states();
+    EXPECT_TRUE(entry1[30074]);
+    EXPECT_TRUE(entry1[30072]);
+    EXPECT_TRUE(entry1[30073]);
+    EXPECT_FALSE(entry1[30075]);
+    // The document windows are not built: their commands stay disabled.
     EnableNewDocCommands(1);
     EXPECT_FALSE(CmdIsEnabled(30074));
-    EXPECT_FALSE(CmdIsEnabled(30072));
-    EXPECT_TRUE(CmdIsEnabled(30073));
+    // Not writable: the command goes, the list stays.
+    ASSERT_EQ(ProtApplyRight(frame, CommercialDbHandle, 0x1901, 0, PROT_NOWRITE), 0);
+    auto noWrite = states();
+    EXPECT_FALSE(noWrite[30074]);
+    EXPECT_FALSE(noWrite[30072]);
+    EXPECT_TRUE(noWrite[30073]);
 }
 
 TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
@@ -213,8 +236,8 @@ TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
     char before[256] = {};
     GetWindowTextA(frame, before, sizeof before);
     EXPECT_NE(std::string(before).find("_cial.vdr"), std::string::npos) << before;
-    EnableNewDocCommands(1);
-    const bool listBefore = CmdIsEnabled(30073);
+    // The closing command, enabled while the company is open.
+    CmdEnable(33027, TRUE);
 
     ASSERT_EQ(WinRegisterProc(kRefusingScreen, RefusingProc), 0);
     HWND screen = WinCreate(GetModuleHandleA(nullptr), kRefusingScreen, kRefusingScreen, nullptr, TRUE, 0);
@@ -225,11 +248,12 @@ TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
     char after[256] = {};
     GetWindowTextA(frame, after, sizeof after);
     EXPECT_STREQ(before, after);
-    EXPECT_EQ(CmdIsEnabled(30073), listBefore);
+    EXPECT_TRUE(CmdIsEnabled(33027));
 
     WinClose(screen);
     gxtest::Pump();
     EXPECT_EQ(AppCloseCompany(), 1);
+    EXPECT_FALSE(CmdIsEnabled(33027));
     EXPECT_FALSE(CommercialDatabase().IsOpen());
     EXPECT_FALSE(AccountingDatabase().IsOpen());
 }
@@ -268,6 +292,127 @@ TEST_F(CompanyFile, TheAccountingRightsOfTheUserCapTheCommercialCommands)
     EXPECT_FALSE(AccountingDatabase().IsOpen());
     EXPECT_FALSE(ProtCanRead(34817));
     EXPECT_EQ(CloseCptaDatabase(), 0);
+}
+
+TEST_F(CompanyFile, AWorkspaceNamesTheBasesItReopens)
+{
+    WORKSPACEBASES bases{};
+    WORKSPACEBLOCK block{&bases};
+    // Filled: the commercial path, an empty accounting path while none is open.
+    ASSERT_TRUE(OpenCompanyFile(cial.c_str(), 1, nullptr, nullptr, 1));
+    EXPECT_EQ(OnOpenScreenRequest(WSQ_FILLBLOCK, reinterpret_cast<LPARAM>(&block)), 0);
+    EXPECT_NE(std::string(bases.commercial).find("_cial.vdr"), std::string::npos) << bases.commercial;
+    EXPECT_STREQ(bases.accounting, "");
+    // Reopened without an accounting path: nothing to link, the company closes.
+    CloseCommercialBase();
+    EXPECT_EQ(OnOpenScreenRequest(WSQ_APPLYBLOCK, reinterpret_cast<LPARAM>(&block)), 1);
+    EXPECT_FALSE(CommercialDatabase().IsOpen());
+    // Both paths: both open, linked, the title names the company.
+    std::strncpy(bases.accounting, cpta.c_str(), sizeof bases.accounting - 1);
+    EXPECT_EQ(OnOpenScreenRequest(WSQ_APPLYBLOCK, reinterpret_cast<LPARAM>(&block)), 0);
+    EXPECT_TRUE(CommercialDatabase().IsOpen());
+    EXPECT_TRUE(AccountingDatabase().IsOpen());
+    char path[260] = {};
+    EXPECT_EQ(GetLinkedCptaPath(path), 1);
+    EXPECT_NE(std::string(path).find("_cpta.qcx"), std::string::npos) << path;
+}
+
+TEST_F(CompanyFile, AnExistingLinkOpensTheAccountingFileWithoutAsking)
+{
+    ASSERT_TRUE(OpenCompanyFile(cial.c_str(), 1, nullptr, nullptr, 1));
+    char path[260];
+    std::memset(path, 'x', sizeof path);
+    LinkCptaDatabase((WorkFile("_gone.qcx")).c_str());
+    EXPECT_EQ(GetLinkedCptaPath(path), 0);
+    EXPECT_EQ(std::count(path, path + sizeof path, 0), 260);
+    LinkCptaDatabase(cpta.c_str());
+    EXPECT_EQ(GetLinkedCptaPath(path), 1);
+    int created = -1;
+    EXPECT_EQ(ChooseCptaDatabase(&created), 1); // no dialog: the watcher would fail the test
+    EXPECT_EQ(created, 0);
+    EXPECT_TRUE(AccountingDatabase().IsOpen());
+    EXPECT_EQ(AccountingDbHandle, AccountingDatabase().GetRef());
+}
+
+TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
+{
+    const std::string path = WorkFile("_new.qcx");
+    DeleteFileA(path.c_str());
+    const PACKEDDATE today = DateToday(nullptr, nullptr);
+    PACKEDDATE shownStart = 0, shownEnd = 0;
+    gxtest::ModalSteps steps("Nouveau fichier comptable");
+    steps.Run({[&](HWND dlg) {
+                   shownStart = DlgGetDate(dlg, 2101);
+                   shownEnd = DlgGetDate(dlg, 2104);
+                   gxtest::Shot(dlg, "new-accounting-file");
+                   gxtest::SetText(dlg, 2116, "2");
+                   boxes.Expect("comptes g", IDOK);
+                   gxtest::Click(dlg, IDOK);
+                   return true;
+               },
+               [&](HWND dlg) {
+                   gxtest::SetText(dlg, 2116, "8");
+                   gxtest::Click(dlg, IDOK);
+                   return true;
+               }},
+              [&] { EXPECT_EQ(CreateCptaDatabase(path.c_str(), 400, 1, nullptr), 1); });
+    EXPECT_EQ(shownStart, DateMake(1, 1, DateYear(today)));
+    EXPECT_EQ(shownEnd, DateMake(31, 12, DateYear(today)));
+    CCPTADATABASEAPPL db;
+    ASSERT_EQ(OpenCptaDatabaseLogin(path.c_str(), 1, db, nullptr, nullptr, 0), 1);
+    auto& dossier = dynamic_cast<CPTA::CPDOSSIER&>(db.GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER));
+    dossier.Read();
+    EXPECT_EQ(dossier.GetD_LgCg(), 8);
+    EXPECT_EQ(dossier.GetD_DebutExo(0), DateMake(1, 1, DateYear(today)));
+    CloseBaseQuietly(db);
+
+    // Cancelled: the file made for it is deleted, without a message.
+    DeleteFileA(path.c_str());
+    gxtest::ModalSteps cancel("Nouveau fichier comptable");
+    cancel.Run({[&](HWND dlg) {
+                   gxtest::Click(dlg, IDCANCEL);
+                   return true;
+               }},
+               [&] { EXPECT_EQ(CreateCptaDatabase(path.c_str(), 400, 1, nullptr), 0); });
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(CompanyFile, ThePreferencesDialogBoundsWhatTheFileAllows)
+{
+    // No company: the margin and stock checks are off and disabled.
+    UserPrefs.marginDisplay = 1;
+    UserPrefs.stockDisplay = 1;
+    UserPrefs.pollingInterval = 9;
+    UserPrefs.deleteConfirmation = 2;
+    bool marginEnabled = true, stockEnabled = true;
+    gxtest::ModalSteps steps("Pr\xe9"
+                             "f\xe9rences");
+    steps.Run({[&](HWND dlg) {
+                  marginEnabled = IsWindowEnabled(gxtest::Item(dlg, 5754));
+                  stockEnabled = IsWindowEnabled(gxtest::Item(dlg, 5755));
+                  gxtest::Shot(dlg, "preferences");
+                  gxtest::SetText(dlg, 5789, "0");
+                  gxtest::Click(dlg, IDOK);
+                  return true;
+              }},
+              [&] { EXPECT_EQ(PrefDialogOpen(), 1); });
+    EXPECT_FALSE(marginEnabled);
+    EXPECT_FALSE(stockEnabled);
+    EXPECT_EQ(UserPrefs.marginDisplay, 0);
+    EXPECT_EQ(UserPrefs.stockDisplay, 0);
+    EXPECT_EQ(UserPrefs.pollingInterval, 5);    // 0 entered
+    EXPECT_EQ(UserPrefs.deleteConfirmation, 2); // its three states kept
+
+    // Cancel changes nothing.
+    gxtest::ModalSteps cancel("Pr\xe9"
+                              "f\xe9rences");
+    cancel.Run({[&](HWND dlg) {
+                   gxtest::SetText(dlg, 5789, "30");
+                   gxtest::Click(dlg, IDCANCEL);
+                   return true;
+               }},
+               [&] { EXPECT_EQ(PrefDialogOpen(), 2); });
+    EXPECT_EQ(UserPrefs.pollingInterval, 5);
 }
 
 } // namespace
