@@ -115,6 +115,13 @@ inline short OpenBase(const std::string& path, short mode, short* base)
     return VX_Ouvre(Self(), &p, mode, SET_ID, base);
 }
 
+// A stand-in back-end once loaded, by its path: the real back-end of the
+// same name may be loaded too, from beside the library.
+inline HMODULE StandIn(const char* dll)
+{
+    return GetModuleHandleA((TestImplFolder() + "\\" + dll).c_str());
+}
+
 // The stand-in back-ends' journal and incoming notices (vodexpipe.dll or
 // vodexsql.dll, once loaded).
 inline std::string Journal(const char* dll = "vodexpipe.dll")
