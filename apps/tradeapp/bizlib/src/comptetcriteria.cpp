@@ -5,6 +5,7 @@
 
 #include "cpta/f_comptet.h"
 #include "cpta/f_comptet_indexes.h"
+#include "gxtk/controls/editfmt.h"
 #include "pickers/comboframe.h"
 #include "tradebiz/records.h"
 #include "tradestate/databases.h"

@@ -11,6 +11,7 @@
 #include "gxtk/db/reports/reportlist.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/db/sysinfo/toolkitwindows.h"
+#include "gxtk/toolkit.h"
 #include "tradebiz/amounts.h"
 #include "tradeshell/company.h"
 #include "tradeshell/dispatch.h"
@@ -120,6 +121,20 @@ void RemoveEverywhere(WORD id)
     CmdRemove(id);
 }
 
+// Every command of the menu without an action here, disabled once.
+void DisableUnbuilt(HMENU menu)
+{
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            DisableUnbuilt(sub);
+            continue;
+        }
+        UINT id = GetMenuItemID(menu, i);
+        if (id != 0 && id != UINT(-1) && !CommandIsBuilt(static_cast<WORD>(id)))
+            CmdEnable(static_cast<WORD>(id), FALSE);
+    }
+}
+
 } // namespace
 
 void EnableMenus(int open)
@@ -138,6 +153,8 @@ void EnableMenus(int open)
 
 void PruneMenus()
 {
+    if (HWND main = ModGetMainWindow())
+        if (HMENU menu = GetMenu(main)) DisableUnbuilt(menu);
     // No companion program is installed beside this one.
     for (WORD id : kCompanionCommands) RemoveEverywhere(id);
     LANGID language = 0;
