@@ -16,6 +16,7 @@
 #include "gxtest/modalsteps.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/hdlarray.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/messages.h"
@@ -25,6 +26,7 @@
 #include "gxtk/window/winstate.h"
 #include "recordtest.h"
 #include "tradehk/cptadatabase.h"
+#include "tradeshell/commandline.h"
 #include "tradeshell/company.h"
 #include "tradeshell/prefs.h"
 #include "tradeshell/workspace.h"
@@ -332,6 +334,29 @@ TEST_F(CompanyFile, AnExistingLinkOpensTheAccountingFileWithoutAsking)
     EXPECT_EQ(created, 0);
     EXPECT_TRUE(AccountingDatabase().IsOpen());
     EXPECT_EQ(AccountingDbHandle, AccountingDatabase().GetRef());
+}
+
+TEST_F(CompanyFile, FilesPassedOpenTheCompanyAndAPathAfterTheUserIsLeftAlone)
+{
+    const std::string other = WorkFile("_other.vdr");
+    ASSERT_TRUE(CopyFileA(cial.c_str(), other.c_str(), FALSE));
+    FILELIST files{0, HdlArrayNew(FILELIST_PATH, 0)};
+    for (const std::string& a : {cial, cpta, std::string("-u<Administrateur>"), other}) {
+        char arg[FILELIST_PATH] = {};
+        std::strncpy(arg, a.c_str(), sizeof arg - 1);
+        ASSERT_EQ(HdlArrayAppend(&files.files, arg), 0);
+        ++files.count;
+    }
+    OnOpenPassedFiles(&files);
+    HdlArrayFree(files.files);
+    ASSERT_TRUE(CommercialDatabase().IsOpen());
+    EXPECT_TRUE(AccountingDatabase().IsOpen());
+    tagPATHREF name = {};
+    CommercialDatabase().GetFullName(&name);
+    EXPECT_NE(std::string(name.szPath).find("_cial.vdr"), std::string::npos) << name.szPath;
+    char title[256] = {};
+    GetWindowTextA(frame, title, sizeof title);
+    EXPECT_NE(std::string(title).find("_cial.vdr"), std::string::npos) << title;
 }
 
 TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
