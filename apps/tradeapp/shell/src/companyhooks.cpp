@@ -16,6 +16,7 @@
 #include "tradeshell/prefs.h"
 #include "tradeshell/shellhooks.h"
 #include "tradeshell/statusbar.h"
+#include "tradeshell/winops.h"
 #include "tradeshell/workspace.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
@@ -167,4 +168,5 @@ void InstallCompanyHooks() noexcept
     h.setRecordDisplay = SetRecordDisplay;
     h.workspaceRequest = WorkspaceRequest;
     ShellSetHooks(h);
+    SetCptaMenuTextsRefresh(SetAssistedEllipses);
 }
