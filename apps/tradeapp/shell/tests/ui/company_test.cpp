@@ -19,6 +19,7 @@
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
+#include "gxtk/files/filereg.h"
 #include "gxtk/messages.h"
 #include "gxtk/settings/workspace.h"
 #include "gxtk/window/dlgctrl.h"
@@ -284,7 +285,9 @@ TEST_F(CompanyFile, TheAccountingRightsOfTheUserCapTheCommercialCommands)
     }
     ASSERT_TRUE(OpenCompanyFile(cial.c_str(), 1, nullptr, nullptr, 1));
     ASSERT_EQ(ProtApplyRight(frame, CommercialDbHandle, 34818, 1, PROT_NOWRITE), 0);
+    const long registrations = WinFileRegCount();
     ASSERT_TRUE(OpenCptaDatabase(cpta.c_str(), 1, "<Administrateur>", nullptr, 1));
+    EXPECT_EQ(WinFileRegCount(), registrations + 14); // the accounting files followed
     EXPECT_FALSE(ProtCanRead(34817));
     EXPECT_EQ(ProtGetRight(34818), PROT_NOWRITE);
     EXPECT_TRUE(ProtCanRead(34819));
@@ -292,6 +295,7 @@ TEST_F(CompanyFile, TheAccountingRightsOfTheUserCapTheCommercialCommands)
     // Closed: what the mapping stored for the commercial commands stays.
     CloseCptaDatabase();
     EXPECT_FALSE(AccountingDatabase().IsOpen());
+    EXPECT_EQ(WinFileRegCount(), registrations);
     EXPECT_FALSE(ProtCanRead(34817));
     EXPECT_EQ(CloseCptaDatabase(), 0);
 }
