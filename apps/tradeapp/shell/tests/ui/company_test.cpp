@@ -234,7 +234,9 @@ TEST_F(CompanyFile, APurchaseRecordUsingOnlyEntryZeroDisablesEveryPurchaseComman
 
 TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
 {
+    const long registrations = WinFileRegCount();
     ASSERT_TRUE(OpenPair());
+    EXPECT_EQ(WinFileRegCount(), registrations + 57 + 14); // parameter records, accounting files
     AppOnFileOpened(1);
     char before[256] = {};
     GetWindowTextA(frame, before, sizeof before);
@@ -259,6 +261,7 @@ TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
     EXPECT_FALSE(CmdIsEnabled(33027));
     EXPECT_FALSE(CommercialDatabase().IsOpen());
     EXPECT_FALSE(AccountingDatabase().IsOpen());
+    EXPECT_EQ(WinFileRegCount(), registrations);
 }
 
 TEST_F(CompanyFile, TheAccountingRightsOfTheUserCapTheCommercialCommands)
