@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cial/p_dossiercial.h"
 #include "cialrules/cialdatabase.h"
 #include "cpta/f_eprotcpta.h"
 #include "cpta/p_dossier.h"
@@ -364,6 +365,23 @@ TEST_F(CompanyFile, FilesPassedOpenTheCompanyAndAPathAfterTheUserIsLeftAlone)
     char title[256] = {};
     GetWindowTextA(frame, title, sizeof title);
     EXPECT_NE(std::string(title).find("_cial.vdr"), std::string::npos) << title;
+}
+
+TEST_F(CompanyFile, TheCommercialFileTakesTheAccountingFilesCompanyName)
+{
+    ASSERT_TRUE(OpenPair());
+    auto& accounting =
+        dynamic_cast<CPTA::CPDOSSIER&>(AccountingDatabase().GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER));
+    accounting.Read();
+    accounting.SetD_RaisonSoc("Quincaillerie Martin");
+    accounting.Write();
+    EXPECT_FALSE(CompanyNamesMatch());
+    SyncCompanyName();
+    EXPECT_TRUE(CompanyNamesMatch());
+    auto& commercial =
+        dynamic_cast<CIAL::CPDOSSIERCIAL&>(CommercialDatabase().GetVrac(CIAL::CPDOSSIERCIAL::VRAC_NUMBER));
+    commercial.Read();
+    EXPECT_STREQ(commercial.GetD_RaisonS(), "Quincaillerie Martin");
 }
 
 TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
