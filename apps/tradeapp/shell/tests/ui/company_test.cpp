@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "cial/p_dossiercial.h"
@@ -31,6 +32,7 @@
 #include "tradeshell/commandline.h"
 #include "tradeshell/company.h"
 #include "tradeshell/prefs.h"
+#include "tradeshell/statusbar.h"
 #include "tradeshell/workspace.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/databases.h"
@@ -382,6 +384,33 @@ TEST_F(CompanyFile, TheCommercialFileTakesTheAccountingFilesCompanyName)
         dynamic_cast<CIAL::CPDOSSIERCIAL&>(CommercialDatabase().GetVrac(CIAL::CPDOSSIERCIAL::VRAC_NUMBER));
     commercial.Read();
     EXPECT_STREQ(commercial.GetD_RaisonS(), "Quincaillerie Martin");
+}
+
+TEST_F(CompanyFile, TheStatusBarHasFourPartsWithTheirTextAndIcons)
+{
+    HWND bar = ModGetStatusBar();
+    ASSERT_TRUE(bar);
+    StatusSetParts(frame);
+    int edges[8] = {};
+    ASSERT_EQ(SendMessageA(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)), 4);
+    RECT client = {};
+    GetClientRect(frame, &client);
+    const int u = LOWORD(GetDialogBaseUnits());
+    EXPECT_EQ(edges[0], client.right - 27 * u);
+    EXPECT_EQ(edges[2], client.right - 6 * u);
+    StatusSetPartText("EUR");
+    char text[64] = {};
+    SendMessageA(bar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "EUR");
+    StatusSetScreenIcon(2);
+    EXPECT_NE(SendMessageA(bar, SB_GETICON, 2, 0), 0);
+    StatusSetScreenIcon(5);
+    EXPECT_EQ(SendMessageA(bar, SB_GETICON, 2, 0), 0);
+    StatusSetQueueIcon(1);
+    EXPECT_NE(SendMessageA(bar, SB_GETICON, 3, 0), 0);
+    gxtest::Shot(frame, "status-bar");
+    StatusSetQueueIcon(0);
+    EXPECT_EQ(SendMessageA(bar, SB_GETICON, 3, 0), 0);
 }
 
 TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
