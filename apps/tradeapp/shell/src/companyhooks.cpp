@@ -120,7 +120,7 @@ void OpenCommandLine(const FILELIST* files)
 void WriteWorkspace()
 {
     char folder[260] = {}, name[kResTextSize + 1] = {}, path[520] = {};
-    if (FileGetPrefPath(folder) != 0) return;
+    if (FileGetApplDataPath(folder) != 0) return;
     ResGetString(IDS_WORKSPACEFILE, name);
     if (!name[0]) return;
     FileMakePath(folder, name, path);
