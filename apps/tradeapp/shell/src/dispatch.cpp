@@ -4,6 +4,8 @@
 #include "tradeshell/dispatch.h"
 
 #include "gxtk/bars/outlook.h"
+#include "gxtk/bars/palette.h"
+#include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
@@ -19,7 +21,9 @@
 #include "tradeshell/module.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
+#include "tradeshell/smallfuncs.h"
 #include "tradeshell/winops.h"
+#include "tradestate/session.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
@@ -130,9 +134,23 @@ void HelpContentsCmd(HWND, WORD, LPARAM)
     HelpContents();
 }
 
+void Manual(HWND, WORD, LPARAM)
+{
+    if (short code = ManualOpen()) MsgShow(nullptr, code, IDMT_SHELL);
+}
+
 void About(HWND, WORD, LPARAM)
 {
     CmdAbout();
+}
+
+void EquivalenceDisplay(HWND, WORD, LPARAM)
+{
+    EquivDisplayFlag = EquivDisplayFlag ? 0 : 1;
+    MenuCheckCommand(kCmdEquivalence, EquivDisplayFlag != 0);
+    PaletteCheckCommand(kCmdEquivalence, EquivDisplayFlag != 0);
+    BroadcastScreenMessage();
+    ShowCurrencyStatus();
 }
 
 void CurrencyInfo(HWND, WORD, LPARAM)
@@ -215,6 +233,7 @@ const COMMANDROW Rows[] = {
     {24050, 24051, ToActiveScreen, nullptr},
     {32769, 32769, HelpContentsCmd, nullptr},
     {32773, 32773, About, nullptr},
+    {32777, 32777, Manual, nullptr},
     {33025, 33025, NewCompany, HasNewCompany},
     {33026, 33026, OpenCompany, HasOpenCompany},
     {33027, 33027, CloseCompany, HasCloseCompany},
@@ -223,6 +242,7 @@ const COMMANDROW Rows[] = {
     {33281, 33281, ToFocus, nullptr},
     {33283, 33286, ToFocus, nullptr},
     {33288, 33288, Search, nullptr},
+    {33291, 33291, EquivalenceDisplay, nullptr},
     {33292, 33292, CurrencyInfo, nullptr},
     {33793, 33793, ArrangeScreens, nullptr},
     {33794, 33794, ToolBars, nullptr},
