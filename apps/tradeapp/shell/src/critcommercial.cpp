@@ -1,0 +1,551 @@
+// The criteria testers of the item catalogue: families and their supplier,
+// customer and accounting rows, items and their supplier, customer and
+// accounting rows, and bill-of-materials rows.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "cial/f_artclient.h"
+#include "cial/f_artcompta.h"
+#include "cial/f_artcompta_indexes.h"
+#include "cial/f_artfourniss.h"
+#include "cial/f_artfourniss_indexes.h"
+#include "cial/f_article.h"
+#include "cial/f_depot.h"
+#include "cial/f_depot_indexes.h"
+#include "cial/f_famclient.h"
+#include "cial/f_famcompta.h"
+#include "cial/f_famcompta_indexes.h"
+#include "cial/f_famfourniss.h"
+#include "cial/f_famille.h"
+#include "cial/f_nomenclat.h"
+#include "cial/f_nomenclat_indexes.h"
+#include "cpta/f_taxe.h"
+#include "cpta/f_taxe_indexes.h"
+#include "critkinds.h"
+#include "tradebiz/records.h"
+#include "tradeshell/datahooks.h"
+#include "tradeshell/shellhooks.h"
+
+using namespace hookrec;
+
+namespace crit {
+namespace {
+
+using A = CIAL::CFARTICLE;
+using FA = CIAL::CFFAMILLE;
+using AF = CIAL::CFARTFOURNISS;
+using AC = CIAL::CFARTCLIENT;
+using ACP = CIAL::CFARTCOMPTA;
+using FF = CIAL::CFFAMFOURNISS;
+using FC = CIAL::CFFAMCLIENT;
+using FCP = CIAL::CFFAMCOMPTA;
+using NO = CIAL::CFNOMENCLAT;
+
+constexpr uint16_t kFreeFirst = 0x8044;
+// ComptaCodes of the accounting rows.
+constexpr size_t kCompteG = 0, kCompteA = 14, kTaxe1 = 28, kTaxeWidth = 4;
+// Fees of families and items: each 52 bytes, its name first.
+constexpr size_t kFeeSize = 52;
+// EDI codes of an item.
+constexpr size_t kEdiCodes[] = {0, 36, 40, 44};
+// Nested bills of materials are followed this deep at most: a structure
+// that contains itself would otherwise never end.
+constexpr int kBomDepth = 32;
+
+constexpr FIELD kFamily[] = {
+    {0x501, KIND::TEXT, FA::Off::FA_CodeFamille}, {0x503, KIND::TEXT, FA::Off::FA_Intitule},
+    {0x50B, KIND::TEXT, FA::Off::FA_Central},     {0x510, KIND::TEXT, FA::Off::FA_CodeFiscal},
+    {0x511, KIND::TEXT, FA::Off::FA_Pays},        {0x502, KIND::SHORT, FA::Off::FA_Type},
+    {0x509, KIND::SHORT, FA::Off::FA_SuiviStock}, {0x515, KIND::SHORT, FA::Off::FA_UnitePoids},
+    {0x50A, KIND::LONG16, FA::Off::FA_Garantie},  {0x517, KIND::LONG16, FA::Off::FA_Delai},
+    {0x508, KIND::REAL, FA::Off::FA_Coef},        {0x516, KIND::YESNO, FA::Off::FA_Escompte},
+    {0x518, KIND::YESNO, FA::Off::FA_HorsStat},   {0x519, KIND::YESNO, FA::Off::FA_VteDebit},
+    {0x51A, KIND::YESNO, FA::Off::FA_NotImp},     {0x51C, KIND::YESNO, FA::Off::FA_Contremarque},
+    {0x51D, KIND::YESNO, FA::Off::FA_FactPoids},  {0x51E, KIND::YESNO, FA::Off::FA_FactForfait},
+    {0x51F, KIND::YESNO, FA::Off::FA_Publie},
+};
+
+constexpr FIELD kItem[] = {
+    {0x601, KIND::TEXT, A::Off::AR_Ref},
+    {0x602, KIND::TEXT, A::Off::AR_Design},
+    {0x603, KIND::TEXT, A::Off::FA_CodeFamille},
+    {0x604, KIND::TEXT, A::Off::AR_Substitut},
+    {0x605, KIND::TEXT, A::Off::AR_Raccourci},
+    {0x61A, KIND::TEXT, A::Off::AR_Langue1},
+    {0x61B, KIND::TEXT, A::Off::AR_Langue2},
+    {0x61D, KIND::TEXT, A::Off::AR_CodeBarre},
+    {0x61E, KIND::TEXT, A::Off::AR_CodeFiscal},
+    {0x61F, KIND::TEXT, A::Off::AR_Pays},
+    {0x608, KIND::SHORT, A::Off::AR_UnitePoids},
+    {0x60F, KIND::SHORT, A::Off::AR_PrixTTC},
+    {0x611, KIND::SHORT, A::Off::AR_SuiviStock},
+    {0x612, KIND::SHORT, A::Off::AR_Nomencl},
+    {0x621, KIND::SHORT, A::Off::AR_Condition},
+    {0x60B, KIND::SHORT_LESS1, A::Off::AR_UniteVen},
+    {0x607, KIND::LONG16, A::Off::AR_Garantie},
+    {0x615, KIND::LONG16, A::Off::AR_Delai},
+    {0x609, KIND::REAL, A::Off::AR_PoidsNet},
+    {0x60A, KIND::REAL, A::Off::AR_PoidsBrut},
+    {0x60D, KIND::REAL, A::Off::AR_Coef},
+    {0x637, KIND::REAL, A::Off::AR_CoefNouv},
+    {0x60C, KIND::AMOUNT, A::Off::AR_PrixAch},
+    {0x60E, KIND::AMOUNT, A::Off::AR_PrixVen},
+    {0x622, KIND::AMOUNT, A::Off::AR_PUNet},
+    {0x636, KIND::AMOUNT, A::Off::AR_PrixAchNouv},
+    {0x638, KIND::AMOUNT, A::Off::AR_PrixVenNouv},
+    {0x63A, KIND::AMOUNT, A::Off::AR_CoutStd},
+    {0x627, KIND::DATE, A::Off::AR_DateCreation},
+    {0x62B, KIND::DATE, A::Off::AR_DateModif},
+    {0x639, KIND::DATE, A::Off::AR_DateApplication},
+    {0x614, KIND::YESNO, A::Off::AR_Escompte},
+    {0x616, KIND::YESNO, A::Off::AR_HorsStat},
+    {0x617, KIND::YESNO, A::Off::AR_VteDebit},
+    {0x618, KIND::YESNO, A::Off::AR_NotImp},
+    {0x619, KIND::YESNO, A::Off::AR_Sommeil},
+    {0x624, KIND::YESNO, A::Off::AR_Contremarque},
+    {0x625, KIND::YESNO, A::Off::AR_FactPoids},
+    {0x626, KIND::YESNO, A::Off::AR_FactForfait},
+    {0x62A, KIND::YESNO, A::Off::AR_Publie},
+    {0x610, KIND::PRODUCTRANGE, A::Off::AR_Gamme1},
+    {0x623, KIND::PRODUCTRANGE, A::Off::AR_Gamme2},
+};
+
+constexpr FIELD kFamilySupplier[] = {
+    {0x1202, KIND::TEXT, FF::Off::CT_Num},
+    {0x1203, KIND::SHORT, FF::Off::FF_Unite},
+    {0x120C, KIND::SHORT, FF::Off::FF_Devise},
+    {0x1204, KIND::REAL, FF::Off::FF_Conversion},
+    {0x1207, KIND::REAL, FF::Off::FF_Colisage},
+    {0x1208, KIND::REAL, FF::Off::FF_QteMini},
+    {0x120D, KIND::REAL, FF::Off::FF_Remise},
+    {0x120E, KIND::REAL, FF::Off::FF_ConvDiv},
+    {0x1205, KIND::LONG16, FF::Off::FF_DelaiAppro},
+    {0x1206, KIND::LONG16, FF::Off::FF_Garantie},
+    {0x120A, KIND::QUANTITYRANGE, FF::Off::EG_Champ},
+    {0x120B, KIND::YESNO, FF::Off::FF_Principal},
+    {4875, KIND::YESNO, FF::Off::FF_TypeRem},
+};
+
+constexpr FIELD kFamilyCustomer[] = {
+    {0x1402, KIND::TEXT, FC::Off::CT_Num},
+    {0x1403, KIND::REAL, FC::Off::FC_Remise},
+};
+
+constexpr FIELD kItemSupplier[] = {
+    {0x801, KIND::TEXT, AF::Off::AR_Ref},
+    {0x802, KIND::TEXT, AF::Off::CT_Num},
+    {0x803, KIND::TEXT, AF::Off::AF_RefFourniss},
+    {0x813, KIND::TEXT, AF::Off::AF_CodeBarre},
+    {0x805, KIND::SHORT, AF::Off::AF_Unite},
+    {0x80F, KIND::SHORT, AF::Off::AF_Devise},
+    {0x806, KIND::REAL, AF::Off::AF_Conversion},
+    {0x809, KIND::REAL, AF::Off::AF_Colisage},
+    {0x80A, KIND::REAL, AF::Off::AF_QteMini},
+    {0x810, KIND::REAL, AF::Off::AF_Remise},
+    {0x811, KIND::REAL, AF::Off::AF_ConvDiv},
+    {0x807, KIND::LONG16, AF::Off::AF_DelaiAppro},
+    {0x808, KIND::LONG16, AF::Off::AF_Garantie},
+    {0x80C, KIND::QUANTITYRANGE, AF::Off::EG_Champ},
+    {0x80D, KIND::YESNO, AF::Off::AF_Principal},
+    {0x812, KIND::YESNO, AF::Off::AF_TypeRem},
+    {0x817, KIND::DATE, AF::Off::AF_DateApplication},
+};
+
+constexpr FIELD kItemCustomer[] = {
+    {0x901, KIND::TEXT, AC::Off::AR_Ref},
+    {0x90B, KIND::TEXT, AC::Off::CT_Num},
+    {0x90F, KIND::TEXT, AC::Off::AC_RefClient},
+    {0x905, KIND::SHORT, AC::Off::AC_PrixTTC},
+    {0x906, KIND::SHORT, AC::Off::AC_Arrondi},
+    {0x90A, KIND::SHORT, AC::Off::AC_Devise},
+    {0x902, KIND::SHORT_LESS1, AC::Off::AC_Categorie},
+    {0x90C, KIND::REAL, AC::Off::AC_Remise},
+    {0x908, KIND::QUANTITYRANGE, AC::Off::EG_Champ},
+    {0x90D, KIND::YESNO, AC::Off::AC_Calcul},
+    {0x90E, KIND::YESNO, AC::Off::AC_TypeRem},
+    {0x914, KIND::DATE, AC::Off::AC_DateApplication},
+};
+
+constexpr FIELD kBomRow[] = {
+    {0xE02, KIND::TEXT, NO::Off::NO_RefDet},      {0xE08, KIND::TEXT, NO::Off::NO_Operation},
+    {0xE09, KIND::TEXT, NO::Off::NO_Commentaire}, {0xE03, KIND::SHORT, NO::Off::NO_Type},
+    {0xE07, KIND::REAL, NO::Off::NO_Repartition},
+};
+
+short Base() noexcept
+{
+    return ShellCommercialBase();
+}
+
+bool BothBoundsEmpty(const CRITTEST& c) noexcept
+{
+    return !c.from[0] && !c.to[0];
+}
+
+// The general account of a tax code of the accounting base; an unknown
+// code, or no accounting base, reads as an empty account.
+short TestTaxAccount(const CRITTEST& c, const char* code)
+{
+    using T = CPTA::CFTAXE;
+    unsigned char tax[T::IMAGE_SIZE + 8] = {};
+    const short base = ShellAccountingBase();
+    if (base >= 0 && *code) {
+        PutText(tax, T::Off::TA_Code, T::Len::TA_Code, code);
+        if (Access(base, 12, CPTA::CITA_CODE::INDEX_NUMBER, tax) != 0)
+            std::memset(tax, 0, sizeof tax);
+        else if (std::strcmp(Text(tax, T::Off::TA_Code), code) != 0)
+            std::memset(tax, 0, sizeof tax);
+    }
+    return CritTestText(&c, Text(tax, T::Off::CG_Num));
+}
+
+// Account kinds of the accounting-row identifiers.
+int AccountKind(uint16_t id) noexcept
+{
+    switch (id) {
+    case 0x8001:
+        return 1;
+    case 0x8002:
+        return 2;
+    case 0x8003:
+        return 3;
+    case 0x8004:
+        return 4;
+    case 0x8043:
+        return 5;
+    case 0x8086:
+        return 6;
+    case 0x8087:
+        return 7;
+    case 0x8088:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+short TestAccountRow(const CRITTEST& c, int kind, const void* row, size_t codes)
+{
+    switch (kind) {
+    case 1:
+        return CritTestText(&c, Text(row, codes + kCompteG));
+    case 2:
+        return CritTestText(&c, Text(row, codes + kCompteA));
+    case 3:
+    case 4:
+    case 5: {
+        char code[kTaxeWidth + 1] = {};
+        std::memcpy(code, Text(row, codes + kTaxe1 + static_cast<size_t>(kind - 3) * kTaxeWidth), kTaxeWidth);
+        return TestTaxAccount(c, code);
+    }
+    case 6:
+    case 7:
+    case 8:
+        return CritTestText(&c, Text(row, codes + kTaxe1 + static_cast<size_t>(kind - 6) * kTaxeWidth));
+    default:
+        return 0;
+    }
+}
+
+// The accounting rows of an item (when given), then of its family, domain
+// by domain; the first satisfying row answers 1.
+short TestAccountRows(const CRITTEST& c, int kind, const void* family, const void* item)
+{
+    if (BothBoundsEmpty(c)) return 1;
+    if (kind == 0) return 0;
+    unsigned char read[FA::IMAGE_SIZE + 8] = {};
+    if (!family && item) {
+        ReadFamilleByCode(read, Text(item, A::Off::FA_CodeFamille));
+        family = read;
+    }
+    for (int16_t d = 0; d <= 2; ++d) {
+        if (item &&
+            WalkRows(Base(), ACP::FILE_NUMBER, CIAL::CIACP_REF::INDEX_NUMBER, ACP::IMAGE_SIZE,
+                     ACP::Off::AR_Ref, ACP::Len::AR_Ref, Text(item, A::Off::AR_Ref), [&](const void* row) {
+                         return Get<int16_t>(row, ACP::Off::ACP_Type) == d &&
+                                TestAccountRow(c, kind, row, ACP::Off::ACP_Compta) == 1;
+                     }))
+            return 1;
+        if (family && *Text(family, FA::Off::FA_CodeFamille) &&
+            WalkRows(Base(), FCP::FILE_NUMBER, CIAL::CIFCP_CODE::INDEX_NUMBER, FCP::IMAGE_SIZE,
+                     FCP::Off::FA_CodeFamille, FCP::Len::FA_CodeFamille,
+                     Text(family, FA::Off::FA_CodeFamille), [&](const void* row) {
+                         return Get<int16_t>(row, FCP::Off::FCP_Type) == d &&
+                                TestAccountRow(c, kind, row, FCP::Off::FCP_Compta) == 1;
+                     }))
+            return 1;
+    }
+    return 0;
+}
+
+short TestFamily(const CRITTEST& c, const void* family)
+{
+    const bool total = Get<int16_t>(family, FA::Off::FA_Type) != 0;
+    switch (c.fieldId) {
+    case 0x506:
+    case 0x507:
+        // A total family has neither unit nor product category.
+        if (total) return CritTestShort(&c, 0);
+        break;
+    default:
+        break;
+    }
+    if (c.fieldId == 0x506) return TestValue(c, KIND::SHORT_LESS1, family, FA::Off::FA_UniteVen);
+    if (c.fieldId == 0x507) return TestValue(c, KIND::SHORT_LESS1, family, FA::Off::FA_CatProduit);
+    if (c.fieldId >= 0x800A && c.fieldId <= 0x800E)
+        return CritTestText(&c, Text(family, FA::Off::FA_Stat + (c.fieldId - 0x800Au) * FA::Len::FA_Stat));
+    if (c.fieldId >= 0x8039 && c.fieldId <= 0x803B)
+        return CritTestText(&c, Text(family, FA::Off::FA_Frais + (c.fieldId - 0x8039u) * kFeeSize));
+    if (const int kind = AccountKind(c.fieldId)) return TestAccountRows(c, kind, family, nullptr);
+    const short answer = TestTable(kFamily, c, family);
+    return answer < 0 ? 0 : answer;
+}
+
+// The item's supplier rows: the first that satisfies answers 1.
+short TestSuppliers(const CRITTEST& c, const void* item)
+{
+    const char* ref = Text(item, A::Off::AR_Ref);
+    if (c.fieldId == 0x8006) {
+        const bool any = WalkRows(Base(), AF::FILE_NUMBER, CIAL::CIAF_REF::INDEX_NUMBER, AF::IMAGE_SIZE,
+                                  AF::Off::AR_Ref, AF::Len::AR_Ref, ref, [](const void*) { return true; });
+        // A nonzero number asks for the items without a supplier.
+        const bool inverted = std::atol(c.from) != 0;
+        return (any != inverted) ? 1 : 0;
+    }
+    const size_t at = c.fieldId == 0x8005   ? AF::Off::CT_Num
+                      : c.fieldId == 0x8007 ? AF::Off::AF_RefFourniss
+                                            : AF::Off::AF_CodeBarre;
+    return WalkRows(Base(), AF::FILE_NUMBER, CIAL::CIAF_REF::INDEX_NUMBER, AF::IMAGE_SIZE, AF::Off::AR_Ref,
+                    AF::Len::AR_Ref, ref,
+                    [&](const void* row) { return CritTestText(&c, Text(row, at)) == 1; })
+               ? 1
+               : 0;
+}
+
+// The exit depot of a bill-of-materials row: its own, else the principal
+// depot.
+short TestExitDepot(const CRITTEST& c, const void* row)
+{
+    using D = CIAL::CFDEPOT;
+    unsigned char depot[D::IMAGE_SIZE + 8] = {};
+    const int32_t number = Get<int32_t>(row, NO::Off::DE_No);
+    short index = CIAL::CIDE_NO::INDEX_NUMBER;
+    if (number != 0) {
+        Put<int32_t>(depot, D::Off::DE_No, number);
+    } else {
+        Put<int16_t>(depot, D::Off::DE_Principal, 1);
+        index = CIAL::CIDE_PRINCIPAL::INDEX_NUMBER;
+    }
+    Access(Base(), 12, index, depot);
+    if (VX_GetFI(Base(), D::FILE_NUMBER) != 0) return 0;
+    if (number != 0 ? Get<int32_t>(depot, D::Off::DE_No) != number
+                    : Get<int16_t>(depot, D::Off::DE_Principal) != 1)
+        return 0;
+    return CritTestText(&c, Text(depot, D::Off::DE_Intitule));
+}
+
+// One row of the bill of materials of `owner`, with its component (an
+// empty image when missing).
+short TestBomRow(const CRITTEST& c, const void* row, const void* owner, const void* component)
+{
+    switch (c.fieldId) {
+    case 0xE04:
+        return CritTestRangePos(c, Get<int16_t>(component, A::Off::AR_Gamme1), ProductRangeByPosition);
+    case 0xE05:
+        return CritTestRangePos(c, Get<int16_t>(component, A::Off::AR_Gamme2), ProductRangeByPosition);
+    case 0xE06:
+        return CritTestShort(&c, static_cast<int16_t>(Get<int16_t>(owner, A::Off::AR_Nomencl) - 1));
+    case 0x808A:
+        return TestExitDepot(c, row);
+    default: {
+        const short answer = TestTable(kBomRow, c, row);
+        return answer < 0 ? 0 : answer;
+    }
+    }
+}
+
+// Walks the components of the item depth first. Returns 1 at the first
+// satisfying row, 0 when none; stop is set when a missing component ends
+// the walk.
+short WalkBom(const CRITTEST& c, const void* item, int depth, bool& stop)
+{
+    if (depth > kBomDepth) return 0;
+    std::vector<std::vector<unsigned char>> rows;
+    WalkRows(Base(), NO::FILE_NUMBER, CIAL::CINO_ORDRE::INDEX_NUMBER, NO::IMAGE_SIZE, NO::Off::AR_Ref,
+             NO::Len::AR_Ref, Text(item, A::Off::AR_Ref), [&](const void* row) {
+                 const auto* p = static_cast<const unsigned char*>(row);
+                 rows.emplace_back(p, p + NO::IMAGE_SIZE);
+                 return false;
+             });
+    for (const auto& row : rows) {
+        std::vector<unsigned char> component(A::IMAGE_SIZE + 8, 0);
+        const bool missing = ReadArticleByRef(component.data(), Text(row.data(), NO::Off::NO_RefDet)) != 0;
+        if (TestBomRow(c, row.data(), item, component.data()) == 1) return 1;
+        if (missing) {
+            stop = true;
+            return 0;
+        }
+        if (Get<int16_t>(component.data(), A::Off::AR_Nomencl) != 0) {
+            if (WalkBom(c, component.data(), depth + 1, stop) == 1) return 1;
+            if (stop) return 0;
+        }
+    }
+    return 0;
+}
+
+short TestBomRows(const CRITTEST& c, const void* item)
+{
+    SAVEDCONTEXT saved;
+    bool stop = false;
+    return WalkBom(c, item, 0, stop);
+}
+
+// Where used: the bill-of-materials type of the first item that has this
+// one as a component; 0 for an item that is no component.
+short TestWhereUsed(const CRITTEST& c, const void* item)
+{
+    SAVEDCONTEXT saved;
+    const long wanted = std::atol(c.from);
+    const char* ref = Text(item, A::Off::AR_Ref);
+    std::vector<unsigned char> row(NO::IMAGE_SIZE + 8, 0);
+    PutText(row.data(), NO::Off::NO_RefDet, NO::Len::NO_RefDet, ref);
+    Access(Base(), 12, CIAL::CINO_REFDET::INDEX_NUMBER, row.data());
+    if (VX_GetFI(Base(), NO::FILE_NUMBER) != 0 || std::strcmp(Text(row.data(), NO::Off::NO_RefDet), ref) != 0)
+        return wanted == 0 ? 1 : 0;
+    std::vector<unsigned char> owner(A::IMAGE_SIZE + 8, 0);
+    ReadArticleByRef(owner.data(), Text(row.data(), NO::Off::AR_Ref));
+    return Get<int16_t>(owner.data(), A::Off::AR_Nomencl) == wanted ? 1 : 0;
+}
+
+bool IsBomId(uint16_t id) noexcept
+{
+    return (id >= 0xE02 && id <= 0xE09) || (id >= 0x808A && id <= 0x808C);
+}
+
+short TestItem(const CRITTEST& c, const void* item)
+{
+    const uint16_t id = c.fieldId;
+    if (id >= 0x800A && id <= 0x800E)
+        return CritTestText(&c, Text(item, A::Off::AR_Stat + (id - 0x800Au) * A::Len::AR_Stat));
+    if (id >= 0x803C && id <= 0x803F)
+        return CritTestText(&c, Text(item, A::Off::AR_CodeEdi + kEdiCodes[id - 0x803C]));
+    if (const int kind = AccountKind(id)) return TestAccountRows(c, kind, nullptr, item);
+    if (id == 0x8005 || id == 0x8006 || id == 0x8007 || id == 0x813) return TestSuppliers(c, item);
+    if (IsBomId(id)) return TestBomRows(c, item);
+    if (id == 0x8008) return TestWhereUsed(c, item);
+    const short answer = TestTable(kItem, c, item);
+    if (answer >= 0) return answer;
+    return id >= kFreeFirst ? CritHookFreeField(c, Base(), A::FILE_NUMBER) : 0;
+}
+
+// The owner of a sub-file row, read by its key, tested on the criterion;
+// 0 when it is missing.
+short TestFamilyOf(const CRITTEST& c, const char* code)
+{
+    std::vector<unsigned char> family(FA::IMAGE_SIZE + 8, 0);
+    if (ReadFamilleByCode(family.data(), code) != 0) return 0;
+    return TestFamily(c, family.data());
+}
+short TestItemOf(const CRITTEST& c, const char* reference)
+{
+    std::vector<unsigned char> item(A::IMAGE_SIZE + 8, 0);
+    if (ReadArticleByRef(item.data(), reference) != 0) return 0;
+    return TestItem(c, item.data());
+}
+
+// Accounting rows of families and items: their codes, tax accounts, types
+// and the category number across domains.
+short TestAccountingRow(const CRITTEST& c, const void* row, size_t codes, size_t type, size_t field,
+                        size_t invoiceKind, uint16_t typeId, uint16_t fieldId, uint16_t invoiceId)
+{
+    const uint16_t id = c.fieldId;
+    switch (AccountKind(id)) {
+    case 0:
+        break;
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 3:
+    case 4:
+    case 5:
+        return TestAccountRow(c, AccountKind(id), row, codes);
+    }
+    if (id == typeId) return CritTestShort(&c, Get<int16_t>(row, type));
+    if (id == invoiceId) return CritTestShort(&c, Get<int16_t>(row, invoiceKind));
+    if (id == fieldId) {
+        static constexpr int16_t kShift[] = {-1, 9, 19};
+        const int16_t t = Get<int16_t>(row, type);
+        const int16_t shift = t >= 0 && t <= 2 ? kShift[t] : 0;
+        return CritTestShort(&c, static_cast<int16_t>(Get<int16_t>(row, field) + shift));
+    }
+    return -1;
+}
+
+} // namespace
+
+short TestCommercial(const CRITTEST& c, short file, const void* record)
+{
+    switch (file) {
+    case FA::FILE_NUMBER:
+        return TestFamily(c, record);
+    case FF::FILE_NUMBER: {
+        const short answer = TestTable(kFamilySupplier, c, record);
+        return answer >= 0 ? answer : TestFamilyOf(c, Text(record, FF::Off::FA_CodeFamille));
+    }
+    case FC::FILE_NUMBER: {
+        const short answer = TestTable(kFamilyCustomer, c, record);
+        return answer >= 0 ? answer : TestFamilyOf(c, Text(record, FC::Off::FA_CodeFamille));
+    }
+    case FCP::FILE_NUMBER: {
+        if (c.fieldId == 0x501) return CritTestText(&c, Text(record, FCP::Off::FA_CodeFamille));
+        const short answer =
+            TestAccountingRow(c, record, FCP::Off::FCP_Compta, FCP::Off::FCP_Type, FCP::Off::FCP_Champ,
+                              FCP::Off::FCP_TypeFacture, 0xF702, 0xF703, 0xF705);
+        return answer >= 0 ? answer : TestFamilyOf(c, Text(record, FCP::Off::FA_CodeFamille));
+    }
+    case A::FILE_NUMBER:
+        return TestItem(c, record);
+    case AF::FILE_NUMBER: {
+        const short answer = TestTable(kItemSupplier, c, record);
+        return answer >= 0 ? answer : TestItemOf(c, Text(record, AF::Off::AR_Ref));
+    }
+    case AC::FILE_NUMBER: {
+        const short answer = TestTable(kItemCustomer, c, record);
+        return answer >= 0 ? answer : TestItemOf(c, Text(record, AC::Off::AR_Ref));
+    }
+    case ACP::FILE_NUMBER: {
+        if (c.fieldId == 0x601) return CritTestText(&c, Text(record, ACP::Off::AR_Ref));
+        const short answer =
+            TestAccountingRow(c, record, ACP::Off::ACP_Compta, ACP::Off::ACP_Type, ACP::Off::ACP_Champ,
+                              ACP::Off::ACP_TypeFacture, 0x2002, 0x2003, 0x2005);
+        return answer >= 0 ? answer : TestItemOf(c, Text(record, ACP::Off::AR_Ref));
+    }
+    case NO::FILE_NUMBER: {
+        std::vector<unsigned char> item(A::IMAGE_SIZE + 8, 0);
+        ReadArticleByRef(item.data(), Text(record, NO::Off::AR_Ref));
+        switch (c.fieldId) {
+        case 0x601:
+            return CritTestText(&c, Text(item.data(), A::Off::AR_Ref));
+        case 0x602:
+            return CritTestText(&c, Text(item.data(), A::Off::AR_Design));
+        case 0x603:
+            return CritTestText(&c, Text(item.data(), A::Off::FA_CodeFamille));
+        case 0xE06:
+            return CritTestShort(&c, static_cast<int16_t>(Get<int16_t>(item.data(), A::Off::AR_Nomencl) - 1));
+        case 0x808A:
+            return TestExitDepot(c, record);
+        default: {
+            const short answer = TestTable(kBomRow, c, record);
+            return answer < 0 ? 0 : answer;
+        }
+        }
+    }
+    default:
+        return -1;
+    }
+}
+
+} // namespace crit

@@ -1,0 +1,378 @@
+// The main window's answers to the database toolkit, through the request
+// dispatcher as the toolkit sends them, on a company made for the test.
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cial/f_artfourniss.h"
+#include "cial/f_article.h"
+#include "cial/f_article_indexes.h"
+#include "cial/f_enumstatart.h"
+#include "cial/f_enumstatart_indexes.h"
+#include "cial/f_famcompta.h"
+#include "cial/f_famfourniss.h"
+#include "cial/f_famille.h"
+#include "cial/f_glossaire.h"
+#include "cial/f_nomenclat.h"
+#include "cial/f_nomenclat_indexes.h"
+#include "companytest.h"
+#include "cpta/f_comptet.h"
+#include "gxtest/boxwatch.h"
+#include "gxtk/messages.h"
+#include "tradeshell/datahooks.h"
+#include "tradestate/cialcache.h"
+#include "tradestate/cptacache.h"
+#include "tradestate/databases.h"
+#include "vodex/intf/vodexintf.h"
+
+namespace {
+
+LRESULT Ask(WPARAM code, const void* block)
+{
+    return HostDataHook(code, reinterpret_cast<LPARAM>(const_cast<void*>(block)));
+}
+
+// Without a company, neither set has a base.
+TEST(DataHooksClosed, NoCompanyMeansNoBase)
+{
+    for (int16_t set : {int16_t(2000), int16_t(5000), int16_t(3000)})
+        EXPECT_EQ(Ask(SREQ_BASEOFKIND, &set), -1);
+    EXPECT_EQ(Ask(SREQ_APPVERSION, nullptr), 0x50000);
+    EXPECT_EQ(Ask(SREQ_CREATOR, nullptr), 0x56414B4F); // "VAKO"
+    EXPECT_EQ(Ask(2130, nullptr), 0);
+    EXPECT_EQ(Ask(2131, nullptr), 0);
+}
+
+class DataHooks : public tradestatetest::COMPANYTEST {
+protected:
+    DataHooks() : COMPANYTEST("tradeshell_work", "datahooks") {}
+
+    template <class RECORD> void Insert(const std::function<void(RECORD&)>& fill)
+    {
+        RECORD r(&Cial());
+        fill(r);
+        ASSERT_EQ(VX_Acces(CommercialDbHandle, VXACC_INSERT, RECORD::FILE_NUMBER, r.GetImage()), 0);
+    }
+    void Family(const char* code, const char* name)
+    {
+        Insert<CIAL::CFFAMILLE>([&](CIAL::CFFAMILLE& f) {
+            f.SetFA_CodeFamille(code);
+            f.SetFA_Intitule(name);
+        });
+    }
+    void Item(const char* ref, const char* design, short bom = 0, const char* family = "FAM")
+    {
+        Insert<CIAL::CFARTICLE>([&](CIAL::CFARTICLE& a) {
+            a.SetAR_Ref(ref);
+            a.SetAR_Design(design);
+            a.SetFA_CodeFamille(family);
+            a.SetAR_Nomencl(bom);
+        });
+    }
+    void Component(const char* parent, const char* component, short order, const char* operation = "")
+    {
+        Insert<CIAL::CFNOMENCLAT>([&](CIAL::CFNOMENCLAT& n) {
+            n.SetAR_Ref(parent);
+            n.SetNO_RefDet(component);
+            n.SetNO_Ordre(order);
+            n.SetNO_Operation(operation);
+        });
+    }
+    // The item as the toolkit holds it: read, and current in the engine.
+    std::vector<unsigned char> ReadItem(const char* ref)
+    {
+        using A = CIAL::CFARTICLE;
+        std::vector<unsigned char> image(A::IMAGE_SIZE, 0);
+        std::strcpy(reinterpret_cast<char*>(image.data()) + A::Off::AR_Ref, ref);
+        EXPECT_EQ(VX_Acces(CommercialDbHandle, VXACC_EQGREATER, CIAL::CIAR_REF::INDEX_NUMBER, image.data()),
+                  0);
+        return image;
+    }
+    short Test(int16_t file, uint16_t id, const void* record, int16_t op, const char* from,
+               const char* to = "")
+    {
+        SEARCHTESTREQUEST r{};
+        r.dbKind = 2000;
+        r.fileNumber = file;
+        r.fieldId = id;
+        r.record = record;
+        r.crit.fieldId = id;
+        r.crit.op = op;
+        std::strcpy(r.crit.from, from);
+        std::strcpy(r.crit.to, to);
+        return static_cast<short>(Ask(SREQ_TESTCRIT, &r));
+    }
+    void SetItemFreeFields(std::initializer_list<VodexCore::tagDEFAUXFIELD> fields)
+    {
+        ASSERT_EQ(VX_SetAuxDataStruct(CommercialDbHandle, CIAL::CFARTICLE::FILE_NUMBER,
+                                      static_cast<short>(fields.size()), fields.begin()),
+                  0);
+    }
+    static VodexCore::tagDEFAUXFIELD Free(const char* name, uint16_t type, uint16_t length, uint16_t rank)
+    {
+        VodexCore::tagDEFAUXFIELD f{};
+        f.nLen = length;
+        f.nType = type;
+        f.nRank = rank;
+        std::memcpy(f.szName, name, strnlen(name, sizeof f.szName - 1));
+        return f;
+    }
+};
+
+TEST_F(DataHooks, EachSetAnswersItsOpenBase)
+{
+    int16_t set = 2000;
+    EXPECT_EQ(Ask(SREQ_BASEOFKIND, &set), CommercialDbHandle);
+    set = 5000;
+    EXPECT_EQ(Ask(SREQ_BASEOFKIND, &set), AccountingDbHandle);
+    set = 3000;
+    EXPECT_EQ(Ask(SREQ_BASEOFKIND, &set), -1);
+}
+
+TEST_F(DataHooks, PlaceholderNamesAreReadOnlyWhereTheyExist)
+{
+    std::memcpy(CialParameterImage(2) + 36, "Couleur", 8);     // the second item statistic
+    std::memcpy(CptaParameterImage(3) + 9 * 36, "Secteur", 8); // the tenth third-party statistic
+    SetItemFreeFields(
+        {Free("Origine", 9, 21, 1), Free("A designation far longer than the engine keeps", 9, 21, 2)});
+    const struct {
+        const char* label;
+        const char* name;
+    } cases[] = {
+        {"%s2", "Couleur"},
+        {"%t10", "Secteur"},
+        {"%q10", "Secteur"},
+        {"%a1", "Origine"},
+        {"%a2", "A designation far longer than t"}, // 31 characters at most
+        {"%a3", ""},                                // the items have two free fields
+        // Numbers outside the tables keep the label, nothing is read.
+        {"%s0", "%s0"},
+        {"%s6", "%s6"},
+        {"%q11", "%q11"},
+        {"%t0", "%t0"},
+        {"%x1", "%x1"},
+        {"Libellé", "Libellé"},
+    };
+    for (const auto& c : cases) {
+        char name[256] = {};
+        std::strcpy(name, c.label);
+        SEARCHNAMEREQUEST r{0x8044, name};
+        EXPECT_EQ(Ask(SREQ_FIELDNAME, &r), 0);
+        EXPECT_STREQ(name, c.name) << c.label;
+    }
+}
+
+TEST_F(DataHooks, ListsLeaveOutTheRecordsTheyDoNotShow)
+{
+    using A = CIAL::CFARTICLE;
+    std::vector<unsigned char> item(A::IMAGE_SIZE, 0);
+    auto skip = [&](int16_t set, int16_t file, int16_t list, const void* record) {
+        SEARCHSKIPREQUEST r{set, file, list, record};
+        return Ask(SREQ_SKIPRECORD, &r);
+    };
+    const int16_t bom = 2;
+    std::memcpy(item.data() + A::Off::AR_Nomencl, &bom, 2);
+    EXPECT_EQ(skip(2000, A::FILE_NUMBER, 17563, item.data()), 1);
+    EXPECT_EQ(skip(2000, A::FILE_NUMBER, 17526, item.data()), 0);
+    EXPECT_EQ(skip(2000, A::FILE_NUMBER, 17000, item.data()), 0);
+    std::memset(item.data() + A::Off::AR_Nomencl, 0, 2);
+    EXPECT_EQ(skip(2000, A::FILE_NUMBER, 17526, item.data()), 1);
+
+    using G = CIAL::CFGLOSSAIRE;
+    std::vector<unsigned char> gloss(G::IMAGE_SIZE, 0);
+    gloss[G::Off::GL_Domaine] = 2;
+    EXPECT_EQ(skip(2000, G::FILE_NUMBER, 1, gloss.data()), 1);
+    EXPECT_EQ(skip(5000, G::FILE_NUMBER, 1, gloss.data()), 0) << "the set counts";
+
+    using T = CPTA::CFCOMPTET;
+    std::vector<unsigned char> tiers(T::IMAGE_SIZE, 0);
+    tiers[T::Off::CT_Type] = 1;
+    EXPECT_EQ(skip(5000, T::FILE_NUMBER, 17528, tiers.data()), 1);
+    EXPECT_EQ(skip(5000, T::FILE_NUMBER, 17529, tiers.data()), 0);
+}
+
+TEST_F(DataHooks, ValuesOfStatisticsAndMissingFreeFields)
+{
+    using A = CIAL::CFARTICLE;
+    SetItemFreeFields({Free("Origine", 9, 21, 1), Free("Poids", 7, 8, 2), Free("Note", 9, 11, 3)});
+    Insert<A>([](A& a) {
+        a.SetAR_Ref("VIS");
+        a.SetAR_Stat(2, "Rouge");
+    });
+    auto item = ReadItem("VIS");
+    char value[kSearchValueSize] = {};
+    SEARCHGETVALUEREQUEST r{2000, A::FILE_NUMBER, 0x800C, item.data(), value, 0, 0, 0};
+    ASSERT_EQ(Ask(SREQ_GETVALUE, &r), 1);
+    EXPECT_STREQ(value, "Rouge");
+    EXPECT_EQ(r.type, 9);
+    EXPECT_EQ(r.length, 22);
+
+    r.fieldId = 0x8044 + 4; // free field 5 of three
+    ASSERT_EQ(Ask(SREQ_GETVALUE, &r), 1);
+    EXPECT_EQ(r.type, 9);
+    EXPECT_EQ(r.length, 35);
+    EXPECT_STREQ(value, "");
+
+    r.fieldId = 0x0602; // the toolkit formats AR_Design itself
+    EXPECT_EQ(Ask(SREQ_GETVALUE, &r), 0);
+}
+
+TEST_F(DataHooks, RangePositionsMapThroughTheListTables)
+{
+    // Ranges 1 (product), 2 (quantity), 3 (product): positions 1 and 2 of
+    // the product list are ranges 1 and 3.
+    unsigned char* gammes = CialParameterImage(5);
+    std::memcpy(gammes, "Taille", 7);
+    std::memcpy(gammes + 38, "Quantité", 9);
+    gammes[38 + 36] = 1;
+    std::memcpy(gammes + 76, "Couleur", 8);
+    BuildRangePositionTables();
+    EXPECT_EQ(ProductRangeByPosition[1], 1);
+    EXPECT_EQ(ProductRangeByPosition[2], 3);
+    EXPECT_EQ(QuantityRangeByPosition[1], 2);
+
+    CRITTEST c{};
+    c.op = CRITOP_EQUAL;
+    const struct {
+        const char* position;
+        int16_t range;
+        short answer;
+    } cases[] = {
+        {"2", 3, 1}, {"1", 3, 0}, {"0", 0, 1}, {"50", 0, 0}, {"-1", 0, 0},
+    };
+    for (const auto& k : cases) {
+        std::strcpy(c.from, k.position);
+        EXPECT_EQ(CritTestRangePos(c, k.range, ProductRangeByPosition), k.answer) << k.position;
+        EXPECT_STREQ(c.from, k.position) << "the criterion keeps its positions";
+    }
+}
+
+TEST_F(DataHooks, SubFileRowsAskTheirOwnerForOtherFields)
+{
+    Family("FAM", "Quincaillerie");
+    Item("VIS", "Vis à bois");
+    using AF = CIAL::CFARTFOURNISS;
+    AF row(&Cial());
+    row.SetAR_Ref("VIS");
+    row.SetCT_Num("FOUR01");
+    EXPECT_EQ(Test(AF::FILE_NUMBER, 0x802, row.GetImage(), CRITOP_EQUAL, "FOUR01"), 1);
+    EXPECT_EQ(Test(AF::FILE_NUMBER, 0x602, row.GetImage(), CRITOP_BEGINS, "Vis"), 1);
+    EXPECT_EQ(Test(AF::FILE_NUMBER, 0x602, row.GetImage(), CRITOP_BEGINS, "Clou"), 0);
+    row.SetAR_Ref("ABSENT");
+    EXPECT_EQ(Test(AF::FILE_NUMBER, 0x602, row.GetImage(), CRITOP_BEGINS, ""), 0)
+        << "a missing item answers 0";
+
+    using FF = CIAL::CFFAMFOURNISS;
+    FF frow(&Cial());
+    frow.SetFA_CodeFamille("FAM");
+    EXPECT_EQ(Test(FF::FILE_NUMBER, 0x503, frow.GetImage(), CRITOP_CONTAINS, "caill"), 1);
+    EXPECT_EQ(Test(FF::FILE_NUMBER, 0x1306, frow.GetImage(), CRITOP_EQUAL, ""), 0) << "unnamed on a family";
+
+    // Sets and files without a tester do not restrict the search.
+    SEARCHTESTREQUEST r{};
+    r.dbKind = 3000;
+    r.record = frow.GetImage();
+    EXPECT_EQ(Ask(SREQ_TESTCRIT, &r), 1);
+    EXPECT_EQ(Test(45, 0x601, frow.GetImage(), CRITOP_EQUAL, "X"), 1);
+}
+
+TEST_F(DataHooks, AnItemWithoutAccountingRowsIsTestedOnItsFamilysRows)
+{
+    Family("FAM", "Quincaillerie");
+    Item("VIS", "Vis");
+    Insert<CIAL::CFFAMCOMPTA>([](CIAL::CFFAMCOMPTA& f) {
+        f.SetFA_CodeFamille("FAM");
+        f.SetFCP_Type(1);
+        f.SetFCP_Champ(1);
+        f.SetCPT_CompteG("60100000");
+    });
+    auto item = ReadItem("VIS");
+    EXPECT_EQ(Test(11, 0x8001, item.data(), CRITOP_EQUAL, "60100000"), 1);
+    EXPECT_EQ(Test(11, 0x8001, item.data(), CRITOP_EQUAL, "70100000"), 0);
+    EXPECT_EQ(Test(11, 0x8001, item.data(), CRITOP_BETWEEN, "", ""), 1) << "both bounds empty";
+}
+
+TEST_F(DataHooks, SuppliersAndWhereUsed)
+{
+    Family("FAM", "Quincaillerie");
+    Item("VIS", "Vis");
+    Item("KIT", "Kit", 1);
+    Component("KIT", "VIS", 1);
+    auto vis = ReadItem("VIS");
+    auto kit = ReadItem("KIT");
+    // No supplier: "has a supplier" with a nonzero number asks for those without.
+    EXPECT_EQ(Test(11, 0x8006, vis.data(), CRITOP_EQUAL, "0"), 0);
+    EXPECT_EQ(Test(11, 0x8006, vis.data(), CRITOP_EQUAL, "1"), 1);
+    // Where used: VIS is in a bill of type 1, KIT in none.
+    EXPECT_EQ(Test(11, 0x8008, vis.data(), CRITOP_EQUAL, "1"), 1);
+    EXPECT_EQ(Test(11, 0x8008, kit.data(), CRITOP_EQUAL, "0"), 1);
+    EXPECT_EQ(Test(11, 0x8008, kit.data(), CRITOP_EQUAL, "1"), 0);
+}
+
+TEST_F(DataHooks, TheBillOfMaterialsWalkStopsAtAMissingComponent)
+{
+    Family("FAM", "Quincaillerie");
+    Item("KIT", "Kit", 1);
+    Item("SOUS", "Sous-ensemble", 1);
+    Item("VIS", "Vis");
+    Component("KIT", "SOUS", 1, "OP1");
+    Component("KIT", "ABSENT", 2, "OP2");
+    Component("KIT", "VIS", 3, "OP3");
+    Component("SOUS", "VIS", 1, "OPS");
+    auto kit = ReadItem("KIT");
+    EXPECT_EQ(Test(11, 0xE08, kit.data(), CRITOP_EQUAL, "OPS"), 1) << "depth first into SOUS";
+    EXPECT_EQ(Test(11, 0xE08, kit.data(), CRITOP_EQUAL, "OP2"), 1) << "the missing row is tested";
+    EXPECT_EQ(Test(11, 0xE08, kit.data(), CRITOP_EQUAL, "OP3"), 0) << "rows after it are not";
+    EXPECT_EQ(Test(11, 0xE02, kit.data(), CRITOP_EQUAL, "SOUS"), 1);
+}
+
+TEST_F(DataHooks, ABulkDesignationMayNotBeEmpty)
+{
+    Family("FAM", "Quincaillerie");
+    Item("VIS", "Vis");
+    auto item = ReadItem("VIS");
+    SEARCHWRITEREQUEST w{CommercialDbHandle, 11, 0x0602, item.data(), "", 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 4423);
+    EXPECT_STREQ(reinterpret_cast<char*>(ReadItem("VIS").data()) + CIAL::CFARTICLE::Off::AR_Design, "Vis");
+
+    item = ReadItem("VIS");
+    w.record = item.data();
+    w.value = "Vis inox";
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(ReadItem("VIS").data()) + CIAL::CFARTICLE::Off::AR_Design,
+                 "Vis inox");
+
+    // A new statistic text becomes one of the values of that statistic.
+    item = ReadItem("VIS");
+    w.record = item.data();
+    w.fieldId = 0x800B;
+    w.value = "Inox";
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    using S = CIAL::CFENUMSTATART;
+    std::vector<unsigned char> value(S::IMAGE_SIZE, 0);
+    value[S::Off::SA_Champ] = 2;
+    std::strcpy(reinterpret_cast<char*>(value.data()) + S::Off::SA_Enumere, "Inox");
+    EXPECT_EQ(VX_Acces(CommercialDbHandle, VXACC_TESTKEY, CIAL::CISA_ENUMERE::INDEX_NUMBER, value.data()), 0);
+}
+
+TEST_F(DataHooks, ABillOfMaterialsLineCannotNameItsOwnParent)
+{
+    Family("FAM", "Quincaillerie");
+    Item("KIT", "Kit", 1);
+    Item("VIS", "Vis");
+    Component("KIT", "VIS", 1);
+    using NO = CIAL::CFNOMENCLAT;
+    std::vector<unsigned char> line(NO::IMAGE_SIZE, 0);
+    std::strcpy(reinterpret_cast<char*>(line.data()), "KIT");
+    line[NO::Off::NO_Ordre] = 1;
+    ASSERT_EQ(VX_Acces(CommercialDbHandle, VXACC_EQGREATER, CIAL::CINO_ORDRE::INDEX_NUMBER, line.data()), 0);
+    gxtest::BoxWatcher boxes;
+    boxes.Expect("propre nomenclature", IDOK);
+    SEARCHWRITEREQUEST w{CommercialDbHandle, NO::FILE_NUMBER, 0x0E02, line.data(), "KIT", 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 1);
+    EXPECT_TRUE(boxes.Finish().empty());
+}
+
+} // namespace
