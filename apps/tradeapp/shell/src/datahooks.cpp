@@ -19,6 +19,7 @@
 #include "gxtk/messages.h"
 #include "hookrec.h"
 #include "tradebiz/amounts.h"
+#include "tradeshell/listcells.h"
 #include "tradeshell/shellhooks.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
@@ -212,6 +213,9 @@ LRESULT Serve(WPARAM code, LPARAM block)
         return 0;
     case SREQ_TESTCRIT:
         return block ? CritHookTest(*reinterpret_cast<const SEARCHTESTREQUEST*>(block)) : 1;
+    case SREQ_DRAWCELL:
+        if (block) HostDrawCell(*reinterpret_cast<const SEARCHCELLREQUEST*>(block));
+        return 0;
     case SREQ_SKIPRECORD:
         return block ? HostSkipRecord(*reinterpret_cast<const SEARCHSKIPREQUEST*>(block)) : 0;
     case SREQ_GETVALUE:
