@@ -20,6 +20,7 @@
 #include "hookrec.h"
 #include "tradebiz/amounts.h"
 #include "tradeshell/listcells.h"
+#include "tradeshell/recordscreen.h"
 #include "tradeshell/shellhooks.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
@@ -213,6 +214,9 @@ LRESULT Serve(WPARAM code, LPARAM block)
         return 0;
     case SREQ_TESTCRIT:
         return block ? CritHookTest(*reinterpret_cast<const SEARCHTESTREQUEST*>(block)) : 1;
+    case SREQ_OPENRECORD:
+        if (block) HostOpenRecord(*reinterpret_cast<const SEARCHOPENREQUEST*>(block));
+        return 0;
     case SREQ_DRAWCELL:
         if (block) HostDrawCell(*reinterpret_cast<const SEARCHCELLREQUEST*>(block));
         return 0;

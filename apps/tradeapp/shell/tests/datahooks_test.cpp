@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cial/f_artclient.h"
+#include "cial/f_artclient_indexes.h"
 #include "cial/f_artfourniss.h"
 #include "cial/f_article.h"
 #include "cial/f_article_indexes.h"
@@ -22,6 +24,7 @@
 #include "gxtest/boxwatch.h"
 #include "gxtk/messages.h"
 #include "tradeshell/datahooks.h"
+#include "tradeshell/recordscreen.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
@@ -373,6 +376,53 @@ TEST_F(DataHooks, ABillOfMaterialsLineCannotNameItsOwnParent)
     SEARCHWRITEREQUEST w{CommercialDbHandle, NO::FILE_NUMBER, 0x0E02, line.data(), "KIT", 0};
     EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 1);
     EXPECT_TRUE(boxes.Finish().empty());
+}
+
+TEST_F(DataHooks, ARecordOpensTheScreenOfItsOwner)
+{
+    Family("FAM", "Quincaillerie");
+    Item("VIS", "Vis");
+    Item("ECROU", "Ecrou");
+    Insert<CIAL::CFARTCLIENT>([](CIAL::CFARTCLIENT& c) {
+        c.SetAR_Ref("ECROU");
+        c.SetCT_Num("CLIENT1");
+    });
+    // The row's position, and its item's.
+    std::vector<unsigned char> row(CIAL::CFARTCLIENT::IMAGE_SIZE, 0);
+    std::strcpy(reinterpret_cast<char*>(row.data()) + CIAL::CFARTCLIENT::Off::CT_Num, "CLIENT1");
+    ASSERT_EQ(VX_Acces(CommercialDbHandle, VXACC_EQGREATER, CIAL::CIAC_CLIREF::INDEX_NUMBER, row.data()), 1);
+    uint32_t rowPos = 0, itemPos = 0;
+    ASSERT_EQ(VX_GetRecordPos(CommercialDbHandle, CIAL::CFARTCLIENT::FILE_NUMBER, &rowPos), 0);
+    ReadItem("ECROU");
+    ASSERT_EQ(VX_GetRecordPos(CommercialDbHandle, CIAL::CFARTICLE::FILE_NUMBER, &itemPos), 0);
+
+    SEARCHOPENREQUEST r{4401, 4449, rowPos, CommercialDbHandle, CIAL::CFARTCLIENT::FILE_NUMBER, 0};
+    RECORDSCREEN s = RecordScreenFor(r);
+    EXPECT_EQ(s.window, 4449);
+    EXPECT_EQ(s.pos, itemPos);
+    // A file without a screen of its own opens what the list proposes.
+    r = {2900, 2901, 77, CommercialDbHandle, 29, 0};
+    s = RecordScreenFor(r);
+    EXPECT_EQ(s.window, 2900);
+    EXPECT_EQ(s.templateId, 2901);
+    EXPECT_EQ(s.pos, 77u);
+    // Analytic accounts: the card of screen 4701, otherwise the analytic window.
+    r = {4701, 4701, 5, AccountingDbHandle, 6, 0};
+    EXPECT_EQ(RecordScreenFor(r).window, 4701);
+    r.listScreen = 7801;
+    EXPECT_EQ(RecordScreenFor(r).window, 7801);
+    // Another base opens nothing; nor does a screen not built yet.
+    r.base = 99;
+    EXPECT_EQ(RecordScreenFor(r).window, 0);
+    r = {4401, 4449, rowPos, CommercialDbHandle, CIAL::CFARTCLIENT::FILE_NUMBER, 0};
+    EXPECT_EQ(Ask(SREQ_OPENRECORD, &r), 0);
+}
+
+TEST(SearchContexts, TheActiveScreenNamesTheCardOfItsFamily)
+{
+    const int16_t cases[][2] = {{0, 0},       {14500, 14050}, {6501, 6500},
+                                {4401, 4449}, {9401, 9420},   {1234, 1234}};
+    for (const auto& c : cases) EXPECT_EQ(SearchContextOf(c[0]), c[1]) << c[0];
 }
 
 } // namespace
