@@ -544,7 +544,7 @@ short TestCommercial(const CRITTEST& c, short file, const void* record)
         }
     }
     default:
-        return -1;
+        return TestOtherCommercial(c, file, record);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gxtk/db/criteria/crittest.h"
@@ -68,5 +69,8 @@ bool WalkRows(short base, short file, short index, size_t rowSize, size_t keyAt,
 
 // The testers of the commercial files (set 2000); -1 when the file has none.
 short TestCommercial(const CRITTEST& crit, short file, const void* record);
+short TestOtherCommercial(const CRITTEST& crit, short file, const void* record);
+// The testers of the accounting files (set 5000); -1 when the file has none.
+short TestAccounting(const CRITTEST& crit, short file, const void* record);
 
 } // namespace crit

@@ -103,5 +103,7 @@ short CritHookTest(const SEARCHTESTREQUEST& request)
     short answer = -1;
     if (request.dbKind == SEARCH_DB_COMMERCIAL && ShellCommercialBase() >= 0)
         answer = crit::TestCommercial(crit, request.fileNumber, request.record);
+    else if (request.dbKind == SEARCH_DB_ACCOUNTING && ShellAccountingBase() >= 0)
+        answer = crit::TestAccounting(crit, request.fileNumber, request.record);
     return answer < 0 ? 1 : answer;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cial/f_agenda.h"
 #include "cial/f_artclient.h"
 #include "cial/f_artclient_indexes.h"
 #include "cial/f_artfourniss.h"
@@ -19,8 +20,11 @@
 #include "cial/f_glossaire.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_nomenclat_indexes.h"
+#include "cial/f_tarif.h"
 #include "companytest.h"
+#include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
+#include "cpta/f_modeleg.h"
 #include "gxtest/boxwatch.h"
 #include "gxtk/messages.h"
 #include "tradeshell/datahooks.h"
@@ -423,6 +427,52 @@ TEST(SearchContexts, TheActiveScreenNamesTheCardOfItsFamily)
     const int16_t cases[][2] = {{0, 0},       {14500, 14050}, {6501, 6500},
                                 {4401, 4449}, {9401, 9420},   {1234, 1234}};
     for (const auto& c : cases) EXPECT_EQ(SearchContextOf(c[0]), c[1]) << c[0];
+}
+
+TEST_F(DataHooks, OtherFilesAndAccountingRecords)
+{
+    auto test = [&](int16_t set, int16_t file, uint16_t id, const void* record, int16_t op,
+                    const char* from) {
+        SEARCHTESTREQUEST r{};
+        r.dbKind = set;
+        r.fileNumber = file;
+        r.fieldId = id;
+        r.record = record;
+        r.crit.fieldId = id;
+        r.crit.op = op;
+        std::strcpy(r.crit.from, from);
+        return Ask(SREQ_TESTCRIT, &r);
+    };
+    // An agenda event of an item answers 0 to the depot identifier; its span
+    // kind by its dates.
+    CIAL::CFAGENDA event(&Cial());
+    event.SetAG_Domaine(4);
+    event.SetAG_Interes("VIS");
+    event.SetAG_Debut(0x3A21);
+    event.SetAG_Fin(0x3A21);
+    EXPECT_EQ(test(2000, 28, 0x802D, event.GetImage(), CRITOP_BEGINS, ""), 0);
+    EXPECT_EQ(test(2000, 28, 0x8031, event.GetImage(), CRITOP_EQUAL, "VIS"), 1);
+    EXPECT_EQ(test(2000, 28, 0x8032, event.GetImage(), CRITOP_EQUAL, "0"), 1);
+    EXPECT_EQ(test(2000, 28, 0x8032, event.GetImage(), CRITOP_EQUAL, "3"), 0);
+    // Tariff scales: no dates is kind 0, the same start and end kind 1.
+    CIAL::CFTARIF scale(&Cial());
+    EXPECT_EQ(test(2000, 31, 0x8027, scale.GetImage(), CRITOP_EQUAL, "0"), 1);
+    scale.SetTF_Debut(0x3A21);
+    scale.SetTF_Fin(0x3A21);
+    EXPECT_EQ(test(2000, 31, 0x8027, scale.GetImage(), CRITOP_EQUAL, "1"), 1);
+    // A grid model of another type answers 0 to everything.
+    CPTA::CFMODELEG grid(&Cpta());
+    grid.SetMG_Type(1);
+    EXPECT_EQ(test(5000, 27, 0x2202, grid.GetImage(), CRITOP_EQUAL, "1"), 0);
+    // A third party without a main bank.
+    CPTA::CFCOMPTET tiers(&Cpta());
+    tiers.SetCT_Num("CLIENT1");
+    EXPECT_EQ(test(5000, 10, 0x226, tiers.GetImage(), CRITOP_EQUAL, "1"), 1);
+    EXPECT_EQ(test(5000, 10, 0x213, tiers.GetImage(), CRITOP_EQUAL, "CLIENT1"), 1);
+    // Beyond the free fields, and unnamed identifiers: 0.
+    CPTA::CFCOMPTEG account(&Cpta());
+    EXPECT_EQ(test(5000, 1, 0x8084, account.GetImage(), CRITOP_EQUAL, ""), 0);
+    EXPECT_EQ(test(5000, 1, 0x8044, account.GetImage(), CRITOP_EQUAL, ""), 0) << "no free fields";
 }
 
 } // namespace

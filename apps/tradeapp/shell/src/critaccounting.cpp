@@ -1,0 +1,229 @@
+// The criteria testers of the accounting files: accounts, sections, third
+// parties, taxes, journals, banks, models, analytic enumerations and
+// countries, with the free fields of the accounts.
+#include <vector>
+
+#include "cial/f_depot.h"
+#include "cial/f_depot_indexes.h"
+#include "cial/f_represent.h"
+#include "cpta/f_banque.h"
+#include "cpta/f_comptea.h"
+#include "cpta/f_compteg.h"
+#include "cpta/f_comptet.h"
+#include "cpta/f_enumanal.h"
+#include "cpta/f_journaux.h"
+#include "cpta/f_modeleg.h"
+#include "cpta/f_modeler.h"
+#include "cpta/f_pays.h"
+#include "cpta/f_taxe.h"
+#include "critkinds.h"
+#include "tradebiz/records.h"
+#include "tradeshell/datahooks.h"
+#include "tradeshell/shellhooks.h"
+
+using namespace hookrec;
+
+namespace crit {
+namespace {
+
+using CG = CPTA::CFCOMPTEG;
+using CA = CPTA::CFCOMPTEA;
+using CT = CPTA::CFCOMPTET;
+using TA = CPTA::CFTAXE;
+using JO = CPTA::CFJOURNAUX;
+using BQ = CPTA::CFBANQUE;
+using MG = CPTA::CFMODELEG;
+using MR = CPTA::CFMODELER;
+using EA = CPTA::CFENUMANAL;
+using PA = CPTA::CFPAYS;
+
+constexpr uint16_t kFreeFirst = 0x8044, kFreeLast = 0x8083;
+
+constexpr FIELD kGeneral[] = {
+    {0x101, KIND::TEXT, CG::Off::CG_Num},         {0x103, KIND::TEXT, CG::Off::CG_Intitule},
+    {0x104, KIND::TEXT, CG::Off::CG_Classement},  {0x105, KIND::TEXT, CG::Off::CG_Raccourci},
+    {0x106, KIND::TEXT, CG::Off::CR_Num},         {0x119, KIND::TEXT, CG::Off::TA_Code},
+    {0x102, KIND::SHORT, CG::Off::CG_Type},       {0x10A, KIND::SHORT, CG::Off::CG_Report},
+    {0x10D, KIND::SHORT, CG::Off::N_Nature},      {0x109, KIND::LONG16, CG::Off::CG_Saut},
+    {0x117, KIND::LONG16, CG::Off::N_Devise},     {0x10E, KIND::YESNO, CG::Off::CG_Regroup},
+    {0x10F, KIND::YESNO, CG::Off::CG_Analytique}, {0x110, KIND::YESNO, CG::Off::CG_Echeance},
+    {0x111, KIND::YESNO, CG::Off::CG_Quantite},   {0x112, KIND::YESNO, CG::Off::CG_Lettrage},
+    {0x113, KIND::YESNO, CG::Off::CG_Tiers},      {0x116, KIND::YESNO, CG::Off::CG_Devise},
+    {0x114, KIND::DATE, CG::Off::CG_DateCreate},
+};
+
+constexpr FIELD kSection[] = {
+    {0x607, KIND::SHORT_LESS1, CA::Off::N_Analyse}, {0x602, KIND::TEXT, CA::Off::CA_Num},
+    {0x603, KIND::TEXT, CA::Off::CA_Intitule},      {0x605, KIND::TEXT, CA::Off::CA_Classement},
+    {0x606, KIND::TEXT, CA::Off::CA_Raccourci},     {0x604, KIND::SHORT, CA::Off::CA_Type},
+    {0x60C, KIND::SHORT, CA::Off::CA_Domaine},      {0x608, KIND::LONG16, CA::Off::CA_Saut},
+    {0x609, KIND::YESNO, CA::Off::CA_Report},       {0x60A, KIND::YESNO, CA::Off::CA_Sommeil},
+    {0x60B, KIND::DATE, CA::Off::CA_DateCreate},    {0x60D, KIND::AMOUNT, CA::Off::CA_Achat},
+    {0x60E, KIND::AMOUNT, CA::Off::CA_Vente},
+};
+
+constexpr FIELD kTiers[] = {
+    {0x202, KIND::TEXT, CT::Off::CT_Qualite},
+    {0x204, KIND::TEXT, CT::Off::CT_Intitule},
+    {0x205, KIND::TEXT, CT::Off::CT_Contact},
+    {0x206, KIND::TEXT, CT::Off::CT_Adresse},
+    {0x207, KIND::TEXT, CT::Off::CT_CodePostal},
+    {0x208, KIND::TEXT, CT::Off::CT_Ville},
+    {0x209, KIND::TEXT, CT::Off::CT_Commentaire},
+    {0x213, KIND::TEXT, CT::Off::CT_Num},
+    {0x214, KIND::TEXT, CT::Off::CT_Classement},
+    {0x215, KIND::TEXT, CT::Off::CT_NumPayeur},
+    {0x220, KIND::TEXT, CT::Off::CT_Identifiant},
+    {0x221, KIND::TEXT, CT::Off::CG_NumPrinc},
+    {0x222, KIND::TEXT, CT::Off::CT_Complement},
+    {0x223, KIND::TEXT, CT::Off::CT_CodeRegion},
+    {0x224, KIND::TEXT, CT::Off::CT_Pays},
+    {0x225, KIND::TEXT, CT::Off::CT_Raccourci},
+    {0x228, KIND::TEXT, CT::Off::CT_Ape},
+    {0x229, KIND::TEXT, CT::Off::CT_Siret},
+    {0x23A, KIND::TEXT, CT::Off::CA_Num},
+    {0x23B, KIND::TEXT, CT::Off::CT_Telephone},
+    {0x23D, KIND::TEXT, CT::Off::CT_Telecopie},
+    {0x23E, KIND::TEXT, CT::Off::CT_EMail},
+    {0x23F, KIND::TEXT, CT::Off::CT_Site},
+    {0x203, KIND::SHORT, CT::Off::CT_Type},
+    {0x227, KIND::SHORT, CT::Off::N_Devise},
+    {0x22A, KIND::SHORT, CT::Off::CT_Langue},
+    {0x236, KIND::SHORT, CT::Off::CT_ControlEnc},
+    {0x216, KIND::SHORT_LESS1, CT::Off::N_Risque},
+    {0x218, KIND::SHORT_LESS1, CT::Off::N_CatTarif},
+    {0x21A, KIND::SHORT_LESS1, CT::Off::N_CatCompta},
+    {0x21C, KIND::SHORT_LESS1, CT::Off::N_Period},
+    {0x22E, KIND::SHORT_LESS1, CT::Off::N_Expedition},
+    {0x22F, KIND::SHORT_LESS1, CT::Off::N_Condition},
+    {0x21D, KIND::LONG16, CT::Off::CT_Facture},
+    {0x231, KIND::LONG16, CT::Off::CT_Saut},
+    {0x20E, KIND::REAL, CT::Off::CT_Encours},
+    {0x21F, KIND::REAL, CT::Off::CT_Assurance},
+    {0x21E, KIND::YESNO, CT::Off::CT_BLFact},
+    {0x232, KIND::YESNO, CT::Off::CT_Lettrage},
+    {0x233, KIND::YESNO, CT::Off::CT_ValidEch},
+    {0x234, KIND::YESNO, CT::Off::CT_Sommeil},
+    {0x238, KIND::YESNO, CT::Off::CT_NotRappel},
+    {0x230, KIND::DATE, CT::Off::CT_DateCreate},
+};
+
+constexpr FIELD kTax[] = {
+    {769, KIND::TEXT, TA::Off::TA_Intitule}, {772, KIND::TEXT, TA::Off::CG_Num},
+    {775, KIND::TEXT, TA::Off::TA_Code},     {779, KIND::TEXT, TA::Off::TA_Regroup},
+    {770, KIND::REAL, TA::Off::TA_Taux},     {780, KIND::REAL, TA::Off::TA_Assujet},
+    {771, KIND::SHORT, TA::Off::TA_Type},    {774, KIND::SHORT, TA::Off::TA_TTaux},
+    {777, KIND::SHORT, TA::Off::TA_Sens},    {778, KIND::SHORT, TA::Off::TA_Provenance},
+    {776, KIND::YESNO, TA::Off::TA_NP},
+};
+
+constexpr FIELD kJournal[] = {
+    {0xA01, KIND::TEXT, JO::Off::JO_Num},           {0xA02, KIND::TEXT, JO::Off::JO_Intitule},
+    {0xA03, KIND::TEXT, JO::Off::CG_Num},           {0xA04, KIND::SHORT, JO::Off::JO_Type},
+    {0xA05, KIND::SHORT, JO::Off::JO_NumPiece},     {0xA09, KIND::SHORT, JO::Off::JO_Rappro},
+    {0xA06, KIND::YESNO, JO::Off::JO_Contrepartie}, {0xA07, KIND::YESNO, JO::Off::JO_SaisAnal},
+    {0xA08, KIND::YESNO, JO::Off::JO_NotCalcTot},   {0xA0A, KIND::YESNO, JO::Off::JO_Sommeil},
+};
+
+constexpr FIELD kBank[] = {
+    {0x2002, KIND::TEXT, BQ::Off::BQ_Intitule},   {0x2003, KIND::TEXT, BQ::Off::BQ_Adresse},
+    {0x2004, KIND::TEXT, BQ::Off::BQ_Complement}, {0x2005, KIND::TEXT, BQ::Off::BQ_CodePostal},
+    {0x2006, KIND::TEXT, BQ::Off::BQ_Ville},      {0x2007, KIND::TEXT, BQ::Off::BQ_CodeRegion},
+    {0x2008, KIND::TEXT, BQ::Off::BQ_Pays},       {0x200B, KIND::TEXT, BQ::Off::BQ_Contact},
+    {0x200C, KIND::TEXT, BQ::Off::BQ_Abrege},
+};
+
+constexpr FIELD kGridModel[] = {
+    {0x2202, KIND::SHORT, MG::Off::MG_Type},
+    {0x2203, KIND::TEXT, MG::Off::MG_Intitule},
+    {0x2204, KIND::TEXT, MG::Off::MG_Raccourci},
+};
+
+constexpr FIELD kEnumeration[] = {
+    {0x2E02, KIND::SHORT_LESS1, EA::Off::EA_Rupture},
+    {0x2E03, KIND::TEXT, EA::Off::EA_Num},
+    {0x2E04, KIND::TEXT, EA::Off::EA_Intitule},
+};
+
+constexpr FIELD kCountry[] = {
+    {0x2F01, KIND::TEXT, PA::Off::PA_Intitule},  {0x2F02, KIND::TEXT, PA::Off::PA_Code},
+    {0x2F03, KIND::TEXT, PA::Off::PA_CodeEdi},   {0x2F06, KIND::TEXT, PA::Off::PA_CodeISO2},
+    {0x2F04, KIND::REAL, PA::Off::PA_Assurance}, {0x2F05, KIND::REAL, PA::Off::PA_Transport},
+};
+
+short Answer(short answer) noexcept
+{
+    return answer < 0 ? 0 : answer;
+}
+
+bool IsFree(uint16_t id) noexcept
+{
+    return id >= kFreeFirst && id <= kFreeLast;
+}
+
+short TestTiers(const CRITTEST& c, const void* r)
+{
+    if (c.fieldId >= 0x801E && c.fieldId <= 0x8027)
+        return CritTestText(
+            &c, Text(r, CT::Off::CT_Statistique + (c.fieldId - 0x801Eu) * CT::Len::CT_Statistique));
+    if (c.fieldId >= 0x801A && c.fieldId <= 0x801D)
+        return CritTestReal(&c, Get<double>(r, CT::Off::CT_Taux + (c.fieldId - 0x801Au) * sizeof(double)));
+    switch (c.fieldId) {
+    case 0x226:
+        return CritTestShort(&c, Get<int32_t>(r, CT::Off::BT_Num) == 0 ? 1 : 0);
+    case 0x217: {
+        std::vector<unsigned char> rep(CIAL::CFREPRESENT::IMAGE_SIZE + 8, 0);
+        if (ShellCommercialBase() >= 0) ReadRepresentByNo(Get<int32_t>(r, CT::Off::RE_No), rep.data());
+        return CritTestText(&c, Text(rep.data(), CIAL::CFREPRESENT::Off::RE_Nom));
+    }
+    default:
+        break;
+    }
+    if (IsFree(c.fieldId)) return CritHookFreeField(c, ShellAccountingBase(), CT::FILE_NUMBER);
+    return Answer(TestTable(kTiers, c, r));
+}
+
+} // namespace
+
+short TestAccounting(const CRITTEST& c, short file, const void* r)
+{
+    const short base = ShellAccountingBase();
+    switch (file) {
+    case CG::FILE_NUMBER:
+        if (IsFree(c.fieldId)) return CritHookFreeField(c, base, file);
+        return Answer(TestTable(kGeneral, c, r));
+    case CA::FILE_NUMBER:
+        if (IsFree(c.fieldId)) return CritHookFreeField(c, base, file);
+        if (c.fieldId == 0x601) {
+            const int16_t plan = Get<int16_t>(r, CA::Off::N_Analytique);
+            return plan == 0 ? 0 : CritTestShort(&c, static_cast<int16_t>(plan - 1));
+        }
+        return Answer(TestTable(kSection, c, r));
+    case CT::FILE_NUMBER:
+        return TestTiers(c, r);
+    case TA::FILE_NUMBER:
+        return Answer(TestTable(kTax, c, r));
+    case JO::FILE_NUMBER:
+        return Answer(TestTable(kJournal, c, r));
+    case BQ::FILE_NUMBER:
+        return Answer(TestTable(kBank, c, r));
+    case MG::FILE_NUMBER:
+        // Only the grid models of type 0 are offered to the search.
+        if (Get<int16_t>(r, MG::Off::MG_Type) != 0) return 0;
+        return Answer(TestTable(kGridModel, c, r));
+    case MR::FILE_NUMBER:
+        return c.fieldId == 0x2402 ? CritTestText(&c, Text(r, MR::Off::MR_Intitule)) : 0;
+    case EA::FILE_NUMBER:
+        if (c.fieldId == 0x2E01) {
+            const int16_t plan = Get<int16_t>(r, EA::Off::N_Analytique);
+            return plan == 0 ? 0 : CritTestShort(&c, static_cast<int16_t>(plan - 1));
+        }
+        return Answer(TestTable(kEnumeration, c, r));
+    case PA::FILE_NUMBER:
+        return Answer(TestTable(kCountry, c, r));
+    default:
+        return -1;
+    }
+}
+
+} // namespace crit
