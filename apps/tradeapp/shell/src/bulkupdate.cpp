@@ -4,22 +4,33 @@
 #include <cstring>
 #include <vector>
 
+#include "cial/f_artcompta.h"
 #include "cial/f_article.h"
 #include "cial/f_article_indexes.h"
 #include "cial/f_enumstatart.h"
 #include "cial/f_enumstatart_indexes.h"
+#include "cial/f_famcompta.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_nomenclat_indexes.h"
+#include "cpta/f_comptea.h"
+#include "cpta/f_comptea_indexes.h"
+#include "cpta/f_compteg.h"
+#include "cpta/f_compteg_indexes.h"
+#include "cpta/f_taxe.h"
+#include "cpta/f_taxe_indexes.h"
 #include "freedata.h"
 #include "gxtk/base/message.h"
 #include "gxtk/text/dates.h"
 #include "gxtk/text/realnum.h"
 #include "gxtk/window/wincreate.h"
+#include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
 #include "hookrec.h"
 #include "tradeitems/articlestore.h"
 #include "tradeshell/datahooks.h"
 #include "tradeshell/shellhooks.h"
+#include "tradestate/cialcache.h"
+#include "tradestate/cptacache.h"
 
 using namespace hookrec;
 
@@ -30,7 +41,11 @@ using NO = CIAL::CFNOMENCLAT;
 
 constexpr uint16_t kFreeFirst = 0x8044, kFreeLast = 0x8083;
 constexpr int16_t kItemCard = 4449, kBomWindow = 9420;
-constexpr short kItemMessages = 4400;
+constexpr short kItemMessages = 4400, kLinkMessages = 4050;
+constexpr short kMsgNoAccount = 4057, kMsgNoSection = 4058, kMsgNoTax = 4059, kMsgNoItemPlan = 4070;
+constexpr int16_t kFamilyCard = 4051;
+// ComptaCodes of the accounting rows.
+constexpr size_t kCompteG = 0, kCompteA = 14, kTaxe1 = 28, kTaxeWidth = 4;
 constexpr short kMsgNoDesign = 4423, kMsgAlreadyComponent = 4413, kMsgOwnComponent = 4428;
 constexpr short kNotifyAll = 3;
 constexpr short kSilent = 1; // a refusal that has shown its message, or shows none
@@ -187,6 +202,76 @@ void CheckComponent(short base, const void* line, const char* component)
     }
 }
 
+// A non-empty code of an accounting row must exist in the accounting
+// base: a detail general account, a detail section of the items' plan, a
+// tax code.
+void CheckAccountingCode(uint16_t id, const char* text)
+{
+    if (!*text) return;
+    const short cpta = ShellAccountingBase();
+    if (cpta < 0) return;
+    if (id == 0x8001) {
+        using G = CPTA::CFCOMPTEG;
+        std::vector<unsigned char> key(G::IMAGE_SIZE + 8, 0);
+        PutText(key.data(), G::Off::CG_Num, G::Len::CG_Num, text);
+        if (Access(cpta, VXACC_TESTKEY, CPTA::CICG_TYPE::INDEX_NUMBER, key.data()) != 0)
+            Refuse(kMsgNoAccount, kLinkMessages, text);
+        return;
+    }
+    if (id == 0x8002) {
+        using S = CPTA::CFCOMPTEA;
+        const unsigned char* params = CialParameterImage(1);
+        const int16_t plan = params ? Get<int16_t>(params, 0) : 0; // P_ChpAnal
+        if (plan == 0) Refuse(kMsgNoItemPlan, kLinkMessages);
+        std::vector<unsigned char> key(S::IMAGE_SIZE + 8, 0);
+        Put<int16_t>(key.data(), S::Off::N_Analytique, plan);
+        PutText(key.data(), S::Off::CA_Num, S::Len::CA_Num, text);
+        if (Access(cpta, VXACC_TESTKEY, CPTA::CICA_TYPE::INDEX_NUMBER, key.data()) != 0) {
+            const unsigned char* plans = CptaParameterImage(1);
+            const char* name = plans ? Text(plans, static_cast<size_t>(plan - 1) * 210) : "";
+            ErrSetMessage(nullptr, kMsgNoSection, kLinkMessages, text, name);
+            throw GXCore::FAILINFO(kMsgNoSection, kMsgNoSection);
+        }
+        return;
+    }
+    using T = CPTA::CFTAXE;
+    std::vector<unsigned char> key(T::IMAGE_SIZE + 8, 0);
+    PutText(key.data(), T::Off::TA_Code, T::Len::TA_Code, text);
+    if (Access(cpta, VXACC_TESTKEY, CPTA::CITA_CODE::INDEX_NUMBER, key.data()) != 0)
+        Refuse(kMsgNoTax, kLinkMessages, text);
+}
+
+// An account code of a family's or item's accounting row.
+LRESULT WriteAccountingRow(SEARCHWRITEREQUEST& r, short base, uint32_t pos, size_t codes, bool item)
+{
+    const uint16_t id = r.fieldId;
+    size_t at = 0, width = 0;
+    if (id == 0x8001 || id == 0x8002) {
+        at = codes + (id == 0x8001 ? kCompteG : kCompteA);
+        width = 14;
+    } else if (id >= 0x8086 && id <= 0x8088) {
+        at = codes + kTaxe1 + (id - 0x8086u) * kTaxeWidth;
+        width = kTaxeWidth;
+    } else {
+        return 0;
+    }
+    const auto* text = static_cast<const char*>(r.value);
+    CheckAccountingCode(id, text);
+    // A tax code fills its four bytes without an end.
+    char* field = static_cast<char*>(r.record) + at;
+    std::memset(field, 0, width);
+    std::memcpy(field, text, strnlen(text, id >= 0x8086 ? width : width - 1));
+    WinCloseAll(item ? kItemCard : kFamilyCard, FALSE);
+    if (item)
+        Check(ModifyArtCompta(r.record));
+    else
+        Check(VX_Acces(base, VXACC_REWRITE, r.fileNumber, r.record));
+    unsigned short counter = 0;
+    FailCbErr(VX_GetIndMod(base, r.fileNumber, &counter));
+    Announce(base, r.fileNumber, pos, counter);
+    return 0;
+}
+
 LRESULT WriteCommercial(SEARCHWRITEREQUEST& r, short base)
 {
     const uint16_t id = r.fieldId;
@@ -205,6 +290,10 @@ LRESULT WriteCommercial(SEARCHWRITEREQUEST& r, short base)
         Announce(base, A::FILE_NUMBER, pos, counter);
         return 0;
     }
+    if (r.fileNumber == CIAL::CFFAMCOMPTA::FILE_NUMBER)
+        return WriteAccountingRow(r, base, pos, CIAL::CFFAMCOMPTA::Off::FCP_Compta, false);
+    if (r.fileNumber == CIAL::CFARTCOMPTA::FILE_NUMBER)
+        return WriteAccountingRow(r, base, pos, CIAL::CFARTCOMPTA::Off::ACP_Compta, true);
     if (r.fileNumber == NO::FILE_NUMBER && id == 0x0E02) {
         const auto* text = static_cast<const char*>(r.value);
         if (!*text || std::strcmp(text, Text(r.record, NO::Off::NO_RefDet)) == 0) return 0;

@@ -15,6 +15,7 @@
 #include "cial/f_enumstatart.h"
 #include "cial/f_enumstatart_indexes.h"
 #include "cial/f_famcompta.h"
+#include "cial/f_famcompta_indexes.h"
 #include "cial/f_famfourniss.h"
 #include "cial/f_famille.h"
 #include "cial/f_glossaire.h"
@@ -473,6 +474,42 @@ TEST_F(DataHooks, OtherFilesAndAccountingRecords)
     CPTA::CFCOMPTEG account(&Cpta());
     EXPECT_EQ(test(5000, 1, 0x8084, account.GetImage(), CRITOP_EQUAL, ""), 0);
     EXPECT_EQ(test(5000, 1, 0x8044, account.GetImage(), CRITOP_EQUAL, ""), 0) << "no free fields";
+}
+
+TEST_F(DataHooks, AnAccountingRowTakesOnlyAnExistingDetailAccount)
+{
+    CPTA::CFCOMPTEG account(&Cpta());
+    account.SetCG_Num("60100000");
+    account.SetCG_Intitule("Achats");
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, CPTA::CFCOMPTEG::FILE_NUMBER, account.GetImage()),
+              0);
+    Insert<CIAL::CFFAMCOMPTA>([](CIAL::CFFAMCOMPTA& f) {
+        f.SetFA_CodeFamille("FAM");
+        f.SetFCP_Type(1);
+        f.SetFCP_Champ(1);
+    });
+    using F = CIAL::CFFAMCOMPTA;
+    auto read = [&] {
+        std::vector<unsigned char> row(F::IMAGE_SIZE, 0);
+        std::strcpy(reinterpret_cast<char*>(row.data()), "FAM");
+        EXPECT_LE(VX_Acces(CommercialDbHandle, VXACC_EQGREATER, CIAL::CIFCP_CODE::INDEX_NUMBER, row.data()),
+                  1);
+        return row;
+    };
+    auto row = read();
+    SEARCHWRITEREQUEST w{CommercialDbHandle, F::FILE_NUMBER, 0x8001, row.data(), "70100000", 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 4057);
+    EXPECT_STREQ(reinterpret_cast<char*>(read().data()) + F::Off::FCP_Compta, "");
+    row = read();
+    w.record = row.data();
+    w.value = "60100000";
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(read().data()) + F::Off::FCP_Compta, "60100000");
+    row = read();
+    w.record = row.data();
+    w.fieldId = 0x8086;
+    w.value = "C01";
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 4059) << "no such tax code";
 }
 
 } // namespace
