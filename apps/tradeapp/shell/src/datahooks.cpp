@@ -22,6 +22,7 @@
 #include "tradeshell/listcells.h"
 #include "tradeshell/recordscreen.h"
 #include "tradeshell/shellhooks.h"
+#include "tradeshell/valuecells.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
 
@@ -216,6 +217,9 @@ LRESULT Serve(WPARAM code, LPARAM block)
         return block ? CritHookTest(*reinterpret_cast<const SEARCHTESTREQUEST*>(block)) : 1;
     case SREQ_OPENRECORD:
         if (block) HostOpenRecord(*reinterpret_cast<const SEARCHOPENREQUEST*>(block));
+        return 0;
+    case SREQ_DRAWVALUE:
+        if (block) HostDrawValue(*reinterpret_cast<const SEARCHVALUEDRAWREQUEST*>(block));
         return 0;
     case SREQ_DRAWCELL:
         if (block) HostDrawCell(*reinterpret_cast<const SEARCHCELLREQUEST*>(block));

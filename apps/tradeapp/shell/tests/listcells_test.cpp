@@ -13,6 +13,7 @@
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
 #include "tradeshell/listcells.h"
+#include "tradeshell/valuecells.h"
 #include "tradestate/cialcache.h"
 
 namespace {
@@ -89,6 +90,35 @@ TEST_F(ListCells, AccountingRowsAgendaAndAccounts)
 
     LISTCELL none{};
     EXPECT_FALSE(ListCellContent(false, 45, 0, 1, row.GetImage(), none)) << "a file without columns";
+}
+
+TEST_F(ListCells, ValuesOfTheFieldsTheApplicationKeeps)
+{
+    std::memcpy(CialParameterImage(16) + 360, "Achats France", 14); // first purchase category
+    std::memcpy(CialParameterImage(16), "Ventes France", 14);       // first sale category
+    const int16_t two = 2, zero = 0, seven = 7;
+    const struct {
+        bool accounting;
+        int16_t file, list;
+        uint16_t id;
+        const void* value;
+        const char* text;
+    } cases[] = {
+        {false, 11, 0, 0x0619, &two, "Oui"}, // any nonzero flag is yes
+        {false, 11, 0, 0x0619, &zero, "Non"},
+        {false, 11, 0, 0x0607, &seven, "7"},
+        {false, 11, 0, 0x0602, "Vis à bois", "Vis à bois"},
+        {true, 10, 17529, 0x021A, &zero, "Achats France"}, // a supplier list
+        {true, 10, 17528, 0x021A, &zero, "Ventes France"},
+        {true, 1, 0, 0x0117, &zero, "Aucune"},
+        {false, 11, 0, 0x0601, "VIS", ""}, // drawn by the toolkit itself
+        {false, 11, 0, 0x8045, "x", ""},   // beyond the items' free fields
+    };
+    for (const auto& c : cases) {
+        char text[256] = {};
+        ValueCellText(c.accounting, c.file, c.list, c.id, c.value, text);
+        EXPECT_STREQ(text, c.text) << std::hex << c.id;
+    }
 }
 
 } // namespace
