@@ -6,26 +6,48 @@
 #include <vector>
 
 #include "cial/f_artclient.h"
+#include "cial/f_artcompo.h"
+#include "cial/f_artcompo_indexes.h"
 #include "cial/f_artcompta.h"
 #include "cial/f_artcompta_indexes.h"
+#include "cial/f_artenumref.h"
+#include "cial/f_artenumref_indexes.h"
 #include "cial/f_artfourniss.h"
 #include "cial/f_artfourniss_indexes.h"
+#include "cial/f_artgamme.h"
+#include "cial/f_artgamme_indexes.h"
 #include "cial/f_article.h"
+#include "cial/f_artmodele.h"
+#include "cial/f_artmodele_indexes.h"
+#include "cial/f_artprix.h"
+#include "cial/f_artprix_indexes.h"
+#include "cial/f_condition.h"
+#include "cial/f_condition_indexes.h"
 #include "cial/f_depot.h"
 #include "cial/f_depot_indexes.h"
 #include "cial/f_famclient.h"
+#include "cial/f_famclient_indexes.h"
 #include "cial/f_famcompta.h"
 #include "cial/f_famcompta_indexes.h"
 #include "cial/f_famfourniss.h"
 #include "cial/f_famille.h"
+#include "cial/f_fammodele.h"
+#include "cial/f_fammodele_indexes.h"
+#include "cial/f_famtarif.h"
+#include "cial/f_famtarif_indexes.h"
+#include "cial/f_modele.h"
+#include "cial/f_modele_indexes.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_nomenclat_indexes.h"
+#include "cial/f_tarifgam.h"
+#include "cial/f_tarifgam_indexes.h"
 #include "cpta/f_taxe.h"
 #include "cpta/f_taxe_indexes.h"
 #include "critkinds.h"
 #include "tradebiz/records.h"
 #include "tradeshell/datahooks.h"
 #include "tradeshell/shellhooks.h"
+#include "tradestate/cialcache.h"
 
 using namespace hookrec;
 
@@ -279,6 +301,8 @@ short TestAccountRows(const CRITTEST& c, int kind, const void* family, const voi
     return 0;
 }
 
+short TestModels(const CRITTEST& c, const void* owner, bool item);
+
 short TestFamily(const CRITTEST& c, const void* family)
 {
     const bool total = Get<int16_t>(family, FA::Off::FA_Type) != 0;
@@ -298,6 +322,7 @@ short TestFamily(const CRITTEST& c, const void* family)
     if (c.fieldId >= 0x8039 && c.fieldId <= 0x803B)
         return CritTestText(&c, Text(family, FA::Off::FA_Frais + (c.fieldId - 0x8039u) * kFeeSize));
     if (const int kind = AccountKind(c.fieldId)) return TestAccountRows(c, kind, family, nullptr);
+    if (c.fieldId == 0xF802 || c.fieldId == 0xF803) return TestModels(c, family, false);
     const short answer = TestTable(kFamily, c, family);
     return answer < 0 ? 0 : answer;
 }
@@ -423,6 +448,139 @@ bool IsBomId(uint16_t id) noexcept
     return (id >= 0xE02 && id <= 0xE09) || (id >= 0x808A && id <= 0x808C);
 }
 
+// The first range value of the item at or after the criterion's lower
+// bound, of range 1 (type 0) or 2 (type 1).
+short TestRangeValue(const CRITTEST& c, const void* item, int16_t type)
+{
+    using G = CIAL::CFARTGAMME;
+    const char* ref = Text(item, A::Off::AR_Ref);
+    std::vector<unsigned char> row(G::IMAGE_SIZE + 8, 0);
+    PutText(row.data(), G::Off::AR_Ref, G::Len::AR_Ref, ref);
+    hookrec::Put<int16_t>(row.data(), G::Off::AG_Type, type);
+    PutText(row.data(), G::Off::EG_Enumere, G::Len::EG_Enumere, c.from);
+    Access(Base(), VXACC_EQGREATER, CIAL::CIAG_ENUMERE::INDEX_NUMBER, row.data());
+    return VX_GetFI(Base(), G::FILE_NUMBER) == 0 && std::strcmp(Text(row.data(), G::Off::AR_Ref), ref) == 0 &&
+                   Get<int16_t>(row.data(), G::Off::AG_Type) == type &&
+                   CritTestText(&c, Text(row.data(), G::Off::EG_Enumere)) == 1
+               ? 1
+               : 0;
+}
+
+// The rows of the item's packagings, range tariffs and enumerated
+// references (with the last price of each).
+short TestItemRows(const CRITTEST& c, const void* item)
+{
+    const char* ref = Text(item, A::Off::AR_Ref);
+    const short base = Base();
+    auto walk = [&](short file, short index, size_t size, auto&& test) {
+        return WalkRows(base, file, index, size, 0, A::Len::AR_Ref, ref, test) ? 1 : 0;
+    };
+    switch (c.fieldId) {
+    case 0x8009:
+    case 0xF06: {
+        using P = CIAL::CFCONDITION;
+        const size_t at = c.fieldId == 0x8009 ? size_t(P::Off::EC_Enumere) : size_t(P::Off::CO_Ref);
+        return walk(P::FILE_NUMBER, CIAL::CICO_ENUMERE::INDEX_NUMBER, P::IMAGE_SIZE,
+                    [&](const void* row) { return CritTestText(&c, Text(row, at)) == 1; });
+    }
+    case 0xA06:
+    case 0xA07: {
+        using T = CIAL::CFTARIFGAM;
+        const size_t at = c.fieldId == 0xA06 ? size_t(T::Off::TG_Ref) : size_t(T::Off::TG_CodeBarre);
+        return walk(T::FILE_NUMBER, CIAL::CITG_CLFO::INDEX_NUMBER, T::IMAGE_SIZE,
+                    [&](const void* row) { return CritTestText(&c, Text(row, at)) == 1; });
+    }
+    default: {
+        using E = CIAL::CFARTENUMREF;
+        using P = CIAL::CFARTPRIX;
+        return walk(E::FILE_NUMBER, CIAL::CIAE_GAMME1::INDEX_NUMBER, E::IMAGE_SIZE, [&](const void* row) {
+            switch (c.fieldId) {
+            case 0x2104:
+                return CritTestText(&c, Text(row, E::Off::AE_Ref)) == 1;
+            case 0x2105:
+                return CritTestReal(&c, Get<double>(row, E::Off::AE_PrixAch)) == 1;
+            case 0x2106:
+                return CritTestText(&c, Text(row, E::Off::AE_CodeBarre)) == 1;
+            case 0x2107:
+                return CritTestReal(&c, Get<double>(row, E::Off::AE_PrixAchNouv)) == 1;
+            default: {
+                std::vector<unsigned char> price(P::IMAGE_SIZE + 8, 0);
+                PutText(price.data(), P::Off::AR_Ref, P::Len::AR_Ref, ref);
+                hookrec::Put<int32_t>(price.data(), P::Off::AG_No1, Get<int32_t>(row, E::Off::AG_No1));
+                hookrec::Put<int32_t>(price.data(), P::Off::AG_No2, Get<int32_t>(row, E::Off::AG_No2));
+                if (Access(base, VXACC_EQGREATER, CIAL::CIAP_PRIX::INDEX_NUMBER, price.data()) != 0)
+                    std::memset(price.data(), 0, price.size());
+                const size_t at = c.fieldId == 0xFA04 ? size_t(P::Off::AR_PUNet) : size_t(P::Off::AR_CoutStd);
+                return CritTestReal(&c, Get<double>(price.data(), at)) == 1;
+            }
+            }
+        });
+    }
+    }
+}
+
+// The name of a model by its number; a number without a model ends the
+// test with the engine's failure.
+std::string ModelName(int32_t number)
+{
+    using M = CIAL::CFMODELE;
+    std::vector<unsigned char> model(M::IMAGE_SIZE + 8, 0);
+    hookrec::Put<int32_t>(model.data(), M::Off::MO_No, number);
+    const short status = VX_Acces(Base(), VXACC_EQUAL, CIAL::CIMO_NO::INDEX_NUMBER, model.data());
+    FailCbErr(status);
+    if (status != 0) Fail(status, status);
+    return Text(model.data(), M::Off::MO_Intitule);
+}
+
+// The models of a family (FM_) or of an item (AM_, where a row of domain 0
+// satisfies any criterion on the domain).
+short TestModels(const CRITTEST& c, const void* owner, bool item)
+{
+    if (item) {
+        using M = CIAL::CFARTMODELE;
+        return WalkRows(Base(), M::FILE_NUMBER, CIAL::CIAM_CODE::INDEX_NUMBER, M::IMAGE_SIZE, M::Off::AR_Ref,
+                        M::Len::AR_Ref, Text(owner, A::Off::AR_Ref),
+                        [&](const void* row) {
+                            if (c.fieldId == 0xF903) {
+                                const int16_t domain = Get<int16_t>(row, M::Off::AM_Domaine);
+                                return domain == 0 || CritTestShort(&c, domain) == 1;
+                            }
+                            return CritTestText(&c, ModelName(Get<int32_t>(row, M::Off::MO_No)).c_str()) == 1;
+                        })
+                   ? 1
+                   : 0;
+    }
+    using M = CIAL::CFFAMMODELE;
+    return WalkRows(Base(), M::FILE_NUMBER, CIAL::CIFM_CODE::INDEX_NUMBER, M::IMAGE_SIZE,
+                    M::Off::FA_CodeFamille, M::Len::FA_CodeFamille, Text(owner, FA::Off::FA_CodeFamille),
+                    [&](const void* row) {
+                        if (c.fieldId == 0xF803)
+                            return CritTestShort(&c, Get<int16_t>(row, M::Off::FM_Domaine)) == 1;
+                        return CritTestText(&c, ModelName(Get<int32_t>(row, M::Off::MO_No)).c_str()) == 1;
+                    })
+               ? 1
+               : 0;
+}
+
+constexpr FIELD kRouting[] = {
+    {0x6802, KIND::TEXT, CIAL::CFARTCOMPO::Off::AT_Operation},
+    {0x6803, KIND::TEXT, CIAL::CFARTCOMPO::Off::RP_Code},
+    {0x6804, KIND::TIME, CIAL::CFARTCOMPO::Off::AT_Temps},
+    {0x6805, KIND::SHORT, CIAL::CFARTCOMPO::Off::AT_Type},
+    {0x6806, KIND::TEXT, CIAL::CFARTCOMPO::Off::AT_Description},
+};
+
+short TestRouting(const CRITTEST& c, const void* item)
+{
+    using O = CIAL::CFARTCOMPO;
+    SAVEDCONTEXT saved;
+    return WalkRows(Base(), O::FILE_NUMBER, CIAL::CIAT_ORDRE::INDEX_NUMBER, O::IMAGE_SIZE, O::Off::AR_Ref,
+                    O::Len::AR_Ref, Text(item, A::Off::AR_Ref),
+                    [&](const void* row) { return TestTable(kRouting, c, row) == 1; })
+               ? 1
+               : 0;
+}
+
 short TestItem(const CRITTEST& c, const void* item)
 {
     const uint16_t id = c.fieldId;
@@ -434,6 +592,12 @@ short TestItem(const CRITTEST& c, const void* item)
     if (id == 0x8005 || id == 0x8006 || id == 0x8007 || id == 0x813) return TestSuppliers(c, item);
     if (IsBomId(id)) return TestBomRows(c, item);
     if (id == 0x8008) return TestWhereUsed(c, item);
+    if (id == 0x8040 || id == 0x8041) return TestRangeValue(c, item, static_cast<int16_t>(id - 0x8040));
+    if (id == 0x8009 || id == 0xF06 || id == 0xA06 || id == 0xA07 || (id >= 0x2104 && id <= 0x2107) ||
+        id == 0xFA04 || id == 0xFA05)
+        return TestItemRows(c, item);
+    if (id == 0xF902 || id == 0xF903) return TestModels(c, item, true);
+    if (id >= 0x6802 && id <= 0x6806) return TestRouting(c, item);
     const short answer = TestTable(kItem, c, item);
     if (answer >= 0) return answer;
     return id >= kFreeFirst ? CritHookFreeField(c, Base(), A::FILE_NUMBER) : 0;

@@ -26,6 +26,7 @@ enum class KIND : uint8_t {
     DATE,
     PRODUCTRANGE,
     QUANTITYRANGE,
+    TIME, // hours, minutes and seconds
 };
 
 struct FIELD {

@@ -48,6 +48,10 @@ short TestValue(const CRITTEST& c, KIND kind, const void* image, size_t at)
         return CritTestRangePos(c, Get<int16_t>(image, at), ProductRangeByPosition);
     case KIND::QUANTITYRANGE:
         return CritTestRangePos(c, Get<int16_t>(image, at), QuantityRangeByPosition);
+    case KIND::TIME: {
+        const auto time = Get<TIMEHMS>(image, at);
+        return CritTestTime(&c, &time);
+    }
     }
     return 0;
 }

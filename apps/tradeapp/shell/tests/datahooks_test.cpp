@@ -9,9 +9,12 @@
 #include "cial/f_agenda.h"
 #include "cial/f_artclient.h"
 #include "cial/f_artclient_indexes.h"
+#include "cial/f_artcompo.h"
 #include "cial/f_artfourniss.h"
+#include "cial/f_artgamme.h"
 #include "cial/f_article.h"
 #include "cial/f_article_indexes.h"
+#include "cial/f_condition.h"
 #include "cial/f_enumstatart.h"
 #include "cial/f_enumstatart_indexes.h"
 #include "cial/f_famcompta.h"
@@ -510,6 +513,38 @@ TEST_F(DataHooks, AnAccountingRowTakesOnlyAnExistingDetailAccount)
     w.fieldId = 0x8086;
     w.value = "C01";
     EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 4059) << "no such tax code";
+}
+
+TEST_F(DataHooks, AnItemsRangeValuesPackagingsAndRouting)
+{
+    Family("FAM", "Quincaillerie");
+    Item("VIS", "Vis");
+    Insert<CIAL::CFARTGAMME>([](CIAL::CFARTGAMME& g) {
+        g.SetAR_Ref("VIS");
+        g.SetAG_No(1);
+        g.SetEG_Enumere("Rouge");
+        g.SetAG_Type(0);
+    });
+    Insert<CIAL::CFCONDITION>([](CIAL::CFCONDITION& p) {
+        p.SetAR_Ref("VIS");
+        p.SetCO_No(1);
+        p.SetEC_Enumere("Carton");
+        p.SetCO_Ref("VIS-C");
+    });
+    Insert<CIAL::CFARTCOMPO>([](CIAL::CFARTCOMPO& o) {
+        o.SetAR_Ref("VIS");
+        o.SetAT_Operation("10");
+        o.SetRP_Code("TOUR");
+        o.SetAT_Ordre(1);
+    });
+    auto vis = ReadItem("VIS");
+    EXPECT_EQ(Test(11, 0x8040, vis.data(), CRITOP_EQUAL, "Rouge"), 1);
+    EXPECT_EQ(Test(11, 0x8041, vis.data(), CRITOP_EQUAL, "Rouge"), 0) << "not a value of range 2";
+    EXPECT_EQ(Test(11, 0x8009, vis.data(), CRITOP_EQUAL, "Carton"), 1);
+    EXPECT_EQ(Test(11, 0xF06, vis.data(), CRITOP_BEGINS, "VIS-"), 1);
+    EXPECT_EQ(Test(11, 0x6803, vis.data(), CRITOP_EQUAL, "TOUR"), 1);
+    EXPECT_EQ(Test(11, 0x6803, vis.data(), CRITOP_EQUAL, "FOUR"), 0);
+    EXPECT_EQ(Test(11, 0xF903, vis.data(), CRITOP_EQUAL, "1"), 0) << "no models";
 }
 
 } // namespace
