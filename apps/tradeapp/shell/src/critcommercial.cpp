@@ -1,11 +1,13 @@
 // The criteria testers of the item catalogue: families and their supplier,
 // customer and accounting rows, items and their supplier, customer and
 // accounting rows, and bill-of-materials rows.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "cial/f_artclient.h"
+#include "cial/f_artclient_indexes.h"
 #include "cial/f_artcompo.h"
 #include "cial/f_artcompo_indexes.h"
 #include "cial/f_artcompta.h"
@@ -44,10 +46,13 @@
 #include "cpta/f_taxe.h"
 #include "cpta/f_taxe_indexes.h"
 #include "critkinds.h"
+#include "gxtk/text/realnum.h"
 #include "tradebiz/records.h"
+#include "tradebiz/rounding.h"
 #include "tradeshell/datahooks.h"
 #include "tradeshell/shellhooks.h"
 #include "tradestate/cialcache.h"
+#include "tradestate/session.h"
 
 using namespace hookrec;
 
@@ -303,6 +308,131 @@ short TestAccountRows(const CRITTEST& c, int kind, const void* family, const voi
 
 short TestModels(const CRITTEST& c, const void* owner, bool item);
 
+// The named tariff categories: the 32 of P_CATTARIF less the unnamed ones
+// at the end.
+int CategoryCount() noexcept
+{
+    const unsigned char* cats = CialParameterImage(15);
+    int n = 32;
+    while (cats && n > 0 && !*Text(cats, static_cast<size_t>(n - 1) * 38)) --n;
+    return cats ? n : 0;
+}
+
+// A family's tariff categories, each its stored row or one made from the
+// family's coefficient; the first satisfying category answers 1.
+short TestFamilyCategories(const CRITTEST& c, const void* family)
+{
+    using T = CIAL::CFFAMTARIF;
+    if (Get<int16_t>(family, FA::Off::FA_Type) != 0) return 0;
+    const char* code = Text(family, FA::Off::FA_CodeFamille);
+    const double coef = Get<double>(family, FA::Off::FA_Coef);
+    static constexpr FIELD kCategory[] = {
+        {0x1302, KIND::SHORT_LESS1, T::Off::FT_Categorie}, {0x1303, KIND::REAL, T::Off::FT_Coef},
+        {0x1304, KIND::SHORT, T::Off::FT_PrixTTC},         {0x1305, KIND::SHORT, T::Off::FT_Arrondi},
+        {0x1307, KIND::QUANTITYRANGE, T::Off::EG_Champ},   {0x1308, KIND::SHORT, T::Off::FT_Devise},
+        {0x1309, KIND::REAL, T::Off::FT_Remise},           {4874, KIND::YESNO, T::Off::FT_Calcul},
+        {4875, KIND::YESNO, T::Off::FT_TypeRem},
+    };
+    const int n = CategoryCount();
+    for (int16_t cat = 1; cat <= n; ++cat) {
+        std::vector<unsigned char> row(T::IMAGE_SIZE + 8, 0);
+        PutText(row.data(), T::Off::FA_CodeFamille, T::Len::FA_CodeFamille, code);
+        hookrec::Put<int16_t>(row.data(), T::Off::FT_Categorie, cat);
+        if (Access(Base(), VXACC_EQGREATER, CIAL::CIFT_REF::INDEX_NUMBER, row.data()) != 0) {
+            std::fill(row.begin(), row.end(), 0);
+            hookrec::Put<int16_t>(row.data(), T::Off::FT_Categorie, cat);
+            hookrec::Put<double>(row.data(), T::Off::FT_Coef, coef);
+        } else if (Get<int16_t>(row.data(), T::Off::FT_Devise) == 0 &&
+                   Get<double>(row.data(), T::Off::FT_Coef) == 0) {
+            hookrec::Put<double>(row.data(), T::Off::FT_Coef, coef);
+        }
+        if (TestTable(kCategory, c, row.data()) == 1) return 1;
+    }
+    if (c.fieldId != 0x1309) return 0;
+    using C = CIAL::CFFAMCLIENT;
+    return WalkRows(
+               Base(), C::FILE_NUMBER, CIAL::CIFC_FAMCLI::INDEX_NUMBER, C::IMAGE_SIZE, C::Off::FA_CodeFamille,
+               C::Len::FA_CodeFamille, code,
+               [&](const void* row) { return CritTestReal(&c, Get<double>(row, C::Off::FC_Remise)) == 1; })
+               ? 1
+               : 0;
+}
+
+// A price rounded by a rounding mode of P_ARRONDI (1 to 10; 0 none).
+double Rounded(double price, int16_t mode) noexcept
+{
+    const unsigned char* modes = CialParameterImage(4);
+    if (!modes || mode < 1 || mode > 10) return price;
+    const unsigned char* m = modes + static_cast<size_t>(mode - 1) * 10;
+    return RoundToStep(price, Get<double>(m, 0), Get<int16_t>(m, 8));
+}
+
+// The sale price of an item's category row: any of the prices it may
+// take satisfies.
+bool TestCategoryPrice(const CRITTEST& c, const void* item, const void* row)
+{
+    const short base = Base();
+    if (Get<int16_t>(item, A::Off::AR_Gamme1) != 0) {
+        using G = CIAL::CFTARIFGAM;
+        if (WalkRows(base, G::FILE_NUMBER, CIAL::CITG_CLFO::INDEX_NUMBER, G::IMAGE_SIZE, G::Off::AR_Ref,
+                     G::Len::AR_Ref, Text(item, A::Off::AR_Ref),
+                     [&](const void* t) { return CritTestReal(&c, Get<double>(t, G::Off::TG_Prix)) == 1; }))
+            return true;
+    }
+    if (Get<int16_t>(row, AC::Off::AC_Devise) != 0)
+        return CritTestReal(&c, Get<double>(row, AC::Off::AC_PrixDev)) == 1;
+    const int16_t mode = Get<int16_t>(row, AC::Off::AC_Arrondi);
+    const double price = Get<double>(row, AC::Off::AC_PrixVen);
+    if (price != 0 && CritTestReal(&c, Rounded(price, mode)) == 1) return true;
+    const double coef = Get<double>(row, AC::Off::AC_Coef), purchase = Get<double>(item, A::Off::AR_PrixAch);
+    if (coef != 0 && purchase != 0 && CritTestReal(&c, Rounded(coef * purchase, mode)) == 1) return true;
+    return CritTestReal(&c, Rounded(Get<double>(item, A::Off::AR_PrixVen), mode)) == 1;
+}
+
+// An item's tariff categories, each its stored row or one made from the
+// item's own price, coefficient and price type.
+short TestItemCategories(const CRITTEST& c, const void* item)
+{
+    static constexpr FIELD kCategory[] = {
+        {0x901, KIND::TEXT, AC::Off::AR_Ref},       {0x902, KIND::SHORT_LESS1, AC::Off::AC_Categorie},
+        {0x904, KIND::REAL, AC::Off::AC_Coef},      {0x905, KIND::SHORT, AC::Off::AC_PrixTTC},
+        {0x906, KIND::SHORT, AC::Off::AC_Arrondi},  {0x908, KIND::QUANTITYRANGE, AC::Off::EG_Champ},
+        {0x90A, KIND::SHORT, AC::Off::AC_Devise},   {0x90C, KIND::REAL, AC::Off::AC_Remise},
+        {0x90D, KIND::YESNO, AC::Off::AC_Calcul},   {0x90E, KIND::YESNO, AC::Off::AC_TypeRem},
+        {0x90F, KIND::TEXT, AC::Off::AC_RefClient}, {0x914, KIND::DATE, AC::Off::AC_DateApplication},
+    };
+    const char* ref = Text(item, A::Off::AR_Ref);
+    const int n = CategoryCount();
+    for (int16_t cat = 1; cat <= n; ++cat) {
+        std::vector<unsigned char> row(AC::IMAGE_SIZE + 8, 0);
+        PutText(row.data(), AC::Off::AR_Ref, AC::Len::AR_Ref, ref);
+        hookrec::Put<int16_t>(row.data(), AC::Off::AC_Categorie, cat);
+        if (Access(Base(), VXACC_EQGREATER, CIAL::CIAC_REF::INDEX_NUMBER, row.data()) != 0) {
+            std::fill(row.begin(), row.end(), 0);
+            PutText(row.data(), AC::Off::AR_Ref, AC::Len::AR_Ref, ref);
+            hookrec::Put<int16_t>(row.data(), AC::Off::AC_Categorie, cat);
+            hookrec::Put<double>(row.data(), AC::Off::AC_PrixVen, Get<double>(item, A::Off::AR_PrixVen));
+            hookrec::Put<double>(row.data(), AC::Off::AC_Coef, Get<double>(item, A::Off::AR_Coef));
+            hookrec::Put<int16_t>(row.data(), AC::Off::AC_PrixTTC, Get<int16_t>(item, A::Off::AR_PrixTTC));
+        } else if (Get<int16_t>(row.data(), AC::Off::AC_Devise) == 0) {
+            double price = Get<double>(row.data(), AC::Off::AC_PrixVen);
+            const double coef = Get<double>(row.data(), AC::Off::AC_Coef),
+                         purchase = Get<double>(item, A::Off::AR_PrixAch);
+            if (price == 0)
+                price = coef != 0 && purchase != 0 ? RealRound(coef * purchase, PriceDecimals)
+                                                   : Get<double>(item, A::Off::AR_PrixVen);
+            hookrec::Put<double>(row.data(), AC::Off::AC_PrixVen,
+                                 Rounded(price, Get<int16_t>(row.data(), AC::Off::AC_Arrondi)));
+            if (coef == 0)
+                hookrec::Put<double>(row.data(), AC::Off::AC_Coef, Get<double>(item, A::Off::AR_Coef));
+        }
+        const bool satisfied = c.fieldId == 0x903 ? TestCategoryPrice(c, item, row.data())
+                                                  : TestTable(kCategory, c, row.data()) == 1;
+        if (satisfied) return 1;
+    }
+    return 0;
+}
+
 short TestFamily(const CRITTEST& c, const void* family)
 {
     const bool total = Get<int16_t>(family, FA::Off::FA_Type) != 0;
@@ -323,6 +453,9 @@ short TestFamily(const CRITTEST& c, const void* family)
         return CritTestText(&c, Text(family, FA::Off::FA_Frais + (c.fieldId - 0x8039u) * kFeeSize));
     if (const int kind = AccountKind(c.fieldId)) return TestAccountRows(c, kind, family, nullptr);
     if (c.fieldId == 0xF802 || c.fieldId == 0xF803) return TestModels(c, family, false);
+    if ((c.fieldId >= 0x1302 && c.fieldId <= 0x1309 && c.fieldId != 0x1306) || c.fieldId == 4874 ||
+        c.fieldId == 4875)
+        return TestFamilyCategories(c, family);
     const short answer = TestTable(kFamily, c, family);
     return answer < 0 ? 0 : answer;
 }
@@ -597,6 +730,9 @@ short TestItem(const CRITTEST& c, const void* item)
         id == 0xFA04 || id == 0xFA05)
         return TestItemRows(c, item);
     if (id == 0xF902 || id == 0xF903) return TestModels(c, item, true);
+    if ((id >= 0x901 && id <= 0x906) || id == 0x908 || id == 0x90A || (id >= 0x90C && id <= 0x90F) ||
+        id == 0x914)
+        return TestItemCategories(c, item);
     if (id >= 0x6802 && id <= 0x6806) return TestRouting(c, item);
     const short answer = TestTable(kItem, c, item);
     if (answer >= 0) return answer;

@@ -21,6 +21,7 @@
 #include "cial/f_famcompta_indexes.h"
 #include "cial/f_famfourniss.h"
 #include "cial/f_famille.h"
+#include "cial/f_famille_indexes.h"
 #include "cial/f_glossaire.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_nomenclat_indexes.h"
@@ -545,6 +546,44 @@ TEST_F(DataHooks, AnItemsRangeValuesPackagingsAndRouting)
     EXPECT_EQ(Test(11, 0x6803, vis.data(), CRITOP_EQUAL, "TOUR"), 1);
     EXPECT_EQ(Test(11, 0x6803, vis.data(), CRITOP_EQUAL, "FOUR"), 0);
     EXPECT_EQ(Test(11, 0xF903, vis.data(), CRITOP_EQUAL, "1"), 0) << "no models";
+}
+
+TEST_F(DataHooks, TariffCategoriesOfFamiliesAndItems)
+{
+    // Two named categories; the rest have no name.
+    unsigned char* cats = CialParameterImage(15);
+    std::memset(cats, 0, 32 * 38);
+    std::memcpy(cats, "Détaillants", 12);
+    std::memcpy(cats + 38, "Grossistes", 11);
+    Insert<CIAL::CFFAMILLE>([](CIAL::CFFAMILLE& f) {
+        f.SetFA_CodeFamille("FAM");
+        f.SetFA_Coef(1.5);
+    });
+    Insert<CIAL::CFFAMILLE>([](CIAL::CFFAMILLE& f) {
+        f.SetFA_CodeFamille("TOTAL");
+        f.SetFA_Type(1);
+    });
+    std::vector<unsigned char> family(CIAL::CFFAMILLE::IMAGE_SIZE, 0);
+    std::strcpy(reinterpret_cast<char*>(family.data()), "FAM");
+    ASSERT_LE(VX_Acces(CommercialDbHandle, VXACC_EQGREATER, CIAL::CIFA_CODE::INDEX_NUMBER, family.data()), 1);
+    // No stored category row: each named one takes the family's coefficient.
+    EXPECT_EQ(Test(4, 0x1303, family.data(), CRITOP_EQUAL, "1,5"), 1);
+    EXPECT_EQ(Test(4, 0x1302, family.data(), CRITOP_EQUAL, "1"), 1) << "the second category";
+    EXPECT_EQ(Test(4, 0x1302, family.data(), CRITOP_EQUAL, "2"), 0) << "the third has no name";
+    CIAL::CFFAMILLE total(&Cial());
+    total.SetFA_Type(1);
+    EXPECT_EQ(Test(4, 0x1303, total.GetImage(), CRITOP_EQUAL, "0"), 0) << "a total family";
+
+    Insert<CIAL::CFARTICLE>([](CIAL::CFARTICLE& a) {
+        a.SetAR_Ref("VIS");
+        a.SetFA_CodeFamille("FAM");
+        a.SetAR_PrixVen(12);
+        a.SetAR_Coef(2);
+    });
+    auto vis = ReadItem("VIS");
+    EXPECT_EQ(Test(11, 0x903, vis.data(), CRITOP_EQUAL, "12"), 1) << "the item's own price";
+    EXPECT_EQ(Test(11, 0x904, vis.data(), CRITOP_EQUAL, "2"), 1) << "the item's own coefficient";
+    EXPECT_EQ(Test(11, 0x903, vis.data(), CRITOP_EQUAL, "13"), 0);
 }
 
 } // namespace
