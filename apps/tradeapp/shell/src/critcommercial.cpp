@@ -41,6 +41,7 @@
 #include "cial/f_modele_indexes.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_nomenclat_indexes.h"
+#include "cial/f_ressourceprod.h"
 #include "cial/f_tarifgam.h"
 #include "cial/f_tarifgam_indexes.h"
 #include "cpta/f_taxe.h"
@@ -784,6 +785,47 @@ short TestAccountingRow(const CRITTEST& c, const void* row, size_t codes, size_t
     return -1;
 }
 
+constexpr FIELD kResource[] = {
+    {0x6701, KIND::TEXT, CIAL::CFRESSOURCEPROD::Off::RP_Code},
+    {0x6703, KIND::TEXT, CIAL::CFRESSOURCEPROD::Off::RP_Intitule},
+    {0x6704, KIND::TEXT, CIAL::CFRESSOURCEPROD::Off::RP_Complement},
+    {0x6705, KIND::TEXT, CIAL::CFRESSOURCEPROD::Off::RP_Central},
+    {0x670D, KIND::TEXT, CIAL::CFRESSOURCEPROD::Off::RP_Commentaire},
+    {0x6702, KIND::SHORT, CIAL::CFRESSOURCEPROD::Off::RP_Type},
+    {0x670B, KIND::SHORT, CIAL::CFRESSOURCEPROD::Off::RP_TypeCapacite},
+    {0x6706, KIND::DATE, CIAL::CFRESSOURCEPROD::Off::RP_Revision},
+    {0x670E, KIND::DATE, CIAL::CFRESSOURCEPROD::Off::RP_DateCreation},
+    {0x6707, KIND::AMOUNT, CIAL::CFRESSOURCEPROD::Off::RP_CoutStd},
+    {0x6708, KIND::TIME, CIAL::CFRESSOURCEPROD::Off::RP_Temps},
+    {0x670A, KIND::TIME, CIAL::CFRESSOURCEPROD::Off::RP_Capacite},
+    {0x6709, KIND::YESNO, CIAL::CFRESSOURCEPROD::Off::RP_Sommeil},
+    {0x670C, KIND::REAL, CIAL::CFRESSOURCEPROD::Off::RP_NbJours},
+};
+
+// A routing line: its own fields, and of its item (a missing item reads
+// as empty) the reference, designation and family.
+short TestRoutingLine(const CRITTEST& c, const void* line)
+{
+    switch (c.fieldId) {
+    case 0x601:
+    case 0x602:
+    case 0x603: {
+        std::vector<unsigned char> item(A::IMAGE_SIZE + 8, 0);
+        ReadArticleByRef(item.data(), Text(line, CIAL::CFARTCOMPO::Off::AR_Ref));
+        const size_t at = c.fieldId == 0x601   ? size_t(A::Off::AR_Ref)
+                          : c.fieldId == 0x602 ? size_t(A::Off::AR_Design)
+                                               : size_t(A::Off::FA_CodeFamille);
+        return CritTestText(&c, Text(item.data(), at));
+    }
+    case 0x6802:
+        return 0; // the operation number is not offered on the lines themselves
+    default: {
+        const short answer = TestTable(kRouting, c, line);
+        return answer < 0 ? 0 : answer;
+    }
+    }
+}
+
 } // namespace
 
 short TestCommercial(const CRITTEST& c, short file, const void* record)
@@ -843,6 +885,12 @@ short TestCommercial(const CRITTEST& c, short file, const void* record)
         }
         }
     }
+    case CIAL::CFRESSOURCEPROD::FILE_NUMBER: {
+        const short answer = TestTable(kResource, c, record);
+        return answer < 0 ? 0 : answer;
+    }
+    case CIAL::CFARTCOMPO::FILE_NUMBER:
+        return TestRoutingLine(c, record);
     default:
         return TestOtherCommercial(c, file, record);
     }
