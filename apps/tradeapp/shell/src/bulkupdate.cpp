@@ -318,5 +318,7 @@ LRESULT HostWriteField(SEARCHWRITEREQUEST& r)
     if (!r.record || !r.value) return 0;
     const short commercial = ShellCommercialBase();
     if (commercial >= 0 && r.base == commercial) return WriteCommercial(r, commercial);
+    const short accounting = ShellAccountingBase();
+    if (accounting >= 0 && r.base == accounting) return HostWriteAccountingField(r, accounting);
     return 0;
 }

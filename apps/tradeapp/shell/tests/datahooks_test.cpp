@@ -28,7 +28,9 @@
 #include "cial/f_tarif.h"
 #include "companytest.h"
 #include "cpta/f_compteg.h"
+#include "cpta/f_compteg_indexes.h"
 #include "cpta/f_comptet.h"
+#include "cpta/f_comptet_indexes.h"
 #include "cpta/f_modeleg.h"
 #include "gxtest/boxwatch.h"
 #include "gxtk/messages.h"
@@ -584,6 +586,70 @@ TEST_F(DataHooks, TariffCategoriesOfFamiliesAndItems)
     EXPECT_EQ(Test(11, 0x903, vis.data(), CRITOP_EQUAL, "12"), 1) << "the item's own price";
     EXPECT_EQ(Test(11, 0x904, vis.data(), CRITOP_EQUAL, "2"), 1) << "the item's own coefficient";
     EXPECT_EQ(Test(11, 0x903, vis.data(), CRITOP_EQUAL, "13"), 0);
+}
+
+TEST_F(DataHooks, BulkUpdatesOfAccountsAndThirdParties)
+{
+    using G = CPTA::CFCOMPTEG;
+    using T = CPTA::CFCOMPTET;
+    auto insert = [&](auto& record, short file) {
+        ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, file, record.GetImage()), 0);
+    };
+    G total(&Cpta());
+    total.SetCG_Num("4");
+    total.SetCG_Type(1);
+    total.SetCG_Intitule("Tiers");
+    insert(total, G::FILE_NUMBER);
+    G detail(&Cpta());
+    detail.SetCG_Num("401000");
+    detail.SetCG_Intitule("Fournisseurs");
+    insert(detail, G::FILE_NUMBER);
+    T tiers(&Cpta());
+    tiers.SetCT_Num("CLIENT1");
+    tiers.SetCT_Intitule("Client un");
+    insert(tiers, T::FILE_NUMBER);
+
+    auto readAccount = [&](const char* number) {
+        std::vector<unsigned char> image(G::IMAGE_SIZE, 0);
+        std::strcpy(reinterpret_cast<char*>(image.data()) + G::Off::CG_Num, number);
+        EXPECT_EQ(VX_Acces(AccountingDbHandle, VXACC_EQGREATER, CPTA::CICG_NUM::INDEX_NUMBER, image.data()),
+                  0);
+        return image;
+    };
+    auto shortAt = [](const std::vector<unsigned char>& image, size_t at) {
+        int16_t v = 0;
+        std::memcpy(&v, image.data() + at, 2);
+        return v;
+    };
+    const int16_t one = 1, three = 3;
+    // A detail-only field of a total account changes nothing.
+    auto image = readAccount("4");
+    SEARCHWRITEREQUEST w{AccountingDbHandle, G::FILE_NUMBER, 0x010A, image.data(), &one, 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    EXPECT_EQ(shortAt(readAccount("4"), G::Off::CG_Report), 0);
+    // A currency for an account not kept in currency is not taken.
+    image = readAccount("401000");
+    w = {AccountingDbHandle, G::FILE_NUMBER, 0x0117, image.data(), &three, 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    EXPECT_EQ(shortAt(readAccount("401000"), G::Off::N_Devise), 0);
+    image = readAccount("401000");
+    w = {AccountingDbHandle, G::FILE_NUMBER, 0x010A, image.data(), &one, 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    EXPECT_EQ(shortAt(readAccount("401000"), G::Off::CG_Report), 1);
+    // An empty name is refused.
+    image = readAccount("401000");
+    w = {AccountingDbHandle, G::FILE_NUMBER, 0x0103, image.data(), "", 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 25954);
+
+    // A section that does not exist leaves the third party's, without error.
+    std::vector<unsigned char> t(T::IMAGE_SIZE, 0);
+    std::strcpy(reinterpret_cast<char*>(t.data()) + T::Off::CT_Num, "CLIENT1");
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_EQGREATER, CPTA::CICT_NUM::INDEX_NUMBER, t.data()), 0);
+    w = {AccountingDbHandle, T::FILE_NUMBER, 0x023A, t.data(), "INCONNUE", 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(t.data()) + T::Off::CA_Num, "");
+    w = {AccountingDbHandle, T::FILE_NUMBER, 0x0204, t.data(), "", 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 25955);
 }
 
 } // namespace

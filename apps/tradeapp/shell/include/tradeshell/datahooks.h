@@ -38,6 +38,7 @@ LRESULT HostFieldValue(SEARCHGETVALUEREQUEST& request);
 // A bulk update of one field (SREQ_WRITEVALUE): 0 done or ignored, else
 // raises the refusal or the engine failure.
 LRESULT HostWriteField(SEARCHWRITEREQUEST& request);
+LRESULT HostWriteAccountingField(SEARCHWRITEREQUEST& request, short base);
 // 1 when the application leaves the record out of that list.
 LRESULT HostSkipRecord(const SEARCHSKIPREQUEST& request);
 // A "%" label replaced by the application's name; bad numbers keep it.
