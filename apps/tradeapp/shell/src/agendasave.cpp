@@ -16,17 +16,20 @@
 #include "cial/f_depot_indexes.h"
 #include "cial/f_represent.h"
 #include "cial/f_represent_indexes.h"
+#include "cial/p_preferences.h"
 #include "cpta/f_comptet.h"
 #include "gxcore/boundary.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/pop.h"
+#include "gxtk/text/dates.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/winstate.h"
 #include "hookrec.h"
 #include "tradebiz/locks.h"
 #include "tradebiz/records.h"
 #include "tradeshell/shellhooks.h"
+#include "tradestate/cialcache.h"
 
 using namespace hookrec;
 
@@ -325,5 +328,52 @@ int CreateAgendaEvent(HWND w) noexcept
     });
     if (taken) ReleaseGroups(taken);
     if (fail.GetErreur()) MsgShow(nullptr, fail.GetMsg(), kAgendaMessages);
+    return answer;
+}
+
+short AgendaListEnd(short index, int16_t domainFilter, bool last, void* image)
+{
+    const short base = ShellCommercialBase();
+    std::memset(image, 0, G::IMAGE_SIZE);
+    const bool reminders = index == CIAL::CIAG_VEILLE::INDEX_NUMBER;
+    PACKEDDATE horizon = 0;
+    if (reminders) {
+        const unsigned char* prefs = CialParameterImage(CIAL::CPPREFERENCES::VRAC_NUMBER);
+        const int16_t delay = prefs ? Get<int16_t>(prefs, CIAL::CPPREFERENCES::Off::PR_DelaiPreAlert) : 0;
+        horizon = DateAddDays(DateToday(nullptr, nullptr), delay);
+    }
+    short mode = last ? VXACC_LAST : VXACC_FIRST;
+    if (reminders) {
+        hookrec::Put<int16_t>(image, G::Off::AG_Veille, 1);
+        if (last) hookrec::Put<uint16_t>(image, G::Off::AG_Debut, DateAddDays(horizon, 1));
+        mode = last ? VXACC_LESSER : VXACC_EQGREATER;
+    } else if (domainFilter > 0) {
+        hookrec::Put<int16_t>(image, G::Off::AG_Domaine,
+                              static_cast<int16_t>(last ? domainFilter : domainFilter - 1));
+        mode = last ? VXACC_LESSER : VXACC_EQGREATER;
+    }
+    if (Access(base, mode, index, image) != 0 && (mode == VXACC_FIRST || mode == VXACC_LAST)) return 1;
+    if (VX_GetFI(base, G::FILE_NUMBER) != 0) return 1;
+    if (reminders) {
+        if (Get<int16_t>(image, G::Off::AG_Veille) != 1) return 1;
+        if (!last && Get<uint16_t>(image, G::Off::AG_Debut) > horizon) return 1;
+    } else if (domainFilter > 0 && Get<int16_t>(image, G::Off::AG_Domaine) != domainFilter - 1) {
+        // The row read before or after the filter's domain is another domain's.
+        return 1;
+    }
+    return 0;
+}
+
+short AgendaListStep(HWND window, short index, short kind, void* image) noexcept
+{
+    const auto domain = static_cast<int16_t>(PopGetCur(DlgGetItem(window, 14502)));
+    GXCore::FAILINFO fail;
+    short answer = 1;
+    GXCore::Boundary(
+        fail, [&] { answer = AgendaListEnd(index, domain < 0 ? 0 : domain, kind == VXACC_LAST, image); });
+    if (fail.GetErreur()) {
+        MsgShow(nullptr, fail.GetMsg(), kAgendaMessages);
+        return fail.GetErreur();
+    }
     return answer;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cial/f_agenda.h"
+#include "cial/f_agenda_indexes.h"
 #include "cial/f_artclient.h"
 #include "cial/f_artclient_indexes.h"
 #include "cial/f_artcompo.h"
@@ -34,6 +35,8 @@
 #include "cpta/f_modeleg.h"
 #include "gxtest/boxwatch.h"
 #include "gxtk/messages.h"
+#include "gxtk/text/dates.h"
+#include "tradeshell/agendasave.h"
 #include "tradeshell/datahooks.h"
 #include "tradeshell/recordscreen.h"
 #include "tradestate/cialcache.h"
@@ -650,6 +653,41 @@ TEST_F(DataHooks, BulkUpdatesOfAccountsAndThirdParties)
     EXPECT_STREQ(reinterpret_cast<char*>(t.data()) + T::Off::CA_Num, "");
     w = {AccountingDbHandle, T::FILE_NUMBER, 0x0204, t.data(), "", 0};
     EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 25955);
+}
+
+TEST_F(DataHooks, TheAgendaListsFirstAndLastRows)
+{
+    const PACKEDDATE today = DateToday(nullptr, nullptr);
+    auto event = [&](int16_t domain, const char* party, int16_t reminder, PACKEDDATE start) {
+        Insert<CIAL::CFAGENDA>([&](CIAL::CFAGENDA& e) {
+            e.SetAG_Domaine(domain);
+            e.SetAG_Interes(party);
+            e.SetAG_Veille(reminder);
+            e.SetAG_Debut(start);
+            e.SetAG_Fin(start);
+        });
+    };
+    event(1, "DUE", 1, today);
+    event(1, "LATER", 1, DateAddDays(today, 400));
+    event(3, "12", 0, today);
+    using G = CIAL::CFAGENDA;
+    std::vector<unsigned char> image(G::IMAGE_SIZE + 8, 0);
+    auto party = [&] { return std::string(reinterpret_cast<char*>(image.data()) + G::Off::AG_Interes); };
+    const short reminders = CIAL::CIAG_VEILLE::INDEX_NUMBER, byParty = CIAL::CIAG_INTERES::INDEX_NUMBER;
+    // The reminder list stops at the warning horizon.
+    ASSERT_EQ(AgendaListEnd(reminders, 0, false, image.data()), 0);
+    EXPECT_EQ(party(), "DUE");
+    ASSERT_EQ(AgendaListEnd(reminders, 0, true, image.data()), 0);
+    EXPECT_EQ(party(), "DUE");
+    // A domain filter keeps its domain only.
+    ASSERT_EQ(AgendaListEnd(byParty, 2, false, image.data()), 0);
+    EXPECT_EQ(party(), "DUE");
+    ASSERT_EQ(AgendaListEnd(byParty, 2, true, image.data()), 0);
+    EXPECT_EQ(party(), "LATER");
+    EXPECT_EQ(AgendaListEnd(byParty, 5, false, image.data()), 1) << "no item event";
+    EXPECT_EQ(AgendaListEnd(byParty, 3, true, image.data()), 1) << "no supplier event";
+    ASSERT_EQ(AgendaListEnd(byParty, 0, true, image.data()), 0);
+    EXPECT_EQ(party(), "12");
 }
 
 } // namespace

@@ -49,5 +49,15 @@ int CreateAgendaEvent(HWND window) noexcept;
 int AgendaEventRead(HWND window, void* image);
 int AgendaCheckInteres(HWND window);
 int AgendaEnsureEventName(HWND window);
+// The first (last false) or last row of the agenda list on its index: the
+// reminder list (index IAG_VEILLE) holds the reminders due by today plus
+// the preferences' warning delay; domainFilter (0 all, else domain + 1)
+// keeps one domain. 0 and the event in image, or 1 when there is none.
+// Engine failures raise.
+short AgendaListEnd(short index, int16_t domainFilter, bool last, void* image);
+// The list window's row request (kinds 5 first, 6 last) with the domain
+// filter of pop 14502: 0 read, 1 none, a failure shown and its code.
+short AgendaListStep(HWND window, short index, short kind, void* image) noexcept;
+
 // AG_Debut and AG_Fin from the period kind of the window.
 void AgendaEventPeriod(HWND window, uint16_t first, uint16_t second, uint16_t* start, uint16_t* end) noexcept;
