@@ -22,10 +22,12 @@
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/pop.h"
+#include "gxtk/messages.h"
 #include "gxtk/text/dates.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/winstate.h"
 #include "hookrec.h"
+#include "tradebiz/combolists.h"
 #include "tradebiz/locks.h"
 #include "tradebiz/records.h"
 #include "tradeshell/shellhooks.h"
@@ -374,6 +376,95 @@ short AgendaListStep(HWND window, short index, short kind, void* image) noexcept
     if (fail.GetErreur()) {
         MsgShow(nullptr, fail.GetMsg(), kAgendaMessages);
         return fail.GetErreur();
+    }
+    return answer;
+}
+
+short AgendaPartyProc(HWND window, WPARAM wp, void* request) noexcept
+{
+    const int16_t domain = PopPosition(window, IDC_AGENDA_DOMAIN);
+    if (domain != AGENDA_DEPOT && domain != AGENDA_REPRESENT) return 0;
+    const short answer = domain == AGENDA_DEPOT
+                             ? DepotComboProc(window, wp, request, IDC_AGENDA_PARTY)
+                             : RepresentComboProc(window, wp, request, IDC_AGENDA_PARTY, 1, 0);
+    auto* row = static_cast<POPREQROW*>(request);
+    if (answer != 0 || !row || row->code != POPN_ROWCHOSEN || !row->position) return answer;
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, [&] {
+        const short base = ShellCommercialBase();
+        AGENDAWINDATA d = Data(window);
+        if (domain == AGENDA_DEPOT) {
+            using D = CIAL::CFDEPOT;
+            std::vector<unsigned char> depot(D::IMAGE_SIZE + 8, 0);
+            FailCbErr(VX_SetRecordPos(base, CIAL::CIDE_INTITULE::INDEX_NUMBER, row->position, depot.data()));
+            d.partyNumber = Get<int32_t>(depot.data(), D::Off::DE_No);
+        } else {
+            using R = CIAL::CFREPRESENT;
+            std::vector<unsigned char> rep(R::IMAGE_SIZE + 8, 0);
+            FailCbErr(VX_SetRecordPos(base, CIAL::CIRE_VENDEUR::INDEX_NUMBER, row->position, rep.data()));
+            d.partyNumber = Get<int32_t>(rep.data(), R::Off::RE_No);
+        }
+        WinSetData(window, &d);
+    });
+    if (fail.GetErreur() && domain == AGENDA_DEPOT) {
+        MsgShow(nullptr, fail.GetMsg(), kAgendaMessages);
+        return 1;
+    }
+    return 0;
+}
+
+short AgendaEventNameProc(HWND window, WPARAM wp, void* request) noexcept
+{
+    if (!request) return 0;
+    const int16_t code = *static_cast<const int16_t*>(request);
+    if (code != POPN_ROWCHOSEN && code != POPN_ROWTEXT && code != POPN_POSITION)
+        return static_cast<short>(PopDefCallback(window, wp, reinterpret_cast<LPARAM>(request)));
+    GXCore::FAILINFO fail;
+    short answer = 0;
+    GXCore::Boundary(fail, [&] {
+        const short base = ShellCommercialBase();
+        std::vector<unsigned char> name(AD::IMAGE_SIZE + 8, 0);
+        if (code != POPN_POSITION) {
+            auto* row = static_cast<POPREQROW*>(request);
+            if (!row->position) return;
+            FailCbErr(VX_SetRecordPos(base, CIAL::CIAD_EVENEM::INDEX_NUMBER, row->position, name.data()));
+            if (code == POPN_ROWTEXT) {
+                CopyText(row->text, sizeof row->text, Text(name.data(), AD::Off::AD_Evenem));
+                return;
+            }
+            DlgSetText(window, IDC_AGENDA_NAME, Text(name.data(), AD::Off::AD_Evenem));
+            DlgSelectAll(window, IDC_AGENDA_NAME);
+            DlgSetModified(window, IDC_AGENDA_NAME, 1);
+            return;
+        }
+        auto* where = static_cast<POPREQPOSITION*>(request);
+        const AGENDAWINDATA d = Data(window);
+        const int16_t position = PopPosition(window, IDC_AGENDA_TYPE);
+        const int16_t field = position >= 0 && position < kAgendaTypes ? d.typeFields[position] : 0;
+        const std::string text = ControlText(window, IDC_AGENDA_NAME);
+        hookrec::Put<int16_t>(name.data(), AD::Off::AD_Champ, field);
+        PutText(name.data(), AD::Off::AD_Evenem, AD::Len::AD_Evenem, text.c_str());
+        short mode = VXACC_EQGREATER;
+        if (where->mode != VXACC_FIRST) {
+            // Past every name that begins with the text: its last character
+            // raised by one, or the next event type for an empty text.
+            if (text.empty()) {
+                hookrec::Put<int16_t>(name.data(), AD::Off::AD_Champ, static_cast<int16_t>(field + 1));
+            } else {
+                char* last = reinterpret_cast<char*>(name.data()) + AD::Off::AD_Evenem + text.size() - 1;
+                *last = static_cast<char>(static_cast<unsigned char>(*last) + 1);
+            }
+            mode = VXACC_LESSER;
+        }
+        Access(base, mode, CIAL::CIAD_EVENEM::INDEX_NUMBER, name.data());
+        const bool found =
+            VX_GetFI(base, AD::FILE_NUMBER) == 0 && Get<int16_t>(name.data(), AD::Off::AD_Champ) == field &&
+            std::strncmp(Text(name.data(), AD::Off::AD_Evenem), text.c_str(), text.size()) == 0;
+        answer = found ? 0 : 1;
+    });
+    if (fail.GetErreur()) {
+        MsgShow(nullptr, fail.GetMsg(), kAgendaMessages);
+        return 1;
     }
     return answer;
 }

@@ -59,5 +59,11 @@ short AgendaListEnd(short index, int16_t domainFilter, bool last, void* image);
 // filter of pop 14502: 0 read, 1 none, a failure shown and its code.
 short AgendaListStep(HWND window, short index, short kind, void* image) noexcept;
 
+// The drop-down of the party (control 14512) for a depot or a
+// representative, which keeps the chosen number in the window's data; and
+// the drop-down of the event name (14516). 0, or 1 after a failure shown.
+short AgendaPartyProc(HWND window, WPARAM wp, void* request) noexcept;
+short AgendaEventNameProc(HWND window, WPARAM wp, void* request) noexcept;
+
 // AG_Debut and AG_Fin from the period kind of the window.
 void AgendaEventPeriod(HWND window, uint16_t first, uint16_t second, uint16_t* start, uint16_t* end) noexcept;

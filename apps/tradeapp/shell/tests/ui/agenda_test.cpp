@@ -16,6 +16,7 @@
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/controls/pop.h"
+#include "gxtk/messages.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
@@ -170,6 +171,38 @@ TEST_F(AgendaSave, AReadOnlyWindowWritesNothing)
     Type(IDC_AGENDA_PARTY, "X");
     EXPECT_EQ(CreateAgendaEvent(screen), 0);
     EXPECT_EQ(Events(), 0u);
+}
+
+TEST_F(AgendaSave, TheEventNamePickerReadsTheNamesOfTheEventType)
+{
+    for (const char* n : {"Relance", "Rendez-vous", "Visite"}) {
+        CIAL::CFAGENDADET name(&company.Cial());
+        name.SetAD_Champ(kVisitField);
+        name.SetAD_Evenem(n);
+        ASSERT_EQ(VX_Acces(CommercialDbHandle, VXACC_INSERT, CIAL::CFAGENDADET::FILE_NUMBER, name.GetImage()),
+                  0);
+    }
+    uint32_t pos = 0;
+    ASSERT_EQ(VX_GetRecordPos(CommercialDbHandle, CIAL::CFAGENDADET::FILE_NUMBER, &pos), 0);
+    POPREQROW row{};
+    row.code = POPN_ROWTEXT;
+    row.position = pos;
+    EXPECT_EQ(AgendaEventNameProc(screen, IDC_AGENDA_NAMEPICK, &row), 0);
+    EXPECT_STREQ(row.text, "Visite");
+    row.code = POPN_ROWCHOSEN;
+    EXPECT_EQ(AgendaEventNameProc(screen, IDC_AGENDA_NAMEPICK, &row), 0);
+    char text[64] = {};
+    DlgGetTextN(screen, IDC_AGENDA_NAME, text, sizeof text);
+    EXPECT_STREQ(text, "Visite");
+    EXPECT_TRUE(DlgIsModified(screen, IDC_AGENDA_NAME));
+    // Searching by the start of a name: "Re" finds a name, "X" none.
+    POPREQPOSITION where{POPN_POSITION, CommercialDbHandle, CIAL::CFAGENDADET::FILE_NUMBER, 1, VXACC_FIRST};
+    DlgSetText(screen, IDC_AGENDA_NAME, "Re");
+    EXPECT_EQ(AgendaEventNameProc(screen, IDC_AGENDA_NAMEPICK, &where), 0);
+    where.mode = VXACC_LAST;
+    EXPECT_EQ(AgendaEventNameProc(screen, IDC_AGENDA_NAMEPICK, &where), 0);
+    DlgSetText(screen, IDC_AGENDA_NAME, "X");
+    EXPECT_EQ(AgendaEventNameProc(screen, IDC_AGENDA_NAMEPICK, &where), 1);
 }
 
 } // namespace
