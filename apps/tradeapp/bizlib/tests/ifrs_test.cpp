@@ -94,7 +94,7 @@ TEST_F(Ifrs, AnEntryOfTheIfrsNormIsFound)
     EXPECT_EQ(JournalUsesIfrs(), 0);
 }
 
-TEST_F(Ifrs, OnlyANewDetailAccountIsCheckedAgainstTotalAccounts)
+TEST_F(Ifrs, ANewDetailAccountThatATotalAccountDetailsIsAskedFor)
 {
     CPTA::CFCOMPTEG total(&Cpta());
     total.SetCG_Num("401");
@@ -102,6 +102,15 @@ TEST_F(Ifrs, OnlyANewDetailAccountIsCheckedAgainstTotalAccounts)
     ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, total.FILE_NUMBER, total.GetImage()), 0);
     Put<short>(dossier.data(), D::Off::D_CompteGTotal, 1);
     const short base = AccountingDbHandle;
+    {
+        // Code keys sort 401 before 40: the total account detailed by 40 is found.
+        gxtest::BoxWatcher asked;
+        asked.Expect("40", IDNO);
+        EXPECT_EQ(CheckCompteGTotalConflict(base, dossier.data(), "40", 0), 1);
+        asked.Expect("40", IDYES);
+        EXPECT_EQ(CheckCompteGTotalConflict(base, dossier.data(), "40", 0), 0);
+        asked.Finish();
+    }
     gxtest::BoxWatcher boxes; // nothing is asked
     EXPECT_EQ(CheckCompteGTotalConflict(base, dossier.data(), "402", 0), 0);
     EXPECT_EQ(CheckCompteGTotalConflict(base, dossier.data(), "401", 0), 0);

@@ -21,7 +21,6 @@
 #include "gxtk/files/filereg.h"
 #include "gxtk/toolkit.h"
 #include "tradehk/cptadatabase.h"
-#include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
 #include "tradestate/session.h"
@@ -164,8 +163,8 @@ int AfterOpenCptaDatabase() noexcept
         for (short file : kNotifiedFiles) FailOSErr(WinRegisterNotify(ModGetMainWindow(), file, db.GetRef()));
         // The caches, the fiscal years and the currencies' pictures.
         LoadAccountingParameterCache(db);
-        CptaApplyDisplayCurrencyFormat(cial.IsOpen() ? DossierCialTable : nullptr, DeviseTable);
-        CptaCacheCurrencyFormats(DeviseTable);
+        CptaApplyDisplayCurrencyFormat();
+        CptaCacheCurrencyFormats();
         return 1;
     } catch (const GXCore::FAILINFO& f) {
         ShowFailure(f);

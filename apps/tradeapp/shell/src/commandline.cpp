@@ -21,6 +21,7 @@
 #include "gxtk/toolkit.h"
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
+#include "tradeshell/winops.h"
 #include "tradestate/databases.h"
 #include "tradestate/installation.h"
 #include "vodex/files/vxfile.h"
@@ -40,26 +41,6 @@ bool SameNoCase(const std::string& a, const char* b)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-// Another visible top-level window of the main window's thread: a dialog.
-BOOL CALLBACK FindOther(HWND w, LPARAM lp)
-{
-    auto* found = reinterpret_cast<bool*>(lp);
-    if (w != ModGetMainWindow() && IsWindowVisible(w) && !GetParent(w)) {
-        *found = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool AppHasOtherTopWindows()
-{
-    HWND main = ModGetMainWindow();
-    if (!main) return false;
-    bool found = false;
-    EnumThreadWindows(GetWindowThreadProcessId(main, nullptr), FindOther, reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 std::string Text(unsigned short id)

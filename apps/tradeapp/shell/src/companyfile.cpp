@@ -10,6 +10,8 @@
 //     the ones the closing puts back.
 #include <cstring>
 
+#include "cial/p_parametrecial.h"
+#include "cial/p_preferences.h"
 #include "cialrules/cialdatabase.h"
 #include "cptarules/cptadatabase.h"
 #include "gxcore/failinfo.h"

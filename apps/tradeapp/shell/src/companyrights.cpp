@@ -12,6 +12,7 @@
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/toolkit.h"
 #include "tradeshell/company.h"
+#include "tradeshell/registry.h"
 #include "tradestate/databases.h"
 
 namespace {
@@ -62,9 +63,7 @@ bool AccountInquiryAllowed(int)
 
 void LockParentIfNoChild(uint16_t parent, uint16_t first, uint16_t last)
 {
-    for (unsigned c = first; c <= last; ++c)
-        if (ProtCanRead(static_cast<uint16_t>(c))) return;
-    Withdraw(parent, kMarkerParent);
+    if (ProtAllDeniedInRange(first, last)) Withdraw(parent, kMarkerParent);
 }
 
 void DeriveCommandRights()

@@ -3,12 +3,14 @@
 // window's title, rights and menus after the pair opened or closed, and
 // the closing of the company.
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "cial/p_orgaven.h"
 #include "cialrules/cialdatabase.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
-#include "gxtk/db/reports/reportlist.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
@@ -16,6 +18,7 @@
 #include "tradebiz/doctypes.h"
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
+#include "tradeshell/dispatch.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/smallfuncs.h"
 #include "tradeshell/statusbar.h"
@@ -28,9 +31,10 @@
 namespace {
 
 // The organisation records: entries of 292 bytes (sales, purchases,
-// stock), D_Valide at 0 and D_Coche (117 column states) at 52; the
+// stock), D_Valide and D_Coche (117 column states) at their offsets; the
 // internal documents' record: 6 entries of 364 bytes, in use at 68.
-constexpr size_t kOrgaEntry = 292, kCocheAt = 52, kInterneEntry = 364, kInterneValideAt = 68;
+constexpr size_t kOrgaEntry = 292, kCocheAt = CIAL::CPORGAVEN::Off::D_Coche, kInterneEntry = 364,
+                 kInterneValideAt = 68;
 constexpr uint16_t kMsgDisplayChanged = 1584;
 
 bool InUse(const unsigned char* record, int entry, size_t size = kOrgaEntry, size_t at = 0)
@@ -49,9 +53,7 @@ bool AnyInUse(const unsigned char* record, int first, int last)
 
 bool AnyReadable(uint16_t first, uint16_t last)
 {
-    for (unsigned c = first; c <= last; ++c)
-        if (ProtCanRead(static_cast<uint16_t>(c))) return true;
-    return false;
+    return !ProtAllDeniedInRange(first, last);
 }
 
 bool Setting(short type, short origin)
@@ -68,19 +70,21 @@ struct NEWDOC {
     short type, origin; // type -1: no setting asked
 };
 
-// Enables each command; the first command of the list is the domain's
-// "any" command.
-void EnableList(const unsigned char* record, bool active, const NEWDOC* list, int count, uint16_t anyCommand)
+using STATES = std::vector<std::pair<uint16_t, bool>>;
+
+// Each command's state, then the domain's "any" command's.
+void ListStates(STATES& out, const unsigned char* record, bool active, const NEWDOC* list, int count,
+                uint16_t anyCommand)
 {
     bool any = false;
     for (int i = 0; i < count; ++i) {
         const NEWDOC& d = list[i];
         const bool on = active && InUse(record, d.entry) && ProtCanWrite(d.function) &&
                         (d.type < 0 || Setting(d.type, d.origin));
-        CmdEnable(d.command, on);
+        out.emplace_back(d.command, on);
         any = any || on;
     }
-    CmdEnable(anyCommand, any);
+    out.emplace_back(anyCommand, any);
 }
 
 int NotifyDocProc(HWND window, void*)
@@ -120,8 +124,9 @@ void ApplyColumnLimits() noexcept
     }
 }
 
-void EnableNewDocCommands(short domain) noexcept
+void NewDocCommandStates(short domain, STATES& out) noexcept
 {
+    out.clear();
     const bool open = CommercialDatabase().IsOpen() != 0;
     switch (domain) {
     case 0: {
@@ -131,8 +136,8 @@ void EnableNewDocCommands(short domain) noexcept
             {30056, 3, 0x1803, 3, 0}, {30057, 4, 0x1804, 4, 1}, {30058, 5, 0x1805, 5, 2},
             {30059, 6, 0x1806, 6, 0}, {30065, 7, 0x1806, 6, 1}, {30067, 8, 0x1806, 6, 2},
         };
-        CmdEnable(30053, active && AnyReadable(0x1801, 0x1808));
-        EnableList(OrgaVenTable, active, kSales, 9, 30052);
+        out.emplace_back(30053, active && AnyReadable(0x1801, 0x1808));
+        ListStates(out, OrgaVenTable, active, kSales, 9, 30052);
         break;
     }
     case 1: {
@@ -143,8 +148,8 @@ void EnableNewDocCommands(short domain) noexcept
             {30077, 4, 0x1904, 14, 1}, {30078, 5, 0x1905, 15, 2}, {30079, 6, 0x1906, 16, 0},
             {30083, 7, 0x1906, 16, 1}, {30084, 8, 0x1906, 16, 2},
         };
-        CmdEnable(30073, active && AnyReadable(0x1901, 0x1906));
-        EnableList(OrgaAchTable, active, kPurchases, 8, 30072);
+        out.emplace_back(30073, active && AnyReadable(0x1901, 0x1906));
+        ListStates(out, OrgaAchTable, active, kPurchases, 8, 30072);
         break;
     }
     case 2: {
@@ -155,12 +160,12 @@ void EnableNewDocCommands(short domain) noexcept
             {30038, 3, 0x2004, -1, 0}, {30040, 4, 0x2005, -1, 0}, {30150, 5, 0x2007, -1, 0},
             {30039, 6, 0x2006, -1, 0},
         };
-        CmdEnable(30034, active && AnyReadable(0x2001, 0x2007));
-        EnableList(OrgaStoTable, active, kStock, 7, 30032);
-        CmdEnable(30147, second && AnyReadable(0x2005, 0x2007));
-        CmdEnable(30148, second && ((InUse(OrgaStoTable, 4) && ProtCanWrite(0x2005)) ||
-                                    (InUse(OrgaStoTable, 5) && ProtCanWrite(0x2007)) ||
-                                    (InUse(OrgaStoTable, 6) && ProtCanWrite(0x2006))));
+        out.emplace_back(30034, active && AnyReadable(0x2001, 0x2007));
+        ListStates(out, OrgaStoTable, active, kStock, 7, 30032);
+        out.emplace_back(30147, second && AnyReadable(0x2005, 0x2007));
+        out.emplace_back(30148, second && ((InUse(OrgaStoTable, 4) && ProtCanWrite(0x2005)) ||
+                                           (InUse(OrgaStoTable, 5) && ProtCanWrite(0x2007)) ||
+                                           (InUse(OrgaStoTable, 6) && ProtCanWrite(0x2006))));
         break;
     }
     case 4: {
@@ -168,13 +173,21 @@ void EnableNewDocCommands(short domain) noexcept
         for (int e = 0; e < 6; ++e)
             active = active || InUse(InterneTable, e, kInterneEntry, kInterneValideAt);
         active = active && open;
-        CmdEnable(30163, active && AnyReadable(0x3011, 0x3016));
-        for (uint16_t c : {30171, 30172, 30173, 30174, 30175, 30164}) CmdEnable(c, active);
+        out.emplace_back(30163, active && AnyReadable(0x3011, 0x3016));
+        for (uint16_t c : {30171, 30172, 30173, 30174, 30175, 30164}) out.emplace_back(c, active);
         break;
     }
     default:
         break;
     }
+}
+
+void EnableNewDocCommands(short domain) noexcept
+{
+    // A command whose document screen is not built stays disabled.
+    STATES states;
+    NewDocCommandStates(domain, states);
+    for (const auto& [command, on] : states) CmdEnable(command, on && CommandIsBuilt(command));
 }
 
 void DocForEachWindow() noexcept
@@ -203,8 +216,6 @@ void AppOnFileOpened(int opened) noexcept
         }
     }
     if (main) MenuCleanupWindow(main);
-    ReportMenuEnable(open ? TRUE : FALSE);
-    CmdEnable(34328, open ? TRUE : FALSE);
     EnableMenus(open ? 1 : 0);
     if (!opened) SecondCurrencyDisplay = 0;
     ShowCurrencyStatus();

@@ -13,6 +13,7 @@
 #include "gxtk/db/sysinfo/toolkitwindows.h"
 #include "gxtk/toolkit.h"
 #include "tradebiz/amounts.h"
+#include "tradeshell/company.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/registry.h"
 
@@ -141,6 +142,8 @@ void EnableMenus(int open)
     const bool isOpen = open != 0;
     for (const auto& row : Rows)
         for (WORD id : row.ids) Set(id, Holds(row, isOpen));
+    // The new-document commands follow the file's document organisation.
+    for (short domain : {0, 1, 2, 4}) EnableNewDocCommands(domain);
     Set(157, isOpen && (ProtCanRead(33538) || ProtCanRead(33541) || ProtCanRead(33542) ||
                         ProtCanRead(34817) || ProtCanRead(34818)));
     Set(kCmdRunDeferred, isOpen && DeferredPrintCount() > 0);

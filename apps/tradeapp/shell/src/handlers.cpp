@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cpta/p_devise.h"
+#include "gxcore/boundary.h"
 #include "gxtk/bars/palette.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
@@ -28,12 +29,17 @@
 #include "tradeshell/shellhooks.h"
 #include "tradeshell/winops.h"
 #include "tradestate/cptacache.h"
+#include "vodex/files/vxfile.h"
 
 namespace {
 
 constexpr WORD kCmdDelete = 153, kCmdNewCard = 156, kCmdWindowFirst = 158;
 constexpr short kQuestionDelete = 2037;
 constexpr short kTextAboutLine = 2016, kTextVersion = 2082, kTextDate = 2083;
+constexpr short kTextNotepadFile = 20601, kTextNotepadProgram = 20609;
+// The notepad file's type and creator, "TEXT" and "MACA".
+constexpr DWORD kTypeText = (DWORD('T') << 24) | (DWORD('E') << 16) | (DWORD('X') << 8) | 'T';
+constexpr DWORD kCreatorMaca = (DWORD('M') << 24) | (DWORD('A') << 16) | (DWORD('C') << 8) | 'A';
 
 template <class T> T At(const unsigned char* entry, size_t offset)
 {
@@ -123,6 +129,20 @@ void CmdCurrencyInfo()
         }
     }
     EuroCalcShow(amountLabel, amountDecimals, currencyLabel, currencyDecimals, rate, mode);
+}
+
+void CmdOpenNotepad()
+{
+    if (!WinQueryCloseActive()) return;
+    // The notepad is the user's own text file: a failure ends it silently.
+    GXCore::Boundary([] {
+        char folder[MAX_PATH], path[MAX_PATH];
+        FailCbErr(FileGetApplDataPath(folder));
+        FailCbErr(FileMakePath(folder, Text(kTextNotepadFile).c_str(), path));
+        if (!FileExist(path)) FailCbErr(FileCreate(path, kTypeText, kCreatorMaca));
+        const std::string quoted = "\"" + std::string(path) + "\"";
+        FailCbErr(FileExecute(Text(kTextNotepadProgram).c_str(), quoted.c_str()));
+    });
 }
 
 void CmdAbout()

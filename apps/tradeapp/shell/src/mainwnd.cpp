@@ -171,29 +171,6 @@ void SendToEachScreen(UINT msg)
         &msg);
 }
 
-// A parameter record changed by another station: the cache follows (the
-// company file's part), then what the general parameters and the
-// currencies show.
-void OnVracChanged(const FILENOTIFY& note)
-{
-    const bool commercial = ShellCommercialOpen() && note.base == CommercialDbHandle;
-    const bool accounting = !commercial && ShellAccountingBase() >= 0 && note.base == AccountingDbHandle;
-    const std::string quantity = QuantityPicture, price = PricePicture, amount = DisplayCurrencyPicture;
-    if (auto f = ShellHooks().vracChanged) f(note.base, note.file, note.record);
-    if (commercial && note.file == kGeneralParameters) {
-        TakeOverCommercialPictures();
-        EditSetDecimalsClass2(QuantityDecimals);
-        ApplyDisplayCurrencyFormat();
-        ShowCurrencyStatus();
-        if (quantity != QuantityPicture) SendToEachScreen(kMsgNewQuantityPicture);
-        if (price != PricePicture) SendToEachScreen(kMsgNewPricePicture);
-    } else if (accounting && (note.file == kGeneralParameters || note.file == kCurrencies)) {
-        ApplyDisplayCurrencyFormat();
-        ShowCurrencyStatus();
-        if (amount != DisplayCurrencyPicture) SendToEachScreen(kMsgNewAmountPicture);
-    }
-}
-
 LRESULT OnSharingModeRequest(WPARAM wp, LPARAM lp)
 {
     if (wp != GXM_SHARINGMODE || !lp || !ShellCommercialOpen()) return 0;
@@ -312,6 +289,31 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 } // namespace
+
+// A parameter record changed by another station: the cache follows (the
+// company file's part), then what the general parameters and the
+// currencies show. The handler's failures are its own.
+void OnVracChanged(const FILENOTIFY& note) noexcept
+{
+    GxProcGuard("OnVracChanged", [&] {
+        const bool commercial = ShellCommercialOpen() && note.base == CommercialDbHandle;
+        const bool accounting = !commercial && ShellAccountingBase() >= 0 && note.base == AccountingDbHandle;
+        const std::string quantity = QuantityPicture, price = PricePicture, amount = DisplayCurrencyPicture;
+        if (auto f = ShellHooks().vracChanged) f(note.base, note.file, note.record);
+        if (commercial && note.file == kGeneralParameters) {
+            TakeOverCommercialPictures();
+            EditSetDecimalsClass2(QuantityDecimals);
+            ApplyDisplayCurrencyFormat();
+            ShowCurrencyStatus();
+            if (quantity != QuantityPicture) SendToEachScreen(kMsgNewQuantityPicture);
+            if (price != PricePicture) SendToEachScreen(kMsgNewPricePicture);
+        } else if (accounting && (note.file == kGeneralParameters || note.file == kCurrencies)) {
+            ApplyDisplayCurrencyFormat();
+            ShowCurrencyStatus();
+            if (amount != DisplayCurrencyPicture) SendToEachScreen(kMsgNewAmountPicture);
+        }
+    });
+}
 
 bool ScreenSupports98() noexcept
 {

@@ -180,6 +180,14 @@ void CVAKOMODULE::InitEngine()
     std::string appl = Text(IDS_ENGINEAPPL);
     FailCbErr(VX_Init(EngineCallback, EngineCacheSize(), appl.c_str(), VX_INTF_VERSION));
     m_engineStarted = true;
+    // How this installation reaches its company files, for the whole run: the
+    // engine's default back-end (local files unless the machine names one).
+    const short implementation = VX_GetDefaultImplementation();
+    InstallationFlags = INSTALLATIONFLAGS{};
+    InstallationFlags.sqlServer = implementation == VXACCES_SQLSERVER ? 1 : 0;
+    InstallationFlags.engineServer =
+        implementation == VXACCES_PIPE || implementation == VXACCES_TCP || implementation == VXACCES_SPX ? 1
+                                                                                                         : 0;
     // The Internet handle and the service tickets are left out: no ticket
     // client is installed, so the online-services commands stay disabled.
 }

@@ -2,6 +2,8 @@
 // only; the registry gets it when the program ends.
 #include <cstring>
 
+#include "cial/p_parametrecial.h"
+#include "cial/p_preferences.h"
 #include "cialrules/cialdatabase.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
@@ -52,7 +54,7 @@ bool FileOpen()
 short BoundConfirmation(short preference)
 {
     if (!FileOpen()) return preference;
-    const int16_t v = Word(PreferencesTable, 26);
+    const int16_t v = Word(PreferencesTable, CIAL::CPPREFERENCES::Off::PR_Confirmation);
     if ((v == 2 && preference == 0) || (v == 1 && preference != 1)) return v;
     return preference;
 }
@@ -92,8 +94,10 @@ void Init(HWND dlg)
     DlgSetInt(dlg, IDC_PREFPOLLING, UserPrefs.pollingInterval);
     SendMessageA(DlgGetItem(dlg, IDC_PREFPOLLING), EM_SETSEL, 0, -1);
     DlgSetValue(dlg, IDC_PREFKEEPOPEN, UserPrefs.keepCompanyOpen);
-    BoundCheck(dlg, IDC_PREFMARGIN, &UserPrefs.marginDisplay, FileOpen() && Word(PreferencesTable, 32) != 0);
-    BoundCheck(dlg, IDC_PREFSTOCK, &UserPrefs.stockDisplay, FileOpen() && Word(ParametreCialTable, 10) != 0);
+    BoundCheck(dlg, IDC_PREFMARGIN, &UserPrefs.marginDisplay,
+               FileOpen() && Word(PreferencesTable, CIAL::CPPREFERENCES::Off::PR_Marge) != 0);
+    BoundCheck(dlg, IDC_PREFSTOCK, &UserPrefs.stockDisplay,
+               FileOpen() && Word(ParametreCialTable, CIAL::CPPARAMETRECIAL::Off::P_StockSaisie) != 0);
     UserPrefs.deleteConfirmation = BoundConfirmation(UserPrefs.deleteConfirmation);
     DlgSetValue(dlg, IDC_PREFCONFIRM, UserPrefs.deleteConfirmation);
 }

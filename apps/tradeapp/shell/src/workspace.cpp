@@ -23,6 +23,7 @@
 #include "gxtk/window/winstate.h"
 #include "tradehk/cptadatabase.h"
 #include "tradeshell/company.h"
+#include "tradeshell/registry.h"
 #include "tradeshell/workspace.h"
 #include "tradestate/databases.h"
 #include "tradestate/installation.h"
@@ -122,7 +123,7 @@ void ReopenScreen(const WORKSPACEREOPEN& w)
                         w.state};
     if (e.winId != 1100 && e.winId != 1200 && e.winId != 1300 && !ProtCanRead(e.right)) return;
     for (const RANGE& r : kRanges)
-        if (r.winId == e.winId && ProtRangeUnreadable(r.first, r.last)) return;
+        if (r.winId == e.winId && ProtAllDeniedInRange(r.first, r.last)) return;
     switch (e.winId) {
     case 1100:
         SearchOpenDialog(17000, 0, false, nullptr);
@@ -153,13 +154,6 @@ void ReopenScreen(const WORKSPACEREOPEN& w)
 }
 
 } // namespace
-
-int ProtRangeUnreadable(uint16_t first, uint16_t last) noexcept
-{
-    for (unsigned c = first; c <= last; ++c)
-        if (ProtCanRead(static_cast<uint16_t>(c))) return 0;
-    return 1;
-}
 
 uint16_t ReportTypeToCommand(int16_t type) noexcept
 {

@@ -66,9 +66,11 @@ int ChooseCptaDatabase(int* created) noexcept;
 void CptaMapRights(CCPTADATABASEAPPL& db);
 
 // Only while the commercial database is open: the display currency's
-// picture and decimals from DeviseTable (0 otherwise).
-int CptaApplyDisplayCurrencyFormat(const unsigned char* dossierCial, const unsigned char* devises) noexcept;
-void CptaCacheCurrencyFormats(const unsigned char* devises) noexcept;
+// picture and decimals from DeviseTable, given to the amounts' edit fields
+// (0 otherwise).
+int CptaApplyDisplayCurrencyFormat() noexcept;
+// Each currency's picture and decimals from DeviseTable.
+void CptaCacheCurrencyFormats() noexcept;
 
 // Creation of a new accounting file (size in KB); values null: today's year
 // proposed in dialog 2190.

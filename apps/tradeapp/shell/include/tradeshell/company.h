@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -59,6 +61,10 @@ void AppOnFileOpened(int opened) noexcept;
 bool CompanyNamesMatch() noexcept;
 void SyncCompanyName() noexcept;
 void ApplyColumnLimits() noexcept;
+// The new-document commands' states by the cached organisation records and
+// the rights (the "any" command of the domain after its commands);
+// EnableNewDocCommands applies them to the commands whose screens exist.
+void NewDocCommandStates(short domain, std::vector<std::pair<uint16_t, bool>>& states) noexcept;
 void EnableNewDocCommands(short domain) noexcept;
 void DocForEachWindow() noexcept;
 void CloseWindowsById(int16_t windowId) noexcept;

@@ -6,6 +6,7 @@
 void CmdActiveScreenCommand(WORD id);
 void CmdCurrencyInfo();
 void CmdAbout();
+void CmdOpenNotepad();
 void CmdCloseCompanyFile();
 // True when the id is 0 or enabled, and the active screen may close.
 bool CmdMayRunExclusive(WORD id);

@@ -17,6 +17,12 @@ enum : short {
     kNoteServerGone = -2704,
 };
 
+// A parameter record changed by another station (message 1527): the cache
+// refreshed, the screens told of new quantity, amount or price pictures
+// (12005, 12006, 12007).
+struct FILENOTIFY;
+void OnVracChanged(const FILENOTIFY& note) noexcept;
+
 // The tests of the edit menu's commands 98 and 99.
 bool ScreenSupports98() noexcept;
 bool FocusSupports99() noexcept;

@@ -32,5 +32,3 @@ constexpr int32_t kWorkspaceDataVersion = 0x20002;
 LRESULT OnOpenScreenRequest(WPARAM subCode, LPARAM block) noexcept;
 // The protected command of a report type, 0 for a type without one.
 uint16_t ReportTypeToCommand(int16_t reportType) noexcept;
-// 1 when the user may read no command of first..last.
-int ProtRangeUnreadable(uint16_t first, uint16_t last) noexcept;

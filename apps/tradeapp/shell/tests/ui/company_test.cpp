@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -199,22 +200,33 @@ TEST_F(CompanyFile, APurchaseRecordUsingOnlyEntryZeroDisablesEveryPurchaseComman
     auto setInUse = [](int entry, int16_t inUse) {
         std::memcpy(OrgaAchTable + entry * 292, &inUse, sizeof inUse);
     };
+    auto states = [] {
+        std::vector<std::pair<uint16_t, bool>> s;
+        NewDocCommandStates(1, s);
+        return std::map<uint16_t, bool>(s.begin(), s.end());
+    };
     for (int e = 0; e < 10; ++e) setInUse(e, e == 0 ? 1 : 0);
+    auto only0 = states();
+    for (uint16_t c : purchases) EXPECT_FALSE(only0[c]) << c;
+    for (uint16_t c : purchases) CmdEnable(c, TRUE);
     EnableNewDocCommands(1);
     for (uint16_t c : purchases) EXPECT_FALSE(CmdIsEnabled(c)) << c;
     // Entry 1 in use: its command, the list command and the "any" command.
     setInUse(1, 1);
-    EnableNewDocCommands(1);
-    EXPECT_TRUE(CmdIsEnabled(30074));
-    EXPECT_TRUE(CmdIsEnabled(30072));
-    EXPECT_TRUE(CmdIsEnabled(30073));
-    EXPECT_FALSE(CmdIsEnabled(30075));
-    // Not writable: the command goes, the list stays.
-    ASSERT_EQ(ProtApplyRight(frame, CommercialDbHandle, 0x1901, 0, PROT_NOWRITE), 0);
+    auto entry1 = states();
+    EXPECT_TRUE(entry1[30074]);
+    EXPECT_TRUE(entry1[30072]);
+    EXPECT_TRUE(entry1[30073]);
+    EXPECT_FALSE(entry1[30075]);
+    // The document windows are not built: their commands stay disabled.
     EnableNewDocCommands(1);
     EXPECT_FALSE(CmdIsEnabled(30074));
-    EXPECT_FALSE(CmdIsEnabled(30072));
-    EXPECT_TRUE(CmdIsEnabled(30073));
+    // Not writable: the command goes, the list stays.
+    ASSERT_EQ(ProtApplyRight(frame, CommercialDbHandle, 0x1901, 0, PROT_NOWRITE), 0);
+    auto noWrite = states();
+    EXPECT_FALSE(noWrite[30074]);
+    EXPECT_FALSE(noWrite[30072]);
+    EXPECT_TRUE(noWrite[30073]);
 }
 
 TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
@@ -224,8 +236,8 @@ TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
     char before[256] = {};
     GetWindowTextA(frame, before, sizeof before);
     EXPECT_NE(std::string(before).find("_cial.vdr"), std::string::npos) << before;
-    EnableNewDocCommands(1);
-    const bool listBefore = CmdIsEnabled(30073);
+    // The closing command, enabled while the company is open.
+    CmdEnable(33027, TRUE);
 
     ASSERT_EQ(WinRegisterProc(kRefusingScreen, RefusingProc), 0);
     HWND screen = WinCreate(GetModuleHandleA(nullptr), kRefusingScreen, kRefusingScreen, nullptr, TRUE, 0);
@@ -236,11 +248,12 @@ TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
     char after[256] = {};
     GetWindowTextA(frame, after, sizeof after);
     EXPECT_STREQ(before, after);
-    EXPECT_EQ(CmdIsEnabled(30073), listBefore);
+    EXPECT_TRUE(CmdIsEnabled(33027));
 
     WinClose(screen);
     gxtest::Pump();
     EXPECT_EQ(AppCloseCompany(), 1);
+    EXPECT_FALSE(CmdIsEnabled(33027));
     EXPECT_FALSE(CommercialDatabase().IsOpen());
     EXPECT_FALSE(AccountingDatabase().IsOpen());
 }

@@ -106,7 +106,7 @@ TEST_F(ProgramRun, ADisabledCommandsClickDoesNothing)
         // A command of a screen not built here stays disabled.
         EXPECT_FALSE(CmdIsEnabled(33538));
         EXPECT_FALSE(CmdIsEnabled(34049));
-        EXPECT_FALSE(CmdIsEnabled(33293)); // the notepad, outside the enabling table
+        EXPECT_FALSE(CmdIsEnabled(33291)); // no company: no equivalence display
         EXPECT_TRUE(CmdIsEnabled(kCmdAbout));
     };
     EXPECT_EQ(0, RunProgram(""));
