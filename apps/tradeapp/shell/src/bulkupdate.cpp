@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "cial/f_artcompo.h"
+#include "cial/f_artcompo_indexes.h"
 #include "cial/f_artcompta.h"
 #include "cial/f_article.h"
 #include "cial/f_article_indexes.h"
@@ -12,6 +14,8 @@
 #include "cial/f_famcompta.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_nomenclat_indexes.h"
+#include "cial/f_ressourceprod.h"
+#include "cial/f_ressourceprod_indexes.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_comptea_indexes.h"
 #include "cpta/f_compteg.h"
@@ -272,6 +276,32 @@ LRESULT WriteAccountingRow(SEARCHWRITEREQUEST& r, short base, uint32_t pos, size
     return 0;
 }
 
+// A resource may replace the one of a routing line when it exists, is not
+// of type 3, and no other line of the item's operation uses it.
+void CheckResource(short base, const void* line, const char* code, uint32_t pos)
+{
+    using O = CIAL::CFARTCOMPO;
+    using R = CIAL::CFRESSOURCEPROD;
+    SAVEDCONTEXT saved;
+    std::vector<unsigned char> resource(R::IMAGE_SIZE + 8, 0);
+    PutText(resource.data(), R::Off::RP_Code, R::Len::RP_Code, code);
+    if (Access(base, VXACC_EQGREATER, CIAL::CIRP_CODE::INDEX_NUMBER, resource.data()) != 0 ||
+        Get<int16_t>(resource.data(), R::Off::RP_Type) == 3)
+        Fail(kSilent, 0);
+    std::vector<unsigned char> other(O::IMAGE_SIZE + 8, 0);
+    PutText(other.data(), O::Off::AR_Ref, O::Len::AR_Ref, Text(line, O::Off::AR_Ref));
+    PutText(other.data(), O::Off::AT_Operation, O::Len::AT_Operation, Text(line, O::Off::AT_Operation));
+    PutText(other.data(), O::Off::RP_Code, O::Len::RP_Code, code);
+    if (Access(base, VXACC_EQGREATER, CIAL::CIAT_REF::INDEX_NUMBER, other.data()) == 0) {
+        uint32_t found = 0;
+        FailCbErr(VX_GetRecordPos(base, O::FILE_NUMBER, &found));
+        if (found != pos) {
+            MsgShow(nullptr, kMsgAlreadyComponent, kItemMessages);
+            Fail(kSilent, 0);
+        }
+    }
+}
+
 LRESULT WriteCommercial(SEARCHWRITEREQUEST& r, short base)
 {
     const uint16_t id = r.fieldId;
@@ -294,6 +324,19 @@ LRESULT WriteCommercial(SEARCHWRITEREQUEST& r, short base)
         return WriteAccountingRow(r, base, pos, CIAL::CFFAMCOMPTA::Off::FCP_Compta, false);
     if (r.fileNumber == CIAL::CFARTCOMPTA::FILE_NUMBER)
         return WriteAccountingRow(r, base, pos, CIAL::CFARTCOMPTA::Off::ACP_Compta, true);
+    if (r.fileNumber == CIAL::CFARTCOMPO::FILE_NUMBER && id == 0x6803) {
+        using O = CIAL::CFARTCOMPO;
+        const auto* text = static_cast<const char*>(r.value);
+        if (!*text || std::strcmp(text, Text(r.record, O::Off::RP_Code)) == 0) return 0;
+        CheckResource(base, r.record, text, pos);
+        PutText(r.record, O::Off::RP_Code, O::Len::RP_Code, text);
+        CloseCard(kBomWindow, ItemPosition(base, Text(r.record, O::Off::AR_Ref)));
+        Check(ModifyArtCompo(r.record));
+        unsigned short counter = 0;
+        FailCbErr(VX_GetIndMod(base, O::FILE_NUMBER, &counter));
+        Announce(base, O::FILE_NUMBER, pos, counter);
+        return 0;
+    }
     if (r.fileNumber == NO::FILE_NUMBER && id == 0x0E02) {
         const auto* text = static_cast<const char*>(r.value);
         if (!*text || std::strcmp(text, Text(r.record, NO::Off::NO_RefDet)) == 0) return 0;

@@ -11,6 +11,7 @@
 #include "cial/f_artclient.h"
 #include "cial/f_artclient_indexes.h"
 #include "cial/f_artcompo.h"
+#include "cial/f_artcompo_indexes.h"
 #include "cial/f_artfourniss.h"
 #include "cial/f_artgamme.h"
 #include "cial/f_article.h"
@@ -26,6 +27,7 @@
 #include "cial/f_glossaire.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_nomenclat_indexes.h"
+#include "cial/f_ressourceprod.h"
 #include "cial/f_tarif.h"
 #include "companytest.h"
 #include "cpta/f_compteg.h"
@@ -688,6 +690,39 @@ TEST_F(DataHooks, TheAgendaListsFirstAndLastRows)
     EXPECT_EQ(AgendaListEnd(byParty, 3, true, image.data()), 1) << "no supplier event";
     ASSERT_EQ(AgendaListEnd(byParty, 0, true, image.data()), 0);
     EXPECT_EQ(party(), "12");
+}
+
+TEST_F(DataHooks, ARoutingLineTakesAnExistingResource)
+{
+    Family("FAM", "Quincaillerie");
+    Item("VIS", "Vis");
+    Insert<CIAL::CFRESSOURCEPROD>([](CIAL::CFRESSOURCEPROD& p) {
+        p.SetRP_Code("FOUR");
+        p.SetRP_Intitule("Four");
+    });
+    Insert<CIAL::CFARTCOMPO>([](CIAL::CFARTCOMPO& o) {
+        o.SetAR_Ref("VIS");
+        o.SetAT_Operation("10");
+        o.SetRP_Code("TOUR");
+        o.SetAT_Ordre(1);
+    });
+    using O = CIAL::CFARTCOMPO;
+    auto read = [&] {
+        std::vector<unsigned char> line(O::IMAGE_SIZE, 0);
+        std::strcpy(reinterpret_cast<char*>(line.data()), "VIS");
+        EXPECT_LE(VX_Acces(CommercialDbHandle, VXACC_EQGREATER, CIAL::CIAT_ORDRE::INDEX_NUMBER, line.data()),
+                  1);
+        return line;
+    };
+    auto line = read();
+    SEARCHWRITEREQUEST w{CommercialDbHandle, O::FILE_NUMBER, 0x6803, line.data(), "ABSENT", 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 1) << "refused without a message";
+    EXPECT_STREQ(reinterpret_cast<char*>(read().data()) + O::Off::RP_Code, "TOUR");
+    line = read();
+    w.record = line.data();
+    w.value = "FOUR";
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(read().data()) + O::Off::RP_Code, "FOUR");
 }
 
 } // namespace
