@@ -7,14 +7,26 @@
 #include "cial/f_depot_indexes.h"
 #include "cial/f_represent.h"
 #include "cpta/f_banque.h"
+#include "cpta/f_banquet.h"
+#include "cpta/f_banquet_indexes.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
+#include "cpta/f_comptetg.h"
+#include "cpta/f_comptetg_indexes.h"
+#include "cpta/f_contactt.h"
+#include "cpta/f_contactt_indexes.h"
 #include "cpta/f_enumanal.h"
+#include "cpta/f_etaxe.h"
+#include "cpta/f_etaxe_indexes.h"
 #include "cpta/f_journaux.h"
+#include "cpta/f_livraison.h"
+#include "cpta/f_livraison_indexes.h"
 #include "cpta/f_modeleg.h"
 #include "cpta/f_modeler.h"
 #include "cpta/f_pays.h"
+#include "cpta/f_reglementt.h"
+#include "cpta/f_reglementt_indexes.h"
 #include "cpta/f_taxe.h"
 #include "critkinds.h"
 #include "tradebiz/records.h"
@@ -161,6 +173,89 @@ bool IsFree(uint16_t id) noexcept
     return id >= kFreeFirst && id <= kFreeLast;
 }
 
+using TG = CPTA::CFCOMPTETG;
+using BT = CPTA::CFBANQUET;
+using RT = CPTA::CFREGLEMENTT;
+using LI = CPTA::CFLIVRAISON;
+using CC = CPTA::CFCONTACTT;
+
+constexpr FIELD kTiersLinks[] = {{0x1C02, KIND::TEXT, TG::Off::CG_Num}};
+constexpr FIELD kTiersBanks[] = {
+    {0x1D03, KIND::TEXT, BT::Off::BT_Intitule},     {0x1D04, KIND::TEXT, BT::Off::BT_Banque},
+    {0x1D05, KIND::TEXT, BT::Off::BT_Guichet},      {0x1D06, KIND::TEXT, BT::Off::BT_Compte},
+    {0x1D07, KIND::TEXT, BT::Off::BT_Cle},          {0x1D08, KIND::TEXT, BT::Off::BT_Commentaire},
+    {0x1D0C, KIND::TEXT, BT::Off::BT_Adresse},      {0x1D0D, KIND::TEXT, BT::Off::BT_Complement},
+    {0x1D0E, KIND::TEXT, BT::Off::BT_CodePostal},   {0x1D0F, KIND::TEXT, BT::Off::BT_Ville},
+    {0x1D10, KIND::TEXT, BT::Off::BT_Pays},         {0x1D11, KIND::TEXT, BT::Off::BT_BIC},
+    {0x1D12, KIND::TEXT, BT::Off::BT_IBAN},         {0x1D09, KIND::SHORT, BT::Off::BT_Struct},
+    {0x1D0A, KIND::SHORT_LESS1, BT::Off::N_Devise},
+};
+constexpr FIELD kTiersTerms[] = {
+    {0x1E02, KIND::LONG16, RT::Off::N_Reglement}, {0x1E03, KIND::SHORT, RT::Off::RT_Condition},
+    {0x1E06, KIND::SHORT, RT::Off::RT_TRepart},   {0x1E04, KIND::LONG16, RT::Off::RT_NbJour},
+    {0x1E07, KIND::REAL, RT::Off::RT_VRepart},
+};
+constexpr FIELD kTiersPlaces[] = {
+    {0x1F03, KIND::TEXT, LI::Off::LI_Intitule},
+    {0x1F04, KIND::TEXT, LI::Off::LI_Adresse},
+    {0x1F05, KIND::TEXT, LI::Off::LI_Complement},
+    {0x1F06, KIND::TEXT, LI::Off::LI_CodePostal},
+    {0x1F07, KIND::TEXT, LI::Off::LI_Ville},
+    {0x1F08, KIND::TEXT, LI::Off::LI_CodeRegion},
+    {0x1F09, KIND::TEXT, LI::Off::LI_Pays},
+    {0x1F0A, KIND::TEXT, LI::Off::LI_Contact},
+    {0x1F10, KIND::TEXT, LI::Off::LI_Telephone},
+    {0x1F11, KIND::TEXT, LI::Off::LI_Telecopie},
+    {0x1F12, KIND::TEXT, LI::Off::LI_EMail},
+    {0x1F0D, KIND::SHORT_LESS1, LI::Off::N_Expedition},
+    {0x1F0E, KIND::SHORT_LESS1, LI::Off::N_Condition},
+    {0x1F0F, KIND::SHORT, LI::Off::LI_Principal},
+};
+constexpr FIELD kTiersContacts[] = {
+    {0x4602, KIND::TEXT, CC::Off::CT_Nom},         {0x4603, KIND::TEXT, CC::Off::CT_Prenom},
+    {0x4605, KIND::TEXT, CC::Off::CT_Fonction},    {0x4606, KIND::TEXT, CC::Off::CT_Telephone},
+    {0x4607, KIND::TEXT, CC::Off::CT_TelPortable}, {0x4608, KIND::TEXT, CC::Off::CT_Telecopie},
+    {0x4609, KIND::TEXT, CC::Off::CT_EMail},       {0x4604, KIND::SHORT_LESS1, CC::Off::N_Service},
+};
+
+// The rows of a third party in one of its sub-files, the first that
+// satisfies answering 1; the six days of a payment term each tested.
+template <size_t N>
+short WalkTiersRows(const CRITTEST& c, const char* number, short file, short index, size_t size, size_t keyAt,
+                    const FIELD (&table)[N])
+{
+    // The days belong to the payment terms' table only.
+    const bool days = c.fieldId == 0x1E05 && Find(table, 0x1E04);
+    if (!days && !Find(table, c.fieldId)) return -1;
+    return WalkRows(ShellAccountingBase(), file, index, size, keyAt, CT::Len::CT_Num, number,
+                    [&](const void* row) {
+                        if (!days) return TestTable(table, c, row) == 1;
+                        for (size_t d = 0; d < 6; ++d)
+                            if (CritTestLong(&c, Get<int16_t>(row, RT::Off::RT_JourTb + d * 2)) == 1)
+                                return true;
+                        return false;
+                    })
+               ? 1
+               : 0;
+}
+
+short TestTiersRows(const CRITTEST& c, const void* r)
+{
+    const char* number = Text(r, CT::Off::CT_Num);
+    for (short answer : {WalkTiersRows(c, number, TG::FILE_NUMBER, CPTA::CICT_CTNUM::INDEX_NUMBER,
+                                       TG::IMAGE_SIZE, TG::Off::CT_Num, kTiersLinks),
+                         WalkTiersRows(c, number, BT::FILE_NUMBER, CPTA::CIBT_NUM::INDEX_NUMBER,
+                                       BT::IMAGE_SIZE, BT::Off::CT_Num, kTiersBanks),
+                         WalkTiersRows(c, number, RT::FILE_NUMBER, CPTA::CIRT_NBJOUR::INDEX_NUMBER,
+                                       RT::IMAGE_SIZE, RT::Off::CT_Num, kTiersTerms),
+                         WalkTiersRows(c, number, LI::FILE_NUMBER, CPTA::CILI_INT::INDEX_NUMBER,
+                                       LI::IMAGE_SIZE, LI::Off::CT_Num, kTiersPlaces),
+                         WalkTiersRows(c, number, CC::FILE_NUMBER, CPTA::CICT_NOM::INDEX_NUMBER,
+                                       CC::IMAGE_SIZE, CC::Off::CT_Num, kTiersContacts)})
+        if (answer >= 0) return answer;
+    return -1;
+}
+
 short TestTiers(const CRITTEST& c, const void* r)
 {
     if (c.fieldId >= 0x801E && c.fieldId <= 0x8027)
@@ -180,6 +275,8 @@ short TestTiers(const CRITTEST& c, const void* r)
         break;
     }
     if (IsFree(c.fieldId)) return CritHookFreeField(c, ShellAccountingBase(), CT::FILE_NUMBER);
+    const short walked = TestTiersRows(c, r);
+    if (walked >= 0) return walked;
     return Answer(TestTable(kTiers, c, r));
 }
 

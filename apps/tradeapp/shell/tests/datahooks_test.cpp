@@ -34,7 +34,9 @@
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_comptet_indexes.h"
+#include "cpta/f_contactt.h"
 #include "cpta/f_modeleg.h"
+#include "cpta/f_reglementt.h"
 #include "gxtest/boxwatch.h"
 #include "gxtk/messages.h"
 #include "gxtk/text/dates.h"
@@ -723,6 +725,40 @@ TEST_F(DataHooks, ARoutingLineTakesAnExistingResource)
     w.value = "FOUR";
     EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
     EXPECT_STREQ(reinterpret_cast<char*>(read().data()) + O::Off::RP_Code, "FOUR");
+}
+
+TEST_F(DataHooks, AThirdPartyIsTestedOnItsContactsAndPaymentDays)
+{
+    CPTA::CFCONTACTT contact(&Cpta());
+    contact.SetCT_Num("CLIENT1");
+    contact.SetCT_Nom("Martin");
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, CPTA::CFCONTACTT::FILE_NUMBER, contact.GetImage()),
+              0);
+    CPTA::CFREGLEMENTT term(&Cpta());
+    term.SetCT_Num("CLIENT1");
+    term.SetN_Reglement(1);
+    term.SetRT_JourTb(2, 15);
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, CPTA::CFREGLEMENTT::FILE_NUMBER, term.GetImage()),
+              0);
+    CPTA::CFCOMPTET tiers(&Cpta());
+    tiers.SetCT_Num("CLIENT1");
+    auto test = [&](uint16_t id, const char* from) {
+        SEARCHTESTREQUEST r{};
+        r.dbKind = 5000;
+        r.fileNumber = 10;
+        r.fieldId = id;
+        r.record = tiers.GetImage();
+        r.crit.fieldId = id;
+        r.crit.op = CRITOP_EQUAL;
+        std::strcpy(r.crit.from, from);
+        return Ask(SREQ_TESTCRIT, &r);
+    };
+    EXPECT_EQ(test(0x4602, "Martin"), 1);
+    EXPECT_EQ(test(0x4602, "Durand"), 0);
+    EXPECT_EQ(test(0x1E05, "15"), 1) << "the third day";
+    EXPECT_EQ(test(0x1E05, "16"), 0);
+    tiers.SetCT_Num("CLIENT2");
+    EXPECT_EQ(test(0x4602, "Martin"), 0) << "another account's contact";
 }
 
 } // namespace
