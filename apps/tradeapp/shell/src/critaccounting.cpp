@@ -11,11 +11,21 @@
 #include "cpta/f_banquet_indexes.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
+#include "cpta/f_comptega.h"
+#include "cpta/f_comptega_indexes.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_comptetg.h"
 #include "cpta/f_comptetg_indexes.h"
+#include "cpta/f_contactb.h"
+#include "cpta/f_contactb_indexes.h"
 #include "cpta/f_contactt.h"
 #include "cpta/f_contactt_indexes.h"
+#include "cpta/f_ebanque.h"
+#include "cpta/f_ebanque_indexes.h"
+#include "cpta/f_emodeleg.h"
+#include "cpta/f_emodeleg_indexes.h"
+#include "cpta/f_emodeler.h"
+#include "cpta/f_emodeler_indexes.h"
 #include "cpta/f_enumanal.h"
 #include "cpta/f_etaxe.h"
 #include "cpta/f_etaxe_indexes.h"
@@ -280,15 +290,105 @@ short TestTiers(const CRITTEST& c, const void* r)
     return Answer(TestTable(kTiers, c, r));
 }
 
+using EB = CPTA::CFEBANQUE;
+using CB = CPTA::CFCONTACTB;
+using EG = CPTA::CFEMODELEG;
+using ER = CPTA::CFEMODELER;
+using GA = CPTA::CFCOMPTEGA;
+using ET = CPTA::CFETAXE;
+
+constexpr FIELD kBankAccounts[] = {
+    {0x2102, KIND::TEXT, EB::Off::EB_Banque},      {0x2103, KIND::TEXT, EB::Off::EB_Guichet},
+    {0x2104, KIND::TEXT, EB::Off::EB_Compte},      {0x2105, KIND::TEXT, EB::Off::EB_Cle},
+    {0x2106, KIND::TEXT, EB::Off::EB_Commentaire}, {0x2107, KIND::TEXT, EB::Off::JO_Num},
+    {0x210B, KIND::TEXT, EB::Off::EB_Abrege},      {0x210E, KIND::TEXT, EB::Off::EB_Adresse},
+    {0x210F, KIND::TEXT, EB::Off::EB_Complement},  {0x2110, KIND::TEXT, EB::Off::EB_CodePostal},
+    {0x2111, KIND::TEXT, EB::Off::EB_Ville},       {0x2112, KIND::TEXT, EB::Off::EB_Pays},
+    {0x2113, KIND::TEXT, EB::Off::EB_BIC},         {0x2114, KIND::TEXT, EB::Off::EB_IBAN},
+    {0x2108, KIND::SHORT, EB::Off::EB_Struct},     {0x2109, KIND::SHORT_LESS1, EB::Off::N_Devise},
+};
+constexpr FIELD kBankContacts[] = {
+    {0x4702, KIND::TEXT, CB::Off::CB_Nom},         {0x4703, KIND::TEXT, CB::Off::CB_Prenom},
+    {0x4705, KIND::TEXT, CB::Off::CB_Fonction},    {0x4706, KIND::TEXT, CB::Off::CB_Telephone},
+    {0x4707, KIND::TEXT, CB::Off::CB_TelPortable}, {0x4708, KIND::TEXT, CB::Off::CB_Telecopie},
+    {0x4709, KIND::TEXT, CB::Off::CB_EMail},       {0x4704, KIND::SHORT_LESS1, CB::Off::N_Service},
+};
+constexpr FIELD kGridLines[] = {
+    {0x2302, KIND::SHORT_LESS1, EG::Off::N_Analytique},
+    {0x2303, KIND::TEXT, EG::Off::CX_Num},
+    {0x2304, KIND::SHORT, EG::Off::EG_TRepart},
+    {0x2305, KIND::REAL, EG::Off::EG_VRepart},
+};
+constexpr FIELD kPaymentLines[] = {
+    {0x2502, KIND::LONG16, ER::Off::N_Reglement}, {0x2503, KIND::SHORT, ER::Off::ER_Condition},
+    {0x2506, KIND::SHORT, ER::Off::ER_TRepart},   {0x2504, KIND::LONG16, ER::Off::ER_NbJour},
+    {0x2507, KIND::REAL, ER::Off::ER_VRepart},
+};
+constexpr FIELD kDistributions[] = {
+    {0x4302, KIND::SHORT_LESS1, GA::Off::N_Analytique},
+    {0x4303, KIND::TEXT, GA::Off::CA_Num},
+    {0x4304, KIND::REAL, GA::Off::CG_ATRepart},
+    {0x4305, KIND::REAL, GA::Off::CG_AVRepart},
+};
+
+// The rows of an owner numbered at the start of their record, the first
+// that satisfies answering 1; -1 when the table does not name the field.
+template <size_t N>
+short WalkNumbered(const CRITTEST& c, int32_t number, short file, short index, size_t size,
+                   const FIELD (&table)[N])
+{
+    if (!Find(table, c.fieldId)) return -1;
+    return WalkRowsByNumber(ShellAccountingBase(), file, index, size, 0, number,
+                            [&](const void* row) { return TestTable(table, c, row) == 1; })
+               ? 1
+               : 0;
+}
+
+// The six days of each line of a payment model.
+short TestPaymentDays(const CRITTEST& c, int32_t model)
+{
+    return WalkRowsByNumber(ShellAccountingBase(), ER::FILE_NUMBER, CPTA::CIER_NBJOUR::INDEX_NUMBER,
+                            ER::IMAGE_SIZE, 0, model,
+                            [&](const void* row) {
+                                for (size_t d = 0; d < 6; ++d)
+                                    if (CritTestLong(&c, Get<int16_t>(row, ER::Off::ER_JourTb + d * 2)) == 1)
+                                        return true;
+                                return false;
+                            })
+               ? 1
+               : 0;
+}
+
+// The general account's third-party links and analytic distributions.
+short TestGeneralRows(const CRITTEST& c, const void* r)
+{
+    const short base = ShellAccountingBase();
+    const char* number = Text(r, CG::Off::CG_Num);
+    if (c.fieldId == 0x1C01)
+        return WalkRows(base, TG::FILE_NUMBER, CPTA::CICT_CGNUM::INDEX_NUMBER, TG::IMAGE_SIZE,
+                        TG::Off::CG_Num, TG::Len::CG_Num, number,
+                        [&](const void* row) { return CritTestText(&c, Text(row, TG::Off::CT_Num)) == 1; })
+                   ? 1
+                   : 0;
+    if (!Find(kDistributions, c.fieldId)) return -1;
+    return WalkRows(base, GA::FILE_NUMBER, CPTA::CICG_ACGNUM::INDEX_NUMBER, GA::IMAGE_SIZE, GA::Off::CG_Num,
+                    GA::Len::CG_Num, number,
+                    [&](const void* row) { return TestTable(kDistributions, c, row) == 1; })
+               ? 1
+               : 0;
+}
+
 } // namespace
 
 short TestAccounting(const CRITTEST& c, short file, const void* r)
 {
     const short base = ShellAccountingBase();
     switch (file) {
-    case CG::FILE_NUMBER:
+    case CG::FILE_NUMBER: {
         if (IsFree(c.fieldId)) return CritHookFreeField(c, base, file);
-        return Answer(TestTable(kGeneral, c, r));
+        const short walked = TestGeneralRows(c, r);
+        return walked >= 0 ? walked : Answer(TestTable(kGeneral, c, r));
+    }
     case CA::FILE_NUMBER:
         if (IsFree(c.fieldId)) return CritHookFreeField(c, base, file);
         if (c.fieldId == 0x601) {
@@ -299,17 +399,42 @@ short TestAccounting(const CRITTEST& c, short file, const void* r)
     case CT::FILE_NUMBER:
         return TestTiers(c, r);
     case TA::FILE_NUMBER:
+        if (c.fieldId == 1026)
+            return WalkRowsByNumber(
+                       base, ET::FILE_NUMBER, CPTA::CIET_TANO::INDEX_NUMBER, ET::IMAGE_SIZE, ET::Off::TA_No,
+                       Get<int32_t>(r, TA::Off::TA_No),
+                       [&](const void* row) { return CritTestText(&c, Text(row, ET::Off::CG_Num)) == 1; })
+                       ? 1
+                       : 0;
         return Answer(TestTable(kTax, c, r));
     case JO::FILE_NUMBER:
         return Answer(TestTable(kJournal, c, r));
-    case BQ::FILE_NUMBER:
+    case BQ::FILE_NUMBER: {
+        const int32_t bank = Get<int32_t>(r, BQ::Off::BQ_No);
+        for (short walked : {WalkNumbered(c, bank, EB::FILE_NUMBER, CPTA::CIEB_COMPTE::INDEX_NUMBER,
+                                          EB::IMAGE_SIZE, kBankAccounts),
+                             WalkNumbered(c, bank, CB::FILE_NUMBER, CPTA::CICB_NOM::INDEX_NUMBER,
+                                          CB::IMAGE_SIZE, kBankContacts)})
+            if (walked >= 0) return walked;
         return Answer(TestTable(kBank, c, r));
+    }
     case MG::FILE_NUMBER:
         // Only the grid models of type 0 are offered to the search.
         if (Get<int16_t>(r, MG::Off::MG_Type) != 0) return 0;
+        if (const short walked = WalkNumbered(c, Get<int32_t>(r, MG::Off::MG_No), EG::FILE_NUMBER,
+                                              CPTA::CIEG_MGNO::INDEX_NUMBER, EG::IMAGE_SIZE, kGridLines);
+            walked >= 0)
+            return walked;
         return Answer(TestTable(kGridModel, c, r));
-    case MR::FILE_NUMBER:
+    case MR::FILE_NUMBER: {
+        const int32_t model = Get<int32_t>(r, MR::Off::MR_No);
+        if (c.fieldId == 0x2505) return TestPaymentDays(c, model);
+        if (const short walked = WalkNumbered(c, model, ER::FILE_NUMBER, CPTA::CIER_NBJOUR::INDEX_NUMBER,
+                                              ER::IMAGE_SIZE, kPaymentLines);
+            walked >= 0)
+            return walked;
         return c.fieldId == 0x2402 ? CritTestText(&c, Text(r, MR::Off::MR_Intitule)) : 0;
+    }
     case EA::FILE_NUMBER:
         if (c.fieldId == 0x2E01) {
             const int16_t plan = Get<int16_t>(r, EA::Off::N_Analytique);

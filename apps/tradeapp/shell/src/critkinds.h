@@ -68,6 +68,21 @@ bool WalkRows(short base, short file, short index, size_t rowSize, size_t keyAt,
     return false;
 }
 
+// The same walk over rows whose owner key is a 32-bit number at keyAt.
+template <class TEST>
+bool WalkRowsByNumber(short base, short file, short index, size_t rowSize, size_t keyAt, int32_t number,
+                      TEST&& test)
+{
+    std::vector<unsigned char> row(rowSize + 8, 0);
+    hookrec::Put<int32_t>(row.data(), keyAt, number);
+    hookrec::Access(base, 12, index, row.data());
+    while (VX_GetFI(base, file) == 0 && hookrec::Get<int32_t>(row.data(), keyAt) == number) {
+        if (test(static_cast<const void*>(row.data()))) return true;
+        hookrec::Access(base, 8, index, row.data());
+    }
+    return false;
+}
+
 // The testers of the commercial files (set 2000); -1 when the file has none.
 short TestCommercial(const CRITTEST& crit, short file, const void* record);
 short TestOtherCommercial(const CRITTEST& crit, short file, const void* record);

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "cial/f_agenda.h"
+#include "cial/f_artmodele.h"
+#include "cial/f_artmodele_indexes.h"
 #include "cial/f_caisse.h"
 #include "cial/f_depot.h"
 #include "cial/f_depot_indexes.h"
+#include "cial/f_depotcontact.h"
+#include "cial/f_depotcontact_indexes.h"
 #include "cial/f_glossaire.h"
 #include "cial/f_modele.h"
 #include "cial/f_represent.h"
@@ -56,6 +60,14 @@ constexpr FIELD kDepot[] = {
     {0x5012, KIND::TEXT, DE::Off::DE_Telephone},
     {0x5013, KIND::TEXT, DE::Off::DE_Telecopie},
     {0x500B, KIND::SHORT_LESS1, DE::Off::DE_CatCompta},
+};
+
+using DC = CIAL::CFDEPOTCONTACT;
+constexpr FIELD kDepotContacts[] = {
+    {0x5102, KIND::TEXT, DC::Off::DC_Nom},         {0x5103, KIND::TEXT, DC::Off::DC_Prenom},
+    {0x5105, KIND::TEXT, DC::Off::DC_Fonction},    {0x5106, KIND::TEXT, DC::Off::DC_Telephone},
+    {0x5107, KIND::TEXT, DC::Off::DC_TelPortable}, {0x5108, KIND::TEXT, DC::Off::DC_Telecopie},
+    {0x5109, KIND::TEXT, DC::Off::DC_EMail},       {0x5104, KIND::SHORT_LESS1, DC::Off::N_Service},
 };
 
 constexpr FIELD kTariff[] = {
@@ -178,14 +190,29 @@ short TestOtherCommercial(const CRITTEST& c, short file, const void* r)
     case AG::FILE_NUMBER:
         return TestAgenda(c, r);
     case DE::FILE_NUMBER:
+        if (Find(kDepotContacts, c.fieldId))
+            return WalkRowsByNumber(ShellCommercialBase(), DC::FILE_NUMBER, CIAL::CIDC_NOM::INDEX_NUMBER,
+                                    DC::IMAGE_SIZE, DC::Off::DE_No, Get<int32_t>(r, DE::Off::DE_No),
+                                    [&](const void* row) { return TestTable(kDepotContacts, c, row) == 1; })
+                       ? 1
+                       : 0;
         return Answer(TestTable(kDepot, c, r));
     case TF::FILE_NUMBER:
         if (c.fieldId == 0x8027) return CritTestShort(&c, TariffPeriodKind(r));
         return Answer(TestTable(kTariff, c, r));
     case RE::FILE_NUMBER:
         return Answer(TestTable(kRepresent, c, r));
-    case CIAL::CFMODELE::FILE_NUMBER:
+    case CIAL::CFMODELE::FILE_NUMBER: {
+        using M = CIAL::CFARTMODELE;
+        if (c.fieldId == 0xF901)
+            return WalkRowsByNumber(
+                       ShellCommercialBase(), M::FILE_NUMBER, CIAL::CIAM_MODELE::INDEX_NUMBER, M::IMAGE_SIZE,
+                       M::Off::MO_No, Get<int32_t>(r, CIAL::CFMODELE::Off::MO_No),
+                       [&](const void* row) { return CritTestText(&c, Text(row, M::Off::AR_Ref)) == 1; })
+                       ? 1
+                       : 0;
         return c.fieldId == 0x5702 ? CritTestText(&c, Text(r, CIAL::CFMODELE::Off::MO_Intitule)) : 0;
+    }
     case CA::FILE_NUMBER:
         return TestCashRegister(c, r);
     default:

@@ -17,6 +17,8 @@
 #include "cial/f_article.h"
 #include "cial/f_article_indexes.h"
 #include "cial/f_condition.h"
+#include "cial/f_depot.h"
+#include "cial/f_depotcontact.h"
 #include "cial/f_enumstatart.h"
 #include "cial/f_enumstatart_indexes.h"
 #include "cial/f_famcompta.h"
@@ -35,7 +37,9 @@
 #include "cpta/f_comptet.h"
 #include "cpta/f_comptet_indexes.h"
 #include "cpta/f_contactt.h"
+#include "cpta/f_emodeler.h"
 #include "cpta/f_modeleg.h"
+#include "cpta/f_modeler.h"
 #include "cpta/f_reglementt.h"
 #include "gxtest/boxwatch.h"
 #include "gxtk/messages.h"
@@ -759,6 +763,41 @@ TEST_F(DataHooks, AThirdPartyIsTestedOnItsContactsAndPaymentDays)
     EXPECT_EQ(test(0x1E05, "16"), 0);
     tiers.SetCT_Num("CLIENT2");
     EXPECT_EQ(test(0x4602, "Martin"), 0) << "another account's contact";
+}
+
+TEST_F(DataHooks, OwnersAreTestedOnTheirNumberedRows)
+{
+    auto test = [&](int16_t set, int16_t file, uint16_t id, const void* record, const char* from) {
+        SEARCHTESTREQUEST r{};
+        r.dbKind = set;
+        r.fileNumber = file;
+        r.fieldId = id;
+        r.record = record;
+        r.crit.fieldId = id;
+        r.crit.op = CRITOP_EQUAL;
+        std::strcpy(r.crit.from, from);
+        return Ask(SREQ_TESTCRIT, &r);
+    };
+    Insert<CIAL::CFDEPOTCONTACT>([](CIAL::CFDEPOTCONTACT& d) {
+        d.SetDE_No(7);
+        d.SetDC_Nom("Bernard");
+    });
+    CIAL::CFDEPOT depot(&Cial());
+    depot.SetDE_No(7);
+    EXPECT_EQ(test(2000, 29, 0x5102, depot.GetImage(), "Bernard"), 1);
+    depot.SetDE_No(8);
+    EXPECT_EQ(test(2000, 29, 0x5102, depot.GetImage(), "Bernard"), 0) << "another depot's contact";
+
+    CPTA::CFEMODELER line(&Cpta());
+    line.SetMR_No(3);
+    line.SetN_Reglement(1);
+    line.SetER_JourTb(0, 10);
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, CPTA::CFEMODELER::FILE_NUMBER, line.GetImage()), 0);
+    CPTA::CFMODELER model(&Cpta());
+    model.SetMR_No(3);
+    EXPECT_EQ(test(5000, 29, 0x2505, model.GetImage(), "10"), 1);
+    EXPECT_EQ(test(5000, 29, 0x2505, model.GetImage(), "11"), 0);
+    EXPECT_EQ(test(5000, 29, 0x2502, model.GetImage(), "1"), 1);
 }
 
 } // namespace
