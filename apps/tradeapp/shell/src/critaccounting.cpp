@@ -1,6 +1,7 @@
 // The criteria testers of the accounting files: accounts, sections, third
 // parties, taxes, journals, banks, models, analytic enumerations and
 // countries, with the free fields of the accounts.
+#include <cstring>
 #include <vector>
 
 #include "cial/f_depot.h"
@@ -14,6 +15,7 @@
 #include "cpta/f_comptega.h"
 #include "cpta/f_comptega_indexes.h"
 #include "cpta/f_comptet.h"
+#include "cpta/f_comptet_indexes.h"
 #include "cpta/f_comptetg.h"
 #include "cpta/f_comptetg_indexes.h"
 #include "cpta/f_contactb.h"
@@ -34,6 +36,7 @@
 #include "cpta/f_livraison_indexes.h"
 #include "cpta/f_modeleg.h"
 #include "cpta/f_modeler.h"
+#include "cpta/f_modeler_indexes.h"
 #include "cpta/f_pays.h"
 #include "cpta/f_reglementt.h"
 #include "cpta/f_reglementt_indexes.h"
@@ -274,6 +277,30 @@ short TestTiers(const CRITTEST& c, const void* r)
     if (c.fieldId >= 0x801A && c.fieldId <= 0x801D)
         return CritTestReal(&c, Get<double>(r, CT::Off::CT_Taux + (c.fieldId - 0x801Au) * sizeof(double)));
     switch (c.fieldId) {
+    case 0x235: {
+        // The default depot, else the principal one; none answers 0.
+        using D = CIAL::CFDEPOT;
+        const short cial = ShellCommercialBase();
+        if (cial < 0) return 0;
+        std::vector<unsigned char> depot(D::IMAGE_SIZE + 8, 0);
+        const int32_t number = Get<int32_t>(r, CT::Off::DE_No);
+        if (number != 0) {
+            if (ReadDepotByNo(depot.data(), number) != 0) return 0;
+        } else {
+            hookrec::Put<int16_t>(depot.data(), D::Off::DE_Principal, 1);
+            Access(cial, VXACC_EQGREATER, CIAL::CIDE_PRINCIPAL::INDEX_NUMBER, depot.data());
+            if (VX_GetFI(cial, D::FILE_NUMBER) != 0 || Get<int16_t>(depot.data(), D::Off::DE_Principal) != 1)
+                return 0;
+        }
+        return CritTestText(&c, Text(depot.data(), D::Off::DE_Intitule));
+    }
+    case 0x254: {
+        std::vector<unsigned char> model(MR::IMAGE_SIZE + 8, 0);
+        hookrec::Put<int32_t>(model.data(), MR::Off::MR_No, Get<int32_t>(r, CT::Off::MR_No));
+        if (Access(ShellAccountingBase(), VXACC_EQGREATER, CPTA::CIMR_NO::INDEX_NUMBER, model.data()) != 0)
+            return 0;
+        return CritTestText(&c, Text(model.data(), MR::Off::MR_Intitule));
+    }
     case 0x226:
         return CritTestShort(&c, Get<int32_t>(r, CT::Off::BT_Num) == 0 ? 1 : 0);
     case 0x217: {
@@ -391,6 +418,22 @@ short TestAccounting(const CRITTEST& c, short file, const void* r)
     }
     case CA::FILE_NUMBER:
         if (IsFree(c.fieldId)) return CritHookFreeField(c, base, file);
+        if (c.fieldId == 0x23A) {
+            // The third parties of the section, read in the order of their sections.
+            const int16_t plan = Get<int16_t>(r, CA::Off::N_Analytique);
+            const char* section = Text(r, CA::Off::CA_Num);
+            std::vector<unsigned char> tiers(CT::IMAGE_SIZE + 8, 0);
+            hookrec::Put<int16_t>(tiers.data(), CT::Off::N_Analytique, plan);
+            PutText(tiers.data(), CT::Off::CA_Num, CT::Len::CA_Num, section);
+            Access(base, VXACC_EQGREATER, CPTA::CICT_CANUM::INDEX_NUMBER, tiers.data());
+            while (VX_GetFI(base, CT::FILE_NUMBER) == 0 &&
+                   Get<int16_t>(tiers.data(), CT::Off::N_Analytique) == plan &&
+                   std::strcmp(Text(tiers.data(), CT::Off::CA_Num), section) == 0) {
+                if (CritTestText(&c, Text(tiers.data(), CT::Off::CT_Num)) == 1) return 1;
+                Access(base, VXACC_NEXT, CPTA::CICT_CANUM::INDEX_NUMBER, tiers.data());
+            }
+            return 0;
+        }
         if (c.fieldId == 0x601) {
             const int16_t plan = Get<int16_t>(r, CA::Off::N_Analytique);
             return plan == 0 ? 0 : CritTestShort(&c, static_cast<int16_t>(plan - 1));

@@ -308,6 +308,7 @@ short TestAccountRows(const CRITTEST& c, int kind, const void* family, const voi
 }
 
 short TestModels(const CRITTEST& c, const void* owner, bool item);
+short TestRangeValue(const CRITTEST& c, const void* item, int16_t type);
 
 // The named tariff categories: the 32 of P_CATTARIF less the unnamed ones
 // at the end.
@@ -517,6 +518,11 @@ short TestBomRow(const CRITTEST& c, const void* row, const void* owner, const vo
         return CritTestShort(&c, static_cast<int16_t>(Get<int16_t>(owner, A::Off::AR_Nomencl) - 1));
     case 0x808A:
         return TestExitDepot(c, row);
+    case 0x808B:
+    case 0x808C:
+        // The first range value of the component, none for a missing one.
+        if (!*Text(component, A::Off::AR_Ref)) return 0;
+        return TestRangeValue(c, component, static_cast<int16_t>(c.fieldId - 0x808B));
     default: {
         const short answer = TestTable(kBomRow, c, row);
         return answer < 0 ? 0 : answer;

@@ -32,6 +32,7 @@
 #include "cial/f_ressourceprod.h"
 #include "cial/f_tarif.h"
 #include "companytest.h"
+#include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/f_comptet.h"
@@ -798,6 +799,39 @@ TEST_F(DataHooks, OwnersAreTestedOnTheirNumberedRows)
     EXPECT_EQ(test(5000, 29, 0x2505, model.GetImage(), "10"), 1);
     EXPECT_EQ(test(5000, 29, 0x2505, model.GetImage(), "11"), 0);
     EXPECT_EQ(test(5000, 29, 0x2502, model.GetImage(), "1"), 1);
+}
+
+TEST_F(DataHooks, AThirdPartysDepotAndASectionsThirdParties)
+{
+    auto test = [&](int16_t file, uint16_t id, const void* record, const char* from) {
+        SEARCHTESTREQUEST r{};
+        r.dbKind = 5000;
+        r.fileNumber = file;
+        r.fieldId = id;
+        r.record = record;
+        r.crit.fieldId = id;
+        r.crit.op = CRITOP_EQUAL;
+        std::strcpy(r.crit.from, from);
+        return Ask(SREQ_TESTCRIT, &r);
+    };
+    CPTA::CFCOMPTET tiers(&Cpta());
+    tiers.SetCT_Num("CLIENT1");
+    EXPECT_EQ(test(10, 0x235, tiers.GetImage(), ""), 0) << "no depot at all";
+    Insert<CIAL::CFDEPOT>([](CIAL::CFDEPOT& d) {
+        d.SetDE_Intitule("Central");
+        d.SetDE_Principal(1);
+    });
+    EXPECT_EQ(test(10, 0x235, tiers.GetImage(), "Central"), 1) << "the principal depot";
+
+    tiers.SetN_Analytique(1);
+    tiers.SetCA_Num("VENTES");
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, CPTA::CFCOMPTET::FILE_NUMBER, tiers.GetImage()), 0);
+    CPTA::CFCOMPTEA section(&Cpta());
+    section.SetN_Analytique(1);
+    section.SetCA_Num("VENTES");
+    EXPECT_EQ(test(6, 0x23A, section.GetImage(), "CLIENT1"), 1);
+    section.SetCA_Num("ACHATS");
+    EXPECT_EQ(test(6, 0x23A, section.GetImage(), "CLIENT1"), 0);
 }
 
 } // namespace
