@@ -9,16 +9,25 @@
 #include "cial/f_artmodele.h"
 #include "cial/f_artmodele_indexes.h"
 #include "cial/f_caisse.h"
+#include "cial/f_caisse_indexes.h"
+#include "cial/f_caissecaissier.h"
+#include "cial/f_caissecaissier_indexes.h"
 #include "cial/f_depot.h"
 #include "cial/f_depot_indexes.h"
 #include "cial/f_depotcontact.h"
 #include "cial/f_depotcontact_indexes.h"
 #include "cial/f_glossaire.h"
 #include "cial/f_modele.h"
+#include "cial/f_repcom.h"
+#include "cial/f_repcom_indexes.h"
 #include "cial/f_represent.h"
 #include "cial/f_represent_indexes.h"
 #include "cial/f_tarif.h"
+#include "cial/f_tarif_indexes.h"
+#include "cial/f_tarifselect.h"
+#include "cial/f_tarifselect_indexes.h"
 #include "critkinds.h"
+#include "gxtk/base/restext.h"
 #include "tradebiz/records.h"
 #include "tradeshell/shellhooks.h"
 
@@ -180,6 +189,87 @@ short TestCashRegister(const CRITTEST& c, const void* r)
     }
 }
 
+// The scope rows of a tariff scale of one kind (TS_Interes), by their
+// reference or, for kind 4, by the name of the representative numbered.
+short TestScope(const CRITTEST& c, const void* scale)
+{
+    using S = CIAL::CFTARIFSELECT;
+    const short base = ShellCommercialBase();
+    const int32_t number = Get<int32_t>(scale, TF::Off::TF_No);
+    if (c.fieldId == 0x802B) {
+        // A category of the list 17120 by its position.
+        char name[kResTextSize] = {};
+        ResGetIndString(nullptr, 17120, static_cast<unsigned short>(std::atol(c.from) + 1), name);
+        std::vector<unsigned char> row(S::IMAGE_SIZE + 8, 0);
+        hookrec::Put<int32_t>(row.data(), S::Off::TF_No, number);
+        hookrec::Put<int16_t>(row.data(), S::Off::TS_Interes, 2);
+        PutText(row.data(), S::Off::TS_Ref, S::Len::TS_Ref, name);
+        return Access(base, VXACC_EQGREATER, CIAL::CITS_TARIF::INDEX_NUMBER, row.data()) == 0 ? 1 : 0;
+    }
+    const int16_t kind = c.fieldId == 0x8029 ? 0 : c.fieldId == 0x802A ? 1 : c.fieldId == 0x802C ? 3 : 4;
+    return WalkRowsByNumber(base, S::FILE_NUMBER, CIAL::CITS_TARIF::INDEX_NUMBER, S::IMAGE_SIZE,
+                            S::Off::TF_No, number,
+                            [&](const void* row) {
+                                if (Get<int16_t>(row, S::Off::TS_Interes) != kind) return false;
+                                if (kind != 4) return CritTestText(&c, Text(row, S::Off::TS_Ref)) == 1;
+                                std::vector<unsigned char> rep(RE::IMAGE_SIZE + 8, 0);
+                                if (ReadRepresentByNo(std::atol(Text(row, S::Off::TS_Ref)), rep.data()) != 0)
+                                    return false;
+                                return CritTestText(&c, Text(rep.data(), RE::Off::RE_Nom)) == 1;
+                            })
+               ? 1
+               : 0;
+}
+
+// The names of the representative's scales of type 0.
+short TestRepScales(const CRITTEST& c, const void* rep)
+{
+    using C = CIAL::CFREPCOM;
+    const short base = ShellCommercialBase();
+    return WalkRowsByNumber(base, C::FILE_NUMBER, CIAL::CIRC_REP::INDEX_NUMBER, C::IMAGE_SIZE, C::Off::RE_No,
+                            Get<int32_t>(rep, RE::Off::RE_No),
+                            [&](const void* row) {
+                                const int32_t number = Get<int32_t>(row, C::Off::TF_No);
+                                std::vector<unsigned char> scale(TF::IMAGE_SIZE + 8, 0);
+                                hookrec::Put<int32_t>(scale.data(), TF::Off::TF_No, number);
+                                Access(base, VXACC_EQGREATER, CIAL::CITF_NO::INDEX_NUMBER, scale.data());
+                                return VX_GetFI(base, TF::FILE_NUMBER) == 0 &&
+                                       Get<int32_t>(scale.data(), TF::Off::TF_No) == number &&
+                                       Get<int16_t>(scale.data(), TF::Off::TF_Type) == 0 &&
+                                       CritTestText(&c, Text(scale.data(), TF::Off::TF_Intitule)) == 1;
+                            })
+               ? 1
+               : 0;
+}
+
+// The cash registers named within the bounds that the representative may
+// use as cashier; one without any link may use every register.
+short TestRepRegisters(const CRITTEST& c, const void* rep)
+{
+    using L = CIAL::CFCAISSECAISSIER;
+    const short base = ShellCommercialBase();
+    const int32_t number = Get<int32_t>(rep, RE::Off::RE_No);
+    std::vector<unsigned char> link(L::IMAGE_SIZE + 8, 0);
+    hookrec::Put<int32_t>(link.data(), L::Off::RE_No, number);
+    Access(base, VXACC_EQGREATER, CIAL::CICC_CAISSIER::INDEX_NUMBER, link.data());
+    const bool anyLink =
+        VX_GetFI(base, L::FILE_NUMBER) == 0 && Get<int32_t>(link.data(), L::Off::RE_No) == number;
+    std::vector<unsigned char> reg(CA::IMAGE_SIZE + 8, 0);
+    PutText(reg.data(), CA::Off::CA_Intitule, CA::Len::CA_Intitule, c.from);
+    Access(base, VXACC_EQGREATER, CIAL::CICS_INTITULE::INDEX_NUMBER, reg.data());
+    while (VX_GetFI(base, CA::FILE_NUMBER) == 0 &&
+           std::strcmp(Text(reg.data(), CA::Off::CA_Intitule), c.to) <= 0) {
+        if (!anyLink) return 1;
+        const int32_t caisse = Get<int32_t>(reg.data(), CA::Off::CA_No);
+        const bool linked = WalkRowsByNumber(
+            base, L::FILE_NUMBER, CIAL::CICC_CAISSIER::INDEX_NUMBER, L::IMAGE_SIZE, L::Off::RE_No, number,
+            [&](const void* row) { return Get<int32_t>(row, L::Off::CA_No) == caisse; });
+        if (linked) return 1;
+        Access(base, VXACC_NEXT, CIAL::CICS_INTITULE::INDEX_NUMBER, reg.data());
+    }
+    return 0;
+}
+
 } // namespace
 
 short TestOtherCommercial(const CRITTEST& c, short file, const void* r)
@@ -199,8 +289,11 @@ short TestOtherCommercial(const CRITTEST& c, short file, const void* r)
         return Answer(TestTable(kDepot, c, r));
     case TF::FILE_NUMBER:
         if (c.fieldId == 0x8027) return CritTestShort(&c, TariffPeriodKind(r));
+        if ((c.fieldId >= 0x8029 && c.fieldId <= 0x802C) || c.fieldId == 0x8085) return TestScope(c, r);
         return Answer(TestTable(kTariff, c, r));
     case RE::FILE_NUMBER:
+        if (c.fieldId == 0xB002) return TestRepScales(c, r);
+        if (c.fieldId == 0x8089) return TestRepRegisters(c, r);
         return Answer(TestTable(kRepresent, c, r));
     case CIAL::CFMODELE::FILE_NUMBER: {
         using M = CIAL::CFARTMODELE;

@@ -16,6 +16,7 @@
 #include "cial/f_artgamme.h"
 #include "cial/f_article.h"
 #include "cial/f_article_indexes.h"
+#include "cial/f_caisse.h"
 #include "cial/f_condition.h"
 #include "cial/f_depot.h"
 #include "cial/f_depotcontact.h"
@@ -29,8 +30,10 @@
 #include "cial/f_glossaire.h"
 #include "cial/f_nomenclat.h"
 #include "cial/f_nomenclat_indexes.h"
+#include "cial/f_represent.h"
 #include "cial/f_ressourceprod.h"
 #include "cial/f_tarif.h"
+#include "cial/f_tarifselect.h"
 #include "companytest.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
@@ -832,6 +835,39 @@ TEST_F(DataHooks, AThirdPartysDepotAndASectionsThirdParties)
     EXPECT_EQ(test(6, 0x23A, section.GetImage(), "CLIENT1"), 1);
     section.SetCA_Num("ACHATS");
     EXPECT_EQ(test(6, 0x23A, section.GetImage(), "CLIENT1"), 0);
+}
+
+TEST_F(DataHooks, ScalesByTheirScopeAndRepresentativesByTheirRegisters)
+{
+    auto test = [&](int16_t file, uint16_t id, const void* record, int16_t op, const char* from,
+                    const char* to) {
+        SEARCHTESTREQUEST r{};
+        r.dbKind = 2000;
+        r.fileNumber = file;
+        r.fieldId = id;
+        r.record = record;
+        r.crit.fieldId = id;
+        r.crit.op = op;
+        std::strcpy(r.crit.from, from);
+        std::strcpy(r.crit.to, to);
+        return Ask(SREQ_TESTCRIT, &r);
+    };
+    Insert<CIAL::CFTARIFSELECT>([](CIAL::CFTARIFSELECT& t) {
+        t.SetTF_No(4);
+        t.SetTS_Interes(0);
+        t.SetTS_Ref("CLIENT1");
+    });
+    CIAL::CFTARIF scale(&Cial());
+    scale.SetTF_No(4);
+    EXPECT_EQ(test(31, 0x8029, scale.GetImage(), CRITOP_EQUAL, "CLIENT1", ""), 1);
+    EXPECT_EQ(test(31, 0x802A, scale.GetImage(), CRITOP_EQUAL, "CLIENT1", ""), 0) << "a row of another kind";
+
+    Insert<CIAL::CFCAISSE>([](CIAL::CFCAISSE& c) { c.SetCA_Intitule("Caisse 1"); });
+    CIAL::CFREPRESENT rep(&Cial());
+    rep.SetRE_No(9);
+    // Without any link the representative may use every register.
+    EXPECT_EQ(test(34, 0x8089, rep.GetImage(), CRITOP_BETWEEN, "Caisse", "Caisse 9"), 1);
+    EXPECT_EQ(test(34, 0x8089, rep.GetImage(), CRITOP_BETWEEN, "Caisse", ""), 0) << "an empty upper bound";
 }
 
 } // namespace
