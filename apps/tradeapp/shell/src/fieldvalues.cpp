@@ -7,11 +7,13 @@
 #include "cial/f_artcompta.h"
 #include "cial/f_article.h"
 #include "cial/f_famcompta.h"
+#include "cial/f_represent.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
 #include "freedata.h"
 #include "hookrec.h"
+#include "tradebiz/records.h"
 #include "tradeshell/datahooks.h"
 #include "tradeshell/shellhooks.h"
 
@@ -23,6 +25,8 @@ constexpr uint16_t kFreeFirst = 0x8044, kFreeLast = 0x8083;
 constexpr int16_t kTypeShort = 1, kTypeReal = 7, kTypeText = 9;
 // What a free field beyond the file's count answers.
 constexpr int16_t kMissingFreeLength = 35;
+// The length of a representative's name as a value.
+constexpr int16_t kRepresentNameLength = 35;
 // Offsets in ComptaCodes of the accounting rows.
 constexpr size_t kCompteG = 0, kCompteA = 14, kTaxe1 = 28;
 
@@ -121,6 +125,15 @@ LRESULT AccountingValue(SEARCHGETVALUEREQUEST& r)
         return IsFree(r.fieldId) ? AnswerFreeField(r, base, true) : 0;
     case T::FILE_NUMBER:
         switch (r.fieldId) {
+        case 0x0217: {
+            // The representative's name; empty when there is none.
+            std::vector<unsigned char> rep(CIAL::CFREPRESENT::IMAGE_SIZE + 8, 0);
+            if (const int32_t number = Get<int32_t>(r.record, T::Off::RE_No);
+                number && ShellCommercialBase() >= 0)
+                ReadRepresentByNo(number, rep.data());
+            AnswerText(r, Text(rep.data(), CIAL::CFREPRESENT::Off::RE_Nom), kRepresentNameLength);
+            return 1;
+        }
         case 0x0218:
             AnswerShort(r, static_cast<int16_t>(Get<int16_t>(r.record, T::Off::N_CatTarif) - 1));
             return 1;
