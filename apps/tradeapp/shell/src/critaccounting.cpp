@@ -78,13 +78,13 @@ constexpr FIELD kGeneral[] = {
 };
 
 constexpr FIELD kSection[] = {
-    {0x607, KIND::SHORT_LESS1, CA::Off::N_Analyse}, {0x602, KIND::TEXT, CA::Off::CA_Num},
-    {0x603, KIND::TEXT, CA::Off::CA_Intitule},      {0x605, KIND::TEXT, CA::Off::CA_Classement},
-    {0x606, KIND::TEXT, CA::Off::CA_Raccourci},     {0x604, KIND::SHORT, CA::Off::CA_Type},
-    {0x60C, KIND::SHORT, CA::Off::CA_Domaine},      {0x608, KIND::LONG16, CA::Off::CA_Saut},
-    {0x609, KIND::YESNO, CA::Off::CA_Report},       {0x60A, KIND::YESNO, CA::Off::CA_Sommeil},
-    {0x60B, KIND::DATE, CA::Off::CA_DateCreate},    {0x60D, KIND::AMOUNT, CA::Off::CA_Achat},
-    {0x60E, KIND::AMOUNT, CA::Off::CA_Vente},
+    {0x607, KIND::SHORT_LESS1, CA::Off::N_Analyse},  {0x602, KIND::TEXT, CA::Off::CA_Num},
+    {0x603, KIND::TEXT, CA::Off::CA_Intitule},       {0x605, KIND::TEXT, CA::Off::CA_Classement},
+    {0x606, KIND::TEXT, CA::Off::CA_Raccourci},      {0x604, KIND::SHORT, CA::Off::CA_Type},
+    {0x60C, KIND::SHORT, CA::Off::CA_Domaine},       {0x608, KIND::LONG16, CA::Off::CA_Saut},
+    {0x609, KIND::YESNO, CA::Off::CA_Report},        {0x60A, KIND::YESNO, CA::Off::CA_Sommeil},
+    {0x60B, KIND::DATE, CA::Off::CA_DateCreate},     {0x60D, KIND::ACCOUNTAMOUNT, CA::Off::CA_Achat},
+    {0x60E, KIND::ACCOUNTAMOUNT, CA::Off::CA_Vente},
 };
 
 constexpr FIELD kTiers[] = {

@@ -638,11 +638,11 @@ short TestItemRows(const CRITTEST& c, const void* item)
             case 0x2104:
                 return CritTestText(&c, Text(row, E::Off::AE_Ref)) == 1;
             case 0x2105:
-                return CritTestReal(&c, Get<double>(row, E::Off::AE_PrixAch)) == 1;
+                return CritTestAmount(c, Get<double>(row, E::Off::AE_PrixAch)) == 1;
             case 0x2106:
                 return CritTestText(&c, Text(row, E::Off::AE_CodeBarre)) == 1;
             case 0x2107:
-                return CritTestReal(&c, Get<double>(row, E::Off::AE_PrixAchNouv)) == 1;
+                return CritTestAmount(c, Get<double>(row, E::Off::AE_PrixAchNouv)) == 1;
             default: {
                 std::vector<unsigned char> price(P::IMAGE_SIZE + 8, 0);
                 PutText(price.data(), P::Off::AR_Ref, P::Len::AR_Ref, ref);
@@ -651,7 +651,7 @@ short TestItemRows(const CRITTEST& c, const void* item)
                 if (Access(base, VXACC_EQGREATER, CIAL::CIAP_PRIX::INDEX_NUMBER, price.data()) != 0)
                     std::memset(price.data(), 0, price.size());
                 const size_t at = c.fieldId == 0xFA04 ? size_t(P::Off::AR_PUNet) : size_t(P::Off::AR_CoutStd);
-                return CritTestReal(&c, Get<double>(price.data(), at)) == 1;
+                return CritTestAmount(c, Get<double>(price.data(), at)) == 1;
             }
             }
         });

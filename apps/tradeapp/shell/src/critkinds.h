@@ -21,7 +21,8 @@ enum class KIND : uint8_t {
     LONG16,      // a 16-bit field tested as a long
     LONG32,
     REAL,
-    AMOUNT,
+    AMOUNT,        // of the commercial database
+    ACCOUNTAMOUNT, // of the accounting database
     YESNO,
     DATE,
     PRODUCTRANGE,

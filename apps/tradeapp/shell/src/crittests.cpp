@@ -7,6 +7,7 @@
 #include "critkinds.h"
 #include "freedata.h"
 #include "gxcore/failinfo.h"
+#include "tradebiz/amounts.h"
 #include "tradeshell/datahooks.h"
 #include "tradeshell/shellhooks.h"
 #include "vodex/intf/vodexintf.h"
@@ -38,8 +39,11 @@ short TestValue(const CRITTEST& c, KIND kind, const void* image, size_t at)
     case KIND::LONG32:
         return CritTestLong(&c, Get<int32_t>(image, at));
     case KIND::REAL:
-    case KIND::AMOUNT:
         return CritTestReal(&c, Get<double>(image, at));
+    case KIND::AMOUNT:
+        return CritTestAmount(c, Get<double>(image, at));
+    case KIND::ACCOUNTAMOUNT:
+        return CritTestAccountAmount(c, Get<double>(image, at));
     case KIND::YESNO:
         return CritTestBool(&c, Get<int16_t>(image, at));
     case KIND::DATE:
@@ -57,6 +61,24 @@ short TestValue(const CRITTEST& c, KIND kind, const void* image, size_t at)
 }
 
 } // namespace crit
+
+short CritTestAmount(const CRITTEST& crit, double amount)
+{
+    // Amounts are typed in the equivalence currency when it is not the
+    // account currency.
+    const short equivalence = EquivalenceCurrency();
+    if (equivalence != 0 && AccountCurrency() != equivalence)
+        amount = ConvertAmountDevise(amount, equivalence, 0, GetDeviseRate(equivalence, 0));
+    return CritTestReal(&crit, amount);
+}
+
+short CritTestAccountAmount(const CRITTEST& crit, double amount)
+{
+    const short equivalence = EquivalenceCurrency();
+    if (equivalence != 0 && AccountingCurrency() != equivalence)
+        amount = ConvertAmountToParamDevise(amount, equivalence, 0, GetDeviseRate(equivalence, 0));
+    return CritTestReal(&crit, amount);
+}
 
 short CritTestRangePos(const CRITTEST& crit, int16_t value, const int16_t* table)
 {
@@ -86,8 +108,10 @@ short CritHookFreeField(const CRITTEST& crit, short base, short file)
     case kAuxDate:
         return CritTestDate(&crit, Get<PACKEDDATE>(value.data(), 0));
     case kAuxReal:
-    case kAuxAmount:
         return CritTestReal(&crit, Get<double>(value.data(), 0));
+    case kAuxAmount:
+        return base == ShellAccountingBase() ? CritTestAccountAmount(crit, Get<double>(value.data(), 0))
+                                             : CritTestAmount(crit, Get<double>(value.data(), 0));
     case kAuxText:
     case kAuxList:
         return CritTestText(&crit, reinterpret_cast<const char*>(value.data()));

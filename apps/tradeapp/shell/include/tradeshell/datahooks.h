@@ -30,6 +30,10 @@ short CritHookTest(const SEARCHTESTREQUEST& request);
 // The criterion's positions mapped through a range table, the value tested
 // as a short; 0 when a bound is negative or 50 or more.
 short CritTestRangePos(const CRITTEST& crit, int16_t value, const int16_t* table);
+// An amount of the commercial (resp. accounting) database tested in the
+// equivalence currency when that is not the database's own currency.
+short CritTestAmount(const CRITTEST& crit, double amount);
+short CritTestAccountAmount(const CRITTEST& crit, double amount);
 // Free field (identifier - 0x8044) of the file's current record.
 short CritHookFreeField(const CRITTEST& crit, short base, short file);
 
