@@ -93,8 +93,10 @@ void WriteFree(short base, short file, uint16_t id, uint32_t pos, const void* va
         Put(current.data(), 0, Get<LONGDATE>(value, 0));
         break;
     case 7:
-    case 20:
         Put(current.data(), 0, RealRound(Get<double>(value, 0), 4));
+        break;
+    case 20:
+        Put(current.data(), 0, FreeAmountFromDisplay(true, RealRound(Get<double>(value, 0), 4)));
         break;
     case 9:
     case 22:

@@ -123,8 +123,10 @@ void WriteFreeField(short base, short file, uint16_t id, uint32_t pos, const voi
         break;
     }
     case kAuxReal:
-    case kAuxAmount:
         Put(current.data(), 0, RealRound(Get<double>(value, 0), 4));
+        break;
+    case kAuxAmount:
+        Put(current.data(), 0, FreeAmountFromDisplay(false, RealRound(Get<double>(value, 0), 4)));
         break;
     case kAuxText:
     case kAuxList:

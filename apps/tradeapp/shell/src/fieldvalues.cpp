@@ -23,6 +23,7 @@ namespace {
 
 constexpr uint16_t kFreeFirst = 0x8044, kFreeLast = 0x8083;
 constexpr int16_t kTypeShort = 1, kTypeReal = 7, kTypeText = 9;
+constexpr uint16_t kAuxAmount = 20;
 // What a free field beyond the file's count answers.
 constexpr int16_t kMissingFreeLength = 35;
 // The length of a representative's name as a value.
@@ -64,6 +65,12 @@ LRESULT AnswerFreeField(SEARCHGETVALUEREQUEST& r, short base, bool read)
     d = ReadFreeData(base, r.fileNumber, r.pos);
     std::vector<unsigned char> value(std::max<size_t>(field.nLen, kSearchValueSize) + 8, 0);
     d.Extract(base, r.fileNumber, k, value.data());
+    if (field.nType == kAuxAmount) {
+        double amount = 0;
+        std::memcpy(&amount, value.data(), sizeof amount);
+        amount = FreeAmountToDisplay(r.dbKind == SEARCH_DB_ACCOUNTING, amount);
+        std::memcpy(value.data(), &amount, sizeof amount);
+    }
     std::memcpy(r.value, value.data(), std::min<size_t>(field.nLen, kSearchValueSize));
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "freedata.h"
 
 #include "gxcore/failinfo.h"
+#include "tradebiz/amounts.h"
 #include "vodex/intf/vodexintf.h"
 
 VodexCore::tagDEFAUXFIELD FREEDATA::Describe(short base, short file, short n) const
@@ -33,4 +34,25 @@ FREEDATA ReadFreeData(short base, short file, uint32_t pos)
     // A record without free data reads as every field empty.
     if (status == 1) d.block.assign(d.length, 0);
     return d;
+}
+
+double FreeAmountToDisplay(bool accounting, double amount) noexcept
+{
+    const short c = AccountCurrency(), e = EquivalenceCurrency(), p = AccountingCurrency();
+    const bool shown = ShowsEquivalence();
+    if (accounting && shown && p != e) return ConvertAmountToParamDevise(amount, e, 0, GetDeviseRate(e, 0));
+    if (accounting && !shown && p != c) return ConvertAmountDeviseDated(amount, p, 0, GetDeviseRate(p, 0));
+    if (!accounting && shown && c != e) return ConvertAmountDevise(amount, e, 0, GetDeviseRate(e, 0));
+    return amount;
+}
+
+double FreeAmountFromDisplay(bool accounting, double amount) noexcept
+{
+    const short c = AccountCurrency(), e = EquivalenceCurrency(), p = AccountingCurrency();
+    const bool shown = ShowsEquivalence();
+    if (accounting && shown && p != e)
+        return ConvertAmountToParamDeviseDated(amount, e, 0, GetDeviseRate(e, 0));
+    if (accounting && !shown && p != c) return ConvertAmountDevise(amount, p, 0, GetDeviseRate(p, 0));
+    if (!accounting && shown && c != e) return ConvertAmountDeviseDated(amount, e, 0, GetDeviseRate(e, 0));
+    return amount;
 }

@@ -17,6 +17,12 @@ struct FREEDATA {
     void Extract(short base, short file, short n, void* out) const;
 };
 
+// An amount free field between its stored currency and the one amounts
+// are shown in: the file's own, or the equivalence currency while it is
+// displayed (ToDisplay for values, FromDisplay for typed amounts).
+double FreeAmountToDisplay(bool accounting, double amount) noexcept;
+double FreeAmountFromDisplay(bool accounting, double amount) noexcept;
+
 // The counts only; the block stays empty.
 FREEDATA FreeDataShape(short base, short file);
 // The counts and the block of the record at pos; engine failures raise.
