@@ -9,10 +9,13 @@
 #include "cpta/f_comptea.h"
 #include "cpta/f_comptea_indexes.h"
 #include "cpta/f_compteg.h"
+#include "cpta/f_compteg_indexes.h"
 #include "cpta/f_compter.h"
 #include "cpta/f_compter_indexes.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_comptet_indexes.h"
+#include "cpta/f_comptetg.h"
+#include "cpta/f_comptetg_indexes.h"
 #include "cpta/f_enumstat.h"
 #include "cpta/f_enumstat_indexes.h"
 #include "cpta/f_taxe.h"
@@ -24,6 +27,7 @@
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
 #include "hookrec.h"
+#include "tradebiz/idnumbers.h"
 #include "tradebiz/locks.h"
 #include "tradeshell/datahooks.h"
 #include "tradeshell/shellhooks.h"
@@ -37,8 +41,8 @@ using CG = CPTA::CFCOMPTEG;
 using CT = CPTA::CFCOMPTET;
 
 constexpr short kAccountMessages = 25998;
-constexpr short kMsgNoReporting = 25950, kMsgNoTax = 25951, kMsgNoName = 25954, kMsgNoTiersName = 25955,
-                kMsgNoPayer = 25956;
+constexpr short kMsgNoReporting = 25950, kMsgNoTax = 25951, kMsgNoAccount = 25952, kMsgNotDetail = 25953,
+                kMsgNoName = 25954, kMsgNoTiersName = 25955, kMsgNoPayer = 25956;
 constexpr int16_t kGeneralCard = 2501, kAnalyticCard = 4701, kCustomerCard = 4951, kTiersCard = 4961;
 constexpr uint16_t kFreeFirst = 0x8044, kFreeLast = 0x8083;
 constexpr short kNotifyAll = 3;
@@ -193,6 +197,50 @@ void AddStatValue(short base, int16_t statistic, const char* text)
     VX_Notify(base, S::FILE_NUMBER, VXNOTIFY_RECINSERT, 0, kNotifyAll, static_cast<int32_t>(pos));
 }
 
+// The main general account of a third party: an existing detail account,
+// linked to the third party in place of the former main account's link
+// when no link to it exists yet.
+void SetMainAccount(short base, void* r, const char* number)
+{
+    using L = CPTA::CFCOMPTETG;
+    std::vector<unsigned char> account(CG::IMAGE_SIZE + 8, 0);
+    PutText(account.data(), CG::Off::CG_Num, CG::Len::CG_Num, number);
+    if (Access(base, VXACC_EQGREATER, CPTA::CICG_NUM::INDEX_NUMBER, account.data()) != 0)
+        Refuse(kMsgNoAccount, number);
+    if (Get<int16_t>(account.data(), CG::Off::CG_Type) != 0) Refuse(kMsgNotDetail, number);
+    const char* tiers = Text(r, CT::Off::CT_Num);
+    auto linkTo = [&](const char* general) {
+        std::vector<unsigned char> link(L::IMAGE_SIZE + 8, 0);
+        PutText(link.data(), L::Off::CT_Num, L::Len::CT_Num, tiers);
+        PutText(link.data(), L::Off::CG_Num, L::Len::CG_Num, general);
+        return link;
+    };
+    auto wanted = linkTo(number);
+    if (!Exists(base, CPTA::CICT_CGNUM::INDEX_NUMBER, wanted.data())) {
+        FailCbErr(LockFiles(base, VXLOCK_EX, L::FILE_NUMBER, -1));
+        short status = 0;
+        uint32_t pos = 0;
+        auto former = linkTo(Text(r, CT::Off::CG_NumPrinc));
+        if (*Text(r, CT::Off::CG_NumPrinc) && Exists(base, CPTA::CICT_CGNUM::INDEX_NUMBER, former.data())) {
+            VX_GetRecordPos(base, L::FILE_NUMBER, &pos);
+            status = VX_Acces(base, VXACC_DELETE, L::FILE_NUMBER, former.data());
+            if (status == 0)
+                VX_Notify(base, L::FILE_NUMBER, VXNOTIFY_RECDELETE, 0, kNotifyAll, static_cast<int32_t>(pos));
+        }
+        if (status == 0) {
+            status = VX_Acces(base, VXACC_INSERT, L::FILE_NUMBER, wanted.data());
+            if (status == 0) {
+                VX_GetRecordPos(base, L::FILE_NUMBER, &pos);
+                VX_Notify(base, L::FILE_NUMBER, VXNOTIFY_RECINSERT, 0, kNotifyAll, static_cast<int32_t>(pos));
+            }
+        }
+        UnlockFiles(base, VXLOCK_EX, L::FILE_NUMBER, -1);
+        FailCbErr(status);
+        if (status) Fail(status, status);
+    }
+    PutText(r, CT::Off::CG_NumPrinc, CT::Len::CG_NumPrinc, number);
+}
+
 // Third party: true when the record changed.
 bool SetTiers(short base, uint16_t id, void* r, const void* value, uint32_t pos)
 {
@@ -284,6 +332,14 @@ bool SetTiers(short base, uint16_t id, void* r, const void* value, uint32_t pos)
     }
     case 0x801A:
         Put<double>(r, CT::Off::CT_Taux, Get<double>(value, 0));
+        return true;
+    case 0x0220:
+        // The country's rule for the number; a refusal fails silently.
+        CheckPaysCode(0, text, Text(r, CT::Off::CT_Pays));
+        PutText(r, CT::Off::CT_Identifiant, CT::Len::CT_Identifiant, text);
+        return true;
+    case 0x0221:
+        SetMainAccount(base, r, text);
         return true;
     default:
         return false;

@@ -40,6 +40,8 @@
 #include "cpta/f_compteg_indexes.h"
 #include "cpta/f_comptet.h"
 #include "cpta/f_comptet_indexes.h"
+#include "cpta/f_comptetg.h"
+#include "cpta/f_comptetg_indexes.h"
 #include "cpta/f_contactt.h"
 #include "cpta/f_emodeler.h"
 #include "cpta/f_modeleg.h"
@@ -868,6 +870,43 @@ TEST_F(DataHooks, ScalesByTheirScopeAndRepresentativesByTheirRegisters)
     // Without any link the representative may use every register.
     EXPECT_EQ(test(34, 0x8089, rep.GetImage(), CRITOP_BETWEEN, "Caisse", "Caisse 9"), 1);
     EXPECT_EQ(test(34, 0x8089, rep.GetImage(), CRITOP_BETWEEN, "Caisse", ""), 0) << "an empty upper bound";
+}
+
+TEST_F(DataHooks, AMainAccountReplacesTheFormerOnesLink)
+{
+    using G = CPTA::CFCOMPTEG;
+    using T = CPTA::CFCOMPTET;
+    using L = CPTA::CFCOMPTETG;
+    for (const char* number : {"411000", "411100"}) {
+        G account(&Cpta());
+        account.SetCG_Num(number);
+        ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, G::FILE_NUMBER, account.GetImage()), 0);
+    }
+    T tiers(&Cpta());
+    tiers.SetCT_Num("CLIENT1");
+    tiers.SetCG_NumPrinc("411000");
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, T::FILE_NUMBER, tiers.GetImage()), 0);
+    L link(&Cpta());
+    link.SetCT_Num("CLIENT1");
+    link.SetCG_Num("411000");
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_INSERT, L::FILE_NUMBER, link.GetImage()), 0);
+    auto linked = [&](const char* general) {
+        L key(&Cpta());
+        key.SetCT_Num("CLIENT1");
+        key.SetCG_Num(general);
+        return VX_Acces(AccountingDbHandle, VXACC_TESTKEY, CPTA::CICT_CGNUM::INDEX_NUMBER, key.GetImage()) ==
+               0;
+    };
+    std::vector<unsigned char> t(T::IMAGE_SIZE, 0);
+    std::strcpy(reinterpret_cast<char*>(t.data()) + T::Off::CT_Num, "CLIENT1");
+    ASSERT_EQ(VX_Acces(AccountingDbHandle, VXACC_EQGREATER, CPTA::CICT_NUM::INDEX_NUMBER, t.data()), 0);
+    SEARCHWRITEREQUEST w{AccountingDbHandle, T::FILE_NUMBER, 0x0221, t.data(), "999999", 0};
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 25952);
+    w.value = "411100";
+    EXPECT_EQ(Ask(SREQ_WRITEVALUE, &w), 0);
+    EXPECT_TRUE(linked("411100"));
+    EXPECT_FALSE(linked("411000"));
+    EXPECT_STREQ(reinterpret_cast<char*>(t.data()) + T::Off::CG_NumPrinc, "411100");
 }
 
 } // namespace
