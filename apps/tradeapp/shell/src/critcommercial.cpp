@@ -47,6 +47,7 @@
 #include "cpta/f_taxe.h"
 #include "cpta/f_taxe_indexes.h"
 #include "critkinds.h"
+#include "gxtk/base/message.h"
 #include "gxtk/text/realnum.h"
 #include "tradebiz/records.h"
 #include "tradebiz/rounding.h"
@@ -568,7 +569,20 @@ short TestBomRows(const CRITTEST& c, const void* item)
 
 // Where used: the bill-of-materials type of the first item that has this
 // one as a component; 0 for an item that is no component.
+short TestWhereUsedWork(const CRITTEST& c, const void* item);
+
 short TestWhereUsed(const CRITTEST& c, const void* item)
+{
+    // This test shows its failure before passing it on.
+    try {
+        return TestWhereUsedWork(c, item);
+    } catch (const GXCore::FAILINFO& fail) {
+        MsgShow(nullptr, fail.GetMsg(), 2001);
+        throw;
+    }
+}
+
+short TestWhereUsedWork(const CRITTEST& c, const void* item)
 {
     SAVEDCONTEXT saved;
     const long wanted = std::atol(c.from);
