@@ -25,6 +25,7 @@
 #include "tradeshell/dispatch.h"
 #include "tradeshell/eurocalc.h"
 #include "tradeshell/module.h"
+#include "tradeshell/recordscreen.h"
 #include "tradeshell/shellhooks.h"
 #include "tradeshell/winops.h"
 #include "tradestate/cptacache.h"
@@ -78,7 +79,8 @@ void CmdActiveScreenCommand(WORD id)
         if (ShellPref(SHELLPREF_CONFIRMDELETE) == 2 && MsgShow(nullptr, kQuestionDelete, IDMT_SHELL) == IDNO)
             return;
     } else if (id == kCmdNewCard) {
-        return; // the lists' cards are opened by their own screens
+        SearchFromActiveScreen();
+        return;
     } else if (id >= kCmdWindowFirst) {
         if (!active) return;
         HWND pop = nullptr;

@@ -33,6 +33,7 @@
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "tradeshell/datahooks.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/module.h"
 #include "tradeshell/registry.h"
@@ -260,6 +261,8 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         break;
     case GXM_MODQUERY:
         return OnModuleQuery(wp);
+    case GXM_SEARCHREQ:
+        return HostDataHook(wp, lp);
     case GXM_SHARINGMODE:
         return OnSharingModeRequest(wp, lp);
     default:
