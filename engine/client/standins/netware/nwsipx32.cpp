@@ -97,10 +97,31 @@ SPXBLOCK* TakePosted(SOCKETSTATE& st)
     return b;
 }
 
+bool Closing(SOCKETSTATE& st)
+{
+    std::lock_guard<std::mutex> hold(st.lock);
+    return st.closing;
+}
+
+// Waits for the next frame's first byte; false once the socket closes. A
+// read blocked in the system would not see the close.
+bool NextFrame(SOCKETSTATE& st)
+{
+    for (;;) {
+        if (Closing(st)) return false;
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(st.tcp, &set);
+        timeval t = {0, 20000};
+        if (select(0, &set, nullptr, nullptr, &t) != 0) return true;
+    }
+}
+
 void Deliver(SOCKETSTATE& st)
 {
     std::vector<uint8_t> data;
     for (;;) {
+        if (!NextFrame(st)) return;
         uint8_t header[VxWire::SPXFRAME_HEADER];
         bool ok = ReadAll(st.tcp, header, sizeof header);
         const uint32_t n = ok ? VxWire::SpxFrameLength(header) : 0;
@@ -286,7 +307,6 @@ SPXAPI int SxCloseSocket(uint32_t socket)
             st->closing = true;
             st->changed.notify_all();
         }
-        if (st->tcp != INVALID_SOCKET) shutdown(st->tcp, SD_BOTH);
         if (st->thread) {
             WaitForSingleObject(st->thread, INFINITE);
             CloseHandle(st->thread);
