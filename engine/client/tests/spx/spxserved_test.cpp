@@ -76,9 +76,17 @@ TEST_F(SpxServed, BaseOnANetWareVolumeIsServedOverSpx)
     EXPECT_EQ(0, VX_GetNbElem(base, F_ARTICLE, 0, &n));
     EXPECT_EQ(7u, n);
     EXPECT_EQ(0, VX_Ferme(base));
-    // The user of the connect request: the NetWare login.
+    // The connect request carries the NetWare login and connection number;
+    // the open, the path on the volume.
     const VxWire::WIRELOG log = srv.Stop();
-    EXPECT_EQ(1u, log.Count(1));
+    const auto connects = log.Of(1);
+    ASSERT_EQ(1u, connects.size());
+    ASSERT_GE(connects[0].payload.size(), 74u);
+    EXPECT_STREQ("JDUPONT", reinterpret_cast<const char*>(connects[0].payload.data() + 4));
+    EXPECT_EQ(7, connects[0].payload[72] << 8 | connects[0].payload[73]);
+    const auto opens = log.Of(3);
+    ASSERT_EQ(1u, opens.size());
+    EXPECT_STREQ("SYS:spxbase.vdr", reinterpret_cast<const char*>(opens[0].payload.data()));
 }
 
 TEST_F(SpxServed, PathOnNoNetWareVolumeGoesToTheNextBackEnd)
