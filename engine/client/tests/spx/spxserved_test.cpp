@@ -144,3 +144,20 @@ TEST_F(SpxServed, LostServerIsReportedOnTheNextCall)
     VX_GetNbOpenBase(&n);
     EXPECT_EQ(0, n);
 }
+
+TEST_F(SpxServed, SmallPacketsCarryTheSameRequestsAndReplies)
+{
+    // Every request and reply, the description stream included, in many
+    // packets each way.
+    spxtest::SetNetWare(spxtest::Bindery(srv.SpxPort(), "packetsize 24\n"));
+    short base = -1;
+    ASSERT_EQ(0, Open(&base, 1));
+    EXPECT_EQ("A1 A2 A3 A4 A5 A6 ", Refs(base));
+    ARTICLE a = Article("A4");
+    EXPECT_EQ(0, VX_Acces(base, VXACC_EQUAL, IAR_REF, &a));
+    EXPECT_EQ(4, a.no);
+    EXPECT_EQ(0, VX_Ferme(base));
+    const VxWire::WIRELOG log = srv.Stop();
+    EXPECT_TRUE(log.mismatches.empty());
+    EXPECT_GT(log.pieces.size(), log.requests.size()) << "requests arrived in several packets";
+}
