@@ -244,8 +244,36 @@ short NetOpenConnection(NETCONNECTION* conn, const void* target)
     return 0;
 }
 
+short NetNewLinkedConnection(NETCONNECTION** conn, const NETLINK* link, void* linkConn)
+{
+    *conn = static_cast<NETCONNECTION*>(GlobalAlloc(GPTR, sizeof(NETCONNECTION)));
+    if (!*conn) {
+        link->Close(linkConn);
+        return GXCore::GXERR_NOMEMORY;
+    }
+    (*conn)->hPipe = INVALID_HANDLE_VALUE;
+    (*conn)->sock = INVALID_SOCKET;
+    (*conn)->pLink = link;
+    (*conn)->pLinkConn = linkConn;
+    return 0;
+}
+
+namespace {
+
+template <class F> short Linked(NETCONNECTION* conn, F&& op)
+{
+    const short before = conn->pLink->Failures(conn->pLinkConn);
+    const short r = op();
+    conn->nFail = static_cast<short>(conn->nFail + conn->pLink->Failures(conn->pLinkConn) - before);
+    return r;
+}
+
+} // namespace
+
 short NetSend(NETCONNECTION* conn, const void* data, unsigned count, short flush)
 {
+    if (conn->pLink)
+        return Linked(conn, [&] { return conn->pLink->Send(conn->pLinkConn, data, count, flush); });
     if (count == 0 && (!flush || conn->nBuffered == 0)) return 0;
     const uint8_t* p = static_cast<const uint8_t*>(data);
     do {
@@ -267,6 +295,7 @@ short NetSend(NETCONNECTION* conn, const void* data, unsigned count, short flush
 
 short NetReceive(NETCONNECTION* conn, void* data, unsigned count)
 {
+    if (conn->pLink) return Linked(conn, [&] { return conn->pLink->Receive(conn->pLinkConn, data, count); });
     uint8_t* p = static_cast<uint8_t*>(data);
     while (count > 0) {
         if (conn->nKind == NETKIND_TCP) {
@@ -316,6 +345,7 @@ short NetDrain(NETCONNECTION* conn, unsigned count)
 
 int NetIsReplyReady(NETCONNECTION* conn)
 {
+    if (conn->pLink) return conn->pLink->IsReplyReady(conn->pLinkConn);
     if (conn->nKind == NETKIND_TCP) {
         u_long waiting = 0;
         if (ioctlsocket(conn->sock, FIONREAD, &waiting) == SOCKET_ERROR) return 1;
@@ -336,7 +366,9 @@ int NetIsReplyReady(NETCONNECTION* conn)
 short NetCloseConnection(NETCONNECTION* conn)
 {
     if (!conn) return 0;
-    if (conn->nKind == NETKIND_PIPE) {
+    if (conn->pLink) {
+        conn->pLink->Close(conn->pLinkConn);
+    } else if (conn->nKind == NETKIND_PIPE) {
         if (conn->hPipe != INVALID_HANDLE_VALUE && conn->hPipe) CloseHandle(conn->hPipe);
     } else if (conn->sock != INVALID_SOCKET) {
         shutdown(conn->sock, SD_SEND);

@@ -83,28 +83,9 @@ short CVXCLIENT::Connect(const char* path)
     if (!path || !path[0]) return 1;
     NETCONNECTION* conn = nullptr;
     const short r = GXCore::Boundary([&] {
-        char server[NET_NAMELEN], share[NET_NAMELEN];
-        short e = NetSplitPath(path, server, share);
-        if (e) Fail(e, e);
-        std::memset(m_szServerDir, 0, sizeof m_szServerDir);
-        std::strncpy(m_szServerDir, share, sizeof m_szServerDir - 1);
-
-        NETADDRESS address;
-        char pipe[NET_NAMELEN + 32];
-        const void* target = &address;
-        if (m_nKind == NETKIND_TCP) {
-            e = NetGetServerAddress(server, kServiceType, &address);
-            if (e) Fail(e, e);
-        } else {
-            NetMakePipeName(server, kPipeName, pipe);
-            target = pipe;
-        }
         char user[34] = {};
-        e = NetGetUserName(path, user);
-        if (e) Fail(e, e);
-        e = NetNewConnection(&conn, m_nKind);
-        if (e) Fail(e, e);
-        e = NetOpenConnection(conn, target);
+        uint16_t station = 0;
+        short e = Reach(path, &conn, user, &station);
         if (e) Fail(e, e);
         m_conn = conn;
         ++g_openConnections;
@@ -121,7 +102,7 @@ short CVXCLIENT::Connect(const char* path)
         req.U32(WIRE_PROTOCOL_VERSION)
             .Bytes(userField, 34)
             .Bytes(applField, 34)
-            .U16(0)
+            .U16(station)
             .U32(GetApplCreator())
             .U16(static_cast<uint16_t>(g_openConnections));
         CREPLY reply;
@@ -139,6 +120,41 @@ short CVXCLIENT::Connect(const char* path)
         m_conn = nullptr;
     }
     return r;
+}
+
+short CVXCLIENT::Reach(const char* path, NETCONNECTION** conn, char* user, uint16_t*)
+{
+    char server[NET_NAMELEN], share[NET_NAMELEN];
+    short e = NetSplitPath(path, server, share);
+    if (e) return e;
+    std::memset(m_szServerDir, 0, sizeof m_szServerDir);
+    std::strncpy(m_szServerDir, share, sizeof m_szServerDir - 1);
+
+    NETADDRESS address;
+    char pipe[NET_NAMELEN + 32];
+    const void* target = &address;
+    if (m_nKind == NETKIND_TCP) {
+        e = NetGetServerAddress(server, kServiceType, &address);
+        if (e) return e;
+    } else {
+        NetMakePipeName(server, kPipeName, pipe);
+        target = pipe;
+    }
+    e = NetGetUserName(path, user);
+    if (e) return e;
+    e = NetNewConnection(conn, m_nKind);
+    if (e) return e;
+    return NetOpenConnection(*conn, target);
+}
+
+std::string CVXCLIENT::ServerPath(const char* path)
+{
+    if (path[0] == '\\' && path[1] == '\\') {
+        const char* slash = std::strchr(path + 2, '\\');
+        return slash ? slash + 1 : path;
+    }
+    const char* colon = std::strchr(path, ':');
+    return colon ? std::string(m_szServerDir) + (colon + 1) : std::string(path);
 }
 
 // ---- open -----------------------------------------------------------------------
@@ -255,14 +271,7 @@ short CVXCLIENT::Open(const char* path, short mode)
         std::memcpy(m_szPath, path, n);
 
         // The path as the server knows it.
-        std::string onServer;
-        if (path[0] == '\\' && path[1] == '\\') {
-            const char* slash = std::strchr(path + 2, '\\');
-            onServer = slash ? slash + 1 : path;
-        } else {
-            const char* colon = std::strchr(path, ':');
-            onServer = colon ? std::string(m_szServerDir) + (colon + 1) : std::string(path);
-        }
+        const std::string onServer = ServerPath(path);
         // Refused before anything is sent: the field holds 259 characters.
         if (onServer.size() >= size_t(VX_PATHLEN)) Fail(VXERR_BADFUNCTION, 0);
         char field[VX_PATHLEN] = {};

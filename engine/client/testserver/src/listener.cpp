@@ -41,30 +41,33 @@ bool StartThread(std::function<void()> work)
     return true;
 }
 
-bool CLISTENER::ListenTcp(uint16_t port)
+bool CLISTENER::ListenTcp(uint16_t port, bool spx)
 {
-    m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (m_socket == INVALID_SOCKET) return false;
+    SOCKET listening = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (listening == INVALID_SOCKET) return false;
     sockaddr_in a = {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(port);
-    if (bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_socket, 16) != 0) {
-        closesocket(m_socket);
-        m_socket = INVALID_SOCKET;
+    if (bind(listening, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listening, 16) != 0) {
+        closesocket(listening);
         return false;
     }
-    return StartThread([this] { AcceptTcp(); });
+    if (!spx) m_socket = listening;
+    return StartThread([this, listening, spx] { AcceptTcp(listening, spx); });
 }
 
-void CLISTENER::AcceptTcp()
+void CLISTENER::AcceptTcp(SOCKET listening, bool spx)
 {
     for (;;) {
-        SOCKET s = accept(m_socket, nullptr, nullptr);
+        SOCKET s = accept(listening, nullptr, nullptr);
         if (s == INVALID_SOCKET) return;
         int id = NextId();
         m_log.Line("accept " + std::to_string(id));
-        m_handler(std::unique_ptr<CWIRECONN>(new CSOCKETCONN(id, m_log, s)));
+        if (spx)
+            m_handler(std::unique_ptr<CWIRECONN>(new CSPXCONN(id, m_log, s)));
+        else
+            m_handler(std::unique_ptr<CWIRECONN>(new CSOCKETCONN(id, m_log, s)));
     }
 }
 

@@ -20,13 +20,14 @@ class CLISTENER {
 public:
     CLISTENER(CSERVERLOG& log, CONNHANDLER handler) : m_log(log), m_handler(std::move(handler)) {}
 
-    // Listens on 127.0.0.1:port; false when the port cannot be taken.
-    bool ListenTcp(uint16_t port);
+    // Listens on 127.0.0.1:port; false when the port cannot be taken. With
+    // `spx`, the connections carry SPX packets as frames (CSPXCONN).
+    bool ListenTcp(uint16_t port, bool spx = false);
     // Creates the pipe's first instance; at most `instances` at once (0: no limit).
     bool ListenPipe(const std::string& name, int instances);
 
 private:
-    void AcceptTcp();
+    void AcceptTcp(SOCKET listening, bool spx);
     void AcceptPipe();
     int NextId() { return ++m_ids; }
 

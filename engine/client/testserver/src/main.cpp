@@ -2,7 +2,7 @@
 // (never installed). See README.md beside this folder's CMakeLists.txt.
 //
 //   vxwireserver --script FILE | --serve [--root DIR]
-//                --log FILE --port N [--pipe NAME] [--pipe-instances N]
+//                --log FILE --port N [--pipe NAME] [--pipe-instances N] [--spx-port N]
 //                [--ready EVENT] [--stop EVENT] [--parent PID]
 //
 // It listens on 127.0.0.1:N and on the pipe, sets the ready event once both
@@ -32,6 +32,7 @@ struct ARGS {
     int port = -1;
     DWORD parent = 0;
     int instances = 0;
+    int spxPort = 0;
 };
 
 bool ParseArgs(int argc, char** argv, ARGS& a)
@@ -58,6 +59,8 @@ bool ParseArgs(int argc, char** argv, ARGS& a)
             a.root = v;
         else if (k == "--port")
             a.port = atoi(v.c_str());
+        else if (k == "--spx-port")
+            a.spxPort = atoi(v.c_str());
         else if (k == "--pipe-instances")
             a.instances = atoi(v.c_str());
         else if (k == "--parent")
@@ -85,7 +88,8 @@ int Run(int argc, char** argv)
     ARGS a;
     if (!ParseArgs(argc, argv, a)) {
         fprintf(stderr, "usage: vxwireserver --script FILE | --serve [--root DIR] --log FILE --port N "
-                        "[--pipe NAME] [--pipe-instances N] [--ready EVENT] [--stop EVENT] [--parent PID]\n");
+                        "[--pipe NAME] [--pipe-instances N] [--spx-port N] [--ready EVENT] [--stop EVENT] "
+                        "[--parent PID]\n");
         return 2;
     }
     WSADATA wsa;
@@ -115,6 +119,10 @@ int Run(int argc, char** argv)
     listener = new CLISTENER(log, handler); // lives as long as the process
     if (!listener->ListenTcp(uint16_t(a.port))) {
         fprintf(stderr, "vxwireserver: port %d is taken\n", a.port);
+        return 3;
+    }
+    if (a.spxPort > 0 && !listener->ListenTcp(uint16_t(a.spxPort), true)) {
+        fprintf(stderr, "vxwireserver: port %d is taken\n", a.spxPort);
         return 3;
     }
     if (!a.pipe.empty() && !listener->ListenPipe(a.pipe, a.instances)) {

@@ -159,6 +159,11 @@ void CSESSION::Open(const WIREFIELDS& f)
     const uint16_t mode = f.U16(1);
     const bool drive = path.size() >= 2 && path[1] == ':';
     const bool unc = path.rfind("\\\\", 0) == 0;
+    // A NetWare volume path (SPX door), "VOL:dir\base", lies in the folder
+    // VOL under the root.
+    const size_t volume = path.find(':');
+    if (!drive && !unc && volume != std::string::npos && !m_state.root.empty())
+        path = path.substr(0, volume) + "\\" + path.substr(volume + 1);
     if (!drive && !unc && !m_state.root.empty()) path = m_state.root + "\\" + path;
 
     std::lock_guard<std::mutex> hold(m_state.lock);

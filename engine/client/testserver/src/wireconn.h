@@ -78,6 +78,25 @@ private:
     SOCKET m_socket;
 };
 
+// A socket carrying SPX packets as frames (vxwiretest/spxframe.h): what is
+// read is the packets' data, what is written leaves in packets of the
+// client's size, all but the last of a write marked to continue.
+class CSPXCONN : public CSOCKETCONN {
+public:
+    CSPXCONN(int id, CSERVERLOG& log, SOCKET s) : CSOCKETCONN(id, log, s) {}
+
+protected:
+    int RawRead(uint8_t* p, int n) override;
+    bool RawWrite(const uint8_t* p, int n) override;
+    int RawWaiting(int ms) override;
+
+private:
+    bool ReadRaw(uint8_t* p, int n);
+
+    uint32_t m_packetSize = 4096;
+    uint32_t m_left = 0; // unread data of the current packet
+};
+
 class CPIPECONN : public CWIRECONN {
 public:
     // With `recycle`, a closed instance is disconnected and handed back to

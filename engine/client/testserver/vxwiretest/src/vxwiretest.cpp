@@ -199,6 +199,8 @@ bool CWIRESERVER::Launch(const std::string& mode, const SERVEROPTIONS& opts, con
     cmd += " --log " + Quote(m_dir + "\\log.txt") + " --port " + std::to_string(m_port);
     if (!m_pipe.empty()) cmd += " --pipe " + Quote(m_pipe);
     if (opts.pipeInstances > 0) cmd += " --pipe-instances " + std::to_string(opts.pipeInstances);
+    m_spxPort = opts.spx ? FreePort() : 0;
+    if (m_spxPort) cmd += " --spx-port " + std::to_string(m_spxPort);
     std::string ready = "VxWireReady" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run);
     std::string stop = "VxWireStop" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run);
     cmd += " --ready " + ready + " --stop " + stop + " --parent " + std::to_string(GetCurrentProcessId());

@@ -33,6 +33,17 @@ constexpr short NET_PEERCLOSED = 10057;
 // Server and share names of NetSplitPath: 255 characters and the zero.
 constexpr unsigned NET_NAMELEN = 256;
 
+// A transport of another deliverable (vodexspx) behind the operations
+// below: its own connection block and its own failure count, whose new
+// failures the operations add to the connection's.
+struct NETLINK {
+    short (*Send)(void* link, const void* data, unsigned count, short flush);
+    short (*Receive)(void* link, void* data, unsigned count);
+    int (*IsReplyReady)(void* link);
+    short (*Close)(void* link);
+    short (*Failures)(void* link);
+};
+
 struct NETCONNECTION {
     HANDLE hPipe;
     short nFail; // failed transfers; the client clears it after reporting
@@ -40,6 +51,8 @@ struct NETCONNECTION {
     short nKind;
     short nBuffered; // bytes waiting in the send buffer, 0 to 4095 between calls
     uint8_t buffer[NET_SENDBUFSIZE];
+    const NETLINK* pLink; // null for a pipe or a socket
+    void* pLinkConn;
 };
 
 // Where the engine server of a host listens.
@@ -60,6 +73,10 @@ short NetGetLocalHostName(char* buffer);
 short NetMakePipeName(const char* server, const char* name, char* out);
 
 short NetNewConnection(NETCONNECTION** conn, short kind);
+// A connection over another deliverable's transport, which its connection
+// block now belongs to (closed with it); -100 when memory is short, the
+// block then closed.
+short NetNewLinkedConnection(NETCONNECTION** conn, const NETLINK* link, void* linkConn);
 // Kind 1: the pipe name (a busy pipe is waited for); kind 3: a NETADDRESS.
 short NetOpenConnection(NETCONNECTION* conn, const void* target);
 short NetSend(NETCONNECTION* conn, const void* data, unsigned count, short flush);

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "vodex/client/netconn.h"
 #include "vodex/client/wire.h"
@@ -188,6 +189,17 @@ public:
     // back-end holds open in the process, this one included.
     static int OpenConnections();
 
+protected:
+    // The connect's way to the engine server: the server directory, the
+    // user name (34 bytes) and the station word of the connect request, and
+    // the connection made and opened (closed by the caller on a failure
+    // once made). 1 when this back-end does not serve the path.
+    virtual short Reach(const char* path, NETCONNECTION** conn, char* user, uint16_t* station);
+    // The base's path as its server knows it.
+    virtual std::string ServerPath(const char* path);
+
+    char m_szServerDir[VX_PATHLEN] = {};
+
 private:
     // Sends a request: the fixed part, then `len` bytes of variable part.
     void Send(CREQUEST& req, const void* var = nullptr, unsigned len = 0);
@@ -215,7 +227,6 @@ private:
 
     NETCONNECTION* m_conn = nullptr;
     char m_szUserName[34] = {};
-    char m_szServerDir[VX_PATHLEN] = {};
     int32_t m_bServerGone = 0;
     short m_nKind;
     PFNMANAGER m_manager;

@@ -71,6 +71,7 @@ struct SERVEROPTIONS {
     uint16_t port = 0;               // 0: a free port
     int pipeInstances = 0;           // 0: unlimited
     std::string root;                // serving: folder of paths without a drive
+    bool spx = false;                // also an SPX door (spxframe.h) on a free port
 };
 
 class CWIRESERVER {
@@ -85,6 +86,8 @@ public:
     bool StartServing(const SERVEROPTIONS& opts = {});
 
     uint16_t Port() const { return m_port; }
+    // The SPX door's port, 0 without one.
+    uint16_t SpxPort() const { return m_spxPort; }
     const std::string& PipeName() const { return m_pipe; }
 
     // What arrived so far.
@@ -106,6 +109,7 @@ private:
     HANDLE m_process = nullptr;
     HANDLE m_stop = nullptr;
     uint16_t m_port = 0;
+    uint16_t m_spxPort = 0;
     std::string m_pipe;
     std::string m_dir; // the run's files (script, log)
     DWORD m_exit = 0;
