@@ -5,21 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "vodex/intf/vodexintf.h"
+#include "sqlsets.h"
 #include "vodex/sql/sqldesc.h"
 
 using namespace VodexCore::VodexRel;
 
 namespace {
 
-constexpr short kSet = 3200;
-constexpr short kLongSet = 3201;
-constexpr long kVersion = 0x60000;
-
-HINSTANCE Self()
-{
-    return GetModuleHandleA(nullptr);
-}
+using namespace SqlSets;
 
 struct COLUMN {
     const char* name;
@@ -44,12 +37,7 @@ void ExpectColumns(const tagSQLTABLE& t, const std::vector<COLUMN>& want)
     }
 }
 
-// The description readers answer while the engine interface is started.
-class SqlDescSets : public testing::Test {
-protected:
-    static void SetUpTestSuite() { ASSERT_EQ(VX_Init(nullptr, 100, "Tests SQL", VX_INTF_VERSION), 0); }
-    static void TearDownTestSuite() { VX_End(); }
-};
+using SqlDescSets = Started;
 
 class SqlDesc : public SqlDescSets {
 protected:
@@ -145,6 +133,7 @@ TEST_F(SqlDesc, IndexPartsHeldByCompanionsForTextsAndValueColumnsOtherwise)
         {"ICL_RANG", 0, 0x1, {17}, {2}},
         {"ICL_PIECE", 0, 0x4, {6}, {6}},
         {"ICL_LETTRES", 0, 0, {16, 8}, {26, 15}},
+        {"ICL_SOLDE", 0, 0x2, {8, 17}, {15, 2}},
         {"ILI_CLIENT", 1, 0, {1, 2}, {0, 2}},
     };
     ASSERT_EQ(desc.Indexes().size(), want.size());
@@ -179,8 +168,9 @@ TEST_F(SqlDesc, LookupsByNameAndKey)
     EXPECT_TRUE(desc.IsUniqueKeyIndex(0));
     EXPECT_TRUE(desc.IsUniqueKeyIndex(2));
     EXPECT_FALSE(desc.IsUniqueKeyIndex(1));
-    EXPECT_FALSE(desc.IsUniqueKeyIndex(5));
+    EXPECT_TRUE(desc.IsUniqueKeyIndex(5));
     EXPECT_FALSE(desc.IsUniqueKeyIndex(6));
+    EXPECT_FALSE(desc.IsUniqueKeyIndex(7));
 }
 
 TEST_F(SqlDescSets, ANameTheServerWouldCutIsRefused)
