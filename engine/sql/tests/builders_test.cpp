@@ -134,6 +134,7 @@ TEST_F(Builders, PrimaryKeysAndIndexes)
         // A unique index whose first part descends.
         "CREATE UNIQUE INDEX ICL_SOLDE ON F_CLIENT (CL_Solde DESC, CL_Rang)",
         "CREATE INDEX ILI_CLIENT ON F_LIGNE (vxLI_Client, LI_Num)",
+        "CREATE INDEX ILI_TRIPLE ON F_LIGNE (LI_Num, LI_Qte, LI_Jour DESC)",
     };
     ASSERT_EQ(desc.Indexes().size(), std::size(want));
     for (short s = 0; s < short(std::size(want)); ++s)

@@ -135,6 +135,7 @@ TEST_F(SqlDesc, IndexPartsHeldByCompanionsForTextsAndValueColumnsOtherwise)
         {"ICL_LETTRES", 0, 0, {16, 8}, {26, 15}},
         {"ICL_SOLDE", 0, 0x2, {8, 17}, {15, 2}},
         {"ILI_CLIENT", 1, 0, {1, 2}, {0, 2}},
+        {"ILI_TRIPLE", 1, 0, {2, 3, 6}, {2, 5, 18}},
     };
     ASSERT_EQ(desc.Indexes().size(), want.size());
     for (size_t s = 0; s < want.size(); ++s) {
@@ -171,6 +172,7 @@ TEST_F(SqlDesc, LookupsByNameAndKey)
     EXPECT_TRUE(desc.IsUniqueKeyIndex(5));
     EXPECT_FALSE(desc.IsUniqueKeyIndex(6));
     EXPECT_FALSE(desc.IsUniqueKeyIndex(7));
+    EXPECT_FALSE(desc.IsUniqueKeyIndex(8));
 }
 
 TEST_F(SqlDescSets, ANameTheServerWouldCutIsRefused)
