@@ -1,0 +1,132 @@
+// Creation of the tables, keys and indexes of a base.
+#include "vodex/sql/sqlschema.h"
+
+#include <memory>
+#include <new>
+
+#include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlmapping.h"
+#include "vodex/sql/sqltext.h"
+
+namespace VodexCore::VodexRel {
+
+namespace {
+
+// A statement buffer of its own for each operation.
+struct STATEMENT {
+    STATEMENT() : text(new (std::nothrow) char[SQL_STATEMENT_SIZE])
+    {
+        ::FailNull(text.get());
+        text[0] = 0;
+    }
+    std::unique_ptr<char[]> text;
+};
+
+void Run(CADOCONNECTION& connection, const char* text, const SQLERRORSINK& sink)
+{
+    TranslateSqlError(connection, connection.Execute(text, ADO_KIND_TEXT), sink);
+}
+
+bool Count(CADOCONNECTION& connection, short number, const char* name, const SQLERRORSINK& sink)
+{
+    STATEMENT s;
+    FormatStatement(s.text.get(), number, name);
+    CADORECORDSET rows;
+    TranslateSqlError(connection, connection.Execute(s.text.get(), ADO_KIND_TEXT, &rows), sink);
+    if (rows.IsEOF()) return false;
+    int32_t count = 0;
+    rows.GetFields().GetItem(0).GetNumericLong(&count);
+    return count > 0;
+}
+
+struct KEYFUNCTION {
+    const char* name;
+    short text;
+};
+const KEYFUNCTION kKeyFunctions[] = {{"VX_FntStr", 3397}, {"VX_FntCptStr", 3398}, {"VX_FntNumStr", 3401}};
+
+} // namespace
+
+bool TableExists(CADOCONNECTION& connection, const char* table, const SQLERRORSINK& sink)
+{
+    return Count(connection, 3109, table, sink);
+}
+
+bool PrimaryKeyExists(CADOCONNECTION& connection, const char* table, const SQLERRORSINK& sink)
+{
+    return Count(connection, 3395, table, sink);
+}
+
+bool IndexExists(CADOCONNECTION& connection, const char* index, const SQLERRORSINK& sink)
+{
+    return Count(connection, 3396, index, sink);
+}
+
+bool FunctionExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
+{
+    return Count(connection, 3402, name, sink);
+}
+
+void InstallKeyFunctions(CADOCONNECTION& connection, const SQLERRORSINK& sink)
+{
+    for (const KEYFUNCTION& f : kKeyFunctions) {
+        if (FunctionExists(connection, f.name, sink)) continue;
+        STATEMENT s;
+        FormatStatement(s.text.get(), f.text);
+        Run(connection, s.text.get(), sink);
+    }
+}
+
+void CreateFileTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+{
+    for (short n = 0; n < short(desc.Files().size()); ++n) {
+        STATEMENT s;
+        SQLTEXT text(s.text.get());
+        FormatCreateFileTable(desc, n, text);
+        Run(connection, text.Text(), sink);
+    }
+}
+
+void CreateVracTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+{
+    for (short n = 0; n < short(desc.Vracs().size()); ++n) {
+        STATEMENT s;
+        SQLTEXT text(s.text.get());
+        FormatCreateVracTable(desc, n, text);
+        Run(connection, text.Text(), sink);
+    }
+}
+
+void CreatePrimaryKeys(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+{
+    for (const auto* tables : {&desc.Files(), &desc.Vracs()}) {
+        for (const tagSQLTABLE& t : *tables) {
+            if (PrimaryKeyExists(connection, t.szName, sink)) continue;
+            STATEMENT s;
+            FormatPrimaryKey(t.szName, s.text.get());
+            Run(connection, s.text.get(), sink);
+        }
+    }
+}
+
+void CreateIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+{
+    for (short i = 0; i < short(desc.Indexes().size()); ++i) {
+        if (IndexExists(connection, desc.Indexes()[size_t(i)].szName, sink)) continue;
+        STATEMENT s;
+        FormatCreateIndex(desc, i, s.text.get());
+        Run(connection, s.text.get(), sink);
+    }
+}
+
+void DropIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+{
+    for (short i = 0; i < short(desc.Indexes().size()); ++i) {
+        if (!IndexExists(connection, desc.Indexes()[size_t(i)].szName, sink)) continue;
+        STATEMENT s;
+        FormatDropIndex(desc, i, s.text.get());
+        Run(connection, s.text.get(), sink);
+    }
+}
+
+} // namespace VodexCore::VodexRel

@@ -1,0 +1,209 @@
+// The tables, keys and indexes of the test set created on the cluster, the
+// key companions' bytes, and the key conditions run there in the order the
+// indexes give.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gxcore/boundary.h"
+#include "pgtest.h"
+#include "sqlsets.h"
+#include "vodex/sql/sqlcond.h"
+#include "vodex/sql/sqlmapping.h"
+#include "vodex/sql/sqlschema.h"
+#include "vodex/sql/sqlwrite.h"
+
+using namespace sqltest;
+using namespace SqlSets;
+
+namespace {
+
+enum : short { ILI_CLIENT = 6 };
+
+class Schema : public PgTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(VX_Init(nullptr, 100, "Tests SQL", VX_INTF_VERSION), 0); }
+    static void TearDownTestSuite() { VX_End(); }
+
+    void SetUp() override
+    {
+        PgTest::SetUp();
+        ASSERT_EQ(desc.Build(Self(), kSet, kVersion), 0);
+    }
+
+    // Runs the schema operations in the order of a base's creation.
+    short CreateAll()
+    {
+        return GXCore::Boundary([&] {
+            InstallKeyFunctions(m_conn, sink);
+            CreateFileTables(m_conn, desc, sink);
+            CreateVracTables(m_conn, desc, sink);
+            CreatePrimaryKeys(m_conn, desc, sink);
+            CreateIndexes(m_conn, desc, sink);
+        });
+    }
+
+    int32_t InsertLigne(const char* client, int32_t num)
+    {
+        std::vector<char> buffer(SQL_STATEMENT_SIZE);
+        SQLTEXT text(buffer.data());
+        FormatInsert(desc.Files()[1], false, false, text);
+        CADOCOMMAND cmd;
+        cmd.Create();
+        cmd.SetActiveConnection(m_conn);
+        cmd.SetText(text.Text());
+        cmd.SetKind(ADO_KIND_TEXT);
+        CADOPARAMETER p[7];
+        GXTIME t{};
+        cmd.CreateTextParameter(client, p[0], nullptr);
+        cmd.CreateLongParameter(num, p[1], nullptr);
+        cmd.CreateDoubleParameter(1.25, p[2], nullptr);
+        cmd.CreateShortParameter(3, p[3], nullptr);
+        cmd.CreateTripleParameter(&t, p[4], nullptr);
+        cmd.CreateLongDateParameter(0x07E80131, p[5], nullptr);
+        cmd.CreateTextParameter("TEST", p[6], nullptr);
+        for (CADOPARAMETER& q : p) cmd.GetParameters().Append(q);
+        CADORECORDSET rows;
+        EXPECT_EQ(cmd.Execute(ADO_KIND_TEXT, &rows), 0);
+        if (rows.IsEOF()) return -1;
+        int32_t mark = 0;
+        rows.GetFields().GetItemByName("vxMarq").GetLong(&mark);
+        return mark;
+    }
+
+    // The marks a query gives, in its order.
+    std::vector<int32_t> Marks(const std::string& sql)
+    {
+        CADORECORDSET rows;
+        EXPECT_EQ(m_conn.Execute(sql.c_str(), ADO_KIND_TEXT, &rows), 0) << sql;
+        std::vector<int32_t> marks;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            int32_t mark = 0;
+            rows.GetFields().GetItemByName("vxMarq").GetLong(&mark);
+            marks.push_back(mark);
+        }
+        return marks;
+    }
+
+    SQLDESCRIPTION desc;
+    std::vector<std::string> shown;
+    SQLERRORSINK sink = [this](const char* text) { shown.push_back(text); };
+};
+
+} // namespace
+
+TEST_F(Schema, EveryObjectCreatedOnceARunAgainCreatesNothing)
+{
+    ASSERT_EQ(CreateAll(), 0) << (shown.empty() ? "" : shown[0]);
+    for (const char* table : {"F_CLIENT", "F_LIGNE", "P_SOCIETE", "P_TAUX"}) {
+        EXPECT_TRUE(TableExists(m_conn, table, sink)) << table;
+        EXPECT_TRUE(PrimaryKeyExists(m_conn, table, sink)) << table;
+    }
+    for (const tagSQLINDEX& x : desc.Indexes()) EXPECT_TRUE(IndexExists(m_conn, x.szName, sink)) << x.szName;
+    const std::string objects =
+        "SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON "
+        "n.oid = c.relnamespace WHERE n.nspname = current_schema()";
+    const std::string before = Scalar(objects.c_str());
+    EXPECT_EQ(GXCore::Boundary([&] {
+                  InstallKeyFunctions(m_conn, sink);
+                  CreatePrimaryKeys(m_conn, desc, sink);
+                  CreateIndexes(m_conn, desc, sink);
+              }),
+              0);
+    EXPECT_EQ(Scalar(objects.c_str()), before);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_proc WHERE proname LIKE 'vx_fnt%'"), "3");
+
+    // A table created twice is refused by the server, translated.
+    EXPECT_EQ(GXCore::Boundary([&] { CreateFileTables(m_conn, desc, sink); }), -2713);
+    EXPECT_FALSE(shown.empty());
+
+    EXPECT_EQ(GXCore::Boundary([&] { DropIndexes(m_conn, desc, sink); }), 0);
+    for (const tagSQLINDEX& x : desc.Indexes()) EXPECT_FALSE(IndexExists(m_conn, x.szName, sink)) << x.szName;
+}
+
+TEST_F(Schema, KeyCompanionsHoldTheKeyBytes)
+{
+    ASSERT_EQ(CreateAll(), 0);
+    const struct {
+        const char* sql;
+        const char* hex;
+    } cases[] = {
+        {"SELECT encode(VX_FntNumStr('abc', 8), 'hex')", "20202020616263"},
+        {"SELECT encode(VX_FntNumStr('12  ', 9), 'hex')", "20202020202031322020"},
+        {"SELECT encode(VX_FntStr(NULL), 'hex')", ""},
+        {"SELECT encode(VX_FntStr('\xE9\x80'), 'hex')", "e980"},
+        {"SELECT encode(VX_FntCptStr('401'), 'hex')", "3430317a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Scalar(c.sql), c.hex) << c.sql;
+}
+
+TEST_F(Schema, InsertsReturnTheirMarkAndKeyConditionsFollowTheIndexOrder)
+{
+    ASSERT_EQ(CreateAll(), 0) << (shown.empty() ? "" : shown[0]);
+    // Accented, euro and case-differing texts order byte by byte.
+    const std::vector<std::pair<std::string, int32_t>> rows = {{"\xC9T\xC9", 1}, {"ETE", 2}, {"\x80uro", 1},
+                                                               {"abc", 5},       {"", 4},    {"ETE", 1},
+                                                               {"Etf", 0},       {"ETE", 2}};
+    std::vector<int32_t> marks;
+    for (const auto& r : rows) marks.push_back(InsertLigne(r.first.c_str(), r.second));
+    for (size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(marks[i], int32_t(i + 1));
+
+    // The index order: client bytes, number, then the mark.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const std::string& x = rows[a].first;
+        const std::string& y = rows[b].first;
+        const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+        if (c != 0) return c < 0;
+        if (x.size() != y.size()) return x.size() < y.size();
+        return rows[a].second < rows[b].second;
+    });
+    std::vector<int32_t> want;
+    for (size_t i : order) want.push_back(int32_t(i + 1));
+    EXPECT_EQ(Marks("SELECT vxMarq FROM F_LIGNE ORDER BY vxLI_Client, LI_Num, vxMarq"), want);
+
+    // Every search kind from a key: the rows on its side of the key, in
+    // the order of the search's direction.
+    unsigned char key[40] = {};
+    std::strcpy(reinterpret_cast<char*>(key), "ETE");
+    int32_t two = 2;
+    std::memcpy(key + 17, &two, sizeof two);
+    const struct {
+        short kind;
+        bool forward;
+    } kinds[] = {{12, true}, {10, true}, {11, false}, {9, false}, {17, true}};
+    // Sorted: "" 4, "ETE" 1, "ETE" 2 (mark 2), "ETE" 2 (mark 8), "Etf" 0, "abc" 5, "\x80uro", "\xC9T\xC9".
+    const std::vector<std::vector<int32_t>> expected = {
+        {2, 8, 7, 4, 3, 1}, // >= ("ETE", 2)
+        {7, 4, 3, 1},       // >
+        {8, 2, 6, 5},       // <=, backward
+        {6, 5},             // <, backward
+        {2, 8},             // =
+    };
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        std::vector<char> buffer(SQL_STATEMENT_SIZE);
+        SQLTEXT text(buffer.data());
+        text.Append("SELECT vxMarq FROM F_LIGNE");
+        ASSERT_EQ(GXCore::Boundary([&] { AppendKeyWhere(desc, ILI_CLIENT, kinds[k].kind, key, text); }), 0);
+        text.Append(kinds[k].forward ? " ORDER BY vxLI_Client, LI_Num, vxMarq"
+                                     : " ORDER BY vxLI_Client DESC, LI_Num DESC, vxMarq DESC");
+        EXPECT_EQ(Marks(text.Text()), expected[k]) << text.Text();
+    }
+
+    // Next and previous from the row ("ETE", 2, mark 2): the tie-break
+    // by mark.
+    const std::string client = SqlBytesLiteral("ETE", 3);
+    std::vector<char> buffer(SQL_STATEMENT_SIZE);
+    SQLTEXT next(buffer.data());
+    next.Append("SELECT vxMarq FROM F_LIGNE");
+    ASSERT_EQ(GXCore::Boundary([&] { AppendRowWhere(desc, ILI_CLIENT, 8, {client, "2"}, "2", next); }), 0);
+    next.Append(" ORDER BY vxLI_Client, LI_Num, vxMarq");
+    EXPECT_EQ(Marks(next.Text()), (std::vector<int32_t>{8, 7, 4, 3, 1}));
+    SQLTEXT prev(buffer.data());
+    prev.Append("SELECT vxMarq FROM F_LIGNE");
+    ASSERT_EQ(GXCore::Boundary([&] { AppendRowWhere(desc, ILI_CLIENT, 7, {client, "2"}, "2", prev); }), 0);
+    prev.Append(" ORDER BY vxLI_Client DESC, LI_Num DESC, vxMarq DESC");
+    EXPECT_EQ(Marks(prev.Text()), (std::vector<int32_t>{6, 5}));
+}
