@@ -11,6 +11,7 @@
 #include "sqlsets.h"
 #include "vodex/sql/sqlcond.h"
 #include "vodex/sql/sqlmapping.h"
+#include "vodex/sql/sqlnav.h"
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlwrite.h"
 
@@ -206,4 +207,45 @@ TEST_F(Schema, InsertsReturnTheirMarkAndKeyConditionsFollowTheIndexOrder)
     ASSERT_EQ(GXCore::Boundary([&] { AppendRowWhere(desc, ILI_CLIENT, 7, {client, "2"}, "2", prev); }), 0);
     prev.Append(" ORDER BY vxLI_Client DESC, LI_Num DESC, vxMarq DESC");
     EXPECT_EQ(Marks(prev.Text()), (std::vector<int32_t>{6, 5}));
+}
+
+TEST_F(Schema, NavigationFunctionsWalkTheIndexOrder)
+{
+    ASSERT_EQ(CreateAll(), 0);
+    ASSERT_EQ(GXCore::Boundary([&] { CreateNavigationProcedures(m_conn, desc, sink); }), 0)
+        << (shown.empty() ? "" : shown[0]);
+    // Sorted: "" 4 (5), "ETE" 1 (6), "ETE" 2 (2, 8), "Etf" 0 (7), "abc" 5 (4), euro (3), accented (1).
+    const std::vector<std::pair<std::string, int32_t>> rows = {{"\xC9T\xC9", 1}, {"ETE", 2}, {"\x80uro", 1},
+                                                               {"abc", 5},       {"", 4},    {"ETE", 1},
+                                                               {"Etf", 0},       {"ETE", 2}};
+    for (const auto& r : rows) InsertLigne(r.first.c_str(), r.second);
+    const struct {
+        const char* call;
+        std::vector<int32_t> marks;
+    } cases[] = {
+        // Equal keys in rising marks forward, falling backward.
+        {"VX_NextILI_CLIENT(2)", {8}},
+        {"VX_PrevILI_CLIENT(8)", {2}},
+        {"VX_NextILI_CLIENT(6)", {2, 8}},
+        {"VX_PrevILI_CLIENT(2)", {6}},
+        {"VX_NextILI_CLIENT(8)", {7, 4, 3, 1}},
+        {"VX_PrevILI_CLIENT(5)", {}},
+        {"VX_NextILI_CLIENT(99)", {}},
+        {"VX_EqGreaterILI_CLIENT('\\x455445'::bytea, 2)", {2}},
+        {"VX_GreaterILI_CLIENT('\\x455445'::bytea, 2)", {7}},
+        {"VX_EqLesserILI_CLIENT('\\x455445'::bytea, 2)", {8}},
+        {"VX_LesserILI_CLIENT('\\x455445'::bytea, 1)", {5}},
+        {"VX_EqualILI_CLIENT('\\x455445'::bytea, 1)", {6}},
+        {"VX_EqualILI_CLIENT('\\x455445'::bytea, 3)", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Marks(std::string("SELECT * FROM ") + c.call), c.marks) << c.call;
+    // A deleted mark gives no row.
+    Exec("DELETE FROM F_LIGNE WHERE vxMarq = 6");
+    EXPECT_EQ(Marks("SELECT * FROM VX_NextILI_CLIENT(6)"), std::vector<int32_t>{});
+
+    ASSERT_EQ(GXCore::Boundary([&] { DropNavigationProcedures(m_conn, desc, sink); }), 0);
+    EXPECT_EQ(
+        Scalar("SELECT count(*) FROM pg_catalog.pg_proc WHERE proname LIKE 'vx\\_%' AND proname NOT LIKE "
+               "'vx\\_fnt%'"),
+        "0");
 }
