@@ -249,3 +249,31 @@ TEST_F(Schema, NavigationFunctionsWalkTheIndexOrder)
                "'vx\\_fnt%'"),
         "0");
 }
+
+TEST_F(Schema, TheCommercialBaseCreatedWhole)
+{
+    SQLDESCRIPTION cial;
+    ASSERT_EQ(cial.Build(Self(), 2000, 0x60000), 0);
+    ASSERT_GT(cial.Files().size(), 50u);
+    short rc = GXCore::Boundary([&] {
+        InstallKeyFunctions(m_conn, sink);
+        CreateFileTables(m_conn, cial, sink);
+        CreateVracTables(m_conn, cial, sink);
+        CreatePrimaryKeys(m_conn, cial, sink);
+        CreateIndexes(m_conn, cial, sink);
+        CreateNavigationProcedures(m_conn, cial, sink);
+    });
+    ASSERT_EQ(rc, 0) << (shown.empty() ? "" : shown[0]);
+    for (const auto* tables : {&cial.Files(), &cial.Vracs()})
+        for (const tagSQLTABLE& t : *tables)
+            EXPECT_TRUE(PrimaryKeyExists(m_conn, t.szName, sink)) << t.szName;
+    for (const tagSQLINDEX& x : cial.Indexes()) EXPECT_TRUE(IndexExists(m_conn, x.szName, sink)) << x.szName;
+    EXPECT_EQ(
+        Scalar("SELECT count(*) FROM pg_catalog.pg_proc WHERE proname LIKE 'vx\\_%' AND proname NOT LIKE "
+               "'vx\\_fnt%'"),
+        std::to_string(7 * cial.Indexes().size()));
+    // A second run of the index creation creates nothing.
+    const std::string before = Scalar("SELECT count(*) FROM pg_catalog.pg_class");
+    EXPECT_EQ(GXCore::Boundary([&] { CreateIndexes(m_conn, cial, sink); }), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_class"), before);
+}
