@@ -21,8 +21,9 @@ const char* const kSystemColumns[] = {"vxMarq",         "vxProt",        "vxIndi
 // Names the server objects of a table and an index add to their own (the
 // longest of each: the primary key, the engine triggers; the navigation
 // procedures).
-constexpr int kTablePrefixMax = 10; // "PK_VXMARQ_"
-constexpr int kIndexPrefixMax = 12; // "VX_EqGreater"
+constexpr int kTablePrefixMax = 10;   // "PK_VXMARQ_"
+constexpr int kIndexPrefixMax = 12;   // "VX_EqGreater"
+constexpr int kKeyVariablePrefix = 2; // "v_"
 
 // Raises a reader's failure; its answer 1 (the item does not exist) is a
 // missing resource here.
@@ -303,8 +304,15 @@ void SQLDESCRIPTION::CheckNames() const
                 if (TooLong(c.szName, 0)) GXCore::ThrowFail(VXERR_BADVERSION);
         }
     }
-    for (const tagSQLINDEX& x : m_indexes)
+    for (const tagSQLINDEX& x : m_indexes) {
         if (TooLong(x.szName, kIndexPrefixMax)) GXCore::ThrowFail(VXERR_BADVERSION);
+        // The navigation functions name their key variables after the
+        // parts' columns.
+        for (int j = 0; j <= x.nLastSeg; ++j)
+            if (TooLong(m_files[size_t(x.nFile)].columns[size_t(x.seg[j].nColumn)].szName,
+                        kKeyVariablePrefix))
+                GXCore::ThrowFail(VXERR_BADVERSION);
+    }
 }
 
 void SQLDESCRIPTION::Clear()
