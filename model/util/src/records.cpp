@@ -18,6 +18,14 @@ void PutText(void* image, size_t at, size_t width, const char* text)
 
 } // namespace
 
+short ReadRecordByKey(short base, short index, void* image, size_t size)
+{
+    const short status = VX_Acces(base, VXACC_EQGREATER, index, image);
+    FailCbErr(status);
+    if (status != 0) std::memset(image, 0, size);
+    return status;
+}
+
 short ReadArticleByRef(short base, void* image, const char* reference)
 {
     using A = CIAL::CFARTICLE;
@@ -26,11 +34,7 @@ short ReadArticleByRef(short base, void* image, const char* reference)
         return 1;
     }
     PutText(image, A::Off::AR_Ref, A::Len::AR_Ref, reference);
-    const short status = VX_Acces(base, VXACC_EQGREATER, CIAL::CIAR_REF::INDEX_NUMBER, image);
-    FailCbErr(status);
-    if (status == 0) return 0;
-    std::memset(image, 0, A::IMAGE_SIZE);
-    return status;
+    return ReadRecordByKey(base, CIAL::CIAR_REF::INDEX_NUMBER, image, A::IMAGE_SIZE);
 }
 
 short ReadComptetByNum(short base, void* image, const char* number, short type)
@@ -46,10 +50,7 @@ short ReadComptetByNum(short base, void* image, const char* number, short type)
     };
     putKey();
     const short index = type == -1 ? CPTA::CICT_NUM::INDEX_NUMBER : CPTA::CICT_TYPE::INDEX_NUMBER;
-    const short status = VX_Acces(base, VXACC_EQGREATER, index, image);
-    FailCbErr(status);
-    if (status == 0) return 0;
-    std::memset(image, 0, T::IMAGE_SIZE);
-    putKey();
+    const short status = ReadRecordByKey(base, index, image, T::IMAGE_SIZE);
+    if (status != 0) putKey();
     return status;
 }

@@ -13,6 +13,7 @@
 #include "cial/f_nomenclat.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
+#include "gxtk/text/realnum.h"
 #include "storeengine.h"
 #include "tradeitems/articlestore.h"
 
@@ -175,4 +176,25 @@ int FindCompositeUsingItem(const char* reference, int exceptType4, char* composi
             }
         });
     return found;
+}
+
+void FollowEnumRefPurchasePrice(const void* article, double former, short mode)
+{
+    using A = CIAL::CFARTICLE;
+    using E = CIAL::CFARTENUMREF;
+    const unsigned char* item = static_cast<const unsigned char*>(article);
+    const double price = Get<double>(item, mode == 0 ? A::Off::AR_PrixAch : A::Off::AR_PrixAchNouv);
+    const size_t field = mode == 0 ? E::Off::AE_PrixAch : E::Off::AE_PrixAchNouv;
+    char reference[A::Len::AR_Ref] = {};
+    std::memcpy(reference, item + A::Off::AR_Ref, A::Len::AR_Ref - 1);
+    unsigned char row[E::IMAGE_SIZE] = {};
+    PutText(row, E::Off::AR_Ref, E::Len::AR_Ref, reference);
+    WalkIndex(
+        35, E::FILE_NUMBER, row,
+        [&] { return std::strncmp(reinterpret_cast<char*>(row), reference, E::Len::AR_Ref) == 0; },
+        [&] {
+            if (RealCompare(Get<double>(row, field), former) != 0) return;
+            Put<double>(row, field, price);
+            Check(ModifyArtEnumRef(row));
+        });
 }

@@ -151,3 +151,26 @@ TEST_F(Ranges, CompositesUsingAnItemByTheirType)
         EXPECT_STREQ(found, c.found ? composite.c_str() : "") << c.type;
     }
 }
+
+TEST_F(Ranges, EnumeratedReferencesAtTheFormerPriceFollowIt)
+{
+    using E = CIAL::CFARTENUMREF;
+    for (double price : {10.0, 11.0, 10.0}) InsertEnumRefFor("ART1", 0, 0, price, price);
+    CIAL::CFARTICLE item(&db);
+    item.SetAR_Ref("ART1");
+    item.SetAR_PrixAch(12);
+    item.SetAR_PrixAchNouv(13);
+    FollowEnumRefPurchasePrice(item.GetImage(), 10, 0);
+    double sum = 0, newSum = 0;
+    for (const auto& r : Rows<E>(35, "ART1")) {
+        sum += Real(r, E::Off::AE_PrixAch);
+        newSum += Real(r, E::Off::AE_PrixAchNouv);
+    }
+    EXPECT_EQ(sum, 12 + 11 + 12);
+    EXPECT_EQ(newSum, 10 + 11 + 10) << "mode 0 leaves the new-tariff prices";
+    FollowEnumRefPurchasePrice(item.GetImage(), 11, 1);
+    newSum = 0;
+    for (const auto& r : Rows<E>(35, "ART1")) newSum += Real(r, E::Off::AE_PrixAchNouv);
+    EXPECT_EQ(newSum, 10 + 13 + 10);
+    ExpectLocksReleased("enumerated references");
+}

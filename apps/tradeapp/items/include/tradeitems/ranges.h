@@ -19,3 +19,10 @@ short CreateArticleConditions(const char* reference, short packaging);
 // bill-of-materials line has the item as component and its composite is of
 // type 2 or 3, or of type 4 when `exceptType4` is 0; else 0.
 int FindCompositeUsingItem(const char* reference, int exceptType4, char* composite);
+
+// The enumerated references that kept the item's former purchase price
+// follow its new one: mode 0 the purchase price (AR_PrixAch, AE_PrixAch),
+// any other mode the new-tariff purchase price (AR_PrixAchNouv,
+// AE_PrixAchNouv). A reference with a price of its own keeps it. Raises the
+// first failure.
+void FollowEnumRefPurchasePrice(const void* article, double former, short mode);

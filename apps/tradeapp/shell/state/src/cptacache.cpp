@@ -20,6 +20,7 @@
 #include "gxcore/errcodes.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/text/numformat.h"
+#include "tradestate/session.h"
 #include "vodex/intf/objdatabase.h"
 #include "vodex/intf/objfile.h"
 
@@ -191,5 +192,6 @@ void CacheCurrencyFormats() noexcept
         std::memcpy(CurrencyPictures[i], entry + CPTA::CPDEVISE::Off::D_Format, CPTA_PICTURE_SIZE);
         CurrencyPictures[i][CPTA_PICTURE_SIZE] = 0;
         CurrencyDecimals[i] = short(PictureGetDecimals(CurrencyPictures[i]));
+        SetStdPicture(short(11 + i), CurrencyPictures[i]);
     }
 }

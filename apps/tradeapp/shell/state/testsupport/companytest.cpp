@@ -1,6 +1,7 @@
 #include "companytest.h"
 
 #include "gxtk/base/ressearch.h"
+#include "gxtk/text/numformat.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
@@ -48,6 +49,7 @@ void COMPANYTEST::SetUp()
     ASSERT_EQ(ResModuleListInit(), 0);
     ASSERT_EQ(ResModuleAdd(GetModuleHandleA(nullptr)), 0);
     ASSERT_EQ(ResModuleAdd(vxmodeltest::ResourceModule()), 0);
+    ASSERT_EQ(LocaleInitPictures(), 0);
     vxmodeltest::RAISED r = vxmodeltest::RaisedBy([&] {
         CreateAndOpen(Cial(), vxmodeltest::WorkPath(folder_, prefix_ + "_cial.vdx"), CIALSET, CIALTYPE);
         CreateAndOpen(Cpta(), vxmodeltest::WorkPath(folder_, prefix_ + "_cpta.vdx"), CPTASET, CPTATYPE);
@@ -69,6 +71,7 @@ void COMPANYTEST::LoadCaches()
     });
     ASSERT_EQ(r, vxmodeltest::RAISED());
     TakeOverCommercialPictures();
+    ApplyDisplayCurrencyFormat();
 }
 
 void COMPANYTEST::TearDown()

@@ -9,8 +9,9 @@
 //     at most 5) whose start and end dates are both set.
 //  3. CptaCurrentExercise is 0 to 4 and always below 5, also when no fiscal
 //     year is defined.
-//  4. CurrencyPictures[i] and CurrencyDecimals[i] follow DeviseTable entry i
-//     (currency number i + 1) whenever the cache is loaded.
+//  4. CurrencyPictures[i], CurrencyDecimals[i] and format index 11 + i of
+//     the number format table follow DeviseTable entry i (currency number
+//     i + 1) whenever the cache is loaded.
 #pragma once
 
 #include <cstddef>
