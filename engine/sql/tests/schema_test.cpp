@@ -2,6 +2,7 @@
 // key companions' bytes, and the key conditions run there in the order the
 // indexes give.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "vodex/sql/sqlcond.h"
 #include "vodex/sql/sqlmapping.h"
 #include "vodex/sql/sqlnav.h"
+#include "vodex/sql/sqlparams.h"
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlwrite.h"
 
@@ -276,4 +278,76 @@ TEST_F(Schema, TheCommercialBaseCreatedWhole)
     const std::string before = Scalar("SELECT count(*) FROM pg_catalog.pg_class");
     EXPECT_EQ(GXCore::Boundary([&] { CreateIndexes(m_conn, cial, sink); }), 0);
     EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_class"), before);
+}
+
+TEST_F(Schema, RecordsBoundByColumnsFoundByTheirKeyParts)
+{
+    ASSERT_EQ(CreateAll(), 0);
+    ASSERT_EQ(GXCore::Boundary([&] { CreateNavigationProcedures(m_conn, desc, sink); }), 0);
+    const tagSQLTABLE& t = desc.Files()[0];
+    const char* const accounts[] = {"411\xE9", "401", "4010", "401\x80"};
+    for (int i = 0; i < 4; ++i) {
+        unsigned char record[498] = {};
+        std::snprintf(reinterpret_cast<char*>(record), 17, "C%d", i);
+        std::strcpy(reinterpret_cast<char*>(record) + 53, accounts[i]);
+        std::strcpy(reinterpret_cast<char*>(record) + 67, "12");
+        int32_t rang = 10 + i, famille = i == 2 ? 7 : 0;
+        std::memcpy(record + 190, &rang, 4);
+        std::memcpy(record + 194, &famille, 4);
+        std::vector<char> buffer(SQL_STATEMENT_SIZE);
+        SQLTEXT text(buffer.data());
+        CADOCOMMAND cmd;
+        cmd.Create();
+        cmd.SetActiveConnection(m_conn);
+        ASSERT_EQ(GXCore::Boundary([&] {
+                      FormatInsert(t, false, true, text);
+                      BindRecordColumns(t, nullptr, record, cmd);
+                      BindCreator(0x54455354, cmd);
+                  }),
+                  0);
+        cmd.SetText(text.Text());
+        cmd.SetKind(ADO_KIND_TEXT);
+        CADORECORDSET rows;
+        ASSERT_EQ(cmd.Execute(ADO_KIND_TEXT, &rows), 0) << text.Text();
+        int32_t mark = 0;
+        rows.GetFields().GetItemByName("vxMarq").GetLong(&mark);
+        EXPECT_EQ(mark, i + 1);
+    }
+    // A link holding 0 is stored NULL; the creator as bound.
+    EXPECT_EQ(Scalar("SELECT count(*) FROM F_CLIENT WHERE vxCL_Famille IS NULL"), "3");
+    EXPECT_EQ(Scalar("SELECT vxCL_Famille FROM F_CLIENT WHERE vxMarq = 3"), "7");
+    EXPECT_EQ(Scalar("SELECT min(vxCreateur) FROM F_CLIENT"), "TEST");
+    EXPECT_EQ(Scalar("SELECT encode(vxCL_Piece, 'hex') FROM F_CLIENT WHERE vxMarq = 1"), "2020202020203132");
+
+    // Account keys searched with their parameters. The "z" after each text
+    // puts "4010" before "401", and "401" before "401" and the euro (0x80).
+    const struct {
+        const char* account;
+        short kind;
+        int32_t mark;
+    } cases[] = {{"401", SQLNAV_EQGREATER, 2},
+                 {"401", SQLNAV_GREATER, 4},
+                 {"4010", SQLNAV_GREATER, 2},
+                 {"411", SQLNAV_EQLESSER, 4},
+                 {"5", SQLNAV_LESSER, 1}};
+    for (const auto& c : cases) {
+        unsigned char key[498] = {};
+        std::strcpy(reinterpret_cast<char*>(key) + 53, c.account);
+        unsigned short date = 0;
+        std::memcpy(key + 76, &date, 2);
+        CADOCOMMAND cmd;
+        cmd.Create();
+        cmd.SetActiveConnection(m_conn);
+        const std::string call =
+            "SELECT * FROM " + NavigationFunctionName(desc, 1, SQLNAVKIND(c.kind)) + "(?, ?)";
+        cmd.SetText(call.c_str());
+        cmd.SetKind(ADO_KIND_TEXT);
+        ASSERT_EQ(GXCore::Boundary([&] { BindKeyParts(desc, 1, key, cmd); }), 0);
+        CADORECORDSET rows;
+        ASSERT_EQ(cmd.Execute(ADO_KIND_TEXT, &rows), 0) << call;
+        ASSERT_FALSE(rows.IsEOF()) << call << " " << c.account;
+        int32_t mark = 0;
+        rows.GetFields().GetItemByName("vxMarq").GetLong(&mark);
+        EXPECT_EQ(mark, c.mark) << call << " " << c.account;
+    }
 }
