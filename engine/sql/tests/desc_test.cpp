@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "sqlsets.h"
+#include "vodex/intf/vxq.h"
 #include "vodex/sql/sqldesc.h"
 
 using namespace VodexCore::VodexRel;
@@ -228,4 +229,30 @@ TEST(SqlDescNames, SystemColumnsTextTypesAndDateKeys)
                  {3, 3, true},  {14, 8, true}, {8, 6, true},    {2, 20, true}};
     for (const CASE& c : cases)
         EXPECT_EQ(IsDateKeyCompatible(c.type, c.part), c.ok) << c.type << "/" << c.part;
+}
+
+TEST_F(SqlDescSets, TheSetsServerTextsReadThroughTheReaders)
+{
+    HINSTANCE m = Self();
+    short count = 0;
+    ASSERT_EQ(VXQ_ResGetSqlNbMsg(m, kSet, &count), 0);
+    ASSERT_EQ(count, 2);
+    long number = 0;
+    char text[VodexCore::VXQ_SQLTEXTLEN] = {};
+    ASSERT_EQ(VXQ_ResGetSqlMsg(m, kSet, 0, &number, text), 0);
+    EXPECT_EQ(number, 2026);
+    EXPECT_STREQ(text, "Le client est utilis\xE9 !");
+    ASSERT_EQ(VXQ_ResGetSqlTrigInsert(m, kSet, 1, text), 0);
+    EXPECT_STREQ(text, "IF NEW.LI_Num < 0 THEN\n  RAISE EXCEPTION USING ERRCODE = 'V2027';\nEND IF;");
+    short file = -1;
+    char name[VodexCore::VXQ_NAMELEN] = {};
+    ASSERT_EQ(VXQ_ResGetSqlContrainteUnique(m, kSet, 0, &file, name, text), 0);
+    EXPECT_EQ(file, 0);
+    EXPECT_STREQ(name, "CL_Intitule");
+    EXPECT_STREQ(text, "UNIQUE(CL_Intitule)");
+    long base = 0, value = 0;
+    ASSERT_EQ(VXQ_ResGetSqlContrainteForeign(m, kSet, 0, &file, &base, &value, name, text), 0);
+    EXPECT_EQ(base, 0x43505441); // "CPTA"
+    EXPECT_EQ(value, 0xC0000);
+    EXPECT_STREQ(name, "CL_Compte");
 }
