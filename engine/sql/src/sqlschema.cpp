@@ -43,7 +43,7 @@ struct KEYFUNCTION {
     const char* name;
     short text;
 };
-const KEYFUNCTION kKeyFunctions[] = {{"VX_FntStr", 3397}, {"VX_FntCptStr", 3398}, {"VX_FntNumStr", 3401}};
+const KEYFUNCTION kKeyFunctions[] = {{"VX_FntStr", 3010}, {"VX_FntCptStr", 3011}, {"VX_FntNumStr", 3012}};
 
 } // namespace
 
@@ -54,17 +54,17 @@ bool TableExists(CADOCONNECTION& connection, const char* table, const SQLERRORSI
 
 bool PrimaryKeyExists(CADOCONNECTION& connection, const char* table, const SQLERRORSINK& sink)
 {
-    return Count(connection, 3395, table, sink);
+    return Count(connection, 3399, table, sink);
 }
 
 bool IndexExists(CADOCONNECTION& connection, const char* index, const SQLERRORSINK& sink)
 {
-    return Count(connection, 3396, index, sink);
+    return Count(connection, 3323, index, sink);
 }
 
 bool FunctionExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
 {
-    return Count(connection, 3402, name, sink);
+    return Count(connection, 3336, name, sink);
 }
 
 void InstallKeyFunctions(CADOCONNECTION& connection, const SQLERRORSINK& sink)
