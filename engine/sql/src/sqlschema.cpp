@@ -3,6 +3,9 @@
 
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlmapping.h"
@@ -65,6 +68,71 @@ bool IndexExists(CADOCONNECTION& connection, const char* index, const SQLERRORSI
 bool FunctionExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
 {
     return Count(connection, 3336, name, sink);
+}
+
+bool ProcedureExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
+{
+    return Count(connection, 3110, name, sink);
+}
+
+bool TriggerExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
+{
+    return Count(connection, 3258, name, sink);
+}
+
+bool UniqueConstraintExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
+{
+    return Count(connection, 3327, name, sink);
+}
+
+bool ForeignKeyExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
+{
+    return Count(connection, 3330, name, sink);
+}
+
+void DropFunctionIfExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
+{
+    if (!FunctionExists(connection, name, sink)) return;
+    STATEMENT s;
+    FormatStatement(s.text.get(), 3337, name);
+    Run(connection, s.text.get(), sink);
+}
+
+void DropTriggerIfExists(CADOCONNECTION& connection, const char* table, const char* name,
+                         const SQLERRORSINK& sink)
+{
+    if (!TriggerExists(connection, name, sink)) return;
+    STATEMENT s;
+    FormatStatement(s.text.get(), 3264, name, table);
+    Run(connection, s.text.get(), sink);
+}
+
+void DropForeignKeyIfExists(CADOCONNECTION& connection, const char* table, const char* name,
+                            const SQLERRORSINK& sink)
+{
+    if (!ForeignKeyExists(connection, name, sink)) return;
+    STATEMENT s;
+    FormatStatement(s.text.get(), 3317, table, name);
+    Run(connection, s.text.get(), sink);
+}
+
+void DropTable(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
+{
+    if (name[0] != '#' && !TableExists(connection, name, sink)) return;
+    STATEMENT s;
+    FormatStatement(s.text.get(), 3325, name);
+    CADORECORDSET rows;
+    TranslateSqlError(connection, connection.Execute(s.text.get(), ADO_KIND_TEXT, &rows), sink);
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        char constraint[128] = {}, table[128] = {};
+        rows.GetFields().GetItem(0).GetText(constraint, sizeof constraint);
+        rows.GetFields().GetItem(1).GetText(table, sizeof table);
+        keys.emplace_back(constraint, table);
+    }
+    for (const auto& k : keys) DropForeignKeyIfExists(connection, k.second.c_str(), k.first.c_str(), sink);
+    FormatStatement(s.text.get(), 3226, name);
+    Run(connection, s.text.get(), sink);
 }
 
 void InstallKeyFunctions(CADOCONNECTION& connection, const SQLERRORSINK& sink)

@@ -351,3 +351,37 @@ TEST_F(Schema, RecordsBoundByColumnsFoundByTheirKeyParts)
         EXPECT_EQ(mark, c.mark) << call << " " << c.account;
     }
 }
+
+TEST_F(Schema, ExistenceTestsAndConditionalDrops)
+{
+    ASSERT_EQ(CreateAll(), 0);
+    Exec("ALTER TABLE F_CLIENT ADD CONSTRAINT UKA_F_CLIENT_CL_Num UNIQUE (CL_Num)");
+    Exec("ALTER TABLE F_LIGNE ADD CONSTRAINT FKA_F_LIGNE_LI_Client FOREIGN KEY (LI_Client) REFERENCES "
+         "F_CLIENT (CL_Num)");
+    Exec("CREATE FUNCTION VX_Essai() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NEW; END $$");
+    Exec("CREATE TRIGGER TG_INS_F_LIGNE BEFORE INSERT ON F_LIGNE FOR EACH ROW EXECUTE FUNCTION VX_Essai()");
+    short rc = GXCore::Boundary([&] {
+        EXPECT_TRUE(UniqueConstraintExists(m_conn, "UKA_F_CLIENT_CL_NUM", sink));
+        EXPECT_TRUE(ForeignKeyExists(m_conn, "fka_f_ligne_li_client", sink));
+        EXPECT_FALSE(ForeignKeyExists(m_conn, "UKA_F_CLIENT_CL_Num", sink)) << "a unique constraint";
+        EXPECT_TRUE(TriggerExists(m_conn, "TG_INS_F_LIGNE", sink));
+        EXPECT_TRUE(ProcedureExists(m_conn, "VX_Essai", sink));
+        EXPECT_FALSE(TableExists(m_conn, "F_AUTRE", sink));
+
+        // Dropping the referenced table drops the foreign key toward it
+        // first; the referring table stays.
+        DropTable(m_conn, "F_CLIENT", sink);
+        EXPECT_FALSE(TableExists(m_conn, "F_CLIENT", sink));
+        EXPECT_FALSE(ForeignKeyExists(m_conn, "FKA_F_LIGNE_LI_Client", sink));
+        EXPECT_TRUE(TableExists(m_conn, "F_LIGNE", sink));
+        DropTable(m_conn, "F_CLIENT", sink); // gone: nothing
+
+        DropTriggerIfExists(m_conn, "F_LIGNE", "TG_INS_F_LIGNE", sink);
+        EXPECT_FALSE(TriggerExists(m_conn, "TG_INS_F_LIGNE", sink));
+        DropTriggerIfExists(m_conn, "F_LIGNE", "TG_INS_F_LIGNE", sink);
+        DropFunctionIfExists(m_conn, "VX_Essai", sink);
+        EXPECT_FALSE(FunctionExists(m_conn, "VX_Essai", sink));
+        DropFunctionIfExists(m_conn, "VX_Essai", sink);
+    });
+    EXPECT_EQ(rc, 0) << (shown.empty() ? "" : shown[0]);
+}

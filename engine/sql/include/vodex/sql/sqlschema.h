@@ -25,5 +25,21 @@ bool TableExists(CADOCONNECTION& connection, const char* table, const SQLERRORSI
 bool PrimaryKeyExists(CADOCONNECTION& connection, const char* table, const SQLERRORSINK& sink);
 bool IndexExists(CADOCONNECTION& connection, const char* index, const SQLERRORSINK& sink);
 bool FunctionExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink);
+// Procedures are functions here.
+bool ProcedureExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink);
+bool TriggerExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink);
+bool UniqueConstraintExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink);
+bool ForeignKeyExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink);
+
+// Conditional removals: nothing when the object does not exist.
+void DropFunctionIfExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink);
+// A trigger belongs to its table here.
+void DropTriggerIfExists(CADOCONNECTION& connection, const char* table, const char* name,
+                         const SQLERRORSINK& sink);
+void DropForeignKeyIfExists(CADOCONNECTION& connection, const char* table, const char* name,
+                            const SQLERRORSINK& sink);
+// An existing table, after the application foreign keys ("FKA_") of other
+// tables toward it; a name beginning with "#" skips the existence test.
+void DropTable(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink);
 
 } // namespace VodexCore::VodexRel
