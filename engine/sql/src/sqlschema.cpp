@@ -42,6 +42,11 @@ bool Count(CADOCONNECTION& connection, short number, const char* name, const SQL
     return count > 0;
 }
 
+void Step(const SQLPROGRESS& progress)
+{
+    if (progress && progress()) GXCore::ThrowFail(VXERR_CANCELLED);
+}
+
 struct KEYFUNCTION {
     const char* name;
     short text;
@@ -145,9 +150,11 @@ void InstallKeyFunctions(CADOCONNECTION& connection, const SQLERRORSINK& sink)
     }
 }
 
-void CreateFileTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+void CreateFileTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink,
+                      const SQLPROGRESS& progress)
 {
     for (short n = 0; n < short(desc.Files().size()); ++n) {
+        Step(progress);
         STATEMENT s;
         SQLTEXT text(s.text.get());
         FormatCreateFileTable(desc, n, text);
@@ -155,9 +162,11 @@ void CreateFileTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, co
     }
 }
 
-void CreateVracTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+void CreateVracTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink,
+                      const SQLPROGRESS& progress)
 {
     for (short n = 0; n < short(desc.Vracs().size()); ++n) {
+        Step(progress);
         STATEMENT s;
         SQLTEXT text(s.text.get());
         FormatCreateVracTable(desc, n, text);
@@ -165,10 +174,12 @@ void CreateVracTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, co
     }
 }
 
-void CreatePrimaryKeys(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+void CreatePrimaryKeys(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink,
+                       const SQLPROGRESS& progress)
 {
     for (const auto* tables : {&desc.Files(), &desc.Vracs()}) {
         for (const tagSQLTABLE& t : *tables) {
+            Step(progress);
             if (PrimaryKeyExists(connection, t.szName, sink)) continue;
             STATEMENT s;
             FormatPrimaryKey(t.szName, s.text.get());
@@ -177,9 +188,11 @@ void CreatePrimaryKeys(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, c
     }
 }
 
-void CreateIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink)
+void CreateIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink,
+                   const SQLPROGRESS& progress)
 {
     for (short i = 0; i < short(desc.Indexes().size()); ++i) {
+        Step(progress);
         if (IndexExists(connection, desc.Indexes()[size_t(i)].szName, sink)) continue;
         STATEMENT s;
         FormatCreateIndex(desc, i, s.text.get());

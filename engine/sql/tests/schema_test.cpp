@@ -385,3 +385,16 @@ TEST_F(Schema, ExistenceTestsAndConditionalDrops)
     });
     EXPECT_EQ(rc, 0) << (shown.empty() ? "" : shown[0]);
 }
+
+TEST_F(Schema, ACancelStopsTheCreationTablesMadeStaying)
+{
+    int steps = 0;
+    const SQLPROGRESS cancelSecond = [&] { return ++steps == 2; };
+    EXPECT_EQ(GXCore::Boundary([&] {
+                  InstallKeyFunctions(m_conn, sink);
+                  CreateFileTables(m_conn, desc, sink, cancelSecond);
+              }),
+              -2602);
+    EXPECT_TRUE(TableExists(m_conn, "F_CLIENT", sink));
+    EXPECT_FALSE(TableExists(m_conn, "F_LIGNE", sink));
+}

@@ -4,19 +4,29 @@
 // are, so that every operation may run on a partly built base.
 #pragma once
 
+#include <functional>
+
 #include "vodex/sql/ado.h"
 #include "vodex/sql/sqldesc.h"
 #include "vodex/sql/sqlerror.h"
 
 namespace VodexCore::VodexRel {
 
+// Asked before each table, key or index is made (the engine's message
+// procedure); true stops the work with -2602, what was made staying.
+using SQLPROGRESS = std::function<bool()>;
+
 // Each raises the translated error of a statement the server refuses
 // (SQLERRORSINK as TranslateSqlError takes it).
 void InstallKeyFunctions(CADOCONNECTION& connection, const SQLERRORSINK& sink);
-void CreateFileTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink);
-void CreateVracTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink);
-void CreatePrimaryKeys(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink);
-void CreateIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink);
+void CreateFileTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink,
+                      const SQLPROGRESS& progress = nullptr);
+void CreateVracTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink,
+                      const SQLPROGRESS& progress = nullptr);
+void CreatePrimaryKeys(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink,
+                       const SQLPROGRESS& progress = nullptr);
+void CreateIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink,
+                   const SQLPROGRESS& progress = nullptr);
 void DropIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const SQLERRORSINK& sink);
 
 // Existence tests on the server's catalogue (names compared as the server
