@@ -143,7 +143,10 @@ void SQLDESCRIPTION::Walk(WALK& w, short type, int depth, std::vector<SQLNAMELEV
             path.resize(size_t(depth));
             path.push_back(level);
             if (ftype < 0) {
-                if (w.forceOne) path.back() = SQLNAMELEVEL();
+                // The repeated structure of a vrac is one row per occurrence:
+                // its own level gives no name. Structures inside it keep
+                // theirs, or their occurrences would share column names.
+                if (w.forceOne && depth == 0) path.back() = SQLNAMELEVEL();
                 Walk(w, short(-ftype), depth + 1, path);
                 continue;
             }

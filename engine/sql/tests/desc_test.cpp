@@ -256,3 +256,24 @@ TEST_F(SqlDescSets, TheSetsServerTextsReadThroughTheReaders)
     EXPECT_EQ(value, 0xC0000);
     EXPECT_STREQ(name, "CL_Compte");
 }
+
+TEST_F(SqlDescSets, StructuresInsideARepeatedVracKeepTheirNames)
+{
+    // The accounting set's analytic vrac: 11 occurrences of a structure
+    // holding 6 occurrences of another.
+    SQLDESCRIPTION cpta;
+    ASSERT_EQ(cpta.Build(Self(), 5000, kVersion), 0);
+    const short v = cpta.FindVracByTableName("P_ANALYTIQUE");
+    ASSERT_GE(v, 0);
+    const tagSQLTABLE& t = cpta.Vracs()[size_t(v)];
+    EXPECT_EQ(t.nOccurNb, 11);
+    std::vector<std::string> names;
+    for (const tagSQLCOLUMN& c : t.columns) names.push_back(c.szName);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "A_Intitule");
+    EXPECT_EQ(names[1], "A_Rupture01A_Nom");
+    EXPECT_EQ(names[4], "A_Rupture02A_Nom");
+    EXPECT_EQ(t.nRecLen, 210);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) EXPECT_NE(names[i], names[j]);
+}

@@ -398,3 +398,25 @@ TEST_F(Schema, ACancelStopsTheCreationTablesMadeStaying)
     EXPECT_TRUE(TableExists(m_conn, "F_CLIENT", sink));
     EXPECT_FALSE(TableExists(m_conn, "F_LIGNE", sink));
 }
+
+TEST_F(Schema, CommercialAndAccountingBasesShareOneDatabase)
+{
+    SQLDESCRIPTION cial, cpta;
+    ASSERT_EQ(cial.Build(Self(), 2000, 0x60000), 0);
+    ASSERT_EQ(cpta.Build(Self(), 5000, 0x60000), 0);
+    for (const SQLDESCRIPTION* d : {&cial, &cpta}) {
+        const short rc = GXCore::Boundary([&] {
+            InstallKeyFunctions(m_conn, sink);
+            CreateFileTables(m_conn, *d, sink);
+            CreateVracTables(m_conn, *d, sink);
+            CreatePrimaryKeys(m_conn, *d, sink);
+            CreateIndexes(m_conn, *d, sink);
+            CreateNavigationProcedures(m_conn, *d, sink);
+        });
+        ASSERT_EQ(rc, 0) << (shown.empty() ? "" : shown[0]);
+    }
+    EXPECT_EQ(
+        Scalar("SELECT count(*) FROM pg_catalog.pg_proc WHERE proname LIKE 'vx\\_%' AND proname NOT LIKE "
+               "'vx\\_fnt%'"),
+        std::to_string(7 * (cial.Indexes().size() + cpta.Indexes().size())));
+}
