@@ -24,6 +24,7 @@
 #include "pickerframe.h"
 #include "pickstate.h"
 #include "tradebiz/pickers.h"
+#include "tradebiz/screenqueries.h"
 #include "vodex/intf/vodexintf.h"
 
 using namespace pickers;
@@ -35,6 +36,8 @@ using RP = CIAL::CFRESSOURCEPROD;
 constexpr int16_t kDormant = 12601, kSearch = 12602, kList = 12603, kVBar = 12604, kHBar = 12605,
                   kSizeBox = 12606, kOrders = 12607;
 constexpr int16_t kCustomize = 98;
+// The record lists' context menu.
+constexpr WORD kListMenu = 2203;
 constexpr uint16_t kTitles = 12603;
 constexpr int16_t kRowSize = 350;
 constexpr size_t kRowType = 0, kRowCode = 2, kRowName = 14, kRowRevision = 84, kRowDormant = 92,
@@ -291,6 +294,9 @@ LRESULT Dispatch(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case GXM_ROWLIST:
         return reinterpret_cast<LRESULT>(DlgGetItem(dlg, kList));
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wp) != DlgGetItem(dlg, kList)) return 0;
+        return EnableListContextMenu(dlg, kList, lp, kListMenu);
     case GXM_COMMAND: {
         auto* b = GetBlock<RESSOURCEPICK>(dlg);
         const auto id = static_cast<int16_t>(LOWORD(wp));

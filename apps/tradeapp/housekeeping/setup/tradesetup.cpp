@@ -1,11 +1,10 @@
 // tradesetup: what scripts/run.sh asks before and around tradeapp.
 //
 //   tradesetup create COMMERCIAL ACCOUNTING
-//       Creates the company when its commercial file does not exist: the
-//       commercial database (400 KB, filled with its defaults), the
-//       accounting database (400 KB, its defaults, today's year as the
-//       first fiscal year, account lengths open), and the link of the two.
-//       An existing company is left as it is.
+//       Creates what the company lacks: the commercial database (400 KB,
+//       filled with its defaults), the accounting database (400 KB, its
+//       defaults, today's year as the first fiscal year, account lengths
+//       open), then links the two. An existing pair is left as it is.
 //   tradesetup shoot PNG [SECONDS]
 //       Waits for tradeapp's main window to show a company (its title is
 //       text 2019), saves it as a PNG, asks it to close (WM_CLOSE) and
@@ -81,7 +80,8 @@ struct SESSION {
 
 int Create(const std::string& cial, const std::string& cpta)
 {
-    if (FileExist(cial.c_str())) {
+    const bool haveCial = FileExist(cial.c_str()) != 0, haveCpta = FileExist(cpta.c_str()) != 0;
+    if (haveCial && haveCpta) {
         std::printf("company already there: %s\n", cial.c_str());
         return 0;
     }
@@ -92,21 +92,20 @@ int Create(const std::string& cial, const std::string& cpta)
     }
     CreateDirectoryA(Folder(cial).c_str(), nullptr);
     CreateDirectoryA(Folder(cpta).c_str(), nullptr);
-    if (!CreateCommercialFile(cial.c_str(), kCompanyKb * 1024, 1)) {
+    if (!haveCial && !CreateCommercialFile(cial.c_str(), kCompanyKb * 1024, 1)) {
         std::fprintf(stderr, "tradesetup: the commercial file could not be created\n");
         return 1;
     }
     const CPTAINITVALUES values = CptaDefaultInitValues(DateToday(nullptr, nullptr), 1);
-    DeleteFileA(cpta.c_str());
-    if (!CreateCptaDatabaseWith(cpta.c_str(), kCompanyKb, values)) {
+    if (!haveCpta && !CreateCptaDatabaseWith(cpta.c_str(), kCompanyKb, values)) {
         std::fprintf(stderr, "tradesetup: the accounting file could not be created\n");
-        FileDelete(cial.c_str());
+        if (!haveCial) FileDelete(cial.c_str());
         return 1;
     }
     // The two files opened on the program's objects and linked both ways.
     const short mode = CompanyOpenMode(InstallationFlags, false);
-    int linked = OpenCommercialBase(cial.c_str(), mode, CommercialDatabase(), nullptr, nullptr, 0) &&
-                 OpenCptaDatabaseLogin(cpta.c_str(), mode, AccountingDatabase(), nullptr, nullptr, 0);
+    const int linked = OpenCommercialBase(cial.c_str(), mode, CommercialDatabase(), nullptr, nullptr, 0) &&
+                       OpenCptaDatabaseLogin(cpta.c_str(), mode, AccountingDatabase(), nullptr, nullptr, 0);
     if (linked) {
         char full[260] = {};
         if (FileGetFullPathStr(cpta.c_str(), full) != 0) std::strncpy(full, cpta.c_str(), sizeof full - 1);
@@ -115,10 +114,10 @@ int Create(const std::string& cial, const std::string& cpta)
     CloseBaseQuietly(AccountingDatabase());
     CloseBaseQuietly(CommercialDatabase());
     if (!linked) {
-        std::fprintf(stderr, "tradesetup: the new files could not be linked\n");
+        std::fprintf(stderr, "tradesetup: the files could not be linked\n");
         return 1;
     }
-    std::printf("company created: %s and %s\n", cial.c_str(), cpta.c_str());
+    std::printf("company %s: %s and %s\n", haveCial ? "completed" : "created", cial.c_str(), cpta.c_str());
     return 0;
 }
 

@@ -15,7 +15,9 @@
 #include "cptarules/cptadatabase.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/procguard.h"
 #include "gxtk/base/ressearch.h"
+#include "gxtk/commands/menumodel.h"
 #include "gxtk/db/rights/login.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/files/filereg.h"
@@ -34,6 +36,8 @@ constexpr short kUsersFile = 36, kRightsFile = 37, kUsersIndex = 110, kRightsInd
 
 // The accounting files whose changes the main window follows.
 constexpr short kNotifiedFiles[] = {0, 10, 1, 3, 2, 5, 8, 4, 7, 9, 12, 15, 13, 17};
+
+CPTAMENUTEXTSFN menuTextsRefresh = nullptr;
 
 // A failure already shown, or a cancel: nothing more to show.
 bool IsQuiet(const GXCore::FAILINFO& f)
@@ -183,6 +187,8 @@ int CloseCptaDatabase() noexcept
     HWND main = ModGetMainWindow();
     ProtRemoveRights(main, base);
     db.DetachCialBase();
+    // The menu items that the accounting rights had removed come back.
+    MenuApplyCurrent();
     ProtApplyAllRights();
     for (short file : kNotifiedFiles) WinUnregisterNotify(main, file, base);
     try {
@@ -190,5 +196,11 @@ int CloseCptaDatabase() noexcept
     } catch (const GXCore::FAILINFO& f) {
         ShowFailure(f);
     }
+    if (menuTextsRefresh) GxProcGuard("CloseCptaDatabase", [] { menuTextsRefresh(); });
     return 0;
+}
+
+void SetCptaMenuTextsRefresh(CPTAMENUTEXTSFN fn) noexcept
+{
+    menuTextsRefresh = fn;
 }

@@ -94,14 +94,26 @@ int16_t Word(const unsigned char* image, size_t offset)
 // The three display preferences the file's parameters bound.
 void BoundPreferences()
 {
-    if (Word(PreferencesTable, 32) == 0) UserPrefs.marginDisplay = 0;  // PR_Marge
-    if (Word(ParametreCialTable, 10) == 0) UserPrefs.stockDisplay = 0; // P_StockSaisie
-    const int16_t v = Word(PreferencesTable, 26);                      // PR_Confirmation
-    if ((v == 2 && UserPrefs.deleteConfirmation == 0) || (v == 1 && UserPrefs.deleteConfirmation != 1))
-        UserPrefs.deleteConfirmation = v;
+    using PR = CIAL::CPPREFERENCES::Off;
+    if (Word(PreferencesTable, PR::PR_Marge) == 0) UserPrefs.marginDisplay = 0;
+    if (Word(ParametreCialTable, CIAL::CPPARAMETRECIAL::Off::P_StockSaisie) == 0) UserPrefs.stockDisplay = 0;
+    UserPrefs.deleteConfirmation = BoundDeletionConfirmation(UserPrefs.deleteConfirmation);
 }
 
 } // namespace
+
+short BoundDeletionConfirmation(short preference, short fileValue) noexcept
+{
+    if ((fileValue == 2 && preference == 0) || (fileValue == 1 && preference != 1)) return fileValue;
+    return preference;
+}
+
+short BoundDeletionConfirmation(short preference) noexcept
+{
+    if (!CommercialDatabase().IsOpen()) return preference;
+    return BoundDeletionConfirmation(preference,
+                                     Word(PreferencesTable, CIAL::CPPREFERENCES::Off::PR_Confirmation));
+}
 
 int32_t CompanyFileSizeKb(int32_t entered) noexcept
 {

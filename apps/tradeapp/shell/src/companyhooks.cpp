@@ -16,6 +16,7 @@
 #include "tradeshell/prefs.h"
 #include "tradeshell/shellhooks.h"
 #include "tradeshell/statusbar.h"
+#include "tradeshell/winops.h"
 #include "tradeshell/workspace.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/cptacache.h"
@@ -119,7 +120,7 @@ void OpenCommandLine(const FILELIST* files)
 void WriteWorkspace()
 {
     char folder[260] = {}, name[kResTextSize + 1] = {}, path[520] = {};
-    if (FileGetPrefPath(folder) != 0) return;
+    if (FileGetApplDataPath(folder) != 0) return;
     ResGetString(IDS_WORKSPACEFILE, name);
     if (!name[0]) return;
     FileMakePath(folder, name, path);
@@ -167,4 +168,5 @@ void InstallCompanyHooks() noexcept
     h.setRecordDisplay = SetRecordDisplay;
     h.workspaceRequest = WorkspaceRequest;
     ShellSetHooks(h);
+    SetCptaMenuTextsRefresh(SetAssistedEllipses);
 }

@@ -61,23 +61,6 @@ constexpr int16_t kRightsWindow = 1300;
 // Parameter records the main window follows, and what it tells the screens.
 constexpr short kGeneralParameters = 0, kCurrencies = 10;
 constexpr UINT kMsgNewQuantityPicture = 12005, kMsgNewAmountPicture = 12006, kMsgNewPricePicture = 12007;
-// The record list's style bit of lists that offer no command 99.
-constexpr LONG kListNo99 = 0x80;
-
-// Screens whose command 98 applies, and those whose 99 applies away from a list.
-constexpr int16_t kScreens98[] = {
-    1170,  1195,  2500,  4001,  4401,  4700,  4950,  4960,  5300,  5350,  5400,  5700,  7300,  7400,
-    7500,  7650,  7800,  8001,  8500,  9000,  9301,  10000, 10010, 10020, 10030, 10500, 10501, 10700,
-    10780, 11100, 11575, 11584, 11700, 11800, 11900, 12520, 12600, 12900, 13000, 13100, 13101, 13400,
-    13500, 13700, 13800, 14500, 15700, 16000, 16600, 19600, 19800, 20700, 21220, 23700, 24100};
-constexpr int16_t kScreens99[] = {6910, 10000, 10010, 10020, 10030, 10500, 10501, 10700, 10780, 11100};
-
-template <size_t N> bool Contains(const int16_t (&ids)[N], int16_t id)
-{
-    for (int16_t i : ids)
-        if (i == id) return true;
-    return false;
-}
 
 bool ClassIs(HWND w, const char* name)
 {
@@ -310,21 +293,6 @@ void OnVracChanged(const FILENOTIFY& note) noexcept
             if (amount != DisplayCurrencyPicture) SendToEachScreen(kMsgNewAmountPicture);
         }
     });
-}
-
-bool ScreenSupports98() noexcept
-{
-    HWND active = WinGetDeskActive();
-    return active && Contains(kScreens98, WinGetId(active));
-}
-
-bool FocusSupports99() noexcept
-{
-    HWND focus = GetFocus();
-    if (!focus) return false;
-    if (ClassIs(focus, "List")) return (GetWindowLongA(focus, GWL_STYLE) & kListNo99) == 0;
-    HWND active = WinGetDeskActive();
-    return active && Contains(kScreens99, WinGetId(active));
 }
 
 void CVAKOMODULE::OnBarRequest(WPARAM wp, LPARAM lp)

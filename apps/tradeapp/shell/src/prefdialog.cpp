@@ -50,15 +50,6 @@ bool FileOpen()
     return CommercialDatabase().IsOpen() != 0;
 }
 
-// The deletion confirmation bounded by the file's PR_Confirmation.
-short BoundConfirmation(short preference)
-{
-    if (!FileOpen()) return preference;
-    const int16_t v = Word(PreferencesTable, CIAL::CPPREFERENCES::Off::PR_Confirmation);
-    if ((v == 2 && preference == 0) || (v == 1 && preference != 1)) return v;
-    return preference;
-}
-
 void FillServices(HWND pop)
 {
     PopResetItems(pop);
@@ -98,7 +89,7 @@ void Init(HWND dlg)
                FileOpen() && Word(PreferencesTable, CIAL::CPPREFERENCES::Off::PR_Marge) != 0);
     BoundCheck(dlg, IDC_PREFSTOCK, &UserPrefs.stockDisplay,
                FileOpen() && Word(ParametreCialTable, CIAL::CPPARAMETRECIAL::Off::P_StockSaisie) != 0);
-    UserPrefs.deleteConfirmation = BoundConfirmation(UserPrefs.deleteConfirmation);
+    UserPrefs.deleteConfirmation = BoundDeletionConfirmation(UserPrefs.deleteConfirmation);
     DlgSetValue(dlg, IDC_PREFCONFIRM, UserPrefs.deleteConfirmation);
 }
 
@@ -111,7 +102,8 @@ void TakeOver(HWND dlg)
     UserPrefs.marginDisplay = margin;
     if (marginChanged) DocForEachWindow();
     UserPrefs.stockDisplay = static_cast<short>(DlgGetValue(dlg, IDC_PREFSTOCK));
-    UserPrefs.deleteConfirmation = BoundConfirmation(static_cast<short>(DlgGetValue(dlg, IDC_PREFCONFIRM)));
+    UserPrefs.deleteConfirmation =
+        BoundDeletionConfirmation(static_cast<short>(DlgGetValue(dlg, IDC_PREFCONFIRM)));
     UserPrefs.sixthOption = static_cast<short>(DlgGetValue(dlg, IDC_PREFSIXTH));
     UserPrefs.mailingService = static_cast<short>(PopGetCur(DlgGetItem(dlg, IDC_PREFMAILING)));
     UserPrefs.secondService = static_cast<short>(PopGetCur(DlgGetItem(dlg, IDC_PREFSECOND)) + 1);

@@ -19,7 +19,6 @@ namespace {
 constexpr WORD kCmdPrevious = 154, kCmdNext = 155, kCmdOpen = 151, kCmdOpenSeparate = 152;
 // The commands whose text carries "..." while the assisted mode is on.
 constexpr WORD kAssistedCommands[] = {34063, 33549, 34131};
-constexpr unsigned short kPaletteClassText = 218; // "Palette"
 constexpr char kEllipsis[] = "...";
 
 } // namespace
@@ -59,32 +58,6 @@ void SetAssistedEllipses()
 {
     BOOL assisted = ShellPref(SHELLPREF_ASSISTED) != 0;
     for (WORD id : kAssistedCommands) MenuTextSetEllipsis(id, assisted);
-}
-
-bool AppHasOtherTopWindows()
-{
-    HWND main = ModGetMainWindow();
-    if (!main) return false;
-    struct Seek {
-        HWND main;
-        char palette[kResTextSize];
-        bool found;
-    } seek{main, "", false};
-    ResGetString(kPaletteClassText, seek.palette);
-    EnumThreadWindows(
-        GetWindowThreadProcessId(main, nullptr),
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Seek*>(lp);
-            if (w == s->main || !IsWindowVisible(w) || !(GetWindowLongA(w, GWL_STYLE) & WS_POPUP))
-                return TRUE;
-            char cls[64] = "";
-            GetClassNameA(w, cls, sizeof cls);
-            if (_stricmp(cls, s->palette) == 0) return TRUE;
-            s->found = true;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&seek));
-    return seek.found;
 }
 
 void SetListMenuDefault(HMENU menu)

@@ -55,6 +55,10 @@ int OpenCptaDatabase(const char* path, short mode, const char* user, const char*
                      int login) noexcept;
 int AfterOpenCptaDatabase() noexcept;
 int CloseCptaDatabase() noexcept;
+// What refreshes the "..." of the menu texts once the closing rebuilt the
+// menu (the shell's, given at start-up; none: nothing).
+using CPTAMENUTEXTSFN = void (*)();
+void SetCptaMenuTextsRefresh(CPTAMENUTEXTSFN fn) noexcept;
 void LinkCptaDatabase(const char* path) noexcept;
 // 1 and the path when the commercial database links an accounting file that
 // exists; else 0 and a zero-filled buffer (260 bytes; null: none kept).

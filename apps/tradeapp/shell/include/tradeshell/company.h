@@ -47,6 +47,11 @@ constexpr int32_t kCompanyMinKb = 400;
 int CreateCommercialFile(const char* path, uint32_t size, int initialise) noexcept;
 int CreateCompanyFileDialog(char* path, int initialise) noexcept;
 int AskNewCompanyFileName(int withSize, char* path, int32_t* sizeKb) noexcept;
+// The deletion-confirmation preference as the file's PR_Confirmation bounds
+// it: 1 makes it 1, 2 turns a 0 into 2, 0 leaves it as the user set it; the
+// second form reads the open file's cached value (none open: unchanged).
+short BoundDeletionConfirmation(short preference, short fileValue) noexcept;
+short BoundDeletionConfirmation(short preference) noexcept;
 // The size given back for an entered one (400 when less).
 int32_t CompanyFileSizeKb(int32_t entered) noexcept;
 int OpenCompanyFileDialog() noexcept;

@@ -2,9 +2,12 @@
 // engine's notification callback.
 #pragma once
 
+// The tests of the edit menu's commands 98 and 99 are the business library's.
 #include <cstdint>
 
 #include <windows.h>
+
+#include "tradebiz/screenqueries.h"
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -22,7 +25,3 @@ enum : short {
 // (12005, 12006, 12007).
 struct FILENOTIFY;
 void OnVracChanged(const FILENOTIFY& note) noexcept;
-
-// The tests of the edit menu's commands 98 and 99.
-bool ScreenSupports98() noexcept;
-bool FocusSupports99() noexcept;

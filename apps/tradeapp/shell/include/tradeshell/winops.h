@@ -5,11 +5,12 @@
 
 #include <windows.h>
 
+#include "tradebiz/screenqueries.h"
+
 void EnableRecordNavCommands(short base, short index, int32_t position);
 void MenuTextSetEllipsis(WORD id, BOOL flag);
 // The three commands whose "..." follows the assisted mode.
 void SetAssistedEllipses();
-bool AppHasOtherTopWindows();
 void SetListMenuDefault(HMENU menu);
 void SetCtrlRight(HWND control, int x);
 void ShiftCtrlX(HWND control, int dx);

@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "cial/p_dossiercial.h"
 #include "cialrules/cialdatabase.h"
 #include "cpta/f_eprotcpta.h"
 #include "cpta/p_dossier.h"
@@ -16,8 +18,10 @@
 #include "gxtest/modalsteps.h"
 #include "gxtest/shot.h"
 #include "gxtest/toolkit_fixture.h"
+#include "gxtk/base/hdlarray.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
+#include "gxtk/files/filereg.h"
 #include "gxtk/messages.h"
 #include "gxtk/settings/workspace.h"
 #include "gxtk/window/dlgctrl.h"
@@ -25,8 +29,10 @@
 #include "gxtk/window/winstate.h"
 #include "recordtest.h"
 #include "tradehk/cptadatabase.h"
+#include "tradeshell/commandline.h"
 #include "tradeshell/company.h"
 #include "tradeshell/prefs.h"
+#include "tradeshell/statusbar.h"
 #include "tradeshell/workspace.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/databases.h"
@@ -231,7 +237,9 @@ TEST_F(CompanyFile, APurchaseRecordUsingOnlyEntryZeroDisablesEveryPurchaseComman
 
 TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
 {
+    const long registrations = WinFileRegCount();
     ASSERT_TRUE(OpenPair());
+    EXPECT_EQ(WinFileRegCount(), registrations + 57 + 14); // parameter records, accounting files
     AppOnFileOpened(1);
     char before[256] = {};
     GetWindowTextA(frame, before, sizeof before);
@@ -256,6 +264,7 @@ TEST_F(CompanyFile, AScreenRefusingToCloseKeepsTheCompanyOpen)
     EXPECT_FALSE(CmdIsEnabled(33027));
     EXPECT_FALSE(CommercialDatabase().IsOpen());
     EXPECT_FALSE(AccountingDatabase().IsOpen());
+    EXPECT_EQ(WinFileRegCount(), registrations);
 }
 
 TEST_F(CompanyFile, TheAccountingRightsOfTheUserCapTheCommercialCommands)
@@ -282,7 +291,9 @@ TEST_F(CompanyFile, TheAccountingRightsOfTheUserCapTheCommercialCommands)
     }
     ASSERT_TRUE(OpenCompanyFile(cial.c_str(), 1, nullptr, nullptr, 1));
     ASSERT_EQ(ProtApplyRight(frame, CommercialDbHandle, 34818, 1, PROT_NOWRITE), 0);
+    const long registrations = WinFileRegCount();
     ASSERT_TRUE(OpenCptaDatabase(cpta.c_str(), 1, "<Administrateur>", nullptr, 1));
+    EXPECT_EQ(WinFileRegCount(), registrations + 14); // the accounting files followed
     EXPECT_FALSE(ProtCanRead(34817));
     EXPECT_EQ(ProtGetRight(34818), PROT_NOWRITE);
     EXPECT_TRUE(ProtCanRead(34819));
@@ -290,6 +301,7 @@ TEST_F(CompanyFile, TheAccountingRightsOfTheUserCapTheCommercialCommands)
     // Closed: what the mapping stored for the commercial commands stays.
     CloseCptaDatabase();
     EXPECT_FALSE(AccountingDatabase().IsOpen());
+    EXPECT_EQ(WinFileRegCount(), registrations);
     EXPECT_FALSE(ProtCanRead(34817));
     EXPECT_EQ(CloseCptaDatabase(), 0);
 }
@@ -332,6 +344,73 @@ TEST_F(CompanyFile, AnExistingLinkOpensTheAccountingFileWithoutAsking)
     EXPECT_EQ(created, 0);
     EXPECT_TRUE(AccountingDatabase().IsOpen());
     EXPECT_EQ(AccountingDbHandle, AccountingDatabase().GetRef());
+}
+
+TEST_F(CompanyFile, FilesPassedOpenTheCompanyAndAPathAfterTheUserIsLeftAlone)
+{
+    const std::string other = WorkFile("_other.vdr");
+    ASSERT_TRUE(CopyFileA(cial.c_str(), other.c_str(), FALSE));
+    FILELIST files{0, HdlArrayNew(FILELIST_PATH, 0)};
+    for (const std::string& a : {cial, cpta, std::string("-u<Administrateur>"), other}) {
+        char arg[FILELIST_PATH] = {};
+        std::strncpy(arg, a.c_str(), sizeof arg - 1);
+        ASSERT_EQ(HdlArrayAppend(&files.files, arg), 0);
+        ++files.count;
+    }
+    OnOpenPassedFiles(&files);
+    HdlArrayFree(files.files);
+    ASSERT_TRUE(CommercialDatabase().IsOpen());
+    EXPECT_TRUE(AccountingDatabase().IsOpen());
+    tagPATHREF name = {};
+    CommercialDatabase().GetFullName(&name);
+    EXPECT_NE(std::string(name.szPath).find("_cial.vdr"), std::string::npos) << name.szPath;
+    char title[256] = {};
+    GetWindowTextA(frame, title, sizeof title);
+    EXPECT_NE(std::string(title).find("_cial.vdr"), std::string::npos) << title;
+}
+
+TEST_F(CompanyFile, TheCommercialFileTakesTheAccountingFilesCompanyName)
+{
+    ASSERT_TRUE(OpenPair());
+    auto& accounting =
+        dynamic_cast<CPTA::CPDOSSIER&>(AccountingDatabase().GetVrac(CPTA::CPDOSSIER::VRAC_NUMBER));
+    accounting.Read();
+    accounting.SetD_RaisonSoc("Quincaillerie Martin");
+    accounting.Write();
+    EXPECT_FALSE(CompanyNamesMatch());
+    SyncCompanyName();
+    EXPECT_TRUE(CompanyNamesMatch());
+    auto& commercial =
+        dynamic_cast<CIAL::CPDOSSIERCIAL&>(CommercialDatabase().GetVrac(CIAL::CPDOSSIERCIAL::VRAC_NUMBER));
+    commercial.Read();
+    EXPECT_STREQ(commercial.GetD_RaisonS(), "Quincaillerie Martin");
+}
+
+TEST_F(CompanyFile, TheStatusBarHasFourPartsWithTheirTextAndIcons)
+{
+    HWND bar = ModGetStatusBar();
+    ASSERT_TRUE(bar);
+    StatusSetParts(frame);
+    int edges[8] = {};
+    ASSERT_EQ(SendMessageA(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)), 4);
+    RECT client = {};
+    GetClientRect(frame, &client);
+    const int u = LOWORD(GetDialogBaseUnits());
+    EXPECT_EQ(edges[0], client.right - 27 * u);
+    EXPECT_EQ(edges[2], client.right - 6 * u);
+    StatusSetPartText("EUR");
+    char text[64] = {};
+    SendMessageA(bar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "EUR");
+    StatusSetScreenIcon(2);
+    EXPECT_NE(SendMessageA(bar, SB_GETICON, 2, 0), 0);
+    StatusSetScreenIcon(5);
+    EXPECT_EQ(SendMessageA(bar, SB_GETICON, 2, 0), 0);
+    StatusSetQueueIcon(1);
+    EXPECT_NE(SendMessageA(bar, SB_GETICON, 3, 0), 0);
+    gxtest::Shot(frame, "status-bar");
+    StatusSetQueueIcon(0);
+    EXPECT_EQ(SendMessageA(bar, SB_GETICON, 3, 0), 0);
 }
 
 TEST_F(CompanyFile, ANewAccountingFileProposesThisYearAndChecksItsLengths)
