@@ -28,9 +28,9 @@ foreach(pair "vxq_60000.sqltxt;${VXQ_GEN_DIR}/vxq_0x60000.vdx" "vxq_40000.sqltxt
     set(rc ${VXQ_GEN_DIR}/${stem}.rc)
     add_custom_command(
         OUTPUT ${rc}
-        COMMAND ${Python3_EXECUTABLE} ${VXQ_SETS_DIR}/vxsqltexts.py ${schema} ${VXQ_SETS_DIR}/${texts}
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/vxsqltexts.py ${schema} ${VXQ_SETS_DIR}/${texts}
                 --outdir ${VXQ_GEN_DIR}
-        DEPENDS ${VXQ_SETS_DIR}/vxsqltexts.py ${VXQ_SETS_DIR}/${texts} ${schema} ${VX_VDXDESC}
+        DEPENDS ${PROJECT_SOURCE_DIR}/tools/vxsqltexts.py ${VXQ_SETS_DIR}/${texts} ${schema} ${VX_VDXDESC}
         COMMENT "SQL texts ${stem}"
         VERBATIM)
     set_source_files_properties(${rc} PROPERTIES GENERATED TRUE)

@@ -34,7 +34,7 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "vdxdesc"))
+sys.path.insert(0, os.path.join(HERE, "vdxdesc"))
 import vdxdesc  # noqa: E402
 
 ORACLE_COLUMNS = ["insert-before", "insert-after", "insert-each", "update-before", "update-after",

@@ -1,0 +1,1 @@
+SELECT count(*) FROM pg_catalog.pg_database WHERE datname = ?

@@ -1,0 +1,1 @@
+DROP TRIGGER %s ON %s

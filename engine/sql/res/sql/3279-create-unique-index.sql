@@ -1,0 +1,1 @@
+CREATE UNIQUE INDEX %s ON %s (%s)

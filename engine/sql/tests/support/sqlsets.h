@@ -1,0 +1,28 @@
+// The description sets of this test program (sets/) and a fixture that
+// starts the engine interface, whose description readers answer only then.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "vodex/intf/vodexintf.h"
+
+namespace SqlSets {
+
+constexpr short kSet = 3200;     // sqlbase.vdx
+constexpr short kLongSet = 3201; // sqllong.vdx
+constexpr long kVersion = 0x60000;
+
+inline HINSTANCE Self()
+{
+    return GetModuleHandleA(nullptr);
+}
+
+class Started : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(VX_Init(nullptr, 100, "Tests SQL", VX_INTF_VERSION), 0); }
+    static void TearDownTestSuite() { VX_End(); }
+};
+
+} // namespace SqlSets
