@@ -1,6 +1,7 @@
 // Opening an item on the item window, reusing the window on the same item.
 #include "tradeitems/cardopen.h"
 
+#include "cial/f_article.h"
 #include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/messages.h"
@@ -19,7 +20,7 @@ namespace {
 bool ItemStillReads(uint32_t position)
 {
     if (!position) return true;
-    unsigned char item[LARGEST_ROW] = {};
+    unsigned char item[CIAL::CFARTICLE::IMAGE_SIZE] = {};
     return VX_SetRecordPos(Base(), INDEX_IAR_REF, position, item) == 0;
 }
 

@@ -41,6 +41,7 @@
 #include "tradeitems/articlestore.h"
 #include "tradeitems/cardopen.h"
 #include "tradeitems/itemlist.h"
+#include "tradeitems/itempage.h"
 #include "tradeitems/listwindow.h"
 #include "tradeitems/removal.h"
 #include "tradestate/cialcache.h"
@@ -282,12 +283,6 @@ void DeleteAgendaEvents(const char* reference)
 void CloseWindowOn(int16_t id, uint32_t position)
 {
     if (HWND open = WinFindChild(id, 4, &position)) WinClose(open);
-}
-
-void CloseItemTariffWindows()
-{
-    for (int16_t id : {6500, 6501, 6502, 6503, 7000, 7035})
-        while (HWND open = WinFindById(id)) WinClose(open);
 }
 
 void DeleteArticleChecked(HWND window, REQUEST& request)

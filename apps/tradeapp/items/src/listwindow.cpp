@@ -46,6 +46,8 @@ constexpr short LOCK_DELETE = 2;
 constexpr int16_t HBAR = 4403, VBAR = 4404, CORNER = 4405, FILE_POP = 4406, ROW_SPLIT = 4409,
                   UPPER_BAR = 4410, INQUIRY = 4411, VIEW_POP = 4413, CONTEXT_MENU = 4403;
 constexpr uint16_t FN_CARD = 4865, FN_LAST_PAGE = 4871, FN_PURCHASE = 12125, FN_LIST = 33538;
+// A record of either file of the list.
+constexpr size_t LIST_RECORD = A::IMAGE_SIZE > F::IMAGE_SIZE ? A::IMAGE_SIZE : F::IMAGE_SIZE;
 constexpr short NO_ROW = -121; // the toolkit's index-out-of-range code
 // The display currency was switched; the rights state of a screen.
 constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977;
@@ -374,7 +376,7 @@ void JumpInitial(HWND window, short mode)
         const KEYFIELDS k = KeyFieldsOf(index);
         uint32_t top = 0;
         if (ListGetTopRow(list, &top) < 0 || !top) Fail(NO_ROW, NO_ROW);
-        unsigned char record[LARGEST_ROW] = {};
+        unsigned char record[LIST_RECORD] = {};
         ReadListRecord(top, record);
         auto reduce = [&](bool raise) {
             unsigned char first = record[k.leading];
@@ -629,7 +631,7 @@ void ArticleListSearch(HWND window, const char* text) noexcept
         HWND list = List(window);
         const short base = Base(), index = ItemListIndex;
         const KEYFIELDS k = KeyFieldsOf(index);
-        unsigned char record[LARGEST_ROW] = {};
+        unsigned char record[LIST_RECORD] = {};
         char key[LARGEST_ROW] = {};
         std::strncpy(key, text, k.leadingWidth - 1);
         if (index == 22 || index == 28) {

@@ -16,6 +16,8 @@
 #include "companytest.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/window/winstate.h"
+#include "tradeitems/cardopen.h"
+#include "tradeitems/cardwindow.h"
 #include "tradeitems/listwindow.h"
 #include "tradestate/databases.h"
 #include "vodex/intf/vodexintf.h"
@@ -46,6 +48,7 @@ protected:
         // The program starts the file registrations with its main window.
         ASSERT_TRUE(WinFileRegInit());
         ASSERT_EQ(0, WinRegisterProc(ITEM_LIST_WINDOW, ArticleListProc));
+        ASSERT_EQ(0, WinRegisterProc(ITEM_CARD_WINDOW, ArticleCardProc));
     }
     void TearDown() override
     {
