@@ -31,6 +31,7 @@
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/records.h"
+#include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
 #include "tradeitems/listwindow.h"
@@ -55,7 +56,8 @@ constexpr short PAGE_CATEGORIES = 541, PAGE_CUSTOMERS = 542, PAGE_SUPPLIERS = 54
                 PAGE_NEW_TARIFF = 545;
 constexpr unsigned short TITLE = 4501, NO_RANGE = 4500, NO_PACKAGING = 4521, TAB_RANGES = 4665,
                          TAB_PACKAGINGS = 4666;
-constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977;
+constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977, MSG_DUPLICATE = 1600,
+               MSG_CAN_DUPLICATE = 1632;
 constexpr short SILENT = 1;
 
 template <class T> T Get(const unsigned char* record, size_t at)
@@ -527,6 +529,11 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
     }
     case MSG_RIGHTS_STATE:
         return ItemPageRightsState(card, FN_CARD);
+    case MSG_DUPLICATE:
+        DuplicateArticleCommand(card);
+        return 0;
+    case MSG_CAN_DUPLICATE:
+        return CanDuplicateArticle(card);
     default:
         return 0;
     }
