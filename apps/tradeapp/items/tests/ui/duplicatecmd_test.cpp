@@ -44,9 +44,15 @@ TEST_F(Duplication, CopiesTheItemWithItsRowsAndOpensItsCard)
     ASSERT_TRUE(card);
     EXPECT_EQ(1, SendMessageA(card, MSG_CAN_DUPLICATE, 0, 0));
     vxmodeltest::Notices().clear();
+    boxes.Expect("rence de l'article doit", IDOK);
     boxes.Expect("ALPHA existe d", IDOK);
+    boxes.Expect("signation de l'article doit", IDOK);
     gxtest::ModalSteps steps("Dupliquer l'article");
     steps.Run({[&](HWND dlg) {
+                   gxtest::Click(dlg, IDOK); // no reference
+                   return true;
+               },
+               [&](HWND dlg) {
                    EXPECT_EQ("ALPHA", gxtest::Text(dlg, 4672));
                    DlgSetText(dlg, 4677, "ALPHA");
                    DlgSetText(dlg, 4679, "Copie");
@@ -55,6 +61,13 @@ TEST_F(Duplication, CopiesTheItemWithItsRowsAndOpensItsCard)
                },
                [&](HWND dlg) {
                    DlgSetText(dlg, 4677, "COPIE");
+                   DlgSetText(dlg, 4679, "");
+                   gxtest::Click(dlg, IDOK); // no designation
+                   return true;
+               },
+               [&](HWND dlg) {
+                   EXPECT_EQ(0u, PositionOf("COPIE"));
+                   DlgSetText(dlg, 4679, "Copie");
                    gxtest::Shot(dlg, "duplicate_dialog");
                    gxtest::Click(dlg, IDOK);
                    return true;

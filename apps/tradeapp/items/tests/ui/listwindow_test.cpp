@@ -5,16 +5,21 @@
 #include <string>
 
 #include "cial/f_agenda.h"
+#include "cial/f_artfourniss.h"
 #include "cial/f_artstock.h"
 #include "cial/f_clavier.h"
 #include "cial/f_docligne.h"
 #include "gxtest/shot.h"
+#include "gxtk/controls/pop.h"
+#include "gxtk/files/filereg.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
 #include "itemuitest.h"
+#include "tradeitems/articlestore.h"
 #include "tradeitems/itemlist.h"
+#include "tradeitems/listrows.h"
 #include "vodex/intf/objfile.h"
 
 using namespace itemuitest;
@@ -101,6 +106,56 @@ TEST_F(ItemList, DormantViewListsOnlyDormantItems)
     EXPECT_EQ(2, ListGetRowCount(ListOf(window)));
     EXPECT_FALSE(IsWindowEnabled(gxtest::Item(window, 4406)));
     gxtest::Shot(window, "itemlist_dormant");
+}
+
+TEST_F(ItemList, SwitchesToSupplierRowsAndBackKeepingTheItem)
+{
+    AddFamily("FAM");
+    AddItem("ALPHA", "Zinc");
+    const uint32_t beta = AddItem("BETA", "Chaise");
+    CIAL::CFARTFOURNISS f(&company.Cial());
+    f.SetAR_Ref("BETA");
+    f.SetCT_Num("FOURN");
+    f.SetAF_RefFourniss("B-01");
+    f.Write();
+    HWND window = Open();
+    ASSERT_TRUE(window);
+    Select(window, beta);
+    auto choose = [&](int16_t pop, long now, long before) {
+        PopSetCur(gxtest::Item(window, pop), now);
+        POPREQITEM chosen{POPN_ITEMCHOSEN, now, before, static_cast<int16_t>(now)};
+        SendMessageA(window, GXM_COMMAND, static_cast<WPARAM>(pop), reinterpret_cast<LPARAM>(&chosen));
+    };
+    choose(4406, 1, 0);
+    EXPECT_EQ(14, ItemListFile);
+    EXPECT_EQ(1, ListGetRowCount(ListOf(window)));
+    EXPECT_FALSE(IsWindowEnabled(gxtest::Item(window, 4413)));
+    uint32_t pos = 0;
+    ListGetFirstSelected(ListOf(window), &pos);
+    EXPECT_NE(0u, pos);
+    gxtest::Shot(window, "itemlist_suppliers");
+    choose(4406, 0, 1);
+    EXPECT_EQ(11, ItemListFile);
+    EXPECT_EQ(2, ListGetRowCount(ListOf(window)));
+    EXPECT_EQ("BETA", Selected(window));
+}
+
+TEST_F(ItemList, RedrawsTheRowOfAChangedItem)
+{
+    AddFamily("FAM");
+    const uint32_t alpha = AddItem("ALPHA", "Zinc");
+    HWND window = Open();
+    ASSERT_TRUE(window);
+    CIAL::CFARTICLE a(nullptr);
+    ASSERT_EQ(0, VX_SetRecordPos(CommercialDbHandle, 21, alpha, a.GetImage()));
+    a.SetAR_Design("Cuivre");
+    ASSERT_EQ(0, ModifyArticle(a.GetImage(), nullptr));
+    // What the engine's notice of another station delivers to the window.
+    WinNotifyRecordUpdated(CommercialDbHandle, 11, 0, 0, 0, static_cast<int32_t>(alpha));
+    gxtest::Pump(20);
+    std::string row(ITEM_ROW_SIZE, '\0');
+    ASSERT_EQ(0, ListGetVisibleRowData(ListOf(window), 0, row.data()));
+    EXPECT_STREQ("Cuivre", row.c_str() + ItemListColumn(3)->offset);
 }
 
 TEST_F(ItemList, DeletesAnItemNothingNeeds)
