@@ -17,13 +17,14 @@ root=$PWD
 odbc="$root/$build/odbc"
 pgbin=/usr/lib/postgresql/15/bin
 
+# From /: the clone itself may be closed to that user.
 as_postgres() {
     if [ "$(id -un)" = postgres ]; then
-        "$@"
+        (cd / && "$@")
     elif [ "$(id -u)" -eq 0 ]; then
-        runuser -u postgres -- "$@"
+        (cd / && runuser -u postgres -- "$@")
     else
-        sudo -u postgres -- "$@"
+        (cd / && sudo -u postgres -- "$@")
     fi
 }
 

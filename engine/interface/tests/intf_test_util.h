@@ -115,15 +115,15 @@ inline short OpenBase(const std::string& path, short mode, short* base)
     return VX_Ouvre(Self(), &p, mode, SET_ID, base);
 }
 
-// The stand-in back-ends' journal and incoming notices (vodexpipe.dll or
-// vodexsql.dll, once loaded).
-// The stand-in of that name, by its path: the real back-ends built beside
-// vodexintf.dll share the stand-ins' names.
+// A stand-in back-end once loaded, by its path: the real back-end of the
+// same name may be loaded too, from beside the library.
 inline HMODULE StandIn(const char* dll)
 {
-    HMODULE m = GetModuleHandleA((TestImplFolder() + "\\" + dll).c_str());
-    return m ? m : GetModuleHandleA(dll);
+    return GetModuleHandleA((TestImplFolder() + "\\" + dll).c_str());
 }
+
+// The stand-in back-ends' journal and incoming notices (vodexpipe.dll or
+// vodexsql.dll, once loaded).
 inline std::string Journal(const char* dll = "vodexpipe.dll")
 {
     HMODULE m = StandIn(dll);

@@ -17,6 +17,7 @@ namespace Ado {
 CONNOBJ::~CONNOBJ()
 {
     if (dbc != SQL_NULL_HDBC) {
+        if (open && level > 0) SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
         if (open) SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     }
@@ -29,6 +30,11 @@ namespace {
 
 void Disconnect(CONNOBJ& c)
 {
+    // ODBC refuses to disconnect inside a transaction: it ends rolled back.
+    if (c.open && c.level > 0) {
+        SQLEndTran(SQL_HANDLE_DBC, c.dbc, SQL_ROLLBACK);
+        SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
     if (c.open) SQLDisconnect(c.dbc);
     c.open = false;
     c.lost = false;
@@ -126,7 +132,10 @@ void CADOCONNECTION::SetDefaultDatabase(const char* name)
     Raise([&] {
         CONNOBJ& c = Need(m_obj);
         if (!c.open) ThrowHr(ADO_E_CLOSED);
-        Connect(c, WithDatabase(c.connection, name ? name : ""));
+        // The name goes into the connection text: one that could end its
+        // key or add another is refused.
+        if (!name || !*name || std::strpbrk(name, ";{}=")) ThrowHr(E_INVALIDARG);
+        Connect(c, WithDatabase(c.connection, name));
     });
 }
 

@@ -85,8 +85,10 @@ HRESULT ReadDiagnostics(CONNOBJ& conn, SQLSMALLINT type, SQLHANDLE handle)
     conn.errors = list;
     if (list->items.empty()) return E_FAIL;
     const std::string& state = list->items[0].sqlState;
-    // A lost link (class 08) leaves the connection unusable.
-    if (state.compare(0, 2, "08") == 0) conn.lost = true;
+    // A lost link (class 08) or a server that ended the session leaves the
+    // connection unusable.
+    if (state.compare(0, 2, "08") == 0 || state == "57P01" || state == "57P02" || state == "57P03")
+        conn.lost = true;
     if (state == "40P01") return ADO_E_DEADLOCK;
     if (state == "57014") return ADO_E_TIMEOUT;
     return E_FAIL;
@@ -492,7 +494,8 @@ void RunStatement(CONNOBJ& conn, const std::string& sql, const std::vector<std::
     st.Check(r);
     if (rows) {
         ReadRows(st, *rows);
-        rows->open = true;
+        // A statement that returns no rows gives a closed recordset.
+        rows->open = !rows->columns.empty();
         rows->pos = 0;
     }
     // The statements after the first of a text report their failures here.

@@ -439,7 +439,12 @@ void CADOFIELD::GetNumberOrText(void* value, short length)
         }
         char text[256];
         ReadText(v, text, sizeof text);
-        SqlTextToMixed(text, length, value);
+        // A number is stored right-aligned ("%20.5f"): its blanks go before
+        // it is classified, or every stored number would read back as text.
+        // A text keeps its blanks.
+        const char* number = text;
+        while (*number == ' ') ++number;
+        SqlTextToMixed(*number && SqlIsNumericText(number) ? number : text, length, value);
     });
 }
 

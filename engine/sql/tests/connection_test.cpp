@@ -256,6 +256,7 @@ TEST_F(Connection, ANewDatabaseIsANewConnection)
     m_conn.SetDefaultDatabase(m_db.c_str());
     EXPECT_EQ(Scalar("SELECT current_database()"), m_db);
     EXPECT_EQ(Scalar("SELECT count(*) FROM HERE"), "0") << "unquoted names fold to lower case";
+    EXPECT_THROW(m_conn.SetDefaultDatabase("x;UID=other"), GXCore::FAILINFO) << "no key smuggled in";
 }
 
 TEST_F(Connection, ALostServerReadsAsAClosedConnection)
@@ -268,8 +269,63 @@ TEST_F(Connection, ALostServerReadsAsAClosedConnection)
     EXPECT_NE(code, 0);
     EXPECT_EQ(m_retries.waits, 0) << "not retried";
     EXPECT_FALSE(m_conn.IsOpen());
-    EXPECT_GE(m_conn.GetErrors().Count(), 1);
+    std::string state = FirstState(m_conn);
+    EXPECT_TRUE(state.compare(0, 2, "08") == 0 || state == "57P01") << state;
     TRANSLATED t = Translate(m_conn, code);
     EXPECT_EQ(t.raised, VodexCore::VXERR_SQL);
     EXPECT_FALSE(t.shown.empty());
+}
+
+TEST_F(Connection, TheColumnsSchemaIsRestrictedByTheNamesGiven)
+{
+    Exec("CREATE TABLE f_article (ar_ref varchar(19), ar_prix double precision)");
+    Exec("CREATE TABLE f_famille (fa_code varchar(11))");
+    CADORECORDSET rs = m_conn.OpenColumnsSchema(nullptr, nullptr, "F_ARTICLE", nullptr);
+    std::string seen;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        char name[64];
+        short type = 0;
+        CADOFIELDS f = rs.GetFields();
+        f.GetItemByName("COLUMN_NAME").GetText(name, sizeof name);
+        f.GetItemByName("DATA_TYPE").GetShort(&type);
+        seen += std::string(name) + ":" + std::to_string(type) + ";";
+    }
+    EXPECT_EQ(seen, "ar_ref:200;ar_prix:5;") << "only the table named, compared without case";
+    rs = m_conn.OpenSchema(20);
+    int tables = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) ++tables;
+    EXPECT_EQ(tables, 2);
+    EXPECT_THROW(m_conn.OpenSchema(99), GXCore::FAILINFO);
+}
+
+TEST_F(Connection, TheCommandTimeOutEndsAStatementAsTheServerOneDoes)
+{
+    m_conn.SetCommandTimeout(1);
+    m_conn.SetRetryCancelDelay(0);
+    m_retries.cancel = 1;
+    EXPECT_EQ(m_conn.Execute("SELECT pg_sleep(4)", ADO_KIND_TEXT),
+              static_cast<short>(ADO_E_TIMEOUT & 0xFFFF));
+    m_conn.SetCommandTimeout(0);
+    EXPECT_EQ(Scalar("SELECT 5"), "5");
+}
+
+TEST_F(Connection, AStatementWithoutRowsGivesAClosedRecordsetAndClosingEndsATransaction)
+{
+    Exec("CREATE TABLE t (id integer)");
+    CADORECORDSET rows;
+    ASSERT_EQ(m_conn.Execute("INSERT INTO t VALUES (1)", ADO_KIND_TEXT, &rows), 0);
+    EXPECT_EQ(rows.IsOpenFlag(), 0);
+    EXPECT_TRUE(rows.IsEOF());
+
+    ASSERT_EQ(m_conn.BeginTrans(), 1);
+    Exec("INSERT INTO t VALUES (2)");
+    m_conn.SetDefaultDatabase(m_db.c_str());
+    EXPECT_EQ(m_conn.GetTransLevel(), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM t"), "1") << "the open transaction ended rolled back";
+    ASSERT_EQ(m_conn.BeginTrans(), 1);
+    Exec("INSERT INTO t VALUES (3)");
+    m_conn.Close();
+    EXPECT_FALSE(m_conn.IsOpen());
+    CADOCONNECTION again = Connect();
+    EXPECT_EQ(Scalar(again, "SELECT count(*) FROM t"), "1");
 }

@@ -44,63 +44,72 @@ int32_t LDate(int y, int m, int d)
     return d | m << 8 | y << 16;
 }
 
+std::string Time(short first, short second, short third)
+{
+    char buf[16];
+    SqlTimeToText(GXTIME{first, second, third}, buf);
+    return buf;
+}
+
+std::string TimeBack(const char* text)
+{
+    GXTIME t = SqlTextToTime(text);
+    return std::to_string(t.nSecond) + "," + std::to_string(t.nMinute) + "," + std::to_string(t.nHour);
+}
+
+std::string Points(const char* text)
+{
+    char buf[32];
+    std::strcpy(buf, text);
+    SqlCommaToPoint(buf);
+    return buf;
+}
+
+std::string Numeric(const char* text)
+{
+    return std::to_string(SqlIsNumericText(text));
+}
+
 } // namespace
 
-TEST(SqlLiterals, Texts)
-{
-    EXPECT_EQ(Quoted("l'an"), "'l''an'");
-    EXPECT_EQ(Quoted(""), "''");
-    EXPECT_EQ(Quoted("''"), "''''''");
-    EXPECT_EQ(Hex("AB"), "0x4142");
-    EXPECT_EQ(Hex("\x09\xE9"), "0x09E9");
-    EXPECT_EQ(Hex(""), "0x00");
-    char text[] = "1,5,6";
-    SqlCommaToPoint(text);
-    EXPECT_STREQ(text, "1.5.6");
-}
-
-TEST(SqlLiterals, Dates)
+// The literal texts, one table: what each function writes for its case.
+TEST(SqlLiterals, EdgeCases)
 {
     struct {
-        unsigned short packed;
-        const char* text;
-    } packed[] = {{0, "{d '1900-01-01'}"},
-                  {0xFFFF, "{d '2027-12-31'}"},
-                  {(126 << 9) | (3 << 5) | 7, "{d '2026-03-07'}"}};
-    for (const auto& c : packed) EXPECT_EQ(DateLit(c.packed), c.text) << c.packed;
-    struct {
-        int32_t value;
-        const char* text;
-    } longs[] = {{0, "{d '1753-01-01'}"},
-                 {LDate(1700, 3, 1), "{d '1753-01-02'}"},
-                 {LDate(10000, 1, 1), "{d '9999-12-31'}"},
-                 {LDate(2026, 12, 17), "{d '2026-12-17'}"}};
-    for (const auto& c : longs) EXPECT_EQ(LDateLit(c.value), c.text) << c.value;
-}
-
-TEST(SqlLiterals, TimeText)
-{
-    char text[16];
-    SqlTimeToText(GXTIME{56, 34, 12}, text);
-    EXPECT_STREQ(text, "000123456");
-    GXTIME t = SqlTextToTime(text);
-    EXPECT_EQ(t.nSecond, 56);
-    EXPECT_EQ(t.nMinute, 34);
-    EXPECT_EQ(t.nHour, 12);
-    SqlTimeToText(GXTIME{3, 12, 42}, text);
-    EXPECT_STREQ(text, "000421203");
-    t = SqlTextToTime("00012345");
-    EXPECT_EQ(t.nSecond | t.nMinute | t.nHour, 0);
-}
-
-TEST(SqlLiterals, NumericText)
-{
-    struct {
-        const char* text;
-        int32_t numeric;
-    } cases[] = {{" 12.5", 1}, {"-3", 1},  {"7.", 1},   {"+", 1},     {".", 1},  {"", 0},
-                 {"12,5", 0},  {"1e5", 0}, {"  12", 0}, {"1.2.3", 0}, {"12-", 0}};
-    for (const auto& c : cases) EXPECT_EQ(SqlIsNumericText(c.text), c.numeric) << '"' << c.text << '"';
+        const char* what;
+        std::string got, want;
+    } cases[] = {
+        {"quote l'an", Quoted("l'an"), "'l''an'"},
+        {"quote empty", Quoted(""), "''"},
+        {"quote two quotes", Quoted("''"), "''''''"},
+        {"hex AB", Hex("AB"), "0x4142"},
+        {"hex tab and e acute", Hex("\x09\xE9"), "0x09E9"},
+        {"hex empty", Hex(""), "0x00"},
+        {"commas", Points("1,5,6"), "1.5.6"},
+        {"packed 0", DateLit(0), "{d '1900-01-01'}"},
+        {"packed 0xFFFF", DateLit(0xFFFF), "{d '2027-12-31'}"},
+        {"packed 2026-03-07", DateLit((126 << 9) | (3 << 5) | 7), "{d '2026-03-07'}"},
+        {"long 0", LDateLit(0), "{d '1753-01-01'}"},
+        {"long 1700", LDateLit(LDate(1700, 3, 1)), "{d '1753-01-02'}"},
+        {"long 10000", LDateLit(LDate(10000, 1, 1)), "{d '9999-12-31'}"},
+        {"long 2026-12-17", LDateLit(LDate(2026, 12, 17)), "{d '2026-12-17'}"},
+        {"time 56 34 12", Time(56, 34, 12), "000123456"},
+        {"time 3 12 42", Time(3, 12, 42), "000421203"},
+        {"time back", TimeBack("000123456"), "56,34,12"},
+        {"time of 8 characters", TimeBack("00012345"), "0,0,0"},
+        {"numeric blank 12.5", Numeric(" 12.5"), "1"},
+        {"numeric -3", Numeric("-3"), "1"},
+        {"numeric 7.", Numeric("7."), "1"},
+        {"numeric + alone", Numeric("+"), "1"},
+        {"numeric . alone", Numeric("."), "1"},
+        {"numeric empty", Numeric(""), "0"},
+        {"numeric comma", Numeric("12,5"), "0"},
+        {"numeric exponent", Numeric("1e5"), "0"},
+        {"numeric two blanks", Numeric("  12"), "0"},
+        {"numeric two points", Numeric("1.2.3"), "0"},
+        {"numeric late sign", Numeric("12-"), "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 TEST(SqlLiterals, NumberOrText)

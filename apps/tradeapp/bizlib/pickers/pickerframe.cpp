@@ -1,5 +1,6 @@
 #include "pickerframe.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gxcore/boundary.h"
@@ -36,6 +37,61 @@ void SetMinTrackChars(HWND dlg, int width, int height) noexcept
     const DWORD units = GetDialogBaseUnits();
     RECT track{width * LOWORD(units), height * HIWORD(units), 0, 0};
     WinSetTrackSize(dlg, &track);
+}
+
+namespace {
+
+// The margin kept around the buttons' row: the template's, read once from
+// the OK button's distance to the bottom edge when the dialog was made.
+RECT ClientRectOf(HWND w, HWND parent) noexcept
+{
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+} // namespace
+
+void FitPicker(HWND dlg, HWND list, std::initializer_list<int16_t> left, std::initializer_list<int16_t> right,
+               int a) noexcept
+{
+    RECT client{};
+    GetClientRect(dlg, &client);
+    HWND ok = GetDlgItem(dlg, IDOK);
+    if (!ok || !list) return;
+    const RECT okRect = ClientRectOf(ok, dlg);
+    const int buttonHeight = okRect.bottom - okRect.top;
+    const int margin = 2 * HIWORD(GetDialogBaseUnits()) / 3;
+    const int top = client.bottom - margin - buttonHeight;
+    if (top <= 0) return;
+    // The right buttons keep their distance to the right edge; the
+    // rightmost one (Cancel) sets it.
+    int rightmost = 0;
+    for (int16_t id : right)
+        if (HWND b = GetDlgItem(dlg, id)) rightmost = std::max<int>(rightmost, ClientRectOf(b, dlg).right);
+    const int shift = client.right - margin - rightmost;
+    for (int16_t id : left)
+        if (HWND b = GetDlgItem(dlg, id)) {
+            const RECT r = ClientRectOf(b, dlg);
+            MoveWindow(b, r.left, top, r.right - r.left, buttonHeight, TRUE);
+        }
+    for (int16_t id : right)
+        if (HWND b = GetDlgItem(dlg, id)) {
+            const RECT r = ClientRectOf(b, dlg);
+            MoveWindow(b, r.left + shift, top, r.right - r.left, buttonHeight, TRUE);
+        }
+    LISTDESC d{};
+    if (ListGetDesc(list, &d)) return;
+    const RECT l = ClientRectOf(list, dlg);
+    const int width = client.right - l.left - margin - 2 * GetSystemMetrics(SM_CXBORDER) -
+                      (d.vScrollId[1] ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int height = top - margin - l.top - 2 * GetSystemMetrics(SM_CYBORDER) -
+                       (d.hScrollId[1] ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    if (height <= d.headerHeight || width <= 0) return;
+    ListPlace(list, a, 0, width, height);
+    ListLayoutColumns(list, TRUE);
+    InvalidateRect(dlg, nullptr, TRUE);
 }
 
 void DescribeList(HWND list, const PICKLIST& p)

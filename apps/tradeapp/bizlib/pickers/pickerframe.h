@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include <windows.h>
 
@@ -38,6 +39,13 @@ template <class B> B* GetBlock(HWND dlg) noexcept
 // Resizable pickers: the minimum tracking size of width x height average
 // characters.
 void SetMinTrackChars(HWND dlg, int width, int height) noexcept;
+
+// A resizable picker fitted to its dialog: the buttons keep their distance
+// to the bottom edge (those of `right` also to the right edge) and the list
+// fills the width and the height down to the buttons' row; `a` is where its
+// horizontal bar starts.
+void FitPicker(HWND dlg, HWND list, std::initializer_list<int16_t> left, std::initializer_list<int16_t> right,
+               int a = 0) noexcept;
 
 // The list's description: the fields below over what the list holds, then
 // the height fitted to whole rows. Raises the toolkit's failure.

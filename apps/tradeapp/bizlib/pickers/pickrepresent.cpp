@@ -64,6 +64,7 @@ LRESULT OnInit(HWND dlg, BLOCK* block)
         if (short rc = ListLoadColumns(list, kColumns)) Fail(rc, rc);
         DescribeList(list, {CialBase(), R::FILE_NUMBER, CIAL::CIRE_VENDEUR::INDEX_NUMBER, kRowSize, kColumns,
                             kListBar, -2});
+        FitPicker(dlg, list, {kSearch}, {IDOK, IDCANCEL});
         uint32_t pos = 0;
         if (*block->name) {
             RecImage image(R::IMAGE_SIZE);
@@ -118,7 +119,7 @@ LRESULT Dispatch(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         WinFreeDataIfAny(dlg);
         return 0;
     case WM_SIZE:
-        if (HWND list = DlgGetItem(dlg, kList)) ListFitToParent(list, 0, 0);
+        FitPicker(dlg, DlgGetItem(dlg, kList), {kSearch}, {IDOK, IDCANCEL});
         return 0;
     case GXM_ROWLIST:
         return reinterpret_cast<LRESULT>(DlgGetItem(dlg, kList));

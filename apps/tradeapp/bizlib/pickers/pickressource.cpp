@@ -99,6 +99,8 @@ uint32_t PreselectPos(HWND dlg, const RESSOURCEPICK& b, short index)
     });
 }
 
+void Fit(HWND dlg);
+
 LRESULT Init(HWND dlg, RESSOURCEPICK* b)
 {
     const bool ok = Showing(MT_PICKINIT, [&] {
@@ -110,6 +112,7 @@ LRESULT Init(HWND dlg, RESSOURCEPICK* b)
         FailNull(list);
         const short index = IndexOf(*b->code ? ORDER_CODE : ORDER_NAME, false);
         DescribeList(list, ListOf(list, index));
+        Fit(dlg);
         const bool hadText = *b->code || *b->name;
         uint32_t pos = 0;
         if (hadText) Showing(MT_PICKINIT, [&] { pos = PreselectPos(dlg, *b, index); });
@@ -268,26 +271,11 @@ LRESULT OnList(HWND dlg, RESSOURCEPICK* b, void* request)
     }
 }
 
-// The list fills the dialog; the order pop rides on the top edge of the
-// horizontal bar.
+// The list fills the dialog above the buttons; the order pop stays above
+// it, beside the check box.
 void Fit(HWND dlg)
 {
-    HWND list = DlgGetItem(dlg, kList), bar = DlgGetItem(dlg, kHBar), pop = DlgGetItem(dlg, kOrders);
-    if (!list) return;
-    RECT before{};
-    if (bar) GetWindowRect(bar, &before);
-    ListFitToParent(list, 0, 0);
-    if (!bar || !pop) return;
-    RECT after{};
-    GetWindowRect(bar, &after);
-    if (EqualRect(&before, &after)) return;
-    RECT popRect{};
-    GetWindowRect(pop, &popRect);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&popRect), 2);
-    POINT top{after.left, after.top};
-    ScreenToClient(dlg, &top);
-    MoveWindow(pop, popRect.left, top.y, popRect.right - popRect.left, GetSystemMetrics(SM_CXHSCROLL) + 2,
-               TRUE);
+    FitPicker(dlg, DlgGetItem(dlg, kList), {kSearch}, {IDOK, IDCANCEL});
 }
 
 LRESULT Dispatch(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)

@@ -19,6 +19,7 @@
 #include "gxtk/list/list.h"
 #include "gxtk/window/dlgctrl.h"
 #include "shortcuts.h"
+#include "showfail.h"
 #include "tradebiz/acctcodes.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -58,7 +59,7 @@ void Rewrite(HWND window, short control, const char* text)
 
 void Show(const GXCore::FAILINFO& f)
 {
-    MsgShow(nullptr, f.GetErreur(), kCptaMsgTable);
+    TradeBiz::ShowFailure(f, TradeBiz::MSGTABLE_CPTA);
 }
 
 // The base, file and position of the selected record.

@@ -15,6 +15,7 @@
 #include "gxcore/failinfo.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/text/numformat.h"
+#include "showfail.h"
 #include "tradebiz/budgetshift.h"
 #include "tradebiz/duedates.h"
 #include "tradebiz/fiscaldates.h"
@@ -68,6 +69,10 @@ void EnsureJMouv(const char* journal, PACKEDDATE date, HDLARRAY* newMonths)
         if (newMonths) {
             FailCbErr(VX_LockRecord(base, J::FILE_NUMBER, VXLOCK_MO, position));
             const long kept = static_cast<long>(position);
+            if (!*newMonths) {
+                *newMonths = HdlArrayNew(sizeof kept, 0);
+                FailNull(*newMonths);
+            }
             FailCbErr(HdlArrayAppend(newMonths, &kept));
         }
         return;
@@ -205,28 +210,76 @@ void IsJMouvCentraliseLast(const char* journal, PACKEDDATE month, short* lastIsO
     *lastIsOther = Get<short>(image, E::Off::EC_CType) == 1 ? 0 : 1;
 }
 
+unsigned long FindCentralisation(short sense, void* entry, const char* account, PACKEDDATE date,
+                                 PACKEDDATE* yearEnd, short flag)
+{
+    // The transfer's own message table.
+    constexpr short kTransferMsgTable = 15300;
+    *yearEnd = 0;
+    try {
+        int last = -1;
+        for (int i = 0; i < 5; ++i) {
+            if (ExerciceStart(i)) last = i;
+            const PACKEDDATE end = ExerciceEnd(i);
+            if (end && FirstOfMonth(end) == FirstOfMonth(date)) *yearEnd = end;
+        }
+        PACKEDDATE m = SetDayOfMonth(date, DateDaysInMonth(date));
+        if (last >= 0 && ExerciceEnd(last) && m > ExerciceEnd(last)) m = ExerciceEnd(last);
+        const short base = AccountingBase();
+        unsigned char image[E::IMAGE_SIZE] = {};
+        PutText(image, E::Off::CG_Num, E::Len::CG_Num, account);
+        Put<short>(image, E::Off::EC_CType, 1);
+        Put<PACKEDDATE>(image, E::Off::JM_Date, FirstOfMonth(m));
+        Put<short>(image, E::Off::EC_Jour, static_cast<short>(DateDay(m)));
+        FailCbErr(VX_Acces(base, VXACC_EQGREATER, CPTA::CIEC_CGNUM::INDEX_NUMBER, image));
+        auto counts = [&] {
+            return !VX_GetFI(base, E::FILE_NUMBER) &&
+                   std::strcmp(Text(image, E::Off::CG_Num), account) == 0 &&
+                   Get<short>(image, E::Off::EC_CType) == 1 &&
+                   Get<PACKEDDATE>(image, E::Off::JM_Date) == FirstOfMonth(m);
+        };
+        // The side looked for: the other one with flag 0, the same with a flag.
+        auto wanted = [&] { return (Get<short>(image, E::Off::EC_Sens) == sense) == (flag != 0); };
+        if (counts() && !wanted())
+            FailCbErr(VX_Acces(base, VXACC_NEXT, CPTA::CIEC_CGNUM::INDEX_NUMBER, image));
+        if (!counts() || !wanted()) return 0;
+        uint32_t position = 0;
+        FailCbErr(VX_GetRecordPos(base, E::FILE_NUMBER, &position));
+        std::memcpy(entry, image, E::IMAGE_SIZE);
+        return position;
+    } catch (const GXCore::FAILINFO& f) {
+        TradeBiz::ShowFailure(f, kTransferMsgTable);
+        return 0;
+    }
+}
+
 short SetExercice(PACKEDDATE start, PACKEDDATE end, short index)
 {
     if (index < 0 || index > 4) return -1;
     const short base = AccountingBase();
-    // Another station's rewrite of the settings must not come between the
-    // read and the write.
-    short status = VX_LockVrac(base, D::VRAC_NUMBER, VXLOCK_MO);
-    if (status != 0) return status;
-    unsigned char dossier[D::IMAGE_SIZE];
-    status = VX_LitVrac(base, D::VRAC_NUMBER, D::IMAGE_SIZE, dossier);
-    if (status == 0) {
-        Put<PACKEDDATE>(dossier, D::Off::D_DebutExo + 2 * index, start);
-        Put<PACKEDDATE>(dossier, D::Off::D_FinExo + 2 * index, end);
-        Put<short>(dossier, D::Off::D_Archivage + 2 * index, 0);
-        status = VX_EcritVrac(base, D::VRAC_NUMBER, D::IMAGE_SIZE, dossier);
+    try {
+        // Another station's rewrite of the settings must not come between
+        // the read and the write.
+        FailCbErr(VX_LockVrac(base, D::VRAC_NUMBER, VXLOCK_MO));
+        try {
+            unsigned char dossier[D::IMAGE_SIZE];
+            FailCbErr(VX_LitVrac(base, D::VRAC_NUMBER, D::IMAGE_SIZE, dossier));
+            Put<PACKEDDATE>(dossier, D::Off::D_DebutExo + 2 * index, start);
+            Put<PACKEDDATE>(dossier, D::Off::D_FinExo + 2 * index, end);
+            Put<short>(dossier, D::Off::D_Archivage + 2 * index, 0);
+            FailCbErr(VX_EcritVrac(base, D::VRAC_NUMBER, D::IMAGE_SIZE, dossier));
+        } catch (...) {
+            VX_UnLockVrac(base, D::VRAC_NUMBER, VXLOCK_MO);
+            throw;
+        }
+        FailCbErr(VX_UnLockVrac(base, D::VRAC_NUMBER, VXLOCK_MO));
+        FailCbErr(VX_Notify(base, D::VRAC_NUMBER, VXNOTIFY_VRACWRITE, 0, VXSCOPE_ALL, 0));
+        RefreshDossier();
+        SetLastExercice(index);
+        return 0;
+    } catch (const GXCore::FAILINFO& f) {
+        return f.GetErreur();
     }
-    VX_UnLockVrac(base, D::VRAC_NUMBER, VXLOCK_MO);
-    if (status != 0) return status;
-    status = VX_Notify(base, D::VRAC_NUMBER, VXNOTIFY_VRACWRITE, 0, VXSCOPE_ALL, 0);
-    RefreshDossier();
-    SetLastExercice(index);
-    return status < 0 ? status : 0;
 }
 
 void SetExerciceAndRefresh(PACKEDDATE start, PACKEDDATE end, short index)

@@ -12,9 +12,10 @@
 #include "cpta/p_dossier.h"
 #include "cptaview.h"
 #include "gxcore/failinfo.h"
-#include "gxtk/base/message.h"
+#include "showfail.h"
 #include "tradebiz/acctcodes.h"
 #include "tradebiz/fiscaldates.h"
+#include "tradebiz/locks.h"
 #include "tradebiz/sqlqueries.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -95,23 +96,14 @@ private:
     HGLOBAL block_;
 };
 
-// The entry and journal-month files held shared, released in reverse order.
+// The entry and journal-month files held shared as a group for the scope.
 class SHAREDPIECEFILES {
 public:
     explicit SHAREDPIECEFILES(short base) : base_(base)
     {
-        FailCbErr(VX_LockFile(base_, E::FILE_NUMBER, VXLOCK_SH));
-        const short status = VX_LockFile(base_, J::FILE_NUMBER, VXLOCK_SH);
-        if (status != 0 && status != 1) {
-            VX_UnLockFile(base_, E::FILE_NUMBER, VXLOCK_SH);
-            FailCbErr(status);
-        }
+        FailCbErr(LockFiles(base_, VXLOCK_SH, int(E::FILE_NUMBER), int(J::FILE_NUMBER), -1));
     }
-    ~SHAREDPIECEFILES()
-    {
-        VX_UnLockFile(base_, J::FILE_NUMBER, VXLOCK_SH);
-        VX_UnLockFile(base_, E::FILE_NUMBER, VXLOCK_SH);
-    }
+    ~SHAREDPIECEFILES() { UnlockFiles(base_, VXLOCK_SH, int(E::FILE_NUMBER), int(J::FILE_NUMBER), -1); }
     SHAREDPIECEFILES(const SHAREDPIECEFILES&) = delete;
     SHAREDPIECEFILES& operator=(const SHAREDPIECEFILES&) = delete;
 
@@ -297,7 +289,7 @@ short NextEntryPieceNumber(short exercise, const char* journal, PACKEDDATE date,
         }
         return 0;
     } catch (const GXCore::FAILINFO& f) {
-        MsgShow(nullptr, f.GetErreur(), kCptaMsgTable);
+        TradeBiz::ShowFailure(f, TradeBiz::MSGTABLE_CPTA);
         return -1;
     }
 }

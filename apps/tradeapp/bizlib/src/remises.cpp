@@ -9,6 +9,7 @@
 #include "gxtk/base/restext.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/text/realnum.h"
+#include "gxtk/window/dlgctrl.h"
 #include "tradebiz/amounts.h"
 #include "tradestate/session.h"
 
@@ -112,6 +113,13 @@ short CheckRemiseText(const char* text, short single) noexcept
     const bool leading = IsSign(text[0]);
     if (!single) return (leading ? signs > 3 : signs > 2) ? 0 : 1;
     return (leading ? signs > 1 : signs > 0) ? 0 : 1;
+}
+
+short CheckCtrlRemiseText(HWND window, short id) noexcept
+{
+    char text[kResTextSize] = {};
+    DlgGetTextN(window, id, text, sizeof text);
+    return CheckRemiseText(text, 0);
 }
 
 void ParseRemises(RemiseTriple* out, char* text, short noConversion) noexcept

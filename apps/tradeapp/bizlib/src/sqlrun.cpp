@@ -8,7 +8,8 @@
 
 namespace TradeBiz {
 
-std::string RunSqlRowText(VodexObjet::CVXDATABASE& db, const SQLQUERYSPEC& spec, const char* field)
+void RunSqlRow(VodexObjet::CVXDATABASE& db, const SQLQUERYSPEC& spec,
+               const std::function<void(const VodexSQL::CVXFIELDS&)>& read)
 {
     using namespace VodexCore;
     VodexSQL::CVXCOMMAND command = db.GetSqlConnection().CreateCommand();
@@ -29,9 +30,13 @@ std::string RunSqlRowText(VodexObjet::CVXDATABASE& db, const SQLQUERYSPEC& spec,
     }
     VodexSQL::CVXRECORDSET rows;
     command.ExecuteRequete(&rows);
-    if (rows.GetEof()) return std::string();
+    if (!rows.GetEof()) read(rows.GetFields());
+}
+
+std::string RunSqlRowText(VodexObjet::CVXDATABASE& db, const SQLQUERYSPEC& spec, const char* field)
+{
     char value[256] = {};
-    rows.GetFields()[field].GetValue(value);
+    RunSqlRow(db, spec, [&](const VodexSQL::CVXFIELDS& fields) { fields[field].GetValue(value); });
     TrimRightSpaces(value);
     return value;
 }

@@ -2,9 +2,11 @@
 // parameter, on a database's SQL connection.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tradebiz/sqlqueries.h"
+#include "vodex/intf/sql.h"
 
 namespace VodexObjet {
 class CVXDATABASE;
@@ -12,8 +14,11 @@ class CVXDATABASE;
 
 namespace TradeBiz {
 
-// The text of the first row's field (empty when no row came back);
-// failures raised.
+// Runs the query and hands the fields of its first row to read (not called
+// when no row came back); failures raised.
+void RunSqlRow(VodexObjet::CVXDATABASE& db, const SQLQUERYSPEC& spec,
+               const std::function<void(const VodexSQL::CVXFIELDS&)>& read);
+// The text of the first row's field (empty when no row came back).
 std::string RunSqlRowText(VodexObjet::CVXDATABASE& db, const SQLQUERYSPEC& spec, const char* field);
 
 } // namespace TradeBiz

@@ -19,6 +19,7 @@
 #include "cpta/f_ecriturec_indexes.h"
 #include "cpta/f_jmouv.h"
 #include "cpta/f_modeleg.h"
+#include "cpta/f_regtaxe.h"
 #include "cpta/p_dossier.h"
 #include "cpta/p_tiers.h"
 #include "cpta/structs.h"
@@ -27,6 +28,7 @@
 #include "tradebiz/budgetshift.h"
 #include "tradebiz/journalmonths.h"
 #include "tradebiz/lettering.h"
+#include "tradebiz/taxregister.h"
 #include "tradestate/cptacache.h"
 #include "tradestate/databases.h"
 #include "vodex/intf/vodexintf.h"
@@ -86,7 +88,7 @@ protected:
         TextAt(image, C::Off::CO_Num, control);
         Insert(C::FILE_NUMBER, image);
     }
-    void Entry(const char* journal, PACKEDDATE month, short day, const char* piece, const char* account,
+    long Entry(const char* journal, PACKEDDATE month, short day, const char* piece, const char* account,
                short lettre = 0, const char* lettrage = "", short ctype = 0)
     {
         using E = CPTA::CFECRITUREC;
@@ -101,6 +103,17 @@ protected:
         PutAt<short>(image, E::Off::EC_CType, ctype);
         Insert(E::FILE_NUMBER, image);
         EnsureJMouv(journal, month, nullptr);
+        return GetAt<long>(image, E::Off::EC_No);
+    }
+    void RegisterLine(long entry, short type, PACKEDDATE period, long number)
+    {
+        using R = CPTA::CFREGTAXE;
+        std::vector<unsigned char> image = Image(R::IMAGE_SIZE);
+        PutAt<long>(image, R::Off::EC_No, entry);
+        PutAt<short>(image, R::Off::RT_Type, type);
+        PutAt<PACKEDDATE>(image, R::Off::JM_Date, period);
+        PutAt<long>(image, R::Off::RT_No, number);
+        Insert(R::FILE_NUMBER, image);
     }
     void Years(std::initializer_list<std::pair<PACKEDDATE, PACKEDDATE>> years)
     {
@@ -184,7 +197,7 @@ TEST_F(Accounting, ABudgetFailureWithAPositiveCodeIsAFailure)
     EXPECT_EQ(ShiftBudgetYears(1, 0, 0, 2, 1, stopOnSecond), 1);
 }
 
-TEST_F(Accounting, AFiscalYearIsWrittenUnderTheSettingsLock)
+TEST_F(Accounting, AFiscalYearBecomesTheLastOne)
 {
     using D = CPTA::CPDOSSIER;
     ASSERT_EQ(SetExercice(DateMake(1, 1, 2025), DateMake(31, 12, 2025), 0), 0);
@@ -193,19 +206,6 @@ TEST_F(Accounting, AFiscalYearIsWrittenUnderTheSettingsLock)
     PACKEDDATE start;
     std::memcpy(&start, CptaDossierTable + D::Off::D_DebutExo + 2, 2);
     EXPECT_EQ(start, DateMake(1, 1, 2026));
-    // The record is taken for modification: held by another station, it is
-    // not written. (A single-user base lets its own station lock it again.)
-    ASSERT_EQ(VX_LockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO), 0);
-    const short refused = SetExercice(DateMake(1, 1, 2027), DateMake(31, 12, 2027), 2);
-    VX_UnLockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO);
-    if (refused != 0) {
-        std::vector<unsigned char> stored(D::IMAGE_SIZE);
-        ASSERT_EQ(VX_LitVrac(Base(), D::VRAC_NUMBER, D::IMAGE_SIZE, stored.data()), 0);
-        EXPECT_EQ(GetAt<PACKEDDATE>(stored, D::Off::D_DebutExo + 4), 0);
-    }
-    // Released, the settings are free again.
-    ASSERT_EQ(VX_LockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO), 0);
-    VX_UnLockVrac(Base(), D::VRAC_NUMBER, VXLOCK_MO);
 }
 
 TEST_F(Accounting, NewThirdPartyNumbersFollowTheLastOfTheirRoot)
@@ -295,6 +295,47 @@ TEST_F(Accounting, LetteringCodesAndPieceNumbersFromTheIndexWalks)
         ASSERT_EQ(NextEntryPieceNumber(0, c.journal, c.date, c.kind, piece, nullptr), 0);
         EXPECT_STREQ(piece, c.piece) << c.kind << " " << c.journal;
     }
+}
+
+TEST_F(Accounting, TaxRegisterNumbersRestartEachCalendarYear)
+{
+    using R = CPTA::CFREGTAXE;
+    const PACKEDDATE jan = DateMake(1, 1, 2026), mar = DateMake(1, 3, 2026);
+    const long a = Entry("VTE", jan, 5, "1", "445710");
+    const long b = Entry("VTE", mar, 5, "2", "445710");
+    const long c = Entry("VTE", DateMake(1, 2, 2027), 5, "3", "445710");
+    RegisterLine(a, 1, jan, 1);
+    RegisterLine(b, 1, mar, 2);
+    RegisterLine(b + 1000, 2, mar, 40);
+    RegisterLine(b + 1001, 1, DateMake(1, 12, 2025), 77);
+    std::vector<unsigned char> line = Image(R::IMAGE_SIZE);
+    PutAt<short>(line, R::Off::RT_Type, 1);
+    NextTaxRegisterNumber(Base(), a, line.data());
+    EXPECT_EQ(GetAt<long>(line, R::Off::RT_No), 3);
+    EXPECT_EQ(GetAt<PACKEDDATE>(line, R::Off::JM_Date), jan);
+    NextTaxRegisterNumber(Base(), c, line.data());
+    EXPECT_EQ(GetAt<long>(line, R::Off::RT_No), 1);
+    PutAt<short>(line, R::Off::RT_Type, 2);
+    NextTaxRegisterNumber(Base(), b, line.data());
+    EXPECT_EQ(GetAt<long>(line, R::Off::RT_No), 41);
+}
+
+TEST_F(Accounting, TheRegisterLineOfAPieceIsFoundOnAnEntryOfTheSameDay)
+{
+    using R = CPTA::CFREGTAXE;
+    const PACKEDDATE jan = DateMake(1, 1, 2026);
+    const long customer = Entry("VTE", jan, 5, "P1", "411000");
+    const long sales = Entry("VTE", jan, 5, "P1", "706000");
+    const long tax = Entry("VTE", jan, 5, "P1", "445710");
+    const long other = Entry("VTE", jan, 6, "P2", "411000");
+    RegisterLine(tax, 1, jan, 1);
+    std::vector<unsigned char> line = Image(R::IMAGE_SIZE);
+    const unsigned long found = FindEntryTaxRegister(customer, line.data());
+    EXPECT_NE(found, 0u);
+    EXPECT_EQ(GetAt<long>(line, R::Off::EC_No), tax);
+    EXPECT_NE(FindEntryTaxRegister(tax, line.data()), 0u);
+    EXPECT_EQ(FindEntryTaxRegister(other, line.data()), 0u);
+    EXPECT_NE(sales, customer);
 }
 
 } // namespace

@@ -233,6 +233,28 @@ TEST(Remises, ATripleWithAnEmptyFirstSlotFormatsFromTheSecond)
     ResModuleListFree();
 }
 
+TEST_F(Currencies, DiscountAmountsFollowTheCurrencyShown)
+{
+    // Typed in the equivalence currency, an amount is kept in the account
+    // currency and shown back as typed; a percentage is never converted.
+    Home(EUR, FRF, EUR);
+    EquivDisplayFlag = 1;
+    char text[32] = "10%+65.60F";
+    RemiseTriple t;
+    ParseRemises(&t, text, 0);
+    EXPECT_EQ(t.r[0].REM_Valeur, 10);
+    EXPECT_NEAR(t.r[1].REM_Valeur, 430.31, 0.000001); // 65.60 x 6.55957
+    char out[64];
+    FormatRemises(&t, out, 0, 0);
+    EXPECT_EQ(std::string(out), std::string("10%+65") + LocaleGetSettings()->decimalSep + "6F");
+    // Per-unit values after conversion from a currency of the line.
+    double amount = 100;
+    RemiseTriple perUnit = {};
+    perUnit.r[0] = {1, REM_PERUNIT};
+    ApplyRemises(&amount, &perUnit, 2, GetDeviseRate(USD, 0), USD, 0, 2);
+    EXPECT_DOUBLE_EQ(amount, 98.4); // 2 USD are 1.60 EUR
+}
+
 TEST(RoundToStep, MultiplesAndEndings)
 {
     LocaleInitPictures();

@@ -8,8 +8,10 @@
 
 #include "cpta/p_analytique.h"
 #include "cpta/p_dossier.h"
+#include "gxtk/base/ressearch.h"
 #include "recordtest.h"
 #include "tradebiz/acctcodes.h"
+#include "tradebiz/auxfields.h"
 #include "tradebiz/duedates.h"
 #include "tradebiz/fiscaldates.h"
 #include "tradebiz/lettering.h"
@@ -141,6 +143,56 @@ TEST_F(Codes, LengthsOfAccountAndSectionNumbers)
         SetShort(D::Off::D_Edi, c.edi);
         EXPECT_EQ(CheckCodeFormat(c.kind, c.total, c.code, 1), c.expected) << c.code << " kind " << c.kind;
     }
+}
+
+TEST_F(Codes, MissingOrOutsideBoundsTakeTheFiscalSpans)
+{
+    using D = CPTA::CPDOSSIER;
+    const PACKEDDATE starts[2] = {DateMake(1, 1, 2025), DateMake(1, 1, 2026)};
+    const PACKEDDATE ends[2] = {DateMake(31, 12, 2025), DateMake(31, 12, 2026)};
+    std::memcpy(CptaDossierTable + D::Off::D_DebutExo, starts, sizeof starts);
+    std::memcpy(CptaDossierTable + D::Off::D_FinExo, ends, sizeof ends);
+    const short keptCount = CptaExerciceCount, keptCurrent = CptaCurrentExercise;
+    CptaExerciceCount = 2;
+    CptaCurrentExercise = 1;
+    const struct {
+        PACKEDDATE from, to;
+        bool current;
+        PACKEDDATE wantFrom, wantTo;
+    } cases[] = {
+        {0, 0, false, starts[0], ends[1]},
+        {0, 0, true, starts[1], ends[1]},
+        {DateMake(1, 6, 2025), DateMake(1, 6, 2026), false, DateMake(1, 6, 2025), DateMake(1, 6, 2026)},
+        {DateMake(1, 6, 2025), DateMake(1, 6, 2026), true, starts[1], DateMake(1, 6, 2026)},
+        {DateMake(1, 6, 2024), DateMake(1, 6, 2027), false, starts[0], ends[1]},
+    };
+    for (const auto& c : cases) {
+        PACKEDDATE from = c.from, to = c.to;
+        ClampDatesToFiscalYears(&from, &to, c.current);
+        EXPECT_EQ(from, c.wantFrom) << c.from;
+        EXPECT_EQ(to, c.wantTo) << c.to;
+    }
+    CptaExerciceCount = keptCount;
+    CptaCurrentExercise = keptCurrent;
+}
+
+TEST_F(Codes, AnalyticColumnsShowThePlansMarkedAsColumns)
+{
+    using D = CPTA::CPDOSSIER;
+    ResModuleListInit();
+    ResModuleAdd(vxmodeltest::ResourceModule());
+    auto* plans = reinterpret_cast<CPTA::AnalytiqueEntry*>(CptaAnalytiqueTable);
+    plans[1].A_Colonne = 1;
+    std::strcpy(plans[1].A_Intitule, "Affaires");
+    plans[3].A_Colonne = 1;
+    std::strcpy(plans[3].A_Intitule, "Normes");
+    SetShort(D::Off::N_AnalytiqueIFRS, 4);
+    char title[256];
+    GetAnalyticColumnTitle(41, title);
+    EXPECT_STREQ(title, "Affaires");
+    GetAnalyticColumnTitle(42, title);
+    EXPECT_STREQ(title, "IFRS");
+    ResModuleRemove(vxmodeltest::ResourceModule());
 }
 
 TEST_F(Codes, SectionLengthIsThePlansStructureOrTheSettings)

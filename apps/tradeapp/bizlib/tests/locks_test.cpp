@@ -7,6 +7,7 @@
 
 #include "cialrules/cialdatabase.h"
 #include "recordtest.h"
+#include "standin.h"
 #include "tradebiz/locks.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 template <class F> F StandIn(const char* name)
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = vxmodeltest::RecordingStandIn();
     return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
 }
 
@@ -34,7 +35,7 @@ protected:
 
     void SetUp() override
     {
-        VodexIntfSetImplementationFolder((vxmodeltest::ExeFolder() + "\\vxtestimpl").c_str());
+        VodexIntfSetImplementationFolder(vxmodeltest::StandInFolder().c_str());
         EngineTest::SetUp();
         const std::string path = vxmodeltest::WorkPath("tradebiz_work", "locks.pip");
         DeleteFileA(path.c_str());
@@ -45,7 +46,7 @@ protected:
                       db.Open(vxmodeltest::ResourceModule(), 2000, &p, 0, nullptr);
                   }),
                   vxmodeltest::RAISED());
-        ASSERT_NE(GetModuleHandleA("vodexpipe.dll"), nullptr) << "the base is not on the stand-in";
+        ASSERT_NE(vxmodeltest::RecordingStandIn(), nullptr) << "the base is not on the stand-in";
         base = db.GetRef();
         StandIn<void(__cdecl*)()>("TestImplReset")();
     }

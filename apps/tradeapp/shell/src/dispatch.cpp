@@ -4,6 +4,8 @@
 #include "tradeshell/dispatch.h"
 
 #include "gxtk/bars/outlook.h"
+#include "gxtk/bars/palette.h"
+#include "gxtk/base/message.h"
 #include "gxtk/base/procguard.h"
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/commands/menu.h"
@@ -11,6 +13,8 @@
 #include "gxtk/commands/winlist.h"
 #include "gxtk/db/prints/deferred.h"
 #include "gxtk/db/reports/reportlist.h"
+#include "gxtk/db/rights/rightswindow.h"
+#include "gxtk/db/sysinfo/sysconf.h"
 #include "gxtk/files/help.h"
 #include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
@@ -21,12 +25,21 @@
 #include "tradeshell/module.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
+#include "tradeshell/smallfuncs.h"
+#include "tradeshell/statusbar.h"
 #include "tradeshell/winops.h"
+#include "tradestate/databases.h"
+#include "tradestate/installation.h"
+#include "tradestate/session.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
 
 using ACTION = void (*)(HWND window, WORD id, LPARAM lp);
+
+// The commercial file's rights: resource, users' and rights' files and indexes.
+constexpr uint16_t kRightsResource = 2010;
+constexpr int16_t kFileUsers = 43, kFileRights = 44, kIndexUsers = 169, kIndexRights = 170;
 
 struct COMMANDROW {
     WORD first, last;
@@ -76,6 +89,20 @@ void Quit(HWND window, WORD, LPARAM lp)
     // The window that sent the command closes; from the menu, the program.
     HWND sender = reinterpret_cast<HWND>(lp);
     PostMessageA(sender && IsWindow(sender) ? sender : window, WM_CLOSE, 0, 0);
+}
+
+void RightsWindow(HWND, WORD, LPARAM)
+{
+    // The commercial file's users and rights; the access mode stays fixed
+    // where the installation fixes it. The window shows its own failures.
+    if (!ShellCommercialOpen()) return;
+    ProtOpenWindow(nullptr, kRightsResource, CommercialDbHandle, kFileUsers, kFileRights, kIndexUsers,
+                   kIndexRights, InstallationFlags.access != 0);
+}
+
+void MessageWindow(HWND, WORD, LPARAM)
+{
+    SysConfOpen();
 }
 
 void RunDeferred(HWND window, WORD, LPARAM)
@@ -132,9 +159,28 @@ void HelpContentsCmd(HWND, WORD, LPARAM)
     HelpContents();
 }
 
+void Manual(HWND, WORD, LPARAM)
+{
+    if (short code = ManualOpen()) MsgShow(nullptr, code, IDMT_SHELL);
+}
+
+void Notepad(HWND, WORD, LPARAM)
+{
+    CmdOpenNotepad();
+}
+
 void About(HWND, WORD, LPARAM)
 {
     CmdAbout();
+}
+
+void EquivalenceDisplay(HWND, WORD, LPARAM)
+{
+    EquivDisplayFlag = EquivDisplayFlag ? 0 : 1;
+    MenuCheckCommand(kCmdEquivalence, EquivDisplayFlag != 0);
+    PaletteCheckCommand(kCmdEquivalence, EquivDisplayFlag != 0);
+    BroadcastScreenMessage();
+    ShowCurrencyStatus();
 }
 
 void CurrencyInfo(HWND, WORD, LPARAM)
@@ -232,16 +278,21 @@ const COMMANDROW Rows[] = {
     {24050, 24051, ToActiveScreen, nullptr},
     {32769, 32769, HelpContentsCmd, nullptr},
     {32773, 32773, About, nullptr},
+    {32777, 32777, Manual, nullptr},
     {33025, 33025, NewCompany, HasNewCompany},
     {33026, 33026, OpenCompany, HasOpenCompany},
     {33027, 33027, CloseCompany, HasCloseCompany},
     {30030, 30030, NewItem, HasItemCard},
+    {33031, 33031, RightsWindow, nullptr},
     {33035, 33035, RunDeferred, nullptr},
     {33037, 33037, Quit, nullptr},
+    {33038, 33038, MessageWindow, nullptr},
     {33281, 33281, ToFocus, nullptr},
     {33283, 33286, ToFocus, nullptr},
     {33288, 33288, Search, nullptr},
+    {33291, 33291, EquivalenceDisplay, nullptr},
     {33292, 33292, CurrencyInfo, nullptr},
+    {33293, 33293, Notepad, nullptr},
     {33793, 33793, ArrangeScreens, nullptr},
     {33794, 33794, ToolBars, nullptr},
     {33538, 33538, ItemList, nullptr},
@@ -294,5 +345,7 @@ LRESULT AppDoMenuCommand(HWND window, WPARAM wp, LPARAM lp)
 
 void AppRefreshMenus()
 {
-    CmdEnable(kCmdRunDeferred, DeferredPrintCount() > 0);
+    const bool waiting = DeferredPrintCount() > 0;
+    CmdEnable(kCmdRunDeferred, waiting);
+    StatusSetQueueIcon(waiting ? 1 : 0);
 }

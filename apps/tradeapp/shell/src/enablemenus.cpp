@@ -11,6 +11,9 @@
 #include "gxtk/db/reports/reportlist.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/db/sysinfo/toolkitwindows.h"
+#include "gxtk/toolkit.h"
+#include "tradebiz/amounts.h"
+#include "tradeshell/company.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/registry.h"
 
@@ -77,8 +80,8 @@ const ENABLEROW Rows[] = {
     {{30141}, When::OpenWrite, 36358},
     {{30143}, When::OpenWrite, 36357},
     {{33540, 33057, 33058, 33059, 34327, 34328}, When::Open, 0},
-    // Not built: the equivalence display and the internal documents' list.
-    {{33291, 34128}, When::Never, 0},
+    // Not built: the internal documents' list.
+    {{34128}, When::Never, 0},
 };
 
 bool Holds(const ENABLEROW& row, bool open)
@@ -118,6 +121,20 @@ void RemoveEverywhere(WORD id)
     CmdRemove(id);
 }
 
+// Every command of the menu without an action here, disabled once.
+void DisableUnbuilt(HMENU menu)
+{
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            DisableUnbuilt(sub);
+            continue;
+        }
+        UINT id = GetMenuItemID(menu, i);
+        if (id != 0 && id != UINT(-1) && !CommandIsBuilt(static_cast<WORD>(id)))
+            CmdEnable(static_cast<WORD>(id), FALSE);
+    }
+}
+
 } // namespace
 
 void EnableMenus(int open)
@@ -125,14 +142,19 @@ void EnableMenus(int open)
     const bool isOpen = open != 0;
     for (const auto& row : Rows)
         for (WORD id : row.ids) Set(id, Holds(row, isOpen));
+    // The new-document commands follow the file's document organisation.
+    for (short domain : {0, 1, 2, 4}) EnableNewDocCommands(domain);
     Set(157, isOpen && (ProtCanRead(33538) || ProtCanRead(33541) || ProtCanRead(33542) ||
                         ProtCanRead(34817) || ProtCanRead(34818)));
     Set(kCmdRunDeferred, isOpen && DeferredPrintCount() > 0);
+    Set(kCmdEquivalence, isOpen && EquivalenceCurrency() != 0);
     ReportMenuEnable(isOpen);
 }
 
 void PruneMenus()
 {
+    if (HWND main = ModGetMainWindow())
+        if (HMENU menu = GetMenu(main)) DisableUnbuilt(menu);
     // No companion program is installed beside this one.
     for (WORD id : kCompanionCommands) RemoveEverywhere(id);
     LANGID language = 0;

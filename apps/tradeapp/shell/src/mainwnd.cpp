@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <commctrl.h>
 
@@ -19,10 +20,12 @@
 #include "gxtk/commands/menu.h"
 #include "gxtk/commands/menumodel.h"
 #include "gxtk/commands/winlist.h"
+#include "gxtk/controls/editfmt.h"
 #include "gxtk/db/reports/reportlist.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/db/rights/rightswindow.h"
 #include "gxtk/files/filereg.h"
+#include "gxtk/files/help.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
@@ -34,13 +37,16 @@
 #include "tradeshell/module.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
+#include "tradeshell/smallfuncs.h"
+#include "tradeshell/statusbar.h"
 #include "tradeshell/winops.h"
+#include "tradestate/databases.h"
+#include "tradestate/session.h"
 #include "vodex/intf/vodexintf.h"
 
 namespace {
 
-// String list of the list-state texts, and the record display query.
-constexpr unsigned short kListStateTexts = 29954;
+// The record display query.
 constexpr UINT kMsgRecordDisplay = 28977;
 constexpr UINT kMsgCanSearch = 1632; // to the active screen: nonzero when it offers 33288
 // Status-bar help texts of menu entries.
@@ -52,6 +58,9 @@ constexpr WORD kCmdWindowFirst = 158;
 constexpr LRESULT kModuleCode = (LRESULT('V') << 24) | (LRESULT('A') << 16) | (LRESULT('K') << 8) | 'O';
 constexpr LRESULT kModuleVersion = 0x60000;
 constexpr int16_t kRightsWindow = 1300;
+// Parameter records the main window follows, and what it tells the screens.
+constexpr short kGeneralParameters = 0, kCurrencies = 10;
+constexpr UINT kMsgNewQuantityPicture = 12005, kMsgNewAmountPicture = 12006, kMsgNewPricePicture = 12007;
 // The record list's style bit of lists that offer no command 99.
 constexpr LONG kListNo99 = 0x80;
 
@@ -144,14 +153,21 @@ void OnListStateReport(LPARAM block, WPARAM listWp)
     if (!block) return;
     int16_t code = *reinterpret_cast<const int16_t*>(block);
     HWND list = reinterpret_cast<HWND>(listWp);
-    auto setText = ShellHooks().setCountText;
-    if (code == LREQ_KEYUP || code == LREQ_FOCUS || code == LREQ_STATE) {
-        char text[kResTextSize];
-        ListStateText(ListGetRowCount(list), ListCountSelected(list), text, sizeof text);
-        if (setText) setText(text);
-    } else if (code == LREQ_UNFOCUS) {
-        if (setText) setText("");
-    }
+    if (code == LREQ_KEYUP || code == LREQ_FOCUS || code == LREQ_STATE)
+        StatusSetCountText(ListGetRowCount(list), ListCountSelected(list));
+    else if (code == LREQ_UNFOCUS)
+        StatusSetCountText(-1, 0); // no count: the text is emptied
+}
+
+// Every screen of the desk is sent the message, with 0 and 0.
+void SendToEachScreen(UINT msg)
+{
+    WinForEachChild(
+        [](HWND w, void* m) -> int {
+            SendMessageA(w, *static_cast<UINT*>(m), 0, 0);
+            return 1;
+        },
+        &msg);
 }
 
 LRESULT OnSharingModeRequest(WPARAM wp, LPARAM lp)
@@ -212,6 +228,10 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         return 1;
+    case WM_HELP:
+        if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) break;
+        if (lp) HelpOnInfo(reinterpret_cast<const HELPINFO*>(lp));
+        return 1;
     case WM_COMMAND:
         return AppDoMenuCommand(w, wp, lp);
     case WM_SYSCOMMAND:
@@ -228,6 +248,9 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MENUSELECT:
         if (MainMenuSelect(reinterpret_cast<HMENU>(lp), HIWORD(wp), LOWORD(wp))) return 0;
         break;
+    case GXM_WORKSPACE:
+        if (auto f = ShellHooks().workspaceRequest) return f(wp, lp);
+        return 0;
     case GXM_OPENFILES:
         if (auto f = ShellHooks().openCommandLine) f(reinterpret_cast<const FILELIST*>(lp));
         return 0;
@@ -244,10 +267,7 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         OnListStateReport(lp, wp);
         break;
     case WM_GX_PARAMCHANGED:
-        if (auto f = ShellHooks().vracChanged; f && lp) {
-            auto* n = reinterpret_cast<const FILENOTIFY*>(lp);
-            f(n->base, n->file, n->record);
-        }
+        if (lp) OnVracChanged(*reinterpret_cast<const FILENOTIFY*>(lp));
         break;
     case GXM_HIDEOUTLOOK:
         if (wp == 1) {
@@ -267,12 +287,29 @@ LRESULT Dispatch(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 } // namespace
 
-void ListStateText(long rows, long selected, char* text, int size) noexcept
+// A parameter record changed by another station: the cache follows (the
+// company file's part), then what the general parameters and the
+// currencies show. The handler's failures are its own.
+void OnVracChanged(const FILENOTIFY& note) noexcept
 {
-    unsigned short item = rows <= 1 ? 1 : selected < 2 ? 2 : 3;
-    char format[kResTextSize];
-    ResGetIndString(nullptr, kListStateTexts, item, format);
-    snprintf(text, static_cast<size_t>(size), format, selected, rows);
+    GxProcGuard("OnVracChanged", [&] {
+        const bool commercial = ShellCommercialOpen() && note.base == CommercialDbHandle;
+        const bool accounting = !commercial && ShellAccountingBase() >= 0 && note.base == AccountingDbHandle;
+        const std::string quantity = QuantityPicture, price = PricePicture, amount = DisplayCurrencyPicture;
+        if (auto f = ShellHooks().vracChanged) f(note.base, note.file, note.record);
+        if (commercial && note.file == kGeneralParameters) {
+            TakeOverCommercialPictures();
+            EditSetDecimalsClass2(QuantityDecimals);
+            ApplyDisplayCurrencyFormat();
+            ShowCurrencyStatus();
+            if (quantity != QuantityPicture) SendToEachScreen(kMsgNewQuantityPicture);
+            if (price != PricePicture) SendToEachScreen(kMsgNewPricePicture);
+        } else if (accounting && (note.file == kGeneralParameters || note.file == kCurrencies)) {
+            ApplyDisplayCurrencyFormat();
+            ShowCurrencyStatus();
+            if (amount != DisplayCurrencyPicture) SendToEachScreen(kMsgNewAmountPicture);
+        }
+    });
 }
 
 bool ScreenSupports98() noexcept

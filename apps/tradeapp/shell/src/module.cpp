@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "cialrules/cialdatabase.h"
+#include "cptarules/cptadatabase.h"
 #include "gxcore/boundary.h"
 #include "gxtk/bars/outlook.h"
 #include "gxtk/base/message.h"
@@ -17,17 +19,20 @@
 #include "gxtk/db/sysinfo/toolkitwindows.h"
 #include "gxtk/db/trace/trace.h"
 #include "gxtk/files/filereg.h"
+#include "gxtk/files/help.h"
 #include "gxtk/settings/settings.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/busy.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "tradeshell/company.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/eurocalc.h"
 #include "tradeshell/mainwnd.h"
 #include "tradeshell/registry.h"
 #include "tradeshell/shellhooks.h"
 #include "tradeshell/winops.h"
+#include "tradestate/databases.h"
 #include "vodex/files/vxfile.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -175,6 +180,14 @@ void CVAKOMODULE::InitEngine()
     std::string appl = Text(IDS_ENGINEAPPL);
     FailCbErr(VX_Init(EngineCallback, EngineCacheSize(), appl.c_str(), VX_INTF_VERSION));
     m_engineStarted = true;
+    // How this installation reaches its company files, for the whole run: the
+    // engine's default back-end (local files unless the machine names one).
+    const short implementation = VX_GetDefaultImplementation();
+    InstallationFlags = INSTALLATIONFLAGS{};
+    InstallationFlags.sqlServer = implementation == VXACCES_SQLSERVER ? 1 : 0;
+    InstallationFlags.engineServer =
+        implementation == VXACCES_PIPE || implementation == VXACCES_TCP || implementation == VXACCES_SPX ? 1
+                                                                                                         : 0;
     // The Internet handle and the service tickets are left out: no ticket
     // client is installed, so the online-services commands stay disabled.
 }
@@ -194,6 +207,8 @@ void CVAKOMODULE::InitLast()
 void CVAKOMODULE::Start()
 {
     VX_SetCreator(kCreatorVako);
+    HelpSetFile(Text(IDS_HELPFILE).c_str());
+    ManualSetPath(Text(IDS_DOCFOLDER).c_str(), Text(IDS_DOCFILE).c_str());
     long seconds = ShellPref(SHELLPREF_POLLSECONDS);
     if (seconds <= 0) seconds = 5;
     SetTimer(m_mainWindow, kTimerPoll, static_cast<UINT>(seconds * 1000), nullptr);
@@ -204,7 +219,18 @@ void CVAKOMODULE::Start()
 
 void CVAKOMODULE::MessageLoop()
 {
-    if (!ScheduledRunFlag) CMODULEGUI::MessageLoop();
+    if (!ScheduledRunFlag) {
+        CMODULEGUI::MessageLoop();
+        return;
+    }
+    // The scheduled work ran with the command line: the run goes straight to
+    // its shutdown, without the window that was never shown, and the quit
+    // request of its destruction is no loop's.
+    ModQuitting = 1;
+    DestroyMainWindow();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 int CVAKOMODULE::CanQuit()
@@ -224,7 +250,9 @@ void CVAKOMODULE::CloseData()
 {
     // Each step runs whatever the others did: the data must be let go.
     GXCore::Boundary([] {
-        if (auto f = ShellHooks().closeCompany) f();
+        if (AccountingDatabase().IsOpen()) CloseBaseQuietly(AccountingDatabase());
+        if (CommercialDatabase().IsOpen()) CloseBaseQuietly(CommercialDatabase());
+        CommercialDatabase().DetachCptaBase();
     });
     if (m_mainWindow) {
         KillTimer(m_mainWindow, kTimerPoll);

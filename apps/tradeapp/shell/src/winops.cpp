@@ -67,7 +67,7 @@ bool AppHasOtherTopWindows()
     if (!main) return false;
     struct Seek {
         HWND main;
-        char palette[64];
+        char palette[kResTextSize];
         bool found;
     } seek{main, "", false};
     ResGetString(kPaletteClassText, seek.palette);

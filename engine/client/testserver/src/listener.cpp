@@ -7,6 +7,10 @@ namespace VxWire {
 
 namespace {
 
+// The time-out a client's WaitNamedPipe with the default takes: long enough
+// for a busy pipe to come free in a test.
+constexpr DWORD PIPE_WAIT_MS = 20000;
+
 DWORD WINAPI ThreadMain(void* arg)
 {
     std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(arg));
@@ -20,7 +24,7 @@ HANDLE NewInstance(const std::string& name, int instances)
 {
     return CreateNamedPipeA(
         name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-        instances > 0 ? DWORD(instances) : PIPE_UNLIMITED_INSTANCES, 65536, 65536, 0, nullptr);
+        instances > 0 ? DWORD(instances) : PIPE_UNLIMITED_INSTANCES, 65536, 65536, PIPE_WAIT_MS, nullptr);
 }
 
 } // namespace
@@ -87,12 +91,27 @@ void CLISTENER::AcceptPipe()
         } else {
             int id = NextId();
             m_log.Line("accept " + std::to_string(id));
-            m_handler(std::unique_ptr<CWIRECONN>(new CPIPECONN(id, m_log, m_next, m_slots)));
+            std::function<void(HANDLE)> recycle;
+            if (m_slots)
+                recycle = [this](HANDLE h) {
+                    std::lock_guard<std::mutex> hold(m_freeLock);
+                    m_free.push_back(h);
+                    ReleaseSemaphore(m_slots, 1, nullptr);
+                };
+            m_handler(std::unique_ptr<CWIRECONN>(new CPIPECONN(id, m_log, m_next, recycle)));
         }
-        // With a limit, the next instance waits until one is closed: until then
-        // a client finds the pipe busy.
-        if (m_slots) WaitForSingleObject(m_slots, INFINITE);
-        m_next = NewInstance(m_pipe, m_instances);
+        // With a limit, the next client waits until an instance is free: until
+        // then it finds the pipe busy.
+        m_next = INVALID_HANDLE_VALUE;
+        if (m_slots) {
+            WaitForSingleObject(m_slots, INFINITE);
+            std::lock_guard<std::mutex> hold(m_freeLock);
+            if (!m_free.empty()) {
+                m_next = m_free.front();
+                m_free.pop_front();
+            }
+        }
+        if (m_next == INVALID_HANDLE_VALUE) m_next = NewInstance(m_pipe, m_instances);
         if (m_next == INVALID_HANDLE_VALUE) return;
     }
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "wireconn.h"
@@ -34,7 +36,9 @@ private:
     SOCKET m_socket = INVALID_SOCKET;
     std::string m_pipe;
     HANDLE m_next = INVALID_HANDLE_VALUE; // the instance waiting for a client
-    HANDLE m_slots = nullptr;             // instances left, when limited
+    HANDLE m_slots = nullptr;             // instances free or yet to make, when limited
+    std::mutex m_freeLock;
+    std::deque<HANDLE> m_free; // disconnected instances, when limited
     int m_instances = 0;
 };
 

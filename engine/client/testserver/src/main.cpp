@@ -3,16 +3,20 @@
 //
 //   vxwireserver --script FILE | --serve [--root DIR]
 //                --log FILE --port N [--pipe NAME] [--pipe-instances N]
-//                [--ready EVENT] [--stop EVENT]
+//                [--ready EVENT] [--stop EVENT] [--parent PID]
 //
 // It listens on 127.0.0.1:N and on the pipe, sets the ready event once both
-// take clients, and runs until the stop event is set. Exit code: 0, or 1
-// when a script's expectation was not met, 2 on a bad command line.
+// take clients, and runs until the stop event is set or the parent process
+// (the test that started it) ends. Exit code: 0; 1 when a script's
+// expectation was not met; 2 on a bad command line; 3 when the port is taken.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "descstream.h"
 #include "gxcore/boundary.h"
 #include "listener.h"
 #include "scripted.h"
@@ -26,6 +30,7 @@ struct ARGS {
     std::string script, log, pipe, ready, stop, root;
     bool serve = false;
     int port = -1;
+    DWORD parent = 0;
     int instances = 0;
 };
 
@@ -55,6 +60,8 @@ bool ParseArgs(int argc, char** argv, ARGS& a)
             a.port = atoi(v.c_str());
         else if (k == "--pipe-instances")
             a.instances = atoi(v.c_str());
+        else if (k == "--parent")
+            a.parent = DWORD(strtoul(v.c_str(), nullptr, 10));
         else
             return false;
     }
@@ -78,11 +85,12 @@ int Run(int argc, char** argv)
     ARGS a;
     if (!ParseArgs(argc, argv, a)) {
         fprintf(stderr, "usage: vxwireserver --script FILE | --serve [--root DIR] --log FILE --port N "
-                        "[--pipe NAME] [--pipe-instances N] [--ready EVENT] [--stop EVENT]\n");
+                        "[--pipe NAME] [--pipe-instances N] [--ready EVENT] [--stop EVENT] [--parent PID]\n");
         return 2;
     }
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 2;
+    StartLocalEngine();
     static CSERVERLOG log;
     if (!log.Open(a.log)) return 2;
 
@@ -107,7 +115,7 @@ int Run(int argc, char** argv)
     listener = new CLISTENER(log, handler); // lives as long as the process
     if (!listener->ListenTcp(uint16_t(a.port))) {
         fprintf(stderr, "vxwireserver: port %d is taken\n", a.port);
-        return 2;
+        return 3;
     }
     if (!a.pipe.empty() && !listener->ListenPipe(a.pipe, a.instances)) {
         fprintf(stderr, "vxwireserver: pipe %s cannot be made\n", a.pipe.c_str());
@@ -122,12 +130,17 @@ int Run(int argc, char** argv)
             CloseHandle(ready);
         }
     }
-    HANDLE stop = a.stop.empty() ? nullptr : OpenEventA(SYNCHRONIZE, FALSE, a.stop.c_str());
-    if (stop)
-        WaitForSingleObject(stop, INFINITE);
-    else
+    std::vector<HANDLE> ends;
+    if (!a.stop.empty()) ends.push_back(OpenEventA(SYNCHRONIZE, FALSE, a.stop.c_str()));
+    if (a.parent) ends.push_back(OpenProcess(SYNCHRONIZE, FALSE, a.parent));
+    ends.erase(std::remove(ends.begin(), ends.end(), nullptr), ends.end());
+    if (ends.empty())
         Sleep(INFINITE);
-    // The connections' threads end with the process: nothing is kept.
+    else
+        WaitForMultipleObjects(DWORD(ends.size()), ends.data(), FALSE, INFINITE);
+    // The connections' threads end with the process: nothing is kept, and
+    // the bases are closed first.
+    if (serving) serving->Shutdown();
     fflush(nullptr);
     ExitProcess(scripted && !scripted->Ok() ? 1 : 0);
 }
@@ -136,5 +149,5 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return GXCore::Boundary(3, [&] { return Run(argc, argv); });
+    return GXCore::Boundary(4, [&] { return Run(argc, argv); });
 }

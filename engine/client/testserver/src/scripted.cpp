@@ -1,6 +1,9 @@
 // The scripted mode (scripted.h).
 #include "scripted.h"
 
+#include "descstream.h"
+#include "listener.h"
+
 namespace VxWire {
 
 void CSCRIPTED::Arrive(std::unique_ptr<CWIRECONN> conn)
@@ -38,14 +41,17 @@ void CSCRIPTED::Drain(CWIRECONN& c)
 void CSCRIPTED::Run()
 {
     std::unique_ptr<CWIRECONN> cur;
-    std::vector<std::unique_ptr<CWIRECONN>> earlier; // left open by an accept
     for (const SCRIPTSTEP& s : m_steps) {
         if (s.kind == SCRIPTSTEP::DELAY) {
             Sleep(DWORD(s.ms));
             continue;
         }
         if (s.kind == SCRIPTSTEP::ACCEPT) {
-            if (cur) earlier.push_back(std::move(cur));
+            // The connection left behind is recorded until its client closes it.
+            if (cur) {
+                std::shared_ptr<CWIRECONN> left(std::move(cur));
+                StartThread([this, left] { Drain(*left); });
+            }
             cur = Next();
             continue;
         }
@@ -69,6 +75,9 @@ void CSCRIPTED::Run()
         }
         case SCRIPTSTEP::SEND:
             if (!cur->Write(s.bytes)) Mismatch(*cur, "send failed");
+            break;
+        case SCRIPTSTEP::OPEN:
+            if (!cur->Write(OpenReplyOf(s.path, uint16_t(s.ms)))) Mismatch(*cur, "send failed");
             break;
         case SCRIPTSTEP::CLOSE:
             cur->Close();

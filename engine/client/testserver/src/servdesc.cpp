@@ -7,6 +7,8 @@
 // converted on the way in and out; site names come as the client sends them.
 #include <cstring>
 
+#include "descstream.h"
+#include "gxcore/boundary.h"
 #include "gxcore/convert.h"
 #include "servsession.h"
 #include "vodex/core/vodexerr.h"
@@ -17,7 +19,6 @@ using namespace VodexCore;
 
 namespace {
 
-constexpr int16_t BADREQUEST = VXERR_BADFUNCTION;
 constexpr size_t AUXTEXT_MAX = 1024;
 
 GUID GuidOf(const BYTES& b)
@@ -125,7 +126,7 @@ bool CSESSION::Descs(uint16_t op, const WIREFIELDS& f)
     case 44: { // NewFile
         const uint16_t k = f.U16(1);
         if (k > VDX_MAXINDEXPERFILE || f.tail.size() != size_t(k) * sizeof(tagDEFFILEINDEX))
-            return Status(op, BADREQUEST), true;
+            return Status(op, SERV_BADREQUEST), true;
         std::vector<tagDEFFILEINDEX> idx(k);
         memcpy(idx.data(), f.tail.data(), f.tail.size());
         for (tagDEFFILEINDEX& d : idx) {
@@ -157,7 +158,7 @@ bool CSESSION::Descs(uint16_t op, const WIREFIELDS& f)
     }
     case 54: { // ChangeDesc: the new aux tables follow the count
         const uint16_t k = f.U16(1);
-        if (f.tail.size() != size_t(k) * sizeof(tagDEFAUXFIELD)) return Status(op, BADREQUEST), true;
+        if (f.tail.size() != size_t(k) * sizeof(tagDEFAUXFIELD)) return Status(op, SERV_BADREQUEST), true;
         std::vector<tagDEFAUXFIELD> defs(k);
         memcpy(defs.data(), f.tail.data(), f.tail.size());
         for (tagDEFAUXFIELD& d : defs)
@@ -175,7 +176,7 @@ bool CSESSION::Descs(uint16_t op, const WIREFIELDS& f)
         return true;
     }
     case 79: { // SetAuxDataText
-        if (f.tail.size() > AUXTEXT_MAX) return Status(op, BADREQUEST), true;
+        if (f.tail.size() > AUXTEXT_MAX) return Status(op, SERV_BADREQUEST), true;
         std::vector<char> text = InText(f.tail);
         return plain(
             [&](VX& v) { v.SetAuxFieldFormule(f.S16(0), f.S16(1), f.tail.empty() ? nullptr : text.data()); });
@@ -281,7 +282,7 @@ bool CSESSION::Descs(uint16_t op, const WIREFIELDS& f)
         return plain([](VX& v) { v.SynchroEndIntegration(); });
     case 98: { // SynchroBeginExtraction
         const uint16_t k = f.U16(1);
-        if (f.tail.size() != size_t(k) * 2) return Status(op, BADREQUEST), true;
+        if (f.tail.size() != size_t(k) * 2) return Status(op, SERV_BADREQUEST), true;
         std::vector<short> files(k);
         for (size_t i = 0; i < k; ++i) files[i] = int16_t(GetBE16(f.tail.data() + 2 * i));
         return plain([&](VX& v) { v.SynchroBeginExtraction(GuidOf(f.B(0)), int16_t(k), files.data()); });
@@ -297,8 +298,11 @@ bool CSESSION::Descs(uint16_t op, const WIREFIELDS& f)
             v.SynchroEndExtraction(abandon);
             if (abandon) return 0;
             for (short file : files) {
+                // A file without a subscription (none kept for it) is sent as never replicated.
+                int32_t stamp = -1;
+                GXCore::Boundary([&] { stamp = v.GetAbonnementLastReplication(file, site); });
                 PutBE16(records, uint16_t(ref));
-                PutBE32(records, uint32_t(v.GetAbonnementLastReplication(file, site)));
+                PutBE32(records, uint32_t(stamp));
                 PutBE16(records, uint16_t(file));
             }
             return 0;

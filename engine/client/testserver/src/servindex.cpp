@@ -107,6 +107,7 @@ void CSESSION::NewIndex(const WIREFIELDS& f)
             }
             if (aop == OP_INDEXANSWER) break;
             // The client makes no other request in the stream: refused, still awaited.
+            Breach(aop, "during an index stream");
             Status(aop, VXERR_BUSY);
         }
         WIREFIELDS a = DecodeFields(FindWireOp(OP_INDEXANSWER)->request, payload.data(), payload.size());

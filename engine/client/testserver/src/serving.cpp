@@ -2,21 +2,26 @@
 // one thread per connection.
 #include "serving.h"
 
+#include "gxcore/boundary.h"
 #include "listener.h"
 #include "servsession.h"
-#include "vodex/core/localimpl.h"
 
 namespace VxWire {
 
 CSERVING::CSERVING(CSERVERLOG& log, std::string root) : m_log(log), m_state(new CSERVINGSTATE)
 {
     m_state->root = std::move(root);
-    // The engine objects ask the manager for the application's interface version.
-    VodexCore::VODEXIMPLMANAGER* mgr = VodexImplGetInstance();
-    if (mgr) mgr->Init(VodexCore::VDX_APPL_INTF_VERSION, 0x10000, "vxwireserver", 100);
 }
 
 CSERVING::~CSERVING() = default;
+
+void CSERVING::Shutdown()
+{
+    // The mutex stays held: no connection reaches the engine again.
+    m_state->lock.lock();
+    for (auto& b : m_state->bases) GXCore::Boundary([&] { b.second->vx->Ferme(); });
+    m_state->bases.clear();
+}
 
 void CSERVING::Arrive(std::unique_ptr<CWIRECONN> conn)
 {

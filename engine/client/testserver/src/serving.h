@@ -18,6 +18,9 @@ public:
     ~CSERVING();
     // From the listeners: serves the connection on a thread of its own.
     void Arrive(std::unique_ptr<CWIRECONN> conn);
+    // Closes every open base, so that the files are left closed, and keeps
+    // the connections from the engine until the process ends.
+    void Shutdown();
 
 private:
     CSERVERLOG& m_log;

@@ -12,8 +12,6 @@ using namespace VodexCore;
 
 namespace {
 
-constexpr int16_t BADREQUEST = VXERR_BADFUNCTION;
-
 } // namespace
 
 bool CSESSION::Records(uint16_t op, const WIREFIELDS& f)
@@ -40,7 +38,7 @@ bool CSESSION::Records(uint16_t op, const WIREFIELDS& f)
         return true;
     }
     case 6: { // EcritVrac
-        if (f.tail.size() != f.U16(1)) return Status(op, BADREQUEST), true;
+        if (f.tail.size() != f.U16(1)) return Status(op, SERV_BADREQUEST), true;
         Status(op, Engine(op, 0, [&](VX& v) -> int16_t {
                    v.EcritVrac(f.S16(0), int16_t(f.tail.size()), f.tail.data());
                    return 0;
@@ -97,7 +95,7 @@ bool CSESSION::Records(uint16_t op, const WIREFIELDS& f)
         if (op == 108) memcpy(&g, f.B(1).data(), sizeof g);
         int16_t st = Engine(op, file, [&](VX& v) -> int16_t {
             v.ValidRecord(file);
-            if (f.tail.size() != v.GetRecLen(file)) return BADREQUEST;
+            if (f.tail.size() != v.GetRecLen(file)) return SERV_BADREQUEST;
             rec = f.tail;
             rec.push_back(0);
             v.WriteRecord(file, rec.data(), &m, op == 108 ? &g : nullptr, m_creator);
@@ -113,7 +111,7 @@ bool CSESSION::Records(uint16_t op, const WIREFIELDS& f)
         uint16_t lastMod = 0;
         int16_t st = Engine(op, file, [&](VX& v) -> int16_t {
             v.ValidRecord(file);
-            if (f.tail.size() != v.GetRecLen(file)) return BADREQUEST;
+            if (f.tail.size() != v.GetRecLen(file)) return SERV_BADREQUEST;
             rec = f.tail;
             rec.push_back(0);
             lastMod = v.UpdateRecord(file, rec.data(), &m, m_creator);
@@ -274,7 +272,7 @@ bool CSESSION::Records(uint16_t op, const WIREFIELDS& f)
     case 56: { // SetAuxData
         const bool present = f.U16(2) != 0;
         int16_t st = Engine(op, f.S16(0), [&](VX& v) -> int16_t {
-            if (present && f.tail.size() != v.GetAuxDataLen(f.S16(0))) return BADREQUEST;
+            if (present && f.tail.size() != v.GetAuxDataLen(f.S16(0))) return SERV_BADREQUEST;
             v.SetAuxData(f.S16(0), f.U32(1), present ? f.tail.data() : nullptr, m_creator);
             return 0;
         });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "descstream.h"
 #include "gxcore/boundary.h"
 #include "vodex/core/vodexerr.h"
 
@@ -13,8 +14,6 @@ namespace VxWire {
 using namespace VodexCore;
 
 namespace {
-
-constexpr int16_t BADREQUEST = VXERR_BADFUNCTION; // a payload that does not fit its opcode
 
 std::string Upper(std::string s)
 {
@@ -74,6 +73,11 @@ void CSESSION::Run()
     m_state.users.erase(m_user);
 }
 
+void CSESSION::Breach(uint16_t op, const char* where)
+{
+    m_log.Line("mismatch " + std::to_string(m_user) + " request " + std::to_string(op) + " " + where);
+}
+
 bool CSESSION::Send(const BYTES& bytes)
 {
     if (!m_lost && !m_conn.Write(bytes)) m_lost = true;
@@ -108,7 +112,7 @@ bool CSESSION::Handle(uint16_t op, const BYTES& payload)
     if (op == OP_CANCEL) return true;
     if (!o) return Status(op, VXERR_SERVERNOTIMPL);
     WIREFIELDS f = DecodeFields(o->request, payload.data(), payload.size());
-    if (!f.complete || (!LayoutHasTail(o->request) && !f.tail.empty())) return Status(op, BADREQUEST);
+    if (!f.complete || (!LayoutHasTail(o->request) && !f.tail.empty())) return Status(op, SERV_BADREQUEST);
     switch (op) {
     case OP_CONNECT:
         Connect(f);
@@ -123,7 +127,7 @@ bool CSESSION::Handle(uint16_t op, const BYTES& payload)
         Close();
         return Status(op, 0);
     case OP_INDEXANSWER: // only inside an index creation
-        return Status(op, BADREQUEST);
+        return Status(op, SERV_BADREQUEST);
     case OP_NEWINDEX:
         NewIndex(f);
         return !m_lost;
@@ -187,104 +191,10 @@ void CSESSION::Open(const WIREFIELDS& f)
     USERENTRY& me = m_state.users[m_user];
     me.base = base;
     me.single = mode != 0;
-    BYTES out = MakeReply(OP_OPEN, 0, {mode, base->vx->GetCreatMode(), 0});
+    BYTES out = MakeReply(OP_OPEN, 0, {mode, base->vx->ReadCreatMode(), 0});
     BYTES stream = DescriptionStream(*base->vx);
     out.insert(out.end(), stream.begin(), stream.end());
     Send(out);
-}
-
-BYTES CSESSION::DescriptionStream(VX& vx)
-{
-    const CDESCRIPTION& d = vx.Description();
-    const tagDEFHEADER& h = d.Header();
-    BYTES out;
-    for (uint32_t v : {h.nVersion, h.nCreator, h.nType, h.nBaseLen}) PutBE32(out, v);
-    out.insert(out.end(), {h.nFileNb, h.nOldIndexNb, h.nCelluleNb, h.nReserved});
-    for (uint32_t v : {h.nDataAdr, h.nRecordAdr, h.nIndexAdr, h.nCelluleAdr, h.nFileAdr, h.nVracAdr,
-                       h.nDynAdr, h.nDescVersion})
-        PutBE32(out, v);
-    for (uint16_t v : {h.nVracNb, h.nIndexNb, h.nMaxAuxField}) PutBE16(out, v);
-    for (uint32_t v : {h.nAuxFieldAdr, h.nAuxFileAdr, h.nLinkAdr, h.nSiteAdr, h.nAbonnementAdr})
-        PutBE32(out, v);
-
-    for (short file = 0; file < d.GetFileNb(); ++file) {
-        const tagDEFRECORD& r = d.Records()[size_t(file)];
-        PutBE16(out, r.nRecLen);
-        out.push_back(r.nIndexNb);
-        out.push_back(r.nReserved);
-        for (const tagDEFZONE& z : r.zones) {
-            PutBE16(out, z.nLen);
-            PutBE16(out, z.nOffset);
-        }
-        for (uint16_t i : r.index) PutBE16(out, i);
-    }
-    for (short index = 0; index < d.GetIndexNb(); ++index) {
-        const tagDEFINDEX& x = d.Indexes()[size_t(index)];
-        out.push_back(x.nFile);
-        out.push_back(x.nPartNb);
-        PutBE16(out, x.nFlags);
-        for (int p = 0; p < 16; ++p) {
-            const tagDEFSSINDEX& part = x.parts[p];
-            if (p <= x.nPartNb) {
-                PutBE16(out, part.nOffset);
-            } else {
-                const uint8_t* raw = reinterpret_cast<const uint8_t*>(&part.nOffset);
-                out.insert(out.end(), raw, raw + 2);
-            }
-            out.push_back(part.nLen);
-            out.push_back(part.nType);
-        }
-    }
-    if (d.GetMaxAuxField() != 0) {
-        BYTES aux = AuxRecords(vx);
-        out.insert(out.end(), aux.begin(), aux.end());
-    }
-    GUID g;
-    vx.GetGUID(&g);
-    const uint8_t* gb = reinterpret_cast<const uint8_t*>(&g);
-    out.insert(out.end(), gb, gb + 16);
-    if (h.nSiteAdr != 0) {
-        for (size_t i = 0; i < VDX_SITENB; ++i) {
-            tagDEFSITE s = {};
-            if (i < d.Sites().size()) s = d.Sites()[i];
-            const uint8_t* sb = reinterpret_cast<const uint8_t*>(&s);
-            out.insert(out.end(), sb, sb + sizeof s);
-        }
-    }
-    if (h.nAbonnementAdr != 0) {
-        for (size_t i = 0; i < VDX_ABONNEMENTNB; ++i) {
-            tagDEFABONNEMENT a = {};
-            if (i < d.Abonnements().size()) a = d.Abonnements()[i];
-            PutBE16(out, a.nSite);
-            PutBE32(out, uint32_t(a.nStamp));
-            PutBE16(out, a.nArticle);
-        }
-    }
-    return out;
-}
-
-BYTES CSESSION::AuxRecords(VX& vx)
-{
-    const CDESCRIPTION& d = vx.Description();
-    BYTES out;
-    for (short file = 0; file < d.GetFileNb(); ++file) {
-        tagDEFAUXFILE a = {};
-        if (size_t(file) < d.AuxFiles().size()) a = d.AuxFiles()[size_t(file)];
-        PutBE16(out, a.nFirst);
-        PutBE16(out, a.nCount);
-    }
-    for (short i = 0; i < d.GetMaxAuxField(); ++i) {
-        tagDEFAUXFIELDDESC a = {};
-        if (size_t(i) < d.AuxFields().size()) a = d.AuxFields()[size_t(i)];
-        PutBE16(out, a.nLen);
-        PutBE16(out, a.nType);
-        PutBE16(out, a.nRank);
-        out.insert(out.end(), a.szName, a.szName + sizeof a.szName);
-        PutBE16(out, a.nFlags);
-        PutBE32(out, a.nCreator);
-        PutBE32(out, a.nFormuleAdr);
-    }
-    return out;
 }
 
 void CSESSION::Close()

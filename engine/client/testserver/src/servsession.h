@@ -17,6 +17,9 @@
 
 namespace VxWire {
 
+// The status of a request whose payload does not fit its opcode.
+constexpr int16_t SERV_BADREQUEST = -2430;
+
 class CSESSION {
 public:
     CSESSION(CSERVINGSTATE& state, CSERVERLOG& log, CWIRECONN& conn);
@@ -37,12 +40,12 @@ private:
 
     void Connect(const WIREFIELDS& f);
     void Open(const WIREFIELDS& f);
-    BYTES DescriptionStream(VX& vx);
-    BYTES AuxRecords(VX& vx);
     void Close();
     void NewIndex(const WIREFIELDS& f);
     void Lock(uint16_t op, LOCKWHAT what, const WIREFIELDS& f);
 
+    // A request the protocol does not allow here, answered and recorded.
+    void Breach(uint16_t op, const char* where);
     // Runs an engine operation on the open base inside its call bracket,
     // the state's mutex held: its result (0 or 1) or its failure's code.
     int16_t Engine(int16_t proc, int16_t file, const std::function<int16_t(VX&)>& work);

@@ -107,7 +107,10 @@ void CSESSION::Lock(uint16_t op, LOCKWHAT what, const WIREFIELDS& f)
             }
             Status(op, VXERR_CANCELLED);
             // Only a cancel may come now; anything else is answered in turn.
-            if (other != OP_CANCEL) Handle(other, payload);
+            if (other != OP_CANCEL) {
+                Breach(other, "during a lock wait");
+                Handle(other, payload);
+            }
             return;
         }
         std::lock_guard<std::mutex> hold(m_state.lock);

@@ -117,10 +117,17 @@ int CSOCKETCONN::RawWaiting(int ms)
 void CPIPECONN::Close()
 {
     if (m_pipe == INVALID_HANDLE_VALUE) return;
-    // Closing without disconnecting: what was written stays readable for the client.
-    CloseHandle(m_pipe);
+    HANDLE h = m_pipe;
     m_pipe = INVALID_HANDLE_VALUE;
-    if (m_release) ReleaseSemaphore(m_release, 1, nullptr);
+    if (m_recycle) {
+        // What was written is read before the instance is disconnected.
+        FlushFileBuffers(h);
+        DisconnectNamedPipe(h);
+        m_recycle(h);
+    } else {
+        // Closing without disconnecting: what was written stays readable.
+        CloseHandle(h);
+    }
 }
 
 int CPIPECONN::RawRead(uint8_t* p, int n)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -79,9 +80,11 @@ private:
 
 class CPIPECONN : public CWIRECONN {
 public:
-    // `release` runs when the instance is closed (the listener's count).
-    CPIPECONN(int id, CSERVERLOG& log, HANDLE pipe, HANDLE release)
-        : CWIRECONN(id, log), m_pipe(pipe), m_release(release)
+    // With `recycle`, a closed instance is disconnected and handed back to
+    // the listener instead of being closed: a pipe of limited instances
+    // never goes missing between two clients, it is only busy.
+    CPIPECONN(int id, CSERVERLOG& log, HANDLE pipe, std::function<void(HANDLE)> recycle)
+        : CWIRECONN(id, log), m_pipe(pipe), m_recycle(std::move(recycle))
     {
     }
     ~CPIPECONN() override { Close(); }
@@ -94,7 +97,7 @@ protected:
 
 private:
     HANDLE m_pipe;
-    HANDLE m_release;
+    std::function<void(HANDLE)> m_recycle;
 };
 
 } // namespace VxWire

@@ -143,3 +143,13 @@ TEST(WireCodec, TextsAreCutAndPadded)
     WIREFIELDS f = DecodeFields("t8", TextField("ab", 8).data(), 8);
     EXPECT_EQ(f.Text(0), "ab");
 }
+
+TEST(WireCodec, ExcessBytesMakeAHostileReply)
+{
+    // 65 users where the reply holds 64: the 65th number behind the fixed part.
+    BYTES list(128, 0);
+    BYTES r = MakeReply(65, 0, {65, list, BYTES{0, 65}});
+    EXPECT_EQ(r.size(), FixedReplySize(65) + 2);
+    EXPECT_EQ(GetBE16(r.data() + 2), 134u);
+    EXPECT_EQ(GetBE16(r.data() + 6), 65u);
+}

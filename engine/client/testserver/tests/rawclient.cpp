@@ -29,7 +29,13 @@ bool CRAWCLIENT::ConnectTcp(uint16_t port)
 
 bool CRAWCLIENT::ConnectPipe(const std::string& name)
 {
-    m_pipe = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    // As the pipe back-end does: a busy pipe is waited for.
+    for (int tries = 0; tries < 50; ++tries) {
+        m_pipe =
+            CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (m_pipe != INVALID_HANDLE_VALUE || GetLastError() != ERROR_PIPE_BUSY) break;
+        WaitNamedPipeA(name.c_str(), 100);
+    }
     if (m_pipe == INVALID_HANDLE_VALUE) return false;
     DWORD mode = PIPE_READMODE_MESSAGE;
     SetNamedPipeHandleState(m_pipe, &mode, nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "rawclient.h"
+#include "servebase.h"
 #include "vxwiretest/vxwiretest.h"
 
 using namespace VxWire;
@@ -162,4 +163,79 @@ TEST(Scripted, BadScriptIsRefused)
     EXPECT_FALSE(ParseScript("expect 9\nsend 0G\n", steps, &bad));
     EXPECT_EQ(bad, 2);
     EXPECT_FALSE(ParseScript("reply 9\n", steps, &bad));
+}
+
+TEST(Scripted, ABusyPipeIsWaitedForUntilAnInstanceIsFree)
+{
+    SERVEROPTIONS o;
+    o.pipe = VxWireTest::UniquePipeName();
+    o.pipeInstances = 1;
+    CSCRIPT s;
+    s.Expect(29).Reply(29, 0, {1}).Accept().Expect(29).Reply(29, 0, {2});
+    CWIRESERVER srv;
+    ASSERT_TRUE(srv.StartScripted(s, o));
+    CRAWCLIENT a;
+    ASSERT_TRUE(a.ConnectPipe(srv.PipeName()));
+    HANDLE b = CreateFileA(srv.PipeName().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    EXPECT_EQ(b, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PIPE_BUSY));
+    uint16_t op;
+    BYTES p;
+    ASSERT_TRUE(a.Send(MakeRequest(29, {})));
+    ASSERT_TRUE(a.ReadRecord(op, p));
+    a.Close(); // the instance comes back
+    CRAWCLIENT c;
+    ASSERT_TRUE(c.ConnectPipe(srv.PipeName()));
+    ASSERT_TRUE(c.Send(MakeRequest(29, {})));
+    ASSERT_TRUE(c.ReadRecord(op, p));
+    EXPECT_EQ(p, (BYTES{0, 0, 0, 2}));
+}
+
+TEST(Scripted, OpenStepSendsTheReplyAndStreamOfALocalBase)
+{
+    wiretest::SERVEBASE base;
+    std::string error;
+    ASSERT_TRUE(wiretest::MakeServeBase("scripted.vdr", 2, base, error)) << error;
+    CSCRIPT s;
+    s.Expect(3)
+        .OpenReply(base.path, 0)
+        .Expect(9)
+        .Reply(9, 0, {0, BYTES(10, 0), BYTES(base.recLen + 40u, 0x55)});
+    SERVEROPTIONS o;
+    o.pipe.clear(); // TCP only
+    CWIRESERVER srv;
+    ASSERT_TRUE(srv.StartScripted(s, o));
+    CRAWCLIENT c;
+    ASSERT_TRUE(c.ConnectTcp(srv.Port()));
+    ASSERT_TRUE(c.Send(MakeRequest(3, {TextField("C:\\x.vdr", 260), 0})));
+    uint16_t op;
+    BYTES p, stream;
+    ASSERT_TRUE(c.ReadRecord(op, p));
+    ASSERT_EQ(p.size(), 8u);
+    EXPECT_EQ(CRAWCLIENT::Status(p), 0);
+    ASSERT_TRUE(c.Read(stream, base.streamLen));
+    EXPECT_EQ(GetBE32(stream.data()), 0x60000u);
+    EXPECT_EQ(GetBE16(stream.data() + 78 + 72 * wiretest::FILE_FAMILLE), base.recLen);
+    // A hostile reply follows as scripted: a record longer than the file's.
+    ASSERT_TRUE(c.Send(MakeRequest(9, {wiretest::INDEX_FACODE, 1})));
+    ASSERT_TRUE(c.ReadRecord(op, p));
+    EXPECT_EQ(p.size(), 14u + base.recLen + 40);
+    c.Close();
+    ASSERT_TRUE(srv.WaitDone());
+    EXPECT_TRUE(srv.Stop().mismatches.empty());
+    EXPECT_TRUE(wiretest::ReopenLocally(base)); // the server closed it again
+}
+
+TEST(Scripted, APortTakenIsReported) // by a first server
+{
+    CWIRESERVER first;
+    SERVEROPTIONS o;
+    o.pipe.clear();
+    ASSERT_TRUE(first.StartScripted(CSCRIPT(), o));
+    o.port = first.Port();
+    CWIRESERVER second;
+    EXPECT_FALSE(second.StartScripted(CSCRIPT(), o));
+    second.Stop();
+    EXPECT_EQ(second.ExitCode(), 3u);
 }

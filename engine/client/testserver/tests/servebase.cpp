@@ -96,4 +96,14 @@ bool MakeServeBase(const std::string& name, int count, SERVEBASE& out, std::stri
     return true;
 }
 
+bool ReopenLocally(const SERVEBASE& b)
+{
+    CQUIET quiet;
+    VodexCore::VodexFile::CVXLOCAL base(0, &quiet);
+    if (base.Open(b.path.c_str(), 1) != 0) return false;
+    base.BaseFin();
+    base.Ferme();
+    return true;
+}
+
 } // namespace wiretest

@@ -29,4 +29,7 @@ struct SERVEBASE {
 // Makes a fresh base with `count` records; false (with a message) on failure.
 bool MakeServeBase(const std::string& name, int count, SERVEBASE& out, std::string& error);
 
+// Whether the local back-end opens the base (it is not left marked open).
+bool ReopenLocally(const SERVEBASE& base);
+
 } // namespace wiretest

@@ -25,6 +25,7 @@
 #include "cptarules/f_protcptaappl.h"
 #include "gxtk/base/restext.h"
 #include "modelbase_test_util.h"
+#include "standin.h"
 
 extern "C" __declspec(dllimport) void WINAPI VodexIntfSetImplementationFolder(const char* folder);
 
@@ -33,17 +34,11 @@ using namespace modelstest;
 
 namespace {
 
-std::string StandInFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    *std::strrchr(path, '\\') = 0;
-    return std::string(path) + "\\vxtestimpl";
-}
+using vxmodeltest::StandInFolder;
 
 template <class F> F StandIn(const char* name)
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = vxmodeltest::RecordingStandIn();
     return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
 }
 
@@ -73,7 +68,7 @@ protected:
         db.Create(vxmodeltest::ResourceModule(), SET, &p, 0, TYPE, CREATOR, BASESIZE);
         db.Open(vxmodeltest::ResourceModule(), SET, &p, 0, nullptr);
         ASSERT_TRUE(db.IsOpen());
-        ASSERT_NE(GetModuleHandleA("vodexpipe.dll"), nullptr) << "the base is not on the stand-in";
+        ASSERT_NE(vxmodeltest::RecordingStandIn(), nullptr) << "the base is not on the stand-in";
         db.InitVracs(Date(2026, 1, 1), Date(2026, 12, 31), 8, 0);
     }
     void TearDown() override

@@ -14,23 +14,18 @@
 #include "cial/f_depot.h"
 #include "cial/f_famille.h"
 #include "rules_test_util.h"
+#include "standin.h"
 
 extern "C" __declspec(dllimport) void WINAPI VodexIntfSetImplementationFolder(const char* folder);
 
 namespace rulestest {
 
-inline std::string StandInFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    *std::strrchr(path, '\\') = 0;
-    return std::string(path) + "\\vxtestimpl";
-}
+using vxmodeltest::StandInFolder;
 
 // The stand-in back-end's journal of locks and unlocks, and its reset.
 inline std::string Journal()
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = vxmodeltest::RecordingStandIn();
     auto fn = m ? reinterpret_cast<const char*(__cdecl*)()>(
                       reinterpret_cast<void*>(GetProcAddress(m, "TestImplJournal")))
                 : nullptr;
@@ -38,7 +33,7 @@ inline std::string Journal()
 }
 inline void ResetJournal()
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = vxmodeltest::RecordingStandIn();
     auto fn =
         m ? reinterpret_cast<void(__cdecl*)()>(reinterpret_cast<void*>(GetProcAddress(m, "TestImplReset")))
           : nullptr;
@@ -60,7 +55,7 @@ protected:
         db.Create(Module(), CIALSET, &p, 0, CIALTYPE, CREATOR, BASESIZE);
         db.Open(Module(), CIALSET, &p, 0, nullptr);
         ASSERT_TRUE(db.IsOpen());
-        ASSERT_NE(GetModuleHandleA("vodexpipe.dll"), nullptr) << "the base is not on the stand-in";
+        ASSERT_NE(vxmodeltest::RecordingStandIn(), nullptr) << "the base is not on the stand-in";
         db.Initialize();
         ResetJournal();
     }

@@ -24,6 +24,7 @@
 #include "cialrules/f_tarifgamappl.h"
 #include "cialrules/f_tarifselectappl.h"
 #include "itemsub_test_util.h"
+#include "standin.h"
 
 extern "C" __declspec(dllimport) void WINAPI VodexIntfSetImplementationFolder(const char* folder);
 
@@ -33,7 +34,7 @@ namespace {
 
 std::string Journal()
 {
-    HMODULE m = GetModuleHandleA("vodexpipe.dll");
+    HMODULE m = vxmodeltest::RecordingStandIn();
     if (!m) return "<not loaded>";
     auto fn = reinterpret_cast<const char*(__cdecl*)()>(
         reinterpret_cast<void*>(GetProcAddress(m, "TestImplJournal")));
@@ -42,7 +43,7 @@ std::string Journal()
 
 void ResetJournal()
 {
-    if (HMODULE m = GetModuleHandleA("vodexpipe.dll"))
+    if (HMODULE m = vxmodeltest::RecordingStandIn())
         if (auto fn = reinterpret_cast<void(__cdecl*)()>(
                 reinterpret_cast<void*>(GetProcAddress(m, "TestImplReset"))))
             fn();
@@ -86,7 +87,7 @@ protected:
     CCIALDATABASEAPPL db;
     void SetUp() override
     {
-        VodexIntfSetImplementationFolder((vxmodeltest::ExeFolder() + "\\vxtestimpl").c_str());
+        VodexIntfSetImplementationFolder(vxmodeltest::StandInFolder().c_str());
         RULESTEST::SetUp();
         const std::string path = TestBase(".pip");
         DeleteFileA(path.c_str());

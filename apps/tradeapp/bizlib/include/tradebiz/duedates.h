@@ -21,6 +21,13 @@ struct REGLEMENTCOND {
 #pragma pack(pop)
 static_assert(sizeof(REGLEMENTCOND) == 28, "the terms' layout from N_Reglement");
 
+// The payment schedule of a document (F_DOCENTETE image): its entries in
+// F_DOCREGL from the payment terms of its third party (nothing for domains
+// 2 and 4), or from the elements of its payment-terms model MR_No (nothing
+// for domain 2 or without model), and a balance entry when none is given.
+// Existing entries stay; failures raised.
+void CreateDocReglFromTiers(const void* header);
+void CreateDocReglFromModele(const void* header);
 // The due date of a payment made on that condition from base date `base`;
 // the base date itself for a condition other than 0 to 2.
 PACKEDDATE ComputeEcheanceDate(PACKEDDATE base, const REGLEMENTCOND& condition) noexcept;

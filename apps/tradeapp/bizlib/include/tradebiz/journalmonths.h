@@ -18,7 +18,8 @@ struct JMOUVLOCK {
 static_assert(sizeof(JMOUVLOCK) == 16, "journal-month lock element");
 
 // Creates the journal's month of the date when missing (locked for
-// modification and listed in *newMonths when a list is given), or clears
+// modification and its position, a long, appended to *newMonths when a list
+// is given; a null list is made), or clears
 // the printed mark of an existing one. Failures raised.
 void EnsureJMouv(const char* journal, PACKEDDATE date, HDLARRAY* newMonths);
 // A read lock on the journal month of the entry at `position`, counted in
@@ -35,6 +36,12 @@ void BuildCentralisation(void* entry, PACKEDDATE day, double amount, const void*
 // Sets *lastIsOther to 0 when the last entry of the journal's month is a
 // centralisation entry, 1 when it is another; unchanged for an empty month.
 void IsJMouvCentraliseLast(const char* journal, PACKEDDATE month, short* lastIsOther);
+// The record position of the month's centralisation entry of the account
+// (0 when none; a failure is shown), copied into entry (260 bytes); sense
+// the side looked for (flag 0: the other side), *yearEnd the end of the
+// fiscal year that ends in the date's month, else 0.
+unsigned long FindCentralisation(short sense, void* entry, const char* account, PACKEDDATE date,
+                                 PACKEDDATE* yearEnd, short flag);
 // Writes fiscal year i (0 to 4) of P_DOSSIER under a modification lock of
 // the record, and makes it the last one: 0 or the failure's code.
 short SetExercice(PACKEDDATE start, PACKEDDATE end, short index);

@@ -11,6 +11,10 @@
 //  3. The existence checks show their message when the key is missing.
 #pragma once
 
+#include <cstdint>
+
+#include <windows.h>
+
 #include "bizutil/records.h"
 
 // Commercial base (CommercialDbHandle).
@@ -52,6 +56,10 @@ short GetArticleSuiviStock(const char* reference);
 // A copy of the glossary text as a new one: its GL_No, or 0 (number 0 or
 // none).
 long DuplicateGlossaire(long number);
+
+// The drop-down callback of a report criterion's account of a third party
+// of a required type (-1: any), by the protocol of the record drop-downs.
+short ComptetCriteriaComboProc(HWND window, WPARAM wp, void* request, int16_t edit, short type);
 
 // The first ',' replaced by '.'; its position, or -1 without one.
 int DecimalCommaToPoint(char* text) noexcept;

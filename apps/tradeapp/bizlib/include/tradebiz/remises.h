@@ -42,6 +42,8 @@ char* StripNonRemiseChars(char* text) noexcept;
 char* StrRemoveSpaces(char* text) noexcept;
 // 1 when the text is a valid discount text (single: one value only).
 short CheckRemiseText(const char* text, short single) noexcept;
+// CheckRemiseText of the control's text, three values allowed.
+short CheckCtrlRemiseText(HWND window, short id) noexcept;
 // The triple read from the text (blanks removed from it in place). Amounts
 // typed while shown in the equivalence currency are brought back to the
 // account currency unless noConversion is set.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cial/f_depot.h"
 #include "cial/f_depot_indexes.h"
@@ -191,6 +192,36 @@ TEST_F(Combos, GeneralAccountsShortenTheTypedText)
     EXPECT_EQ(0, SendMessageA(screen, GXM_COMMAND, kPop, reinterpret_cast<LPARAM>(&chosen)));
     EXPECT_EQ("411000", gxtest::Text(screen, kEdit));
     EXPECT_TRUE(DlgIsModified(screen, kEdit));
+}
+
+// The drop-down itself opened on the typed text 4019: its list holds the
+// accounts that begin with 401 only, and Enter writes the first of them.
+TEST_F(Combos, TheDropDownOpensOnTheShortenedTextAndEnterChooses)
+{
+    using G = CPTA::CFCOMPTEG;
+    for (const char* num : {"401000", "401100", "411000", "512000"}) {
+        G a(&company.Cpta());
+        a.SetCG_Num(num);
+        a.SetCG_Type(0);
+        a.SetCG_Intitule("Compte");
+        a.Write();
+    }
+    ASSERT_EQ(0, AttachCompteGCombo(screen, kPop, 0));
+    std::vector<std::string> labels;
+    Route = [&](WPARAM wp, void* r) {
+        const short answer = CompteGComboProc(screen, wp, r, kEdit, 0);
+        if (*static_cast<int16_t*>(r) == POPN_ROWTEXT) labels.push_back(static_cast<POPREQROW*>(r)->text);
+        return answer;
+    };
+    gxtest::SetText(screen, kEdit, "4019");
+    DlgSetModified(screen, kEdit, 0);
+    HWND pop = DlgGetItem(screen, kPop);
+    PostMessageA(pop, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(0, PopDrop(pop));
+    EXPECT_EQ((std::vector<std::string>{"401000 Compte", "401100 Compte"}), labels);
+    EXPECT_EQ("401000", gxtest::Text(screen, kEdit));
+    EXPECT_TRUE(DlgIsModified(screen, kEdit));
+    gxtest::Shot(screen, "chosenFrom4019");
 }
 
 // Rule D: salesmen by the name before the first blank.

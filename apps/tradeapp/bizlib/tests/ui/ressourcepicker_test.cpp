@@ -9,7 +9,9 @@
 #include "gxtest/gui.h"
 #include "gxtest/modalsteps.h"
 #include "gxtest/shot.h"
+#include "gxtk/controls/pop.h"
 #include "gxtk/list/list.h"
+#include "gxtk/messages.h"
 #include "gxtk/window/wincreate.h"
 #include "pickertest.h"
 #include "tradebiz/pickers.h"
@@ -130,6 +132,33 @@ TEST_F(Resources, DormantOnesListedWithTheBoxAndChosenAfterTheQuestion)
     EXPECT_EQ(IDOK, answer);
     EXPECT_STREQ("M2", block.code);
     EXPECT_EQ(m2, block.pos);
+}
+
+TEST_F(Resources, TheOrderFollowsThePopTheHeaderAndTheCheckBox)
+{
+    RESSOURCEPICK block{};
+    const int answer =
+        Run(block, {[&](HWND dlg) {
+                HWND list = gxtest::Item(dlg, kList), pop = gxtest::Item(dlg, 12607);
+                EXPECT_EQ(short(CIAL::CIRP_SOMINTITULE::INDEX_NUMBER), ListGetIndex(list));
+                PopSetCur(pop, 0);
+                POPREQITEM byType{POPN_ITEMCHOSEN, 0, 2, 0};
+                SendMessageA(dlg, GXM_COMMAND, 12607, reinterpret_cast<LPARAM>(&byType));
+                EXPECT_EQ(short(CIAL::CIRP_SOMTYPE::INDEX_NUMBER), ListGetIndex(list));
+                EXPECT_EQ("M1", Selected(dlg)); // the first row, selected again
+                LISTREQ_COLUMN byCode{LREQ_HEADCLICK, 2};
+                EXPECT_EQ(1, SendMessageA(dlg, GXM_COMMAND, kList, reinterpret_cast<LPARAM>(&byCode)));
+                EXPECT_EQ(short(CIAL::CIRP_SOMCODE::INDEX_NUMBER), ListGetIndex(list));
+                EXPECT_EQ(1, PopGetCur(pop));
+                LISTREQ_COLUMN comment{LREQ_HEADCLICK, 6};
+                EXPECT_EQ(0, SendMessageA(dlg, GXM_COMMAND, kList, reinterpret_cast<LPARAM>(&comment)));
+                gxtest::Click(dlg, kDormant);
+                EXPECT_EQ(short(CIAL::CIRP_CODE::INDEX_NUMBER), ListGetIndex(list));
+                EXPECT_EQ(4, ListGetRowCount(list));
+                gxtest::Click(dlg, IDCANCEL);
+                return true;
+            }});
+    EXPECT_EQ(IDCANCEL, answer);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ enum : WORD {
     kCmdCloseCompany = 33027,
     kCmdRunDeferred = 33035,
     kCmdQuit = 33037,
+    kCmdEquivalence = 33291,
     kCmdCurrencyInfo = 33292,
     kCmdToolBars = 33794,
     kCmdPreferences = 33795,

@@ -17,9 +17,11 @@ enum : short {
     kNoteServerGone = -2704,
 };
 
-// The status text of a list's state (message 1325): item 1, 2 or 3 of
-// string list 29954 with the selected count and the row count.
-void ListStateText(long rows, long selected, char* text, int size) noexcept;
+// A parameter record changed by another station (message 1527): the cache
+// refreshed, the screens told of new quantity, amount or price pictures
+// (12005, 12006, 12007).
+struct FILENOTIFY;
+void OnVracChanged(const FILENOTIFY& note) noexcept;
 
 // The tests of the edit menu's commands 98 and 99.
 bool ScreenSupports98() noexcept;

@@ -32,11 +32,13 @@
 
 // Texts and resources of the module.
 enum : short {
-    IDS_APPNAME = 2000,     // module title, main window class, accelerators
-    IDS_STARTTITLE = 2001,  // title of start-up and engine messages
-    IDS_MAINTITLE = 2005,   // main window title
-    IDS_ENGINEAPPL = 2014,  // application name given to the engine
-    IDS_HELPFILE = 2092,    // help file name
+    IDS_APPNAME = 2000,    // module title, main window class, accelerators
+    IDS_STARTTITLE = 2001, // title of start-up and engine messages
+    IDS_MAINTITLE = 2005,  // main window title
+    IDS_ENGINEAPPL = 2014, // application name given to the engine
+    IDS_HELPFILE = 2092,   // help file name
+    IDS_DOCFOLDER = 2153,  // the online documentation: its folder and file
+    IDS_DOCFILE = 2154,
     IDS_PRODUCT = 2164,     // product name of the file utility API
     IDS_MAKER = 2165,       // maker's name of the file utility API
     IDS_WORKSPACE = 2200,   // workspace file name

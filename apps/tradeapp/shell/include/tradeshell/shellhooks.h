@@ -38,9 +38,12 @@ struct SHELLHOOKS {
     void (*writeWorkspace)();
     // The status bar's parts laid out for the main window's width.
     void (*layoutStatusBar)(HWND mainWindow);
-    // The status bar's count text (empty clears it) and record display.
+    // The status bar's count text (empty clears it; the main window writes
+    // the counts itself) and record display.
     void (*setCountText)(const char* text);
     void (*setRecordDisplay)(LRESULT answer);
+    // The workspace requests (message 1231): sub-code and its block.
+    LRESULT (*workspaceRequest)(WPARAM subCode, LPARAM block);
 };
 
 // The hooks are copied; null entries keep their defaults.

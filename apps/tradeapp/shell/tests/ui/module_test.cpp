@@ -12,7 +12,11 @@
 #include "gxtest/shot.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/cmdstate.h"
+#include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
+#include "gxtk/window/wincreate.h"
+#include "gxtk/window/windesk.h"
+#include "gxtk/window/winstate.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/module.h"
 #include "tradeshell/shellhooks.h"
@@ -86,8 +90,8 @@ TEST_F(ProgramRun, StartsWithItsMenuAndBarsAndClosesCleanly)
     // Run deleted the module and the main window is gone.
     EXPECT_EQ(nullptr, GXCore::CMODULE::GetModule());
     EXPECT_EQ(nullptr, ModGetMainWindow());
-    // Closing with no company open closes nothing of the company but asks.
-    EXPECT_EQ(1, CloseCalls);
+    // The end closes the databases quietly, not through the close command.
+    EXPECT_EQ(0, CloseCalls);
 }
 
 TEST_F(ProgramRun, ADisabledCommandsClickDoesNothing)
@@ -102,24 +106,61 @@ TEST_F(ProgramRun, ADisabledCommandsClickDoesNothing)
         // A command of a screen not built here stays disabled.
         EXPECT_FALSE(CmdIsEnabled(33538));
         EXPECT_FALSE(CmdIsEnabled(34049));
+        EXPECT_FALSE(CmdIsEnabled(33291)); // no company: no equivalence display
+        EXPECT_TRUE(CmdIsEnabled(kCmdAbout));
     };
     EXPECT_EQ(0, RunProgram(""));
     EXPECT_FALSE(closeEnabled);
     EXPECT_TRUE(openEnabled);
     EXPECT_EQ(1, OpenCalls);
-    // Only the shutdown closed the company; the disabled click did not.
-    EXPECT_EQ(1, CloseCalls);
+    // The disabled click closed nothing.
+    EXPECT_EQ(0, CloseCalls);
+}
+
+// A screen that refuses to be left while asked to.
+bool Refuses = false;
+LRESULT CALLBACK RefusingScreen(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == GXM_QUERYCLOSE && Refuses ? 1 : 0;
+}
+
+TEST_F(ProgramRun, MinimisingWaitsForTheActiveScreen)
+{
+    bool iconicWhileRefused = true, iconicAfter = false;
+    WhileRunning = [&](HWND main) {
+        ASSERT_EQ(0, WinRegisterProc(9800, RefusingScreen));
+        HWND screen = WinOpen(9800, 9800, 0, 0, FALSE);
+        ASSERT_TRUE(screen);
+        gxtest::Pump(50);
+        Refuses = true;
+        SendMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        gxtest::Pump(50);
+        iconicWhileRefused = IsIconic(main) != 0;
+        Refuses = false;
+        SendMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        gxtest::Pump(50);
+        iconicAfter = IsIconic(main) != 0;
+        ShowWindow(main, SW_RESTORE);
+        WinClose(screen);
+        WinUnregisterProc(9800);
+    };
+    EXPECT_EQ(0, RunProgram(""));
+    EXPECT_FALSE(iconicWhileRefused);
+    EXPECT_TRUE(iconicAfter);
 }
 
 TEST_F(ProgramRun, AScheduledStartShowsNothingAndRunsNoLoop)
 {
     bool reached = false;
-    WhileRunning = [&](HWND) { reached = true; };
+    WhileRunning = [&](HWND main) { reached = main != nullptr; };
     EXPECT_EQ(0, RunProgram("-T 3 a.vdr b.qcx"));
     EXPECT_EQ(1, ScheduledRunFlag);
     gxtest::Pump(400);
     EXPECT_FALSE(reached); // the main window was gone before the timer fired
     WhileRunning = nullptr;
+    // Nothing is left for a later loop of this thread.
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
 TEST(ScheduledCommandLine, OnlyALeadingDashTCounts)

@@ -32,6 +32,14 @@ bool ParseScript(const std::string& text, std::vector<SCRIPTSTEP>& steps, int* b
             s.kind = SCRIPTSTEP::DELAY;
             s.ms = atoi(rest.c_str());
             ok = s.ms >= 0;
+        } else if (verb == "open") {
+            s.kind = SCRIPTSTEP::OPEN;
+            std::istringstream args(rest);
+            args >> s.ms;
+            std::getline(args, s.path);
+            size_t at = s.path.find_first_not_of(" \t");
+            s.path = at == std::string::npos ? std::string() : s.path.substr(at);
+            ok = !args.bad() && !s.path.empty();
         } else if (verb == "send") {
             s.kind = SCRIPTSTEP::SEND;
             ok = FromHex(rest, s.bytes) && !s.bytes.empty();

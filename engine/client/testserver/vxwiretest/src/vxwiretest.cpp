@@ -15,6 +15,8 @@ namespace {
 
 std::atomic<int> g_runs{0};
 
+constexpr DWORD PORT_TAKEN = 3; // the server's exit code when its port is taken
+
 std::string ReadFileText(const std::string& path)
 {
     std::string text;
@@ -120,6 +122,12 @@ CSCRIPT& CSCRIPT::SendSplit(const BYTES& bytes, const std::vector<size_t>& cuts,
     return Send(BYTES(bytes.begin() + long(from), bytes.end()));
 }
 
+CSCRIPT& CSCRIPT::OpenReply(const std::string& path, uint16_t mode)
+{
+    m_text += "open " + std::to_string(mode) + " " + path + "\n";
+    return *this;
+}
+
 CSCRIPT& CSCRIPT::Delay(int ms)
 {
     m_text += "delay " + std::to_string(ms) + "\n";
@@ -156,6 +164,19 @@ bool CWIRESERVER::StartServing(const SERVEROPTIONS& opts)
 
 bool CWIRESERVER::Start(const std::string& mode, const SERVEROPTIONS& opts, const std::string& script)
 {
+    // A free port may be taken by another test before the server binds it:
+    // then another one is tried.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        DWORD code = 0;
+        if (Launch(mode, opts, script, &code)) return true;
+        if (opts.port || code != PORT_TAKEN) return false;
+    }
+    return false;
+}
+
+bool CWIRESERVER::Launch(const std::string& mode, const SERVEROPTIONS& opts, const std::string& script,
+                         DWORD* exitCode)
+{
     Stop();
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);
@@ -180,19 +201,21 @@ bool CWIRESERVER::Start(const std::string& mode, const SERVEROPTIONS& opts, cons
     if (opts.pipeInstances > 0) cmd += " --pipe-instances " + std::to_string(opts.pipeInstances);
     std::string ready = "VxWireReady" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run);
     std::string stop = "VxWireStop" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(run);
-    cmd += " --ready " + ready + " --stop " + stop;
+    cmd += " --ready " + ready + " --stop " + stop + " --parent " + std::to_string(GetCurrentProcessId());
 
     HANDLE readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
+    if (!readyEvent) return false;
     m_stop = CreateEventA(nullptr, TRUE, FALSE, stop.c_str());
-    if (!readyEvent || !m_stop) return false;
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
-    BOOL ok = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    if (!ok) {
+    if (!m_stop ||
+        !CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
         CloseHandle(readyEvent);
+        if (m_stop) CloseHandle(m_stop);
+        m_stop = nullptr;
         return false;
     }
     CloseHandle(pi.hThread);
@@ -200,11 +223,10 @@ bool CWIRESERVER::Start(const std::string& mode, const SERVEROPTIONS& opts, cons
     HANDLE both[2] = {readyEvent, m_process};
     DWORD w = WaitForMultipleObjects(2, both, FALSE, 20000);
     CloseHandle(readyEvent);
-    if (w != WAIT_OBJECT_0) {
-        Stop();
-        return false;
-    }
-    return true;
+    if (w == WAIT_OBJECT_0) return true;
+    Stop();
+    *exitCode = m_exit;
+    return false;
 }
 
 WIRELOG CWIRESERVER::Log() const
@@ -214,9 +236,14 @@ WIRELOG CWIRESERVER::Log() const
 
 bool CWIRESERVER::WaitDone(DWORD ms) const
 {
+    return WaitFor([](const WIRELOG& log) { return log.done; }, ms);
+}
+
+bool CWIRESERVER::WaitFor(const std::function<bool(const WIRELOG&)>& until, DWORD ms) const
+{
     DWORD start = GetTickCount();
     for (;;) {
-        if (Log().done) return true;
+        if (until(Log())) return true;
         if (GetTickCount() - start >= ms) return false;
         Sleep(20);
     }

@@ -214,10 +214,7 @@ BYTES EncodeFields(const char* layout, const std::vector<WIREVALUE>& values)
     BYTES out;
     size_t i = 0;
     for (const TOKEN& t : Parse(layout)) {
-        if (t.kind == KIND::TAIL) {
-            for (; i < values.size(); ++i) out.insert(out.end(), values[i].b.begin(), values[i].b.end());
-            break;
-        }
+        if (t.kind == KIND::TAIL) break;
         WIREVALUE none;
         const WIREVALUE& v = i < values.size() ? values[i] : none;
         ++i;
@@ -238,6 +235,8 @@ BYTES EncodeFields(const char* layout, const std::vector<WIREVALUE>& values)
         }
         }
     }
+    // Behind the fixed fields, the variable part; also a test's excess bytes.
+    for (; i < values.size(); ++i) out.insert(out.end(), values[i].b.begin(), values[i].b.end());
     return out;
 }
 

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vodex/core/vodexapi.h"
 #include "vodex/core/vodexerr.h"
 
 namespace VodexCore {
@@ -68,7 +69,7 @@ struct DESCVERSIONINFO {
 };
 
 // The entry of a valid version, or nullptr.
-const DESCVERSIONINFO* GetDescVersionInfo(uint32_t version);
+VODEXCORE_API const DESCVERSIONINFO* GetDescVersionInfo(uint32_t version);
 inline bool IsValidDescVersion(uint32_t version)
 {
     return GetDescVersionInfo(version) != nullptr;
@@ -347,15 +348,17 @@ unsigned KeyPartWidth(short indexType);
 // Upgrade and downgrade steps, in place over `count` entries. The buffer must
 // hold the larger form of all entries.
 
-void CvtDefIndex30to31(void* buf, unsigned count);
-void CvtDefIndex31to30(void* buf, unsigned count);
-void CvtDefIndex33to34(void* buf, unsigned count);
-void CvtDefIndex34to33(void* buf, unsigned count);
-void CvtDefRecord31to32(void* buf, unsigned count); // index numbers widened in stored (big-endian) order
-void CvtDefRecord32to31(void* buf,
-                        unsigned count); // index numbers in stored order narrowed to their low byte
-void CvtDefAuxField50to60(void* buf, unsigned count);
-void CvtDefAuxField60to50(void* buf, unsigned count);
+VODEXCORE_API void CvtDefIndex30to31(void* buf, unsigned count);
+VODEXCORE_API void CvtDefIndex31to30(void* buf, unsigned count);
+VODEXCORE_API void CvtDefIndex33to34(void* buf, unsigned count);
+VODEXCORE_API void CvtDefIndex34to33(void* buf, unsigned count);
+VODEXCORE_API void CvtDefRecord31to32(void* buf,
+                                      unsigned count); // index numbers widened in stored (big-endian) order
+VODEXCORE_API void
+CvtDefRecord32to31(void* buf,
+                   unsigned count); // index numbers in stored order narrowed to their low byte
+VODEXCORE_API void CvtDefAuxField50to60(void* buf, unsigned count);
+VODEXCORE_API void CvtDefAuxField60to50(void* buf, unsigned count);
 
 // ---------------------------------------------------------------------------
 // Reading the bytes of a base file during the load. `Read` reads exactly `len`
@@ -367,7 +370,7 @@ public:
 };
 
 // A byte block held in memory (a base image in tests, a buffer read whole).
-class CMEMDESCSOURCE : public IDESCSOURCE {
+class VODEXCORE_API CMEMDESCSOURCE : public IDESCSOURCE {
 public:
     CMEMDESCSOURCE(const void* data, size_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
     void Read(uint32_t addr, void* buf, uint32_t len) override; // -110 past the end
@@ -378,7 +381,7 @@ private:
 
 // ---------------------------------------------------------------------------
 // The loaded description of a base.
-class CDESCRIPTION {
+class VODEXCORE_API CDESCRIPTION {
 public:
     CDESCRIPTION() { Free(); }
 
@@ -490,7 +493,7 @@ private:
 // Layout computed at creation, exposed for tests and the back-end.
 // Fills every address of `hdr` from its counts and version (steps 3 to 5 of
 // the creation), leaves base length untouched.
-void ComputeDescLayout(tagDEFHEADER& hdr, const DESCVERSIONINFO& info);
+VODEXCORE_API void ComputeDescLayout(tagDEFHEADER& hdr, const DESCVERSIONINFO& info);
 // Base length for a requested creation size (next multiple of 512 strictly above).
 uint32_t CreationBaseLen(uint32_t requestedSize);
 

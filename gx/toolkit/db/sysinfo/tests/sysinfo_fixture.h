@@ -42,6 +42,9 @@ protected:
     {
         ToolkitTest::SetUpTestSuite();
         ListRegisterClasses();
+        // The back-ends that vodexintf loaded from beside it when it started
+        // go first: the real ones take the stand-ins' numbers.
+        VX_End();
         VodexIntfSetImplementationFolder((Folder() + "\\vxtestimpl").c_str());
         DbError = VX_Init(EngineProc, 50, "Tests configuration", VX_INTF_VERSION);
     }
@@ -57,7 +60,8 @@ protected:
         ASSERT_EQ(0, DbError);
         ASSERT_EQ(0, SysConfInit());
         Notes.clear();
-        ASSERT_TRUE(GetModuleHandleA("vodexpipe.dll")) << "the engine started the recording back-end";
+        ASSERT_TRUE(GetModuleHandleA((Folder() + "\\vxtestimpl\\vodexpipe.dll").c_str()))
+            << "the engine started the recording back-end";
         ResetBackEnd();
     }
     void TearDown() override
@@ -105,7 +109,7 @@ protected:
     // The recording back-end's exports.
     template <class F> static F Call(const char* name)
     {
-        HMODULE m = GetModuleHandleA("vodexpipe.dll");
+        HMODULE m = GetModuleHandleA((Folder() + "\\vxtestimpl\\vodexpipe.dll").c_str());
         auto fn = m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
         EXPECT_TRUE(fn) << name;
         return fn;

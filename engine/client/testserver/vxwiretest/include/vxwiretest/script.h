@@ -8,6 +8,9 @@
 //   send HEX          write these bytes in one write (one pipe message)
 //   delay MS          sleep
 //   close             close the connection
+//   open MODE PATH    send the reply to an open request for the local base
+//                     at PATH, with its description stream, as the serving
+//                     mode would (the base is opened and closed for it)
 // Once the steps are run, the server goes on reading and recording what the
 // client sends, answering nothing, until the client closes.
 //
@@ -29,11 +32,12 @@
 namespace VxWire {
 
 struct SCRIPTSTEP {
-    enum KIND { ACCEPT, EXPECT, SEND, DELAY, CLOSE } kind = ACCEPT;
+    enum KIND { ACCEPT, EXPECT, SEND, DELAY, CLOSE, OPEN } kind = ACCEPT;
     uint16_t op = 0;
     bool anyPayload = true;
-    BYTES bytes; // the expected payload, or what to send
-    int ms = 0;
+    BYTES bytes;      // the expected payload, or what to send
+    int ms = 0;       // a delay, or the open mode
+    std::string path; // the base of an open
 };
 
 // False with the line number in `badLine` when a line is not a step.

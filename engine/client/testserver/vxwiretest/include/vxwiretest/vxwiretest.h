@@ -11,13 +11,16 @@
 //   VxWire::WIRELOG log = srv.Stop();
 //   EXPECT_EQ(log.Count(42), 1u);
 //
-// The server keeps no state across runs. The default pipe name is the one
-// the pipe back-end connects to for a local base (\\.\PIPE\Vodex\Server): a
-// test program using it holds the ctest resource lock "vodex_pipe", since
-// one wineserver serves all the tests running at once.
+// A test program links vxwiretest and depends on the vxwireserver target so
+// that the server is built beside it. The server keeps no state across
+// runs. The default pipe name is the one the pipe back-end connects to for
+// a local base (\\.\PIPE\Vodex\Server): a test program using it holds the
+// ctest resource lock "vodex_pipe", since one wineserver serves all the
+// tests running at once.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,9 @@ public:
     CSCRIPT& Reply(uint16_t op, int16_t status, const std::vector<WIREVALUE>& values = {});
     // The same record written in pieces: cut after each of the given offsets.
     CSCRIPT& SendSplit(const BYTES& bytes, const std::vector<size_t>& cuts, int delayMs = 0);
+    // The reply to an open request with the description stream of the local
+    // base at `path` (a Windows path), as the serving mode sends it.
+    CSCRIPT& OpenReply(const std::string& path, uint16_t mode = 0);
     CSCRIPT& Delay(int ms);
     CSCRIPT& Close();
     // The connect exchange most scripts start with: expect 1, answer user.
@@ -85,6 +91,8 @@ public:
     WIRELOG Log() const;
     // Waits until the script ran to its end and its last connection closed.
     bool WaitDone(DWORD ms = 20000) const;
+    // Waits until what arrived satisfies `until` (e.g. a request came).
+    bool WaitFor(const std::function<bool(const WIRELOG&)>& until, DWORD ms = 20000) const;
     // Stops the server (a no-op when not started) and returns what arrived.
     WIRELOG Stop();
     // The server's exit code after Stop (0: every expectation met).
@@ -92,6 +100,8 @@ public:
 
 private:
     bool Start(const std::string& mode, const SERVEROPTIONS& opts, const std::string& script);
+    bool Launch(const std::string& mode, const SERVEROPTIONS& opts, const std::string& script,
+                DWORD* exitCode);
 
     HANDLE m_process = nullptr;
     HANDLE m_stop = nullptr;

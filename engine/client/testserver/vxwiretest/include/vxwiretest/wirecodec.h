@@ -92,8 +92,9 @@ struct WIREFIELDS {
 };
 
 // Encodes values along a layout; a text or byte field is cut or padded with
-// zeros to its size; the values behind the fixed fields of a layout ending
-// in * are appended as bytes.
+// zeros to its size; the values behind the fixed fields are appended as
+// bytes: the variable part of a layout ending in *, or the excess of a reply
+// longer than its opcode's (a test's hostile reply).
 BYTES EncodeFields(const char* layout, const std::vector<WIREVALUE>& values);
 WIREFIELDS DecodeFields(const char* layout, const uint8_t* p, size_t n);
 
