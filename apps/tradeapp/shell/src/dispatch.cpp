@@ -19,6 +19,8 @@
 #include "gxtk/messages.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/windesk.h"
+#include "tradeitems/cardopen.h"
+#include "tradeitems/listwindow.h"
 #include "tradeshell/handlers.h"
 #include "tradeshell/module.h"
 #include "tradeshell/registry.h"
@@ -206,6 +208,21 @@ void ReportListEditor(HWND window, WORD, LPARAM)
     ReportListDialog(window);
 }
 
+void ItemList(HWND, WORD, LPARAM)
+{
+    ArticleListOpen();
+}
+
+void NewItem(HWND, WORD, LPARAM)
+{
+    ArticleOpenCard({0, 1});
+}
+
+bool HasItemCard()
+{
+    return ItemCardAvailable();
+}
+
 bool HasNewCompany()
 {
     return ShellHooks().newCompanyFile != nullptr;
@@ -265,6 +282,7 @@ const COMMANDROW Rows[] = {
     {33025, 33025, NewCompany, HasNewCompany},
     {33026, 33026, OpenCompany, HasOpenCompany},
     {33027, 33027, CloseCompany, HasCloseCompany},
+    {30030, 30030, NewItem, HasItemCard},
     {33031, 33031, RightsWindow, nullptr},
     {33035, 33035, RunDeferred, nullptr},
     {33037, 33037, Quit, nullptr},
@@ -277,6 +295,7 @@ const COMMANDROW Rows[] = {
     {33293, 33293, Notepad, nullptr},
     {33793, 33793, ArrangeScreens, nullptr},
     {33794, 33794, ToolBars, nullptr},
+    {33538, 33538, ItemList, nullptr},
     {33795, 33795, Preferences, HasPreferences},
     {33797, 33797, ToggleAssisted, nullptr},
     {33798, 33798, PollNow, nullptr},

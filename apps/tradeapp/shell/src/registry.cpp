@@ -9,6 +9,8 @@
 #include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/window/winstate.h"
+#include "tradeitems/cardwindow.h"
+#include "tradeitems/listwindow.h"
 #include "tradeshell/shellhooks.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -24,7 +26,10 @@ struct WINDOWBINDING {
 
 const std::vector<WINDOWBINDING>& Bindings()
 {
-    static const std::vector<WINDOWBINDING> bindings;
+    static const std::vector<WINDOWBINDING> bindings{
+        {ITEM_LIST_WINDOW, ArticleListProc},
+        {ITEM_CARD_WINDOW, ArticleCardProc},
+    };
     return bindings;
 }
 

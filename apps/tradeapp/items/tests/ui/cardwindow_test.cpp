@@ -1,0 +1,181 @@
+// The item card driven through its messages: a new item created from its
+// header with its family's defaults and rows, the refusals of the header
+// that write nothing, the sale price proposed from the purchase price and
+// the coefficient, and a stored item changed and saved when the card may
+// close.
+#include <string>
+
+#include "cial/f_artfourniss.h"
+#include "cial/f_famfourniss.h"
+#include "gxtest/shot.h"
+#include "gxtk/controls/editfmt.h"
+#include "gxtk/messages.h"
+#include "gxtk/text/realnum.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
+#include "gxtk/window/winstate.h"
+#include "itemuitest.h"
+#include "recordtest.h"
+#include "tradeitems/cardopen.h"
+#include "tradestate/session.h"
+#include "vodex/intf/objfile.h"
+
+using namespace itemuitest;
+
+namespace {
+
+using A = CIAL::CFARTICLE;
+
+class ItemCard : public ItemWindowTest {
+protected:
+    void SetUp() override
+    {
+        ItemWindowTest::SetUp();
+        PriceDecimals = 2;
+    }
+    HWND OpenCard(uint32_t position)
+    {
+        HWND card = ArticleOpenCard({position, 1});
+        gxtest::Pump(20);
+        return card;
+    }
+    // What the user types into a field.
+    static void Type(HWND card, int16_t id, const char* text)
+    {
+        DlgSetText(card, id, text);
+        DlgSetModified(card, id, 1);
+        EDITNOTE_TEXT changed{EDITN_CHANGED, text};
+        SendMessageA(card, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&changed));
+    }
+    // The user leaves the field: the card's answer (0 accepts).
+    static LRESULT Leave(HWND card, int16_t id)
+    {
+        EDITNOTE_VALIDATE leave{EDITN_VALIDATE, 1, 0};
+        return SendMessageA(card, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&leave));
+    }
+    static LRESULT MayClose(HWND card) { return SendMessageA(card, GXM_QUERYCLOSE, 0, 0); }
+    size_t Count(short file) { return company.Cial().GetFile(file).GetNbElem(); }
+    static size_t NoticesOf(short file, short kind)
+    {
+        size_t n = 0;
+        for (const auto& m : vxmodeltest::Notices()) n += m.file == file && m.message == kind;
+        vxmodeltest::Notices().clear();
+        return n;
+    }
+    static A Item(const char* reference)
+    {
+        A a(nullptr);
+        VX_SetRecordPos(CommercialDbHandle, 21, PositionOf(reference), a.GetImage());
+        return a;
+    }
+};
+
+TEST_F(ItemCard, CreatesANewItemWithItsFamilysDefaultsAndRows)
+{
+    {
+        CIAL::CFFAMILLE f(&company.Cial());
+        f.SetFA_CodeFamille("FAM");
+        f.SetFA_Intitule("Famille");
+        f.SetFA_Coef(1.5);
+        f.SetFA_UniteVen(2);
+        f.Write();
+        CIAL::CFFAMFOURNISS s(&company.Cial());
+        s.SetFA_CodeFamille("FAM");
+        s.SetCT_Num("FOURN");
+        s.Write();
+    }
+    HWND card = OpenCard(0);
+    ASSERT_TRUE(card);
+    // The only family of items is proposed.
+    EXPECT_EQ("FAM", gxtest::Text(card, 4464));
+    vxmodeltest::Notices().clear();
+    Type(card, 4460, "NEUF");
+    EXPECT_EQ(0, Leave(card, 4460)); // no designation yet: nothing stored
+    EXPECT_EQ(0u, PositionOf("NEUF"));
+    Type(card, 4462, "Article neuf");
+    EXPECT_EQ(0, Leave(card, 4462));
+    const uint32_t position = PositionOf("NEUF");
+    ASSERT_NE(0u, position);
+    EXPECT_EQ(1u, NoticesOf(11, 4));
+    const A item = Item("NEUF");
+    EXPECT_STREQ("Article neuf", item.GetAR_Design());
+    EXPECT_EQ(0, RealCompare(1.5, item.GetAR_Coef()));
+    EXPECT_EQ(2, item.GetAR_UniteVen());
+    EXPECT_EQ(0, RealCompare(1.0, item.GetAR_QteComp()));
+    EXPECT_EQ(1u, Count(CIAL::CFARTFOURNISS::FILE_NUMBER));
+    EXPECT_FALSE(IsWindowEnabled(gxtest::Item(card, 4460)));
+    gxtest::Shot(card, "itemcard_new");
+    EXPECT_EQ(0, MayClose(card)); // nothing left to store
+}
+
+TEST_F(ItemCard, RefusesAnIncompleteHeaderAndWritesNothing)
+{
+    AddFamily("FAM");
+    AddItem("ALPHA", "Existant");
+    struct CASE {
+        const char* reference;
+        const char* family;
+        const char* message;
+    } cases[] = {
+        {"ALPHA", "FAM", "ALPHA existe d"},
+        {"NEUF", "NOPE", "La famille NOPE n'existe pas"},
+        {"NEUF", "", "La famille de l'article doit"},
+    };
+    for (const CASE& c : cases) {
+        HWND card = OpenCard(0);
+        ASSERT_TRUE(card) << c.message;
+        Type(card, 4460, c.reference);
+        Type(card, 4462, "Nouveau");
+        Type(card, 4464, c.family);
+        boxes.Expect(c.message, IDOK);
+        EXPECT_NE(0, MayClose(card)) << c.message;
+        EXPECT_EQ(1u, Count(11)) << c.message;
+        gxtest::Pump(20);
+        // The user gives up: the fields are emptied and the card closes.
+        DlgSetText(card, 4460, "");
+        EXPECT_EQ(0, MayClose(card));
+        WinClose(card);
+        gxtest::Pump(20);
+    }
+    EXPECT_EQ(0u, PositionOf("NEUF"));
+}
+
+TEST_F(ItemCard, AStoredItemRefusesAnEmptyDesignation)
+{
+    AddFamily("FAM");
+    const uint32_t alpha = AddItem("ALPHA", "Existant");
+    HWND card = OpenCard(alpha);
+    ASSERT_TRUE(card);
+    Type(card, 4462, "");
+    boxes.Expect("signation de l'article doit", IDOK);
+    EXPECT_NE(0, MayClose(card));
+    EXPECT_STREQ("Existant", Item("ALPHA").GetAR_Design());
+    Type(card, 4462, "Existant");
+}
+
+TEST_F(ItemCard, ProposesTheSalePriceAndSavesAChangedItemOnClose)
+{
+    AddFamily("FAM");
+    const uint32_t alpha = AddItem("ALPHA", "Existant");
+    HWND card = OpenCard(alpha);
+    ASSERT_TRUE(card);
+    Type(card, 4467, "3.33");
+    Type(card, 4469, "1.1111");
+    EXPECT_EQ(0, Leave(card, 4469));
+    EXPECT_EQ(0, RealCompare(3.70, DlgGetReal(card, 4471, 4))) << gxtest::Text(card, 4471);
+    // A sale price typed stays when the purchase price changes.
+    Type(card, 4467, "10");
+    EXPECT_EQ(0, Leave(card, 4467));
+    EXPECT_EQ(0, RealCompare(3.70, DlgGetReal(card, 4471, 4)));
+    Type(card, 4462, "Chang\xe9");
+    gxtest::Shot(card, "itemcard_changed");
+    vxmodeltest::Notices().clear();
+    EXPECT_EQ(0, MayClose(card));
+    EXPECT_EQ(1u, NoticesOf(11, 5));
+    const A item = Item("ALPHA");
+    EXPECT_STREQ("Chang\xe9", item.GetAR_Design());
+    EXPECT_EQ(0, RealCompare(3.70, item.GetAR_PrixVen()));
+    EXPECT_EQ(0, RealCompare(10, item.GetAR_PrixAch()));
+}
+
+} // namespace
