@@ -21,6 +21,7 @@ namespace {
 MENUMODEL Std = nullptr;
 MENUMODEL Perso = nullptr;
 int Switch = 1;
+int SecondSwitch = 0;
 bool SwitchedOnce = false;
 
 bool ItemAt(MENUMODEL model, long i, MENUMODELITEM* item)
@@ -361,6 +362,16 @@ short MenuPersoStart() noexcept
     if (!copy) return GXERR_NOMEMORY;
     Replace(&Perso, copy);
     return 0;
+}
+
+void SettingsSetSecondSwitch(int on) noexcept
+{
+    SecondSwitch = on ? 1 : 0;
+}
+
+int SettingsSecondSwitch() noexcept
+{
+    return SecondSwitch;
 }
 
 void SettingsSetStoreMode(int mode) noexcept

@@ -13,6 +13,7 @@
 #include "gxtk/commands/winlist.h"
 #include "gxtk/db/prints/deferred.h"
 #include "gxtk/db/reports/reportlist.h"
+#include "gxtk/db/rights/rights.h"
 #include "gxtk/db/rights/rightswindow.h"
 #include "gxtk/db/sysinfo/sysconf.h"
 #include "gxtk/files/help.h"
@@ -138,6 +139,31 @@ void ToggleAssisted(HWND, WORD, LPARAM)
     long on = ShellPref(SHELLPREF_ASSISTED) ? 0 : 1;
     ShellSetPref(SHELLPREF_ASSISTED, on);
     MenuCheckCommand(kCmdAssisted, on != 0);
+    SetAssistedEllipses();
+}
+
+// The document windows keep their layout in the settings store: they close
+// before the store they use is left.
+void CloseDocumentWindows()
+{
+    for (int16_t id : {10500, 10700, 10780}) WinCloseAll(id, FALSE);
+}
+
+void SwitchSettingsStore(HWND, WORD, LPARAM)
+{
+    CloseDocumentWindows();
+    SettingsSetStoreMode(SettingsGetStoreMode() ? 0 : 1);
+    ProtApplyAllRights();
+    CheckSettingsSwitches();
+    SetAssistedEllipses();
+}
+
+void SwitchSecondSettings(HWND, WORD, LPARAM)
+{
+    if (SettingsGetStoreMode() == 0) CloseDocumentWindows();
+    SettingsSetSecondSwitch(SettingsSecondSwitch() ? 0 : 1);
+    ProtApplyAllRights();
+    CheckSettingsSwitches();
     SetAssistedEllipses();
 }
 
@@ -300,6 +326,8 @@ const COMMANDROW Rows[] = {
     {33797, 33797, ToggleAssisted, nullptr},
     {33798, 33798, PollNow, nullptr},
     {33799, 33799, OutlookBar, nullptr},
+    {33800, 33800, SwitchSettingsStore, nullptr},
+    {33801, 33801, SwitchSecondSettings, nullptr},
     {36625, 36625, ReportListEditor, nullptr},
 };
 
@@ -348,4 +376,10 @@ void AppRefreshMenus()
     const bool waiting = DeferredPrintCount() > 0;
     CmdEnable(kCmdRunDeferred, waiting);
     StatusSetQueueIcon(waiting ? 1 : 0);
+}
+
+void CheckSettingsSwitches() noexcept
+{
+    MenuCheckCommand(kCmdSettingsStore, SettingsGetStoreMode() != 0);
+    MenuCheckCommand(kCmdSecondSwitch, SettingsSecondSwitch() != 0);
 }

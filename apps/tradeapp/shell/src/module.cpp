@@ -199,6 +199,7 @@ void CVAKOMODULE::InitLast()
     ReportMenuEnable(FALSE);
     MenuCheckCommand(kCmdOutlookBar, OutbIsShown());
     MenuCheckCommand(kCmdAssisted, ShellPref(SHELLPREF_ASSISTED) != 0);
+    CheckSettingsSwitches();
     AppDisableDatabaseCommands();
     RegisterWindows();
     EnableMenus(0);

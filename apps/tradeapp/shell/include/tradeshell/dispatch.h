@@ -22,9 +22,13 @@ enum : WORD {
     kCmdAssisted = 33797,
     kCmdPollNow = 33798,
     kCmdOutlookBar = 33799,
+    kCmdSettingsStore = 33800,
+    kCmdSecondSwitch = 33801,
     kCmdAbout = 32773,
 };
 
+// The checks of the options menu's settings switches (33800, 33801).
+void CheckSettingsSwitches() noexcept;
 // Always 1.
 LRESULT AppDoMenuCommand(HWND window, WPARAM wp, LPARAM lp);
 // 33035 follows the deferred-print queue.

@@ -44,6 +44,10 @@ void MenuPersoDone() noexcept;
 // Personalisation on (1) or off (0), menus and screens alike.
 void SettingsSetStoreMode(int mode) noexcept;
 int SettingsGetStoreMode() noexcept;
+// The second settings switch (the program's command 33801): on (1) or off
+// (0), for the run; off at start.
+void SettingsSetSecondSwitch(int on) noexcept;
+int SettingsSecondSwitch() noexcept;
 
 // The bar rebuilt from the model the switch names.
 short MenuApplyCurrent() noexcept;
