@@ -24,4 +24,23 @@ inline HMODULE RecordingStandIn()
     return GetModuleHandleA((StandInFolder() + "\\vodexpipe.dll").c_str());
 }
 
+// An export of the recording stand-in, null while it is not loaded.
+template <class F> F StandInExport(const char* name)
+{
+    HMODULE m = RecordingStandIn();
+    return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
+}
+
+// The stand-in's journal of locks, unlocks and notices, "" while it is not loaded.
+inline std::string StandInJournal()
+{
+    auto fn = StandInExport<const char*(__cdecl*)()>("TestImplJournal");
+    return fn ? fn() : "";
+}
+
+inline void ResetStandInJournal()
+{
+    if (auto fn = StandInExport<void(__cdecl*)()>("TestImplReset")) fn();
+}
+
 } // namespace vxmodeltest

@@ -15,17 +15,7 @@ extern "C" __declspec(dllimport) void WINAPI VodexIntfSetImplementationFolder(co
 
 namespace {
 
-template <class F> F StandIn(const char* name)
-{
-    HMODULE m = vxmodeltest::RecordingStandIn();
-    return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
-}
-
-std::string Journal()
-{
-    auto fn = StandIn<const char*(__cdecl*)()>("TestImplJournal");
-    return fn ? fn() : "";
-}
+using vxmodeltest::StandInJournal;
 
 class Locks : public vxmodeltest::EngineTest {
 protected:
@@ -48,7 +38,7 @@ protected:
                   vxmodeltest::RAISED());
         ASSERT_NE(vxmodeltest::RecordingStandIn(), nullptr) << "the base is not on the stand-in";
         base = db.GetRef();
-        StandIn<void(__cdecl*)()>("TestImplReset")();
+        vxmodeltest::StandInExport<void(__cdecl*)()>("TestImplReset")();
     }
     void TearDown() override
     {
@@ -58,7 +48,8 @@ protected:
     }
     void Refuse(const char* call, short file, short code)
     {
-        StandIn<void(__cdecl*)(const char*, short, short)>("TestImplRefuseLock")(call, file, code);
+        vxmodeltest::StandInExport<void(__cdecl*)(const char*, short, short)>("TestImplRefuseLock")(
+            call, file, code);
     }
 };
 
@@ -66,29 +57,29 @@ TEST_F(Locks, AGroupIsLockedInOrderAndReleasedLastFirst)
 {
     EXPECT_EQ(LockFiles(base, VXLOCK_EX, 36, 37, 11, -1), 0);
     EXPECT_EQ(UnlockFiles(base, VXLOCK_EX, 36, 37, 11, -1), 0);
-    EXPECT_EQ(Journal(), "LockFile 36 1;LockFile 37 1;LockFile 11 1;"
-                         "UnLockFile 11 1;UnLockFile 37 1;UnLockFile 36 1;");
+    EXPECT_EQ(StandInJournal(), "LockFile 36 1;LockFile 37 1;LockFile 11 1;"
+                                "UnLockFile 11 1;UnLockFile 37 1;UnLockFile 36 1;");
 }
 
 TEST_F(Locks, AnEmptyListLocksNothing)
 {
     EXPECT_EQ(LockFiles(base, VXLOCK_EX, -1), 0);
     EXPECT_EQ(UnlockFiles(base, VXLOCK_EX, -1), 0);
-    EXPECT_EQ(Journal(), "");
+    EXPECT_EQ(StandInJournal(), "");
 }
 
 TEST_F(Locks, ARefusalReleasesTheSecondThenTheFirstAndLeavesTheRest)
 {
     Refuse("LockFile", 11, -2800);
     EXPECT_EQ(LockFiles(base, VXLOCK_EX, 36, 37, 11, 41, 42, -1), -2800);
-    EXPECT_EQ(Journal(), "LockFile 36 1;LockFile 37 1;LockFile 11 1;UnLockFile 37 1;UnLockFile 36 1;");
+    EXPECT_EQ(StandInJournal(), "LockFile 36 1;LockFile 37 1;LockFile 11 1;UnLockFile 37 1;UnLockFile 36 1;");
 }
 
 TEST_F(Locks, AFailedReleaseStillReleasesTheOthers)
 {
     Refuse("UnLockFile", 37, -2801);
     EXPECT_EQ(UnlockFiles(base, VXLOCK_SH, 36, 37, 11, -1), -2801);
-    EXPECT_EQ(Journal(), "UnLockFile 11 0;UnLockFile 37 0;UnLockFile 36 0;");
+    EXPECT_EQ(StandInJournal(), "UnLockFile 11 0;UnLockFile 37 0;UnLockFile 36 0;");
 }
 
 TEST_F(Locks, ARecordIsHeldForModifyOrForRead)
@@ -97,7 +88,8 @@ TEST_F(Locks, ARecordIsHeldForModifyOrForRead)
     EXPECT_EQ(UnlockRecordAt(base, 36, 1, 7), 0);
     EXPECT_EQ(LockRecordAt(base, 36, 0, 9), 0);
     EXPECT_EQ(UnlockRecordAt(base, 36, 0, 9), 0);
-    EXPECT_EQ(Journal(), "LockRecord 36 3 7;UnLockRecord 36 3 7;LockRecord 36 4 9;UnLockRecord 36 4 9;");
+    EXPECT_EQ(StandInJournal(),
+              "LockRecord 36 3 7;UnLockRecord 36 3 7;LockRecord 36 4 9;UnLockRecord 36 4 9;");
 }
 
 TEST_F(Locks, AScopedLockIsReleasedWhenAFailureLeavesItsScope)
@@ -107,7 +99,7 @@ TEST_F(Locks, AScopedLockIsReleasedWhenAFailureLeavesItsScope)
         Fail(-1, -1);
     } catch (const GXCore::FAILINFO&) {
     }
-    EXPECT_EQ(Journal(), "LockFile 36 0;UnLockFile 36 0;");
+    EXPECT_EQ(StandInJournal(), "LockFile 36 0;UnLockFile 36 0;");
 }
 
 } // namespace

@@ -19,23 +19,13 @@ extern "C" __declspec(dllimport) void WINAPI VodexIntfSetImplementationFolder(co
 
 namespace {
 
-template <class F> F StandIn(const char* name)
-{
-    HMODULE m = vxmodeltest::RecordingStandIn();
-    return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
-}
-
-std::string Journal()
-{
-    auto fn = StandIn<const char*(__cdecl*)()>("TestImplJournal");
-    return fn ? fn() : "";
-}
+using vxmodeltest::StandInJournal;
 
 // The calls of the journal that name the settings record.
 std::string SettingsCalls()
 {
     std::string out;
-    const std::string all = Journal();
+    const std::string all = StandInJournal();
     size_t at = 0;
     while (at < all.size()) {
         const size_t end = all.find(';', at);
@@ -70,7 +60,7 @@ protected:
         unsigned char settings[CPTA::CPDOSSIER::IMAGE_SIZE] = {};
         ASSERT_EQ(VX_EcritVrac(AccountingDbHandle, CPTA::CPDOSSIER::VRAC_NUMBER, sizeof settings, settings),
                   0);
-        StandIn<void(__cdecl*)()>("TestImplReset")();
+        vxmodeltest::StandInExport<void(__cdecl*)()>("TestImplReset")();
     }
     void TearDown() override
     {

@@ -39,44 +39,11 @@ constexpr short MODE_EQUAL_OR_GREATER = 12;
 constexpr short NOTICE_MODIFIED = 5;
 constexpr short SCOPE_ALL_STATIONS = 3;
 
-unsigned char* Bytes(void* image)
-{
-    return static_cast<unsigned char*>(image);
-}
-
-unsigned short DateOf(const void* article)
-{
-    unsigned short date;
-    std::memcpy(&date, static_cast<const unsigned char*>(article) + CFARTICLE::Off::AR_DateModif,
-                sizeof date);
-    return date;
-}
-
-void SetDate(void* article, unsigned short date)
-{
-    std::memcpy(Bytes(article) + CFARTICLE::Off::AR_DateModif, &date, sizeof date);
-}
-
-double PriceOf(const void* article)
-{
-    double price;
-    std::memcpy(&price, static_cast<const unsigned char*>(article) + CFARTICLE::Off::AR_PUNet, sizeof price);
-    return price;
-}
-
-short TransferredOf(const void* article)
-{
-    short flag;
-    std::memcpy(&flag, static_cast<const unsigned char*>(article) + CFARTICLE::Off::AR_Transfere,
-                sizeof flag);
-    return flag;
-}
-
 } // namespace
 
 short InsertArticle(void* article)
 {
-    SetDate(article, Today());
+    Put<unsigned short>(article, CFARTICLE::Off::AR_DateModif, Today());
     const short code = VX_Acces(Base(), MODE_INSERT, FILE_ARTICLE, article);
     return Failed(code) ? code : 0;
 }
@@ -111,10 +78,10 @@ short TouchArticle(const void* reference)
     short code = VX_Acces(base, MODE_EQUAL_OR_GREATER, INDEX_IAR_REF, stored);
     if (Failed(code)) return code;
     if (VX_GetFI(base, FILE_ARTICLE) != 0 || std::strcmp(reinterpret_cast<char*>(stored), wanted) != 0 ||
-        DateOf(stored) == today)
+        Get<unsigned short>(stored, CFARTICLE::Off::AR_DateModif) == today)
         return 0;
 
-    SetDate(stored, today);
+    Put<unsigned short>(stored, CFARTICLE::Off::AR_DateModif, today);
     code = VX_Acces(base, MODE_REWRITE, FILE_ARTICLE, stored);
     if (Failed(code)) return code;
     unsigned short counter = 0;
@@ -144,11 +111,13 @@ short ModifyArticle(void* article, uint16_t* counter)
     if (Failed(code)) return code;
 
     const bool dated = CompareArticleRecords(stored, article) != 0;
-    const bool priceOrFlag = TransferredOf(stored) != TransferredOf(article) ||
-                             RealCompare(PriceOf(stored), PriceOf(article)) != 0;
+    const bool priceOrFlag = Get<short>(stored, CFARTICLE::Off::AR_Transfere) !=
+                                 Get<short>(article, CFARTICLE::Off::AR_Transfere) ||
+                             RealCompare(Get<double>(stored, CFARTICLE::Off::AR_PUNet),
+                                         Get<double>(article, CFARTICLE::Off::AR_PUNet)) != 0;
     if (!dated && !priceOrFlag) return 0;
 
-    if (dated) SetDate(article, Today());
+    if (dated) Put<unsigned short>(article, CFARTICLE::Off::AR_DateModif, Today());
     code = VX_Acces(base, MODE_REWRITE, FILE_ARTICLE, article);
     if (Failed(code)) return code;
     if (counter) {

@@ -65,13 +65,6 @@ std::string Reference(HWND card)
     return text;
 }
 
-template <class T> T Get(const unsigned char* record, size_t at)
-{
-    T v;
-    std::memcpy(&v, record + at, sizeof v);
-    return v;
-}
-
 void Cell(char* row, int n, const char* text)
 {
     std::memset(row + n * CELL, 0, CELL);

@@ -71,13 +71,6 @@ private:
     bool m_first = false, m_second = false;
 };
 
-template <class T> T Get(const unsigned char* record, size_t at)
-{
-    T v;
-    std::memcpy(&v, record + at, sizeof v);
-    return v;
-}
-
 void SaveStored(HWND card, ITEMWINDATA& data)
 {
     if (!CheckItemFamilyGiven(card) || !CheckItemFamilyExists(card)) Fail(SILENT, SILENT);

@@ -60,13 +60,6 @@ constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977, MSG_DUPLI
                MSG_CAN_DUPLICATE = 1632;
 constexpr short SILENT = 1;
 
-template <class T> T Get(const unsigned char* record, size_t at)
-{
-    T v;
-    std::memcpy(&v, record + at, sizeof v);
-    return v;
-}
-
 ITEMWINDATA Data(HWND card)
 {
     ITEMWINDATA data{};

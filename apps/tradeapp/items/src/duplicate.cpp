@@ -53,19 +53,10 @@ struct COPYSTATE {
 
 void MapPair(const CopiedNumbers& pairs, unsigned char* row, size_t first, size_t second)
 {
-    int32_t a, b;
-    std::memcpy(&a, row + first, 4);
-    std::memcpy(&b, row + second, 4);
+    int32_t a = Get<int32_t>(row, first), b = Get<int32_t>(row, second);
     MapCopiedNumbers(pairs, &a, &b);
-    std::memcpy(row + first, &a, 4);
-    std::memcpy(row + second, &b, 4);
-}
-
-int32_t NumberAt(const unsigned char* row, size_t at)
-{
-    int32_t n;
-    std::memcpy(&n, row + at, 4);
-    return n;
+    Put(row, first, a);
+    Put(row, second, b);
 }
 
 // What a copied row loses or has renumbered, before its insert; and, for
@@ -83,7 +74,7 @@ const SUBFILE SUBFILES[] = {
     {12, 32, CIAL::CFARTGAMME::IMAGE_SIZE,
      [](unsigned char* row, COPYSTATE&) { Clear(row, CIAL::CFARTGAMME::Off::AG_No, 4); },
      [](const unsigned char* row, int32_t old, COPYSTATE& s) {
-         s.ranges.push_back({NumberAt(row, CIAL::CFARTGAMME::Off::AG_No), old});
+         s.ranges.push_back({Get<int32_t>(row, CIAL::CFARTGAMME::Off::AG_No), old});
      },
      CIAL::CFARTGAMME::Off::AG_No},
     {13, 35, CIAL::CFARTENUMREF::IMAGE_SIZE,
@@ -142,14 +133,14 @@ const SUBFILE SUBFILES[] = {
          Clear(row, R::Off::CO_No, 4);
      },
      [](const unsigned char* row, int32_t old, COPYSTATE& s) {
-         s.packagings.push_back({NumberAt(row, CIAL::CFCONDITION::Off::CO_No), old});
+         s.packagings.push_back({Get<int32_t>(row, CIAL::CFCONDITION::Off::CO_No), old});
      },
      CIAL::CFCONDITION::Off::CO_No},
     {22, 72, CIAL::CFTARIFCOND::IMAGE_SIZE,
      [](unsigned char* row, COPYSTATE& s) {
-         int32_t n = NumberAt(row, CIAL::CFTARIFCOND::Off::CO_No);
+         int32_t n = Get<int32_t>(row, CIAL::CFTARIFCOND::Off::CO_No);
          MapCopiedNumbers(s.packagings, &n, nullptr);
-         std::memcpy(row + CIAL::CFTARIFCOND::Off::CO_No, &n, 4);
+         Put(row, CIAL::CFTARIFCOND::Off::CO_No, n);
      },
      nullptr, 0},
     {23, 73, CIAL::CFARTGLOSS::IMAGE_SIZE, nullptr, nullptr, 0},
@@ -174,7 +165,7 @@ void CopyRows(const SUBFILE& sub, const char* copy, const char* source, COPYSTAT
         [&] {
             uint32_t marker = 0;
             Check(VX_GetRecordPos(base, sub.file, &marker));
-            const int32_t old = sub.after ? NumberAt(row, sub.numberAt) : 0;
+            const int32_t old = sub.after ? Get<int32_t>(row, sub.numberAt) : 0;
             std::memset(row, 0, REF_SIZE);
             std::memcpy(row, copy, std::strlen(copy) + 1);
             if (sub.before) sub.before(row, state);

@@ -28,7 +28,8 @@ namespace {
 constexpr short MODE_EQUAL_OR_GREATER = 12;
 constexpr size_t FAMILY_CODE = CIAL::CFFAMILLE::Len::FA_CodeFamille;
 constexpr short CATEGORY_COUNT = 32;
-constexpr size_t CATEGORY_ENTRY = 38; // CT_Intitule and CT_PrixTTC
+// One category: CT_Intitule and CT_PrixTTC.
+constexpr size_t CATEGORY_ENTRY = CIAL::CPCATTARIF::IMAGE_SIZE / CATEGORY_COUNT;
 
 // A field copied from a family row to an item row: destination, source, bytes.
 struct COPY {
@@ -38,18 +39,6 @@ struct COPY {
 template <size_t N> void CopyFields(unsigned char* to, const unsigned char* from, const COPY (&fields)[N])
 {
     for (const COPY& c : fields) std::memcpy(to + c.to, from + c.from, c.width);
-}
-
-template <class T> T Get(const unsigned char* row, size_t at)
-{
-    T v;
-    std::memcpy(&v, row + at, sizeof v);
-    return v;
-}
-
-template <class T> void Put(unsigned char* row, size_t at, T v)
-{
-    std::memcpy(row + at, &v, sizeof v);
 }
 
 // Walks the family's rows of one file in key order.

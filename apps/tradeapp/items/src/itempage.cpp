@@ -46,11 +46,6 @@ void SetText(unsigned char* record, size_t at, size_t width, const char* text)
     std::memcpy(record + at, text, strnlen(text, width - 1));
 }
 
-template <class T> void Put(unsigned char* record, size_t at, T value)
-{
-    std::memcpy(record + at, &value, sizeof value);
-}
-
 int16_t MapOf(const int16_t* map, int count, long index)
 {
     return index > 0 && index < count ? map[index] : 0;

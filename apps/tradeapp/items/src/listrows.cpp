@@ -61,13 +61,6 @@ template <size_t N> struct LAYOUT {
 const LAYOUT<15> ITEM_LAYOUT(ITEM_WIDTHS);
 const LAYOUT<17> SUPPLIER_LAYOUT(SUPPLIER_WIDTHS);
 
-template <class T> T Get(const void* row, size_t at)
-{
-    T v;
-    std::memcpy(&v, static_cast<const unsigned char*>(row) + at, sizeof v);
-    return v;
-}
-
 class ROW {
 public:
     ROW(void* row, const ROWCOLUMN* columns) : m_row(static_cast<unsigned char*>(row)), m_columns(columns) {}

@@ -25,13 +25,6 @@ constexpr short MODE_EQUAL_OR_GREATER = 12;
 constexpr unsigned short LIST_PRICE_MARKS = 4568, LIST_DISCOUNT_MARKS = 4080;
 constexpr size_t REF_SIZE = 20, COUNTERPART_SIZE = 18;
 
-template <class T> T Get(const void* row, size_t at)
-{
-    T v;
-    std::memcpy(&v, static_cast<const unsigned char*>(row) + at, sizeof v);
-    return v;
-}
-
 bool Same(const unsigned char* row, size_t at, const char* text, size_t width)
 {
     return std::strncmp(reinterpret_cast<const char*>(row + at), text, width) == 0;
@@ -70,7 +63,8 @@ double RoundByMode(double price, short mode)
 {
     using R = CIAL::CPARRONDI;
     if (mode <= 0 || mode > 10) return price;
-    const unsigned char* entry = ArrondiTable + (mode - 1) * 10;
+    // Ten rounding modes of one step and one type each.
+    const unsigned char* entry = ArrondiTable + (mode - 1) * (R::IMAGE_SIZE / 10);
     return RoundToStep(price, Get<double>(entry, R::Off::AR_Valeur), Get<short>(entry, R::Off::AR_Type));
 }
 

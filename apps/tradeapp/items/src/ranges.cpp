@@ -29,18 +29,6 @@ constexpr short INDEX_IAG_ENUMERE = 34;
 constexpr short MODE_EQUAL_OR_GREATER = 12;
 constexpr short MSGTABLE_ITEMS = 4400;
 
-template <class T> T Get(const unsigned char* row, size_t at)
-{
-    T v;
-    std::memcpy(&v, row + at, sizeof v);
-    return v;
-}
-
-template <class T> void Put(unsigned char* row, size_t at, T v)
-{
-    std::memcpy(row + at, &v, sizeof v);
-}
-
 void PutText(unsigned char* row, size_t at, size_t width, const char* text)
 {
     std::memset(row + at, 0, width);

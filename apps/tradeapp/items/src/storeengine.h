@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "vodex/intf/vodexintf.h"
+#include "vxmodel/recsupport.h"
 
 namespace ItemStore {
 
@@ -60,6 +61,16 @@ private:
     short m_file;
     short m_code;
 };
+
+// A value of a record image at a field's offset.
+template <class T> T Get(const void* image, size_t at)
+{
+    return VxRec::Load<T>(static_cast<const unsigned char*>(image) + at);
+}
+template <class T> void Put(void* image, size_t at, const T& value)
+{
+    VxRec::Store(static_cast<unsigned char*>(image) + at, value);
+}
 
 // Raises an engine failure (codes 0 and 1 pass).
 void Check(short code);

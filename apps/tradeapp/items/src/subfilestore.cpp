@@ -18,13 +18,6 @@ constexpr short MODE_DELETE = 4;
 constexpr short INDEX_IAS_REF = 56;
 constexpr short INDEX_IGS_NODEP = 59;
 
-template <class T> T At(const void* image, size_t offset)
-{
-    T value;
-    std::memcpy(&value, static_cast<const unsigned char*>(image) + offset, sizeof value);
-    return value;
-}
-
 bool TextDiffers(const void* a, const void* b, size_t offset, size_t width)
 {
     return std::strncmp(static_cast<const char*>(a) + offset, static_cast<const char*>(b) + offset, width) !=
@@ -38,19 +31,19 @@ bool ArtStockKeyChanged(const void* stored, const void* given)
     using S = CIAL::CFARTSTOCK;
     return TextDiffers(stored, given, S::Off::AR_Ref, S::Len::AR_Ref) ||
            TextDiffers(stored, given, S::Off::AS_Emplacement, S::Len::AS_Emplacement) ||
-           At<long>(stored, S::Off::DE_No) != At<long>(given, S::Off::DE_No) ||
-           At<short>(stored, S::Off::AS_Principal) != At<short>(given, S::Off::AS_Principal) ||
-           At<double>(stored, S::Off::AS_QteMini) != At<double>(given, S::Off::AS_QteMini) ||
-           At<double>(stored, S::Off::AS_QteMaxi) != At<double>(given, S::Off::AS_QteMaxi);
+           Get<long>(stored, S::Off::DE_No) != Get<long>(given, S::Off::DE_No) ||
+           Get<short>(stored, S::Off::AS_Principal) != Get<short>(given, S::Off::AS_Principal) ||
+           Get<double>(stored, S::Off::AS_QteMini) != Get<double>(given, S::Off::AS_QteMini) ||
+           Get<double>(stored, S::Off::AS_QteMaxi) != Get<double>(given, S::Off::AS_QteMaxi);
 }
 
 bool GamStockKeyChanged(const void* stored, const void* given)
 {
     using S = CIAL::CFGAMSTOCK;
     return TextDiffers(stored, given, S::Off::AR_Ref, S::Len::AR_Ref) ||
-           At<long>(stored, S::Off::DE_No) != At<long>(given, S::Off::DE_No) ||
-           At<long>(stored, S::Off::AG_No1) != At<long>(given, S::Off::AG_No1) ||
-           At<long>(stored, S::Off::AG_No2) != At<long>(given, S::Off::AG_No2);
+           Get<long>(stored, S::Off::DE_No) != Get<long>(given, S::Off::DE_No) ||
+           Get<long>(stored, S::Off::AG_No1) != Get<long>(given, S::Off::AG_No1) ||
+           Get<long>(stored, S::Off::AG_No2) != Get<long>(given, S::Off::AG_No2);
 }
 
 short WriteAndTouch(short file, short mode, void* record)

@@ -36,23 +36,7 @@ namespace {
 
 using vxmodeltest::StandInFolder;
 
-template <class F> F StandIn(const char* name)
-{
-    HMODULE m = vxmodeltest::RecordingStandIn();
-    return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
-}
-
-std::string Journal()
-{
-    auto fn = StandIn<const char*(__cdecl*)()>("TestImplJournal");
-    return fn ? fn() : "";
-}
-
-void ResetJournal()
-{
-    auto fn = StandIn<void(__cdecl*)()>("TestImplReset");
-    if (fn) fn();
-}
+using vxmodeltest::StandInJournal;
 
 class ModelLocks : public CENGINE {
 protected:
@@ -82,9 +66,9 @@ protected:
     // modification and released every lock it took.
     REFUSAL Run(short held, const std::function<void()>& operation)
     {
-        ResetJournal();
+        vxmodeltest::ResetStandInJournal();
         const REFUSAL r = RefusalOf(operation);
-        const std::string journal = Journal();
+        const std::string journal = StandInJournal();
         EXPECT_NE(journal.find("LockRecord " + std::to_string(held) + " 3 "), std::string::npos) << journal;
         std::map<std::string, int> count;
         std::istringstream entries(journal);

@@ -25,19 +25,11 @@ using vxmodeltest::StandInFolder;
 // The stand-in back-end's journal of locks and unlocks, and its reset.
 inline std::string Journal()
 {
-    HMODULE m = vxmodeltest::RecordingStandIn();
-    auto fn = m ? reinterpret_cast<const char*(__cdecl*)()>(
-                      reinterpret_cast<void*>(GetProcAddress(m, "TestImplJournal")))
-                : nullptr;
-    return fn ? fn() : "";
+    return vxmodeltest::StandInJournal();
 }
 inline void ResetJournal()
 {
-    HMODULE m = vxmodeltest::RecordingStandIn();
-    auto fn =
-        m ? reinterpret_cast<void(__cdecl*)()>(reinterpret_cast<void*>(GetProcAddress(m, "TestImplReset")))
-          : nullptr;
-    if (fn) fn();
+    vxmodeltest::ResetStandInJournal();
 }
 
 class ITEMBASE : public RULESTEST {

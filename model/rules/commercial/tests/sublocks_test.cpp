@@ -34,19 +34,12 @@ namespace {
 
 std::string Journal()
 {
-    HMODULE m = vxmodeltest::RecordingStandIn();
-    if (!m) return "<not loaded>";
-    auto fn = reinterpret_cast<const char*(__cdecl*)()>(
-        reinterpret_cast<void*>(GetProcAddress(m, "TestImplJournal")));
-    return fn ? fn() : "<no journal>";
+    return vxmodeltest::StandInJournal();
 }
 
 void ResetJournal()
 {
-    if (HMODULE m = vxmodeltest::RecordingStandIn())
-        if (auto fn = reinterpret_cast<void(__cdecl*)()>(
-                reinterpret_cast<void*>(GetProcAddress(m, "TestImplReset"))))
-            fn();
+    vxmodeltest::ResetStandInJournal();
 }
 
 // Locks taken, and those still held at the end of the journal.
