@@ -333,6 +333,15 @@ void PutNumbered(LISTCELL& c, const char* number, bool depot)
         Put(c, Text(rep.data(), R::Off::RE_Nom));
 }
 
+// The picture of an event's date pattern: a day, up to a day, from a day,
+// or a period; none without dates.
+uint16_t AgendaDatePattern(PACKEDDATE start, PACKEDDATE end)
+{
+    if (start && end) return start == end ? 14501 : 14504;
+    if (start) return 14503;
+    return end ? 14502 : 0;
+}
+
 bool Agenda(int16_t col, const void* r, LISTCELL& c)
 {
     using G = CIAL::CFAGENDA;
@@ -350,6 +359,7 @@ bool Agenda(int16_t col, const void* r, LISTCELL& c)
     }
     case 3: {
         const auto start = Get<PACKEDDATE>(r, G::Off::AG_Debut), end = Get<PACKEDDATE>(r, G::Off::AG_Fin);
+        c.bitmap = AgendaDatePattern(start, end);
         char first[32] = {}, second[32] = {};
         if (start) DateToText(start, first);
         if (end && end != start) DateToText(end, second);

@@ -92,6 +92,17 @@ TEST_F(ListCells, AccountingRowsAgendaAndAccounts)
     EXPECT_STREQ(Cell(false, 28, 2, event.GetImage()).text, "CLIENT1");
     EXPECT_STREQ(Cell(false, 28, 4, event.GetImage()).text, "") << "no event type";
     EXPECT_STREQ(Cell(false, 28, 5, event.GetImage()).text, "Visite");
+    // The period's picture tells its pattern.
+    const PACKEDDATE day = DateToday(nullptr, nullptr), later = static_cast<PACKEDDATE>(day + 1);
+    const struct {
+        PACKEDDATE start, end;
+        uint16_t bitmap;
+    } periods[] = {{day, day, 14501}, {0, day, 14502}, {day, 0, 14503}, {day, later, 14504}, {0, 0, 0}};
+    for (const auto& p : periods) {
+        event.SetAG_Debut(p.start);
+        event.SetAG_Fin(p.end);
+        EXPECT_EQ(Cell(false, 28, 3, event.GetImage()).bitmap, p.bitmap) << p.start << "-" << p.end;
+    }
 
     CPTA::CFCOMPTEG account(&Cpta());
     account.SetCG_Num("401000");
