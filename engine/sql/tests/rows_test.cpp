@@ -351,3 +351,40 @@ TEST_F(RowsOfTheSet, KeysOfFilesAndTemporaryFiles)
               VodexCore::VXERR_NOSUCHFILE)
         << "no temporary files";
 }
+
+TEST_F(RowsOfTheSet, ARepeatedVracIsReadOneRowPerOccurrenceInItsOrder)
+{
+    ASSERT_EQ(GXCore::Boundary([&] { CreateVracTables(m_conn, desc, sink); }), 0);
+    const tagSQLTABLE& t = desc.Vracs()[1];
+    ASSERT_EQ(t.nOccurNb, 12);
+    std::vector<unsigned char> record(size_t(t.nOccurNb) * size_t(t.nRecLen), 0);
+    for (short n = 1; n <= t.nOccurNb; ++n) {
+        Put(record, size_t(n - 1) * size_t(t.nRecLen), 0.5 * n);
+        std::vector<char> buffer(SQL_STATEMENT_SIZE);
+        SQLTEXT text(buffer.data());
+        CADOCOMMAND cmd;
+        cmd.Create();
+        cmd.SetActiveConnection(m_conn);
+        CADOPARAMETER indice;
+        ASSERT_EQ(GXCore::Boundary([&] {
+                      FormatVracInsert(t, text);
+                      BindRecordColumns(t, nullptr, record.data() + size_t(n - 1) * size_t(t.nRecLen), cmd);
+                      cmd.CreateShortParameter(n, indice, nullptr);
+                      cmd.GetParameters().Append(indice);
+                  }),
+                  0);
+        cmd.SetText(text.Text());
+        cmd.SetKind(ADO_KIND_TEXT);
+        ASSERT_EQ(cmd.Execute(ADO_KIND_TEXT), 0) << text.Text();
+    }
+    // Rows in another order than their occurrences: each goes to its own.
+    CADORECORDSET rows = Select("SELECT * FROM P_TAUX ORDER BY vxIndice DESC");
+    CADOFIELDS fields = rows.GetFields();
+    std::vector<unsigned char> back(record.size(), 0xEE);
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        short n = 0;
+        fields.GetItemByName("vxIndice").GetShort(&n);
+        ASSERT_EQ(GXCore::Boundary([&] { ReadRowRecord(t, fields, n, back.data()); }), 0);
+    }
+    EXPECT_EQ(back, record);
+}
