@@ -1,0 +1,178 @@
+// Installation of the system procedures, the server messages and the
+// registration of a session.
+#include "vodex/sql/sqlsysprocs.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "vodex/intf/vxq.h"
+#include "vodex/sql/sqlschema.h"
+
+namespace VodexCore::VodexRel {
+
+namespace {
+
+struct SYSOBJECT {
+    const char* name;
+    short text;
+    bool keyFunction; // stays on removal
+};
+
+// Helpers first, then each object before those that call it at creation.
+const SYSOBJECT kObjects[] = {
+    {"vx_session", 3050, false},
+    {"VX_LiveSessions", 3051, false},
+    {"VX_LockTableKey", 3052, false},
+    {"VX_LockHeld", 3053, false},
+    {"VX_PurgeLock", 3054, false},
+    {"VX_LockRecord", 3055, false},
+    {"VX_IsFileLock", 3056, false},
+    {"VX_UnLockRecord", 3057, false},
+    {"VX_UnLockFile", 3058, false},
+    {"VX_IsRecordLock", 3059, false},
+    {"VX_LockFile", 3060, false},
+    {"VX_LockVrac", 3061, false},
+    {"VX_UnLockVrac", 3062, false},
+    {"VX_IsVracLock", 3063, false},
+    {"VX_PurgeNotification", 3064, false},
+    {"VX_PurgeMessage", 3065, false},
+    {"VX_PurgeRegMessage", 3066, false},
+    {"VX_PurgeRegUser", 3067, false},
+    {"VX_PurgeRegFile", 3068, false},
+    {"VX_PurgeUserSession", 3069, false},
+    {"VX_Notify", 3070, false},
+    {"VX_SendMessage", 3071, false},
+    {"VX_RegisterUser", 3072, false},
+    {"VX_UnRegisterUser", 3073, false},
+    {"VX_RegisterMessage", 3074, false},
+    {"VX_UnRegisterMessage", 3075, false},
+    {"VX_RegisterFile", 3076, false},
+    {"VX_UnRegisterFile", 3077, false},
+    {"VX_Disconnect", 3078, false},
+    {"VX_Connect", 3079, false},
+    {"VX_ExisteBase", 3080, false},
+    {"VX_FntIsFileLock", 3081, false},
+    {"VX_FntIsVracLock", 3082, false},
+    {"VX_FntIsRecordLock", 3083, false},
+    {"VX_FntExisteBase", 3084, false},
+    {"VX_FntStr", 3010, true},
+    {"VX_FntCptStr", 3011, true},
+    {"VX_FntNumStr", 3012, true},
+    {"VX_MaintenanceIndex", 3085, false},
+    {"VX_RaiseMessage", 3086, false},
+};
+
+std::unique_ptr<char[]> Buffer()
+{
+    std::unique_ptr<char[]> text(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
+    ::FailNull(text.get());
+    text[0] = 0;
+    return text;
+}
+
+// Runs string `number` with the bound values of a message: its number, and
+// its text when one is given.
+short RunMessage(CADOCONNECTION& connection, short number, int32_t message, const char* text)
+{
+    std::unique_ptr<char[]> statement = Buffer();
+    FormatStatement(statement.get(), number);
+    CADOCOMMAND cmd;
+    cmd.Create();
+    cmd.SetActiveConnection(connection);
+    cmd.SetText(statement.get());
+    cmd.SetKind(ADO_KIND_TEXT);
+    CADOPARAMETER p[2];
+    cmd.CreateLongParameter(message, p[0], nullptr);
+    cmd.GetParameters().Append(p[0]);
+    if (text) {
+        cmd.CreateTextParameter(text, p[1], nullptr);
+        cmd.GetParameters().Append(p[1]);
+    }
+    return cmd.Execute(ADO_KIND_TEXT);
+}
+
+template <typename F> void ForEachMessage(HINSTANCE module, short set, F&& f)
+{
+    short count = 0;
+    if (VXQ_ResGetSqlNbMsg(module, set, &count) != 0) return;
+    for (short n = 0; n < count; ++n) {
+        long number = 0;
+        char text[VXQ_NAMELEN] = {};
+        const short rc = VXQ_ResGetSqlMsg(module, set, n, &number, text);
+        if (rc) GXCore::ThrowFail(rc);
+        f(int32_t(80000 + number), text);
+    }
+}
+
+} // namespace
+
+void InstallSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sink)
+{
+    std::unique_ptr<char[]> statement = Buffer();
+    for (const SYSOBJECT& o : kObjects) {
+        if (FunctionExists(connection, o.name, sink)) continue;
+        FormatStatement(statement.get(), o.text);
+        TranslateSqlError(connection, connection.Execute(statement.get(), ADO_KIND_TEXT), sink);
+    }
+}
+
+void RemoveSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sink)
+{
+    for (const SYSOBJECT& o : kObjects)
+        if (!o.keyFunction) DropFunctionIfExists(connection, o.name, sink);
+}
+
+void RegisterServerMessages(CADOCONNECTION& connection, HINSTANCE module, short set, const SQLERRORSINK& sink)
+{
+    bool table = false;
+    ForEachMessage(module, set, [&](int32_t number, const char* text) {
+        if (!table && !TableExists(connection, "vxSysMessage", sink)) {
+            std::unique_ptr<char[]> statement = Buffer();
+            FormatStatement(statement.get(), 3087);
+            TranslateSqlError(connection, connection.Execute(statement.get(), ADO_KIND_TEXT), sink);
+        }
+        table = true;
+        TranslateSqlError(connection, RunMessage(connection, 3088, number, text), sink);
+    });
+}
+
+void UnregisterServerMessages(CADOCONNECTION& connection, HINSTANCE module, short set,
+                              const SQLERRORSINK& sink)
+{
+    if (!TableExists(connection, "vxSysMessage", sink)) return;
+    ForEachMessage(module, set, [&](int32_t number, const char*) {
+        CADOSAVEPOINTSCOPE scope(connection);
+        RunMessage(connection, 3089, number, nullptr);
+    });
+}
+
+short ConnectSession(CADOCONNECTION& connection, const char* type, const char* user, const char* program,
+                     const SQLERRORSINK& sink)
+{
+    std::unique_ptr<char[]> statement = Buffer();
+    FormatStatement(statement.get(), 3177);
+    CADOCOMMAND cmd;
+    cmd.Create();
+    cmd.SetActiveConnection(connection);
+    cmd.SetText(statement.get());
+    cmd.SetKind(ADO_KIND_TEXT);
+    CADOPARAMETER p[3];
+    const char* values[3] = {type, user, program};
+    for (int i = 0; i < 3; ++i) {
+        if (values[i])
+            cmd.CreateTextParameter(values[i], p[i], nullptr);
+        else
+            cmd.CreateNullParameter(ADO_VARCHAR, p[i], nullptr);
+        cmd.GetParameters().Append(p[i]);
+    }
+    TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
+    FormatStatement(statement.get(), 3203);
+    CADORECORDSET rows;
+    TranslateSqlError(connection, connection.Execute(statement.get(), ADO_KIND_TEXT, &rows), sink);
+    short session = 0;
+    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetShort(&session);
+    return session;
+}
+
+} // namespace VodexCore::VodexRel
