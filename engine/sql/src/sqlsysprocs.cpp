@@ -61,6 +61,9 @@ const SYSOBJECT kObjects[] = {
     {"VX_FntNumStr", 3012, true},
     {"VX_MaintenanceIndex", 3085, false},
     {"VX_RaiseMessage", 3086, false},
+    {"VX_TgAssigned", 3090, false},
+    {"VX_Assigned", 3091, false},
+    {"VX_FntBinary", 3092, false},
 };
 
 std::unique_ptr<char[]> Buffer()

@@ -61,7 +61,7 @@ TEST_F(SysProcs, InstalledOnceAndRemovedWithoutTheKeyFunctions)
     const char* count = "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                         "WHERE n.nspname = current_schema()";
     const int installed = Count(count);
-    EXPECT_EQ(installed, 40);
+    EXPECT_EQ(installed, 43);
     ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Count(count), installed);
 

@@ -1,0 +1,225 @@
+// The triggers of the test set's tables: their texts, and what they do on
+// the cluster between two sessions (counters, link companions, stamps,
+// unmodifiable keys, the locks of the other session, the replication log
+// and the application triggers).
+#include <string>
+#include <vector>
+
+#include "gxcore/boundary.h"
+#include "pgtest.h"
+#include "sessiontables.h"
+#include "sqlsets.h"
+#include "vodex/sql/sqlmapping.h"
+#include "vodex/sql/sqlschema.h"
+#include "vodex/sql/sqlsysprocs.h"
+#include "vodex/sql/sqltriggers.h"
+
+using namespace sqltest;
+using namespace SqlSets;
+
+namespace {
+
+class Triggers : public PgTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(VX_Init(nullptr, 100, "Tests SQL", VX_INTF_VERSION), 0); }
+    static void TearDownTestSuite() { VX_End(); }
+
+    void SetUp() override
+    {
+        PgTest::SetUp();
+        ASSERT_EQ(desc.Build(Self(), kSet, kVersion), 0);
+        ASSERT_TRUE(CreateSessionTables(m_conn, "SQLT"));
+        ASSERT_EQ(GXCore::Boundary([&] {
+                      InstallSystemProcedures(m_conn, sink);
+                      CreateFileTables(m_conn, desc, sink);
+                      CreateVracTables(m_conn, desc, sink);
+                      CreatePrimaryKeys(m_conn, desc, sink);
+                      CreateTableTriggers(m_conn, desc, "SQLT", sink);
+                      RegisterServerMessages(m_conn, Self(), kSet, sink);
+                      CreateApplicationTriggers(m_conn, desc, Self(), kSet, sink);
+                  }),
+                  0);
+        other = Connect();
+        ASSERT_EQ(GXCore::Boundary([&] {
+                      ConnectSession(m_conn, "SQLT", nullptr, nullptr, sink);
+                      ConnectSession(other, "SQLT", nullptr, nullptr, sink);
+                  }),
+                  0);
+    }
+
+    static int32_t Native(CADOCONNECTION& c, const char* sql)
+    {
+        if (c.Execute(sql, ADO_KIND_TEXT) == 0) return 0;
+        int32_t native = -1;
+        c.GetErrors().GetItem(0).GetNativeError(&native);
+        return native;
+    }
+    int32_t Native(const char* sql) { return Native(m_conn, sql); }
+
+    std::string Rows(const std::string& select)
+    {
+        return Scalar(("SELECT coalesce(string_agg(r, ';'), '') FROM (" + select + ") q(r)").c_str());
+    }
+
+    SQLDESCRIPTION desc;
+    CADOCONNECTION other;
+    SQLERRORSINK sink = [](const char* text) { ADD_FAILURE() << text; };
+};
+
+TEST_F(Triggers, CountersNumberOnAndMaySetOnce)
+{
+    Exec("INSERT INTO F_CLIENT (CL_Num, CL_Rang) VALUES ('A', 5)");
+    Exec("INSERT INTO F_CLIENT (CL_Num, CL_Rang) VALUES ('B', 0), ('C', NULL), ('D', 0)");
+    EXPECT_EQ(Rows("SELECT CL_Num || '=' || CL_Rang FROM F_CLIENT ORDER BY vxMarq"), "A=5;B=6;C=7;D=8");
+
+    // A counter written 0 before the triggers existed may be set once.
+    Exec("ALTER TABLE F_CLIENT DISABLE TRIGGER USER");
+    Exec("INSERT INTO F_CLIENT (CL_Num, CL_Rang) VALUES ('E', 0)");
+    Exec("ALTER TABLE F_CLIENT ENABLE TRIGGER USER");
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Rang = 9 WHERE CL_Num = 'E'"), 0);
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Rang = 10 WHERE CL_Num = 'E'"), 80011);
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Rang = 0 WHERE CL_Num = 'A'"), 80011);
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Rang = 9 WHERE CL_Num = 'E'"), 0) << "the same value";
+    // A key that may not change refuses any assignment.
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Piece = 'P' WHERE CL_Num = 'A'"), 80011);
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Intitule = 'Nom' WHERE CL_Num = 'A'"), 0);
+}
+
+TEST_F(Triggers, LinksOfZeroAreStoredNull)
+{
+    Exec("INSERT INTO F_CLIENT (CL_Num, CL_Famille) VALUES ('A', 0), ('B', 7)");
+    EXPECT_EQ(
+        Rows("SELECT CL_Num || '=' || coalesce(vxCL_Famille::text, 'null') FROM F_CLIENT ORDER BY vxMarq"),
+        "A=null;B=7");
+    Exec("UPDATE F_CLIENT SET CL_Famille = CASE CL_Num WHEN 'A' THEN 3 ELSE 0 END");
+    EXPECT_EQ(
+        Rows("SELECT CL_Num || '=' || coalesce(vxCL_Famille::text, 'null') FROM F_CLIENT ORDER BY vxMarq"),
+        "A=3;B=null");
+}
+
+TEST_F(Triggers, StampsFollowWhatTheStatementAssigns)
+{
+    Exec("UPDATE vxSysTable SET VX_Replication = 40");
+    Exec("INSERT INTO F_CLIENT (CL_Num) VALUES ('A')");
+    EXPECT_EQ(Scalar("SELECT vxReplication FROM F_CLIENT"), "40");
+    const char* stamps = "SELECT vxModification || ' ' || vxReplication FROM F_CLIENT";
+    struct CASE {
+        const char* update;
+        const char* stamps; // "now" for the time of the update
+    } cases[] = {
+        // Both assigned: as set, the old time kept by the same value.
+        {"UPDATE F_CLIENT SET vxReplication = coalesce(5, vxReplication), vxCreateur = coalesce(NULL, "
+         "vxCreateur), "
+         "vxModification = coalesce(NULL, vxModification)",
+         "2001-02-03 04:05:06 5"},
+        {"UPDATE F_CLIENT SET vxModification = '2002-01-01', vxReplication = 7", "2002-01-01 00:00:00 7"},
+        {"UPDATE F_CLIENT SET vxModification = '2003-01-01'", "2003-01-01 00:00:00 40"},
+        {"UPDATE F_CLIENT SET vxReplication = 8", "now 8"},
+        {"UPDATE F_CLIENT SET CL_Intitule = 'x'", "now 40"},
+    };
+    for (const CASE& k : cases) {
+        Exec("ALTER TABLE F_CLIENT DISABLE TRIGGER USER");
+        Exec("UPDATE F_CLIENT SET vxModification = '2001-02-03 04:05:06', vxReplication = 1");
+        Exec("ALTER TABLE F_CLIENT ENABLE TRIGGER USER");
+        Exec(k.update);
+        std::string expected = k.stamps;
+        if (expected.compare(0, 3, "now") == 0)
+            expected = Scalar("SELECT LOCALTIMESTAMP(0)::text").substr(0, 16) + expected.substr(3);
+        std::string got = Scalar(stamps);
+        if (std::string(k.stamps).compare(0, 3, "now") == 0) got = got.substr(0, 16) + got.substr(19);
+        EXPECT_EQ(got, expected) << k.update;
+    }
+}
+
+TEST_F(Triggers, WritesUnderTheOtherSessionsLocksAreRefused)
+{
+    Exec("INSERT INTO F_CLIENT (CL_Num) VALUES ('A'), ('B')");
+    Exec("INSERT INTO P_SOCIETE (SO_Raison) VALUES ('S')");
+    const std::string a = Scalar("SELECT vxMarq FROM F_CLIENT WHERE CL_Num = 'A'");
+    struct CASE {
+        std::string lock;
+        std::string write;
+        int32_t refused;
+    } cases[] = {
+        {"VX_LockRecord('F_CLIENT', 3::smallint, " + a + ")", "DELETE FROM F_CLIENT WHERE CL_Num = 'A'",
+         80003},
+        {"VX_LockRecord('F_CLIENT', 4::smallint, " + a + ")", "UPDATE F_CLIENT SET CL_Intitule = 'x'", 80003},
+        {"VX_LockRecord('F_CLIENT', 3::smallint, " + a + ")", "DELETE FROM F_CLIENT WHERE CL_Num = 'B'", 0},
+        {"VX_LockFile('F_CLIENT', 3::smallint)", "INSERT INTO F_CLIENT (CL_Num) VALUES ('C')", 80004},
+        {"VX_LockFile('F_CLIENT', 2::smallint)", "DELETE FROM F_CLIENT WHERE CL_Num = 'A'", 80002},
+        {"VX_LockFile('F_CLIENT', 2::smallint)", "INSERT INTO F_CLIENT (CL_Num) VALUES ('D')", 0},
+        {"VX_LockVrac('P_SOCIETE')", "UPDATE P_SOCIETE SET SO_Devise = 1", 80001},
+        {"VX_LockVrac('P_SOCIETE')", "DELETE FROM P_SOCIETE", 80001},
+    };
+    for (const CASE& k : cases) {
+        ASSERT_EQ(Native(other, ("SELECT " + k.lock).c_str()), 0) << k.lock;
+        EXPECT_EQ(Native(k.write.c_str()), k.refused) << k.lock << " / " << k.write;
+        // The session holding the lock writes.
+        Exec(other, "SELECT pg_advisory_unlock_all()");
+    }
+    EXPECT_EQ(Rows("SELECT CL_Num FROM F_CLIENT ORDER BY vxMarq"), "A;D");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM P_SOCIETE"), "1");
+    Exec(other, "SELECT VX_LockFile('F_CLIENT', 3::smallint)");
+    EXPECT_EQ(Native(other, "INSERT INTO F_CLIENT (CL_Num) VALUES ('E')"), 0);
+}
+
+TEST_F(Triggers, MarkedRecordsFollowTheReplicationLog)
+{
+    Exec("UPDATE vxSysTable SET VX_Replication = 3");
+    // Without external identifiers: marking logs an insert, a change
+    // becomes an update, a delete a deletion; unmarking forgets it.
+    Exec("INSERT INTO F_CLIENT (CL_Num) VALUES ('A')");
+    Exec("UPDATE F_CLIENT SET vxFlag = 1");
+    const char* log =
+        "SELECT VX_Operation || ':' || vxFile || ':' || VX_Replication || ':' || length(VX_Identifiant) "
+        "FROM vxSysLogRecord ORDER BY vxLogMarq";
+    EXPECT_EQ(Rows(log), "1:F_CLIENT:3:32");
+    Exec("UPDATE F_CLIENT SET CL_Intitule = 'x'");
+    EXPECT_EQ(Rows(log), "2:F_CLIENT:3:32");
+    Exec("DELETE FROM F_CLIENT");
+    EXPECT_EQ(Rows(log), "3:F_CLIENT:3:32");
+    Exec("DELETE FROM vxSysLogRecord");
+
+    // With them (F_LIGNE): a change of a marked row logs under its
+    // identifier, and a new row with a logged identifier takes the entry.
+    Exec("INSERT INTO F_LIGNE (LI_Client, LI_Num, vxFlag) VALUES ('C1', 2, 1)");
+    EXPECT_EQ(Rows(log), "");
+    Exec("UPDATE F_LIGNE SET LI_Qte = 4");
+    EXPECT_EQ(Rows(log), "2:F_LIGNE:3:21");
+    // The client's 17 bytes, then the number's 4, big-endian.
+    EXPECT_EQ(Scalar("SELECT encode(VX_Identifiant, 'hex') FROM vxSysLogRecord"),
+              "4331" + std::string(30, '0') + "00000002");
+    Exec("DELETE FROM F_LIGNE");
+    EXPECT_EQ(Rows(log), "3:F_LIGNE:3:21");
+    Exec("INSERT INTO F_LIGNE (LI_Client, LI_Num) VALUES ('C1', 2)");
+    EXPECT_EQ(Rows(log), "1:F_LIGNE:3:21");
+    EXPECT_EQ(Scalar("SELECT vxFlag FROM F_LIGNE"), "1");
+}
+
+TEST_F(Triggers, ApplicationTriggersRaiseTheirMessagesAndMayBeDisabled)
+{
+    Exec("INSERT INTO F_CLIENT (CL_Num) VALUES ('A')");
+    Exec("INSERT INTO F_LIGNE (LI_Client, LI_Num) VALUES ('A', 1)");
+    EXPECT_EQ(Native("INSERT INTO F_LIGNE (LI_Client, LI_Num) VALUES ('A', -1)"), 82027);
+    EXPECT_EQ(Native("DELETE FROM F_CLIENT"), 82026);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM F_CLIENT"), "1");
+
+    ASSERT_EQ(GXCore::Boundary([&] { EnableApplicationTriggers(m_conn, desc, false, sink); }), 0);
+    EXPECT_EQ(Native("INSERT INTO F_LIGNE (LI_Client, LI_Num) VALUES ('A', -1)"), 0);
+    // The engine's own triggers stay.
+    Exec("INSERT INTO F_CLIENT (CL_Num) VALUES ('B')");
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Piece = 'P'"), 80011);
+    ASSERT_EQ(GXCore::Boundary([&] { EnableApplicationTriggers(m_conn, desc, true, sink); }), 0);
+    EXPECT_EQ(Native("INSERT INTO F_LIGNE (LI_Client, LI_Num) VALUES ('A', -1)"), 82027);
+
+    ASSERT_EQ(GXCore::Boundary([&] {
+                  DropApplicationTriggers(m_conn, desc, sink);
+                  DropTableTriggers(m_conn, desc, sink);
+              }),
+              0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal"), "0");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_proc WHERE proname LIKE 'tg\\_%'"), "0");
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Piece = 'P'"), 0);
+}
+
+} // namespace
