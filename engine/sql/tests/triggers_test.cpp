@@ -222,4 +222,233 @@ TEST_F(Triggers, ApplicationTriggersRaiseTheirMessagesAndMayBeDisabled)
     EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Piece = 'P'"), 0);
 }
 
+// The texts of the engine's triggers: the refusals in the order of their
+// rule, the stamps, the log without and with the external identifier
+// (F_LIGNE's ILI_CLIENT: the client's 17 bytes and the number's 4), link
+// companions, counters and unmodifiable keys.
+class TriggerTexts : public Started {};
+
+TEST_F(TriggerTexts, GoldenTextsOfTheThreeTriggersWithAndWithoutExternalIdentifiers)
+{
+    SQLDESCRIPTION desc;
+    ASSERT_EQ(desc.Build(Self(), kSet, kVersion), 0);
+    const char* clientInsert = R"(CREATE FUNCTION TG_VXINS_F_CLIENT() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+IF VX_FntIsFileLock('F_CLIENT',3::smallint) = 1 THEN
+RAISE SQLSTATE 'V0004';
+END IF;
+IF VX_FntIsFileLock('F_CLIENT',0::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsFileLock('F_CLIENT',1::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+NEW.vxReplication := (SELECT coalesce(VX_Replication,0) FROM vxSysTable WHERE VX_Type = 'SQLT');
+NEW.vxCL_Famille := NULLIF(NEW.CL_Famille,0);
+IF coalesce(NEW.CL_Rang,0) = 0 THEN
+NEW.CL_Rang := coalesce((SELECT max(CL_Rang) FROM F_CLIENT),0) + 1;
+END IF;
+RETURN NEW;
+END $$)";
+    const char* clientUpdate = R"(CREATE FUNCTION TG_VXUPD_F_CLIENT() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+b1 boolean := VX_Assigned('vxmodification');
+b2 boolean := VX_Assigned('vxreplication');
+b3 boolean := VX_Assigned('vxflag');
+b4 boolean := VX_Assigned('cl_piece');
+b5 boolean := VX_Assigned('cl_rang');
+lReplication integer;
+sGUID uuid;
+BEGIN
+IF VX_FntIsFileLock('F_CLIENT',3::smallint) = 1 THEN
+RAISE SQLSTATE 'V0004';
+END IF;
+IF VX_FntIsFileLock('F_CLIENT',0::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsFileLock('F_CLIENT',1::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsRecordLock('F_CLIENT',OLD.vxMarq) = 1 THEN
+RAISE SQLSTATE 'V0003';
+END IF;
+SELECT coalesce(VX_Replication,0),VX_LocalGUID INTO lReplication,sGUID FROM vxSysTable WHERE VX_Type = 'SQLT';
+IF b2 AND NOT b1 THEN
+NEW.vxModification := LOCALTIMESTAMP(0);
+ELSIF b1 AND NOT b2 THEN
+NEW.vxReplication := lReplication;
+ELSIF NOT b1 AND NOT b2 THEN
+NEW.vxModification := LOCALTIMESTAMP(0);
+NEW.vxReplication := lReplication;
+END IF;
+IF b3 THEN
+IF NEW.vxFlag & 1 = 0 THEN
+DELETE FROM vxSysLogRecord WHERE vxFile = 'F_CLIENT' AND vxMarq = NEW.vxMarq;
+END IF;
+IF NOT b2 AND OLD.vxFlag & 1 = 0 AND NEW.vxFlag & 1 = 1 AND NOT EXISTS(SELECT 1 FROM vxSysLogRecord WHERE vxFile = 'F_CLIENT' AND vxMarq = NEW.vxMarq) THEN
+INSERT INTO vxSysLogRecord (VX_Operation,VX_DateOperation,VX_Creator,VX_SiteOrigine,VX_Replication,VX_Identifiant,vxMarq,vxFile) VALUES (1,LOCALTIMESTAMP(0),NEW.vxCreateur,sGUID,NEW.vxReplication,VX_FntBinary(uuid_send(gen_random_uuid()),32),NEW.vxMarq,'F_CLIENT');
+END IF;
+ELSIF NEW.vxFlag & 1 = 1 THEN
+UPDATE vxSysLogRecord SET VX_Operation = 2,VX_DateOperation = LOCALTIMESTAMP(0),VX_Creator = NEW.vxCreateur,VX_Replication = NEW.vxReplication,VX_SiteOrigine = sGUID WHERE vxFile = 'F_CLIENT' AND vxMarq = NEW.vxMarq;
+END IF;
+NEW.vxCL_Famille := NULLIF(NEW.CL_Famille,0);
+IF b4 THEN
+RAISE SQLSTATE 'V0011';
+END IF;
+IF b5 AND OLD.CL_Rang IS NOT NULL AND OLD.CL_Rang <> 0 AND NEW.CL_Rang <> OLD.CL_Rang THEN
+RAISE SQLSTATE 'V0011';
+END IF;
+RETURN NEW;
+END $$)";
+    const char* clientDelete = R"(CREATE FUNCTION TG_VXDEL_F_CLIENT() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+lReplication integer;
+sGUID uuid;
+BEGIN
+IF VX_FntIsFileLock('F_CLIENT',3::smallint) = 1 THEN
+RAISE SQLSTATE 'V0004';
+END IF;
+IF VX_FntIsFileLock('F_CLIENT',2::smallint) = 1 THEN
+RAISE SQLSTATE 'V0002';
+END IF;
+IF VX_FntIsFileLock('F_CLIENT',0::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsFileLock('F_CLIENT',1::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsRecordLock('F_CLIENT',OLD.vxMarq) = 1 THEN
+RAISE SQLSTATE 'V0003';
+END IF;
+IF OLD.vxFlag & 1 = 1 THEN
+SELECT coalesce(VX_Replication,0),VX_LocalGUID INTO lReplication,sGUID FROM vxSysTable WHERE VX_Type = 'SQLT';
+UPDATE vxSysLogRecord SET VX_Operation = 3,VX_DateOperation = LOCALTIMESTAMP(0),VX_Creator = OLD.vxCreateur,VX_Replication = lReplication,VX_SiteOrigine = sGUID WHERE vxFile = 'F_CLIENT' AND vxMarq = OLD.vxMarq;
+END IF;
+RETURN OLD;
+END $$)";
+    const char* ligneInsert = R"(CREATE FUNCTION TG_VXINS_F_LIGNE() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+lReplication integer;
+sGUID uuid;
+BEGIN
+IF VX_FntIsFileLock('F_LIGNE',3::smallint) = 1 THEN
+RAISE SQLSTATE 'V0004';
+END IF;
+IF VX_FntIsFileLock('F_LIGNE',0::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsFileLock('F_LIGNE',1::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+SELECT coalesce(VX_Replication,0),VX_LocalGUID INTO lReplication,sGUID FROM vxSysTable WHERE VX_Type = 'SQLT';
+IF EXISTS(SELECT 1 FROM vxSysLogRecord WHERE VX_Identifiant = VX_FntBinary(convert_to(NEW.LI_Client::text,'WIN1252'),17) || VX_FntBinary(int4send(NEW.LI_Num),4) AND vxFile = 'F_LIGNE') THEN
+UPDATE vxSysLogRecord SET VX_Operation = 1,VX_DateOperation = LOCALTIMESTAMP(0),VX_Creator = NEW.vxCreateur,VX_Replication = lReplication,VX_SiteOrigine = sGUID,vxMarq = NEW.vxMarq WHERE VX_Identifiant = VX_FntBinary(convert_to(NEW.LI_Client::text,'WIN1252'),17) || VX_FntBinary(int4send(NEW.LI_Num),4) AND vxFile = 'F_LIGNE';
+NEW.vxFlag := NEW.vxFlag | 1;
+END IF;
+NEW.vxReplication := lReplication;
+RETURN NEW;
+END $$)";
+    const char* ligneUpdate = R"(CREATE FUNCTION TG_VXUPD_F_LIGNE() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+b1 boolean := VX_Assigned('vxmodification');
+b2 boolean := VX_Assigned('vxreplication');
+b3 boolean := VX_Assigned('vxflag');
+lReplication integer;
+sGUID uuid;
+BEGIN
+IF VX_FntIsFileLock('F_LIGNE',3::smallint) = 1 THEN
+RAISE SQLSTATE 'V0004';
+END IF;
+IF VX_FntIsFileLock('F_LIGNE',0::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsFileLock('F_LIGNE',1::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsRecordLock('F_LIGNE',OLD.vxMarq) = 1 THEN
+RAISE SQLSTATE 'V0003';
+END IF;
+SELECT coalesce(VX_Replication,0),VX_LocalGUID INTO lReplication,sGUID FROM vxSysTable WHERE VX_Type = 'SQLT';
+IF b2 AND NOT b1 THEN
+NEW.vxModification := LOCALTIMESTAMP(0);
+ELSIF b1 AND NOT b2 THEN
+NEW.vxReplication := lReplication;
+ELSIF NOT b1 AND NOT b2 THEN
+NEW.vxModification := LOCALTIMESTAMP(0);
+NEW.vxReplication := lReplication;
+END IF;
+IF b3 THEN
+IF NEW.vxFlag & 1 = 0 THEN
+DELETE FROM vxSysLogRecord WHERE vxFile = 'F_LIGNE' AND vxMarq = NEW.vxMarq;
+END IF;
+ELSIF NEW.vxFlag & 1 = 1 THEN
+UPDATE vxSysLogRecord SET VX_Operation = 2,VX_DateOperation = LOCALTIMESTAMP(0),VX_Creator = NEW.vxCreateur,VX_Replication = NEW.vxReplication,VX_SiteOrigine = sGUID WHERE vxFile = 'F_LIGNE' AND vxMarq = NEW.vxMarq;
+IF NOT FOUND THEN
+INSERT INTO vxSysLogRecord (VX_Operation,VX_DateOperation,VX_Creator,VX_SiteOrigine,VX_Replication,VX_Identifiant,vxMarq,vxFile) VALUES (2,LOCALTIMESTAMP(0),NEW.vxCreateur,sGUID,NEW.vxReplication,VX_FntBinary(convert_to(NEW.LI_Client::text,'WIN1252'),17) || VX_FntBinary(int4send(NEW.LI_Num),4),NEW.vxMarq,'F_LIGNE');
+END IF;
+END IF;
+RETURN NEW;
+END $$)";
+    const char* ligneDelete = R"(CREATE FUNCTION TG_VXDEL_F_LIGNE() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+lReplication integer;
+sGUID uuid;
+BEGIN
+IF VX_FntIsFileLock('F_LIGNE',3::smallint) = 1 THEN
+RAISE SQLSTATE 'V0004';
+END IF;
+IF VX_FntIsFileLock('F_LIGNE',2::smallint) = 1 THEN
+RAISE SQLSTATE 'V0002';
+END IF;
+IF VX_FntIsFileLock('F_LIGNE',0::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsFileLock('F_LIGNE',1::smallint) = 1 THEN
+RAISE SQLSTATE 'V0008';
+END IF;
+IF VX_FntIsRecordLock('F_LIGNE',OLD.vxMarq) = 1 THEN
+RAISE SQLSTATE 'V0003';
+END IF;
+IF OLD.vxFlag & 1 = 1 THEN
+SELECT coalesce(VX_Replication,0),VX_LocalGUID INTO lReplication,sGUID FROM vxSysTable WHERE VX_Type = 'SQLT';
+UPDATE vxSysLogRecord SET VX_Operation = 3,VX_DateOperation = LOCALTIMESTAMP(0),VX_Creator = OLD.vxCreateur,VX_Replication = lReplication,VX_SiteOrigine = sGUID WHERE vxFile = 'F_LIGNE' AND vxMarq = OLD.vxMarq;
+IF NOT FOUND THEN
+INSERT INTO vxSysLogRecord (VX_Operation,VX_DateOperation,VX_Creator,VX_SiteOrigine,VX_Replication,VX_Identifiant,vxMarq,vxFile) VALUES (3,LOCALTIMESTAMP(0),OLD.vxCreateur,sGUID,lReplication,VX_FntBinary(convert_to(OLD.LI_Client::text,'WIN1252'),17) || VX_FntBinary(int4send(OLD.LI_Num),4),OLD.vxMarq,'F_LIGNE');
+END IF;
+END IF;
+RETURN OLD;
+END $$)";
+    const char* vracDelete = R"(CREATE FUNCTION TG_VXDEL_P_SOCIETE() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+IF VX_FntIsVracLock('P_SOCIETE') = 1 THEN
+RAISE SQLSTATE 'V0001';
+END IF;
+RETURN OLD;
+END $$)";
+    struct CASE {
+        short file; // -1: P_SOCIETE
+        SQLTRIGGERKIND kind;
+        const char* text;
+    } cases[] = {
+        {0, SQLTRIG_INSERT, clientInsert}, {0, SQLTRIG_UPDATE, clientUpdate},
+        {0, SQLTRIG_DELETE, clientDelete}, {1, SQLTRIG_INSERT, ligneInsert},
+        {1, SQLTRIG_UPDATE, ligneUpdate},  {1, SQLTRIG_DELETE, ligneDelete},
+        {-1, SQLTRIG_DELETE, vracDelete},
+    };
+    std::vector<char> buffer(SQL_STATEMENT_SIZE);
+    for (const CASE& k : cases) {
+        SQLTEXT text(buffer.data());
+        const short rc = GXCore::Boundary([&] {
+            if (k.file < 0)
+                FormatVracTriggerFunction(desc, 0, k.kind, text);
+            else
+                FormatFileTriggerFunction(desc, k.file, k.kind, "SQLT", text);
+        });
+        ASSERT_EQ(rc, 0);
+        EXPECT_STREQ(text.Text(), k.text) << k.file << "/" << k.kind;
+    }
+    EXPECT_EQ(WatchedColumns(desc.Files()[0]),
+              (std::vector<std::string>{"vxModification", "vxReplication", "vxFlag", "CL_Piece", "CL_Rang"}));
+}
+
 } // namespace
