@@ -8,11 +8,11 @@
 
 #include "gxcore/boundary.h"
 #include "pgtest.h"
-#include "sessiontables.h"
 #include "sqlsets.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsysprocs.h"
+#include "vodex/sql/sqlsystables.h"
 
 using namespace sqltest;
 using namespace SqlSets;
@@ -27,7 +27,11 @@ protected:
     void SetUp() override
     {
         PgTest::SetUp();
-        ASSERT_TRUE(CreateSessionTables(m_conn, "SQLT"));
+        ASSERT_EQ(GXCore::Boundary([&] {
+                      CreateSystemTables(m_conn, sink);
+                      InsertSysTableRow(m_conn, 0x60000, 0x10000, 0x4353514C, 0x53514C54, 0x30001, 0, sink);
+                  }),
+                  0);
         Exec("CREATE TABLE F_CLIENT (CL_Num varchar(16), vxMarq integer)");
         Exec("CREATE TABLE P_SOCIETE (SO_Raison varchar(35), vxMarq integer)");
         ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);

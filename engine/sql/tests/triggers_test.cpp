@@ -7,11 +7,11 @@
 
 #include "gxcore/boundary.h"
 #include "pgtest.h"
-#include "sessiontables.h"
 #include "sqlsets.h"
 #include "vodex/sql/sqlmapping.h"
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsysprocs.h"
+#include "vodex/sql/sqlsystables.h"
 #include "vodex/sql/sqltriggers.h"
 
 using namespace sqltest;
@@ -28,7 +28,11 @@ protected:
     {
         PgTest::SetUp();
         ASSERT_EQ(desc.Build(Self(), kSet, kVersion), 0);
-        ASSERT_TRUE(CreateSessionTables(m_conn, "SQLT"));
+        ASSERT_EQ(GXCore::Boundary([&] {
+                      CreateSystemTables(m_conn, sink);
+                      InsertSysTableRow(m_conn, 0x60000, 0x10000, 0x4353514C, 0x53514C54, 0x30001, 0, sink);
+                  }),
+                  0);
         ASSERT_EQ(GXCore::Boundary([&] {
                       InstallSystemProcedures(m_conn, sink);
                       CreateFileTables(m_conn, desc, sink);
