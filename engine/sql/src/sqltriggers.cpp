@@ -154,13 +154,15 @@ void InsertBody(const SQLDESCRIPTION& desc, short file, const std::string& table
         text.Append("NEW.vxFlag := NEW.vxFlag | 1;\nEND IF;\nNEW.vxReplication := lReplication;\n");
     }
     LinkCompanions(t, text);
-    // Earlier rows of the same statement are seen: they number on.
+    // Earlier rows of the same statement are seen: they number on. Another
+    // session's rows not yet committed are not: the numbering waits for its
+    // end, or two would take the same number.
     for (const tagSQLCOLUMN& c : t.columns)
         if (c.bUniqueKeyPart && !c.bCompanion)
             text.AppendF(
-                "IF coalesce(NEW.%s,0) = 0 THEN\nNEW.%s := coalesce((SELECT max(%s) FROM %s),0) + 1;\nEND "
-                "IF;\n",
-                c.szName, c.szName, c.szName, t.szName);
+                "IF coalesce(NEW.%s,0) = 0 THEN\nPERFORM pg_advisory_xact_lock(VX_LockTableKey(%s),-5);\n"
+                "NEW.%s := coalesce((SELECT max(%s) FROM %s),0) + 1;\nEND IF;\n",
+                c.szName, table.c_str(), c.szName, c.szName, t.szName);
     text.Append("RETURN NEW;\nEND $$");
 }
 

@@ -3,6 +3,7 @@
 // unmodifiable keys, the locks of the other session, the replication log
 // and the application triggers).
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gxcore/boundary.h"
@@ -87,6 +88,34 @@ TEST_F(Triggers, CountersNumberOnAndMaySetOnce)
     // A key that may not change refuses any assignment.
     EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Piece = 'P' WHERE CL_Num = 'A'"), 80011);
     EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Intitule = 'Nom' WHERE CL_Num = 'A'"), 0);
+}
+
+TEST_F(Triggers, ACounterWaitsForTheOtherSessionsNumberingToEnd)
+{
+    ASSERT_GT(m_conn.BeginTrans(), 0);
+    Exec("INSERT INTO F_CLIENT (CL_Num) VALUES ('A')");
+    std::thread second([&] { Exec(other, "INSERT INTO F_CLIENT (CL_Num) VALUES ('B')"); });
+    Sleep(300);
+    m_conn.CommitTrans();
+    second.join();
+    EXPECT_EQ(Rows("SELECT CL_Num || '=' || CL_Rang FROM F_CLIENT ORDER BY CL_Num"), "A=1;B=2");
+}
+
+// The triggers' lock tests hold what they try until the end of the
+// writer's transaction: another writer's tests must share it.
+TEST_F(Triggers, WritersInOpenTransactionsDoNotRefuseEachOther)
+{
+    Exec("INSERT INTO F_CLIENT (CL_Num) VALUES ('A'), ('B'), ('C'), ('D')");
+    ASSERT_GT(m_conn.BeginTrans(), 0);
+    Exec("UPDATE F_CLIENT SET CL_Intitule = 'a' WHERE CL_Num = 'A'");
+    Exec("DELETE FROM F_CLIENT WHERE CL_Num = 'B'");
+    Exec("INSERT INTO F_CLIENT (CL_Num, CL_Rang) VALUES ('E', 50)");
+    const char* const writes[] = {"UPDATE F_CLIENT SET CL_Intitule = 'c' WHERE CL_Num = 'C'",
+                                  "DELETE FROM F_CLIENT WHERE CL_Num = 'D'",
+                                  "INSERT INTO F_CLIENT (CL_Num, CL_Rang) VALUES ('F', 60)"};
+    for (const char* w : writes) EXPECT_EQ(Native(other, w), 0) << w;
+    m_conn.CommitTrans();
+    EXPECT_EQ(Rows("SELECT CL_Num FROM F_CLIENT ORDER BY CL_Num"), "A;C;E;F");
 }
 
 TEST_F(Triggers, LinksOfZeroAreStoredNull)
@@ -250,6 +279,7 @@ END IF;
 NEW.vxReplication := (SELECT coalesce(VX_Replication,0) FROM vxSysTable WHERE VX_Type = 'SQLT');
 NEW.vxCL_Famille := NULLIF(NEW.CL_Famille,0);
 IF coalesce(NEW.CL_Rang,0) = 0 THEN
+PERFORM pg_advisory_xact_lock(VX_LockTableKey('F_CLIENT'),-5);
 NEW.CL_Rang := coalesce((SELECT max(CL_Rang) FROM F_CLIENT),0) + 1;
 END IF;
 RETURN NEW;
