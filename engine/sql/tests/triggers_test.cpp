@@ -56,7 +56,10 @@ protected:
     {
         if (c.Execute(sql, ADO_KIND_TEXT) == 0) return 0;
         int32_t native = -1;
+        char text[512] = {};
         c.GetErrors().GetItem(0).GetNativeError(&native);
+        c.GetErrors().GetItem(0).GetDescription(text, sizeof text, 511);
+        if (native < 80000) ADD_FAILURE() << sql << ": " << text;
         return native;
     }
     int32_t Native(const char* sql) { return Native(m_conn, sql); }
@@ -253,6 +256,45 @@ TEST_F(Triggers, ApplicationTriggersRaiseTheirMessagesAndMayBeDisabled)
     EXPECT_EQ(Scalar("SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal"), "0");
     EXPECT_EQ(Scalar("SELECT count(*) FROM pg_proc WHERE proname LIKE 'tg\\_%'"), "0");
     EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Piece = 'P'"), 0);
+}
+
+// Every trigger of the commercial base is made, and runs: a row written,
+// changed and deleted in each file.
+TEST_F(Triggers, TheCommercialBasesTriggersRunOnEachFile)
+{
+    SQLDESCRIPTION cial;
+    ASSERT_EQ(cial.Build(Self(), 2000, 0x60000), 0);
+    ASSERT_EQ(GXCore::Boundary([&] {
+                  CreateFileTables(m_conn, cial, sink);
+                  CreateVracTables(m_conn, cial, sink);
+                  CreateTableTriggers(m_conn, cial, "CIAL", sink);
+                  InsertSysTableRow(m_conn, 0x60000, 0x10000, 0x4353514C, 0x4349414C, 0x30001, 0, sink);
+              }),
+              0);
+    // Rows of defaults: the keys the engine always fills may stay empty.
+    Exec("DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname, a.attname FROM pg_attribute a JOIN "
+         "pg_class c ON "
+         "c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+         "current_schema() AND "
+         "c.relkind = 'r' AND a.attnotnull AND a.attnum > 0 AND a.attname <> 'vxmarq' AND c.relname LIKE "
+         "'f\\_%' "
+         "LOOP EXECUTE format('ALTER TABLE %I ALTER COLUMN %I DROP NOT NULL', r.relname, r.attname); END "
+         "LOOP; "
+         "END $$");
+    EXPECT_EQ(
+        Scalar("SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE "
+               "t.tgname LIKE 'tg\\_vx___\\_%' AND c.relname NOT IN ('f_client', 'f_ligne', 'p_societe', "
+               "'p_taux')"),
+        std::to_string(3 * cial.Files().size() + 2 * cial.Vracs().size()));
+    for (const tagSQLTABLE& t : cial.Files()) {
+        const std::string table = t.szName;
+        EXPECT_EQ(Native(("INSERT INTO " + table + " DEFAULT VALUES").c_str()), 0) << table;
+        EXPECT_EQ(Native(("UPDATE " + table + " SET vxFlag = 1").c_str()), 0) << table;
+        EXPECT_EQ(Native(("UPDATE " + table + " SET vxProt = 1").c_str()), 0) << table;
+        EXPECT_EQ(Native(("DELETE FROM " + table).c_str()), 0) << table;
+    }
+    EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLogRecord WHERE VX_Operation = 3"),
+              std::to_string(cial.Files().size()));
 }
 
 // The texts of the engine's triggers: the refusals in the order of their
