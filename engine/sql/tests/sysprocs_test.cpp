@@ -229,6 +229,26 @@ TEST_F(SysProcs, LocksOfOneSessionRefuseTheOtherAsTheMatrixSays)
     EXPECT_EQ(Scalar(b, "SELECT lRes FROM VX_IsVracLock('P_SOCIETE')"), "0");
 }
 
+// A writer of another client encoding computes the same key bytes: the
+// base's own (é and € in WIN1252), not the client's.
+TEST_F(SysProcs, KeyFunctionsGiveTheBasesBytesWhateverTheClientEncoding)
+{
+    CADOCONNECTION utf8 = Connect();
+    Exec(utf8, "SET client_encoding TO 'UTF8'");
+    struct CASE {
+        const char* sql;
+        const char* hex;
+    } cases[] = {
+        {"SELECT encode(VX_FntStr(chr(233) || chr(128)), 'hex')", "e980"},
+        {"SELECT encode(VX_FntCptStr(chr(233)), 'hex')", "e97a"},
+        {"SELECT encode(VX_FntNumStr(chr(128), 3), 'hex')", "2080"},
+    };
+    for (const CASE& k : cases) {
+        EXPECT_EQ(Scalar(utf8, k.sql), k.hex) << k.sql;
+        EXPECT_EQ(Scalar(k.sql), k.hex) << k.sql;
+    }
+}
+
 TEST_F(SysProcs, TheDescriptionsMessagesAreRaisedWithTheirNumberAndText)
 {
     ASSERT_EQ(GXCore::Boundary([&] { RegisterServerMessages(m_conn, Self(), kSet, sink); }), 0);
