@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "vodex/core/vodexerr.h"
 #include "vodex/intf/vxq.h"
 #include "vodex/sql/sqlschema.h"
 
@@ -176,6 +177,69 @@ short ConnectSession(CADOCONNECTION& connection, const char* type, const char* u
     short session = 0;
     if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetShort(&session);
     return session;
+}
+
+short CountBaseSessions(CADOCONNECTION& connection, const char* type, const SQLERRORSINK& sink)
+{
+    std::unique_ptr<char[]> statement = Buffer();
+    FormatStatement(statement.get(), 3151);
+    CADOCOMMAND cmd;
+    cmd.Create();
+    cmd.SetActiveConnection(connection);
+    cmd.SetText(statement.get());
+    cmd.SetKind(ADO_KIND_TEXT);
+    CADOPARAMETER p;
+    cmd.CreateTextParameter(type, p, nullptr);
+    cmd.GetParameters().Append(p);
+    CADORECORDSET rows;
+    TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT, &rows), sink);
+    int32_t count = 0;
+    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetNumericLong(&count);
+    return short(count);
+}
+
+void WriteSingleUserMode(CADOCONNECTION& connection, const char* type, short mode, bool ownTransaction,
+                         const SQLERRORSINK& sink)
+{
+    // The transaction begun here ends rolled back unless it was committed.
+    struct TRANSACTION {
+        CADOCONNECTION& connection;
+        bool open;
+        ~TRANSACTION()
+        {
+            if (open) connection.RollbackTrans();
+        }
+    } transaction{connection, false};
+    if (ownTransaction) {
+        connection.BeginTrans();
+        transaction.open = true;
+    }
+    if (mode != 0 && CountBaseSessions(connection, type, sink) > 1) GXCore::ThrowFail(VXERR_FILEINUSE);
+    std::unique_ptr<char[]> statement = Buffer();
+    FormatStatement(statement.get(), 3094);
+    CADOCOMMAND cmd;
+    cmd.Create();
+    cmd.SetActiveConnection(connection);
+    cmd.SetText(statement.get());
+    cmd.SetKind(ADO_KIND_TEXT);
+    CADOPARAMETER p[2];
+    cmd.CreateLongParameter(mode == 0 ? 0 : 1, p[0], nullptr);
+    cmd.CreateTextParameter(type, p[1], nullptr);
+    for (CADOPARAMETER& q : p) cmd.GetParameters().Append(q);
+    TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
+    if (transaction.open) {
+        transaction.open = false;
+        connection.CommitTrans();
+    }
+}
+
+short VracNotifyDetail(HINSTANCE module, short set, long version, short vrac)
+{
+    short type = 0, entry[3] = {};
+    short rc = VXQ_ResGetIVracType(module, set, version, vrac, &type);
+    if (!rc) rc = VXQ_ResGetType(module, set, version, type, entry);
+    if (rc) GXCore::ThrowFail(rc);
+    return entry[0];
 }
 
 } // namespace VodexCore::VodexRel

@@ -128,8 +128,39 @@ TEST_F(SysProcs, ASingleUserBaseInUseRefusesAnotherSession)
     EXPECT_EQ(Scalar(b, "SELECT coalesce(vx_session(), 0)"), "0");
     // Its own session reconnects.
     EXPECT_EQ(Register(a), 1);
-    a.Close();
+    Exec(a, "SELECT VX_Disconnect()");
     EXPECT_EQ(Register(b), 1);
+}
+
+TEST_F(SysProcs, TheSingleUserModeIsRefusedWhileAnotherSessionIsConnected)
+{
+    CADOCONNECTION a = Connect(), b = Connect();
+    ASSERT_EQ(Register(a), 1);
+    ASSERT_EQ(Register(b), 2);
+    auto write = [&](CADOCONNECTION& c, short mode) {
+        return GXCore::Boundary([&] { WriteSingleUserMode(c, "SQLT", mode, true, sink); });
+    };
+    EXPECT_EQ(write(a, 1), GXCore::ErrCodes::VXERR_FILEINUSE);
+    EXPECT_EQ(a.GetTransLevel(), 0);
+    EXPECT_EQ(Scalar("SELECT VX_Mono FROM vxSysTable"), "0");
+    Exec(b, "SELECT VX_Disconnect()");
+    EXPECT_EQ(write(a, 2), 0);
+    EXPECT_EQ(Scalar("SELECT VX_Mono FROM vxSysTable"), "1");
+    CADOCONNECTION c = Connect();
+    EXPECT_EQ(Register(c), GXCore::ErrCodes::VXERR_FILEINUSE);
+    EXPECT_EQ(write(a, 0), 0);
+    EXPECT_EQ(Scalar("SELECT VX_Mono FROM vxSysTable"), "0");
+    EXPECT_EQ(Register(c), 2);
+}
+
+TEST(SysProcDetails, AVracsNotificationsCarryItsRecordLength)
+{
+    ASSERT_EQ(VX_Init(nullptr, 100, "Tests SQL", VX_INTF_VERSION), 0);
+    short detail = 0;
+    EXPECT_EQ(GXCore::Boundary([&] { detail = VracNotifyDetail(Self(), kSet, kVersion, 0); }), 0);
+    EXPECT_EQ(detail, 38); // P_SOCIETE: a text of 36 and a short
+    EXPECT_EQ(GXCore::Boundary([&] { VracNotifyDetail(Self(), kSet, kVersion, 9); }), -2376);
+    VX_End();
 }
 
 TEST_F(SysProcs, NotificationsAndMessagesReachOnlyTheirSessions)

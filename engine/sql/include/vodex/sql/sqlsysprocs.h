@@ -38,4 +38,17 @@ void UnregisterServerMessages(CADOCONNECTION& connection, HINSTANCE module, shor
 short ConnectSession(CADOCONNECTION& connection, const char* type, const char* user, const char* program,
                      const SQLERRORSINK& sink);
 
+// Writes the base type's single-user state (1 for modes 1 and 2, 0 for
+// mode 0), in a transaction of its own when asked (rolled back on a
+// failure); refuses with -2702 a single-user mode while more than one
+// session of the type is connected.
+void WriteSingleUserMode(CADOCONNECTION& connection, const char* type, short mode, bool ownTransaction,
+                         const SQLERRORSINK& sink);
+// The sessions of the base type that are connected.
+short CountBaseSessions(CADOCONNECTION& connection, const char* type, const SQLERRORSINK& sink);
+
+// The index detail a vrac's notifications carry: the first value of its
+// record type's entry in the description.
+short VracNotifyDetail(HINSTANCE module, short set, long version, short vrac);
+
 } // namespace VodexCore::VodexRel
