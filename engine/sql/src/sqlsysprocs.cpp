@@ -17,7 +17,7 @@ namespace {
 struct SYSOBJECT {
     const char* name;
     short text;
-    bool keyFunction; // stays on removal
+    bool kept; // stays on removal: columns or triggers of tables are made with it
 };
 
 // Helpers first, then each object before those that call it at creation.
@@ -62,7 +62,7 @@ const SYSOBJECT kObjects[] = {
     {"VX_FntNumStr", 3012, true},
     {"VX_MaintenanceIndex", 3085, false},
     {"VX_RaiseMessage", 3086, false},
-    {"VX_TgAssigned", 3090, false},
+    {"VX_TgAssigned", 3090, true},
     {"VX_Assigned", 3091, false},
     {"VX_FntBinary", 3092, false},
 };
@@ -124,7 +124,7 @@ void InstallSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sin
 void RemoveSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sink)
 {
     for (const SYSOBJECT& o : kObjects)
-        if (!o.keyFunction) DropFunctionIfExists(connection, o.name, sink);
+        if (!o.kept) DropFunctionIfExists(connection, o.name, sink);
 }
 
 void RegisterServerMessages(CADOCONNECTION& connection, HINSTANCE module, short set, const SQLERRORSINK& sink)

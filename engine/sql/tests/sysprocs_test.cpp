@@ -69,12 +69,12 @@ TEST_F(SysProcs, InstalledOnceAndRemovedWithoutTheKeyFunctions)
     ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Count(count), installed);
 
-    // A table's key companions are computed by the key functions: they stay.
+    // What tables are made with stays.
     Exec("CREATE TABLE T (a varchar(8), vxa bytea GENERATED ALWAYS AS (VX_FntStr(a)) STORED)");
     ASSERT_EQ(GXCore::Boundary([&] { RemoveSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Scalar("SELECT string_agg(proname, ',' ORDER BY proname) FROM pg_proc p JOIN pg_namespace n "
                      "ON n.oid = p.pronamespace WHERE n.nspname = current_schema()"),
-              "vx_fntcptstr,vx_fntnumstr,vx_fntstr");
+              "vx_fntcptstr,vx_fntnumstr,vx_fntstr,vx_tgassigned");
     ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Count(count), installed);
 }

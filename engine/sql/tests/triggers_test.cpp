@@ -121,6 +121,21 @@ TEST_F(Triggers, WritersInOpenTransactionsDoNotRefuseEachOther)
     EXPECT_EQ(Rows("SELECT CL_Num FROM F_CLIENT ORDER BY CL_Num"), "A;C;E;F");
 }
 
+// The schema upgrade removes and installs the system procedures again
+// under the tables' triggers.
+TEST_F(Triggers, SystemProceduresRemovedAndInstalledUnderTheTriggers)
+{
+    Exec("INSERT INTO F_CLIENT (CL_Num) VALUES ('A')");
+    ASSERT_EQ(GXCore::Boundary([&] {
+                  RemoveSystemProcedures(m_conn, sink);
+                  InstallSystemProcedures(m_conn, sink);
+              }),
+              0);
+    EXPECT_EQ(Native("UPDATE F_CLIENT SET CL_Piece = 'P'"), 80011);
+    Exec(other, "SELECT VX_LockFile('F_CLIENT', 3::smallint)");
+    EXPECT_EQ(Native("INSERT INTO F_CLIENT (CL_Num) VALUES ('B')"), 80004);
+}
+
 TEST_F(Triggers, LinksOfZeroAreStoredNull)
 {
     Exec("INSERT INTO F_CLIENT (CL_Num, CL_Famille) VALUES ('A', 0), ('B', 7)");

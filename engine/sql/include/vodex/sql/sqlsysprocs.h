@@ -18,8 +18,9 @@ constexpr long SQL_PROC_VERSION = 0x30001;
 // it call it; a refusal of the server raises its translated error and stops
 // there, what was made staying.
 void InstallSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sink);
-// Drops each one that exists. The key string functions stay: the key
-// companions of the tables are computed with them.
+// Drops each one that exists. The key string functions stay, the key
+// companions of the tables being computed with them, and so does the
+// function of the update triggers' watched columns.
 void RemoveSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sink);
 
 // The description's server messages (number n, text) kept as 80000 + n in
