@@ -2,12 +2,11 @@
 // registration of a session.
 #include "vodex/sql/sqlsysprocs.h"
 
-#include <cstdio>
 #include <memory>
-#include <new>
 
 #include "vodex/core/vodexerr.h"
 #include "vodex/intf/vxq.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqlschema.h"
 
 namespace VodexCore::VodexRel {
@@ -67,35 +66,6 @@ const SYSOBJECT kObjects[] = {
     {"VX_FntBinary", 3092, false},
 };
 
-std::unique_ptr<char[]> Buffer()
-{
-    std::unique_ptr<char[]> text(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
-    ::FailNull(text.get());
-    text[0] = 0;
-    return text;
-}
-
-// Runs string `number` with the bound values of a message: its number, and
-// its text when one is given.
-short RunMessage(CADOCONNECTION& connection, short number, int32_t message, const char* text)
-{
-    std::unique_ptr<char[]> statement = Buffer();
-    FormatStatement(statement.get(), number);
-    CADOCOMMAND cmd;
-    cmd.Create();
-    cmd.SetActiveConnection(connection);
-    cmd.SetText(statement.get());
-    cmd.SetKind(ADO_KIND_TEXT);
-    CADOPARAMETER p[2];
-    cmd.CreateLongParameter(message, p[0], nullptr);
-    cmd.GetParameters().Append(p[0]);
-    if (text) {
-        cmd.CreateTextParameter(text, p[1], nullptr);
-        cmd.GetParameters().Append(p[1]);
-    }
-    return cmd.Execute(ADO_KIND_TEXT);
-}
-
 template <typename F> void ForEachMessage(HINSTANCE module, short set, F&& f)
 {
     short count = 0;
@@ -113,11 +83,11 @@ template <typename F> void ForEachMessage(HINSTANCE module, short set, F&& f)
 
 void InstallSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> statement = Buffer();
+    std::unique_ptr<char[]> statement = NewStatementBuffer();
     for (const SYSOBJECT& o : kObjects) {
         if (FunctionExists(connection, o.name, sink)) continue;
         FormatStatement(statement.get(), o.text);
-        TranslateSqlError(connection, connection.Execute(statement.get(), ADO_KIND_TEXT), sink);
+        RunStatement(connection, statement.get(), sink);
     }
 }
 
@@ -132,12 +102,15 @@ void RegisterServerMessages(CADOCONNECTION& connection, HINSTANCE module, short 
     bool table = false;
     ForEachMessage(module, set, [&](int32_t number, const char* text) {
         if (!table && !TableExists(connection, "vxSysMessage", sink)) {
-            std::unique_ptr<char[]> statement = Buffer();
+            std::unique_ptr<char[]> statement = NewStatementBuffer();
             FormatStatement(statement.get(), 3087);
-            TranslateSqlError(connection, connection.Execute(statement.get(), ADO_KIND_TEXT), sink);
+            RunStatement(connection, statement.get(), sink);
         }
         table = true;
-        TranslateSqlError(connection, RunMessage(connection, 3088, number, text), sink);
+        CADOCOMMAND cmd = TextCommand(connection, 3088);
+        BindLong(cmd, number);
+        BindText(cmd, text);
+        TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
     });
 }
 
@@ -147,55 +120,32 @@ void UnregisterServerMessages(CADOCONNECTION& connection, HINSTANCE module, shor
     if (!TableExists(connection, "vxSysMessage", sink)) return;
     ForEachMessage(module, set, [&](int32_t number, const char*) {
         CADOSAVEPOINTSCOPE scope(connection);
-        RunMessage(connection, 3089, number, nullptr);
+        CADOCOMMAND cmd = TextCommand(connection, 3089);
+        BindLong(cmd, number);
+        cmd.Execute(ADO_KIND_TEXT);
     });
 }
 
 short ConnectSession(CADOCONNECTION& connection, const char* type, const char* user, const char* program,
                      const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> statement = Buffer();
-    FormatStatement(statement.get(), 3177);
-    CADOCOMMAND cmd;
-    cmd.Create();
-    cmd.SetActiveConnection(connection);
-    cmd.SetText(statement.get());
-    cmd.SetKind(ADO_KIND_TEXT);
-    CADOPARAMETER p[3];
-    const char* values[3] = {type, user, program};
-    for (int i = 0; i < 3; ++i) {
-        if (values[i])
-            cmd.CreateTextParameter(values[i], p[i], nullptr);
-        else
-            cmd.CreateNullParameter(ADO_VARCHAR, p[i], nullptr);
-        cmd.GetParameters().Append(p[i]);
-    }
+    CADOCOMMAND cmd = TextCommand(connection, 3177);
+    for (const char* value : {type, user, program}) BindText(cmd, value);
     TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
+    std::unique_ptr<char[]> statement = NewStatementBuffer();
     FormatStatement(statement.get(), 3203);
     CADORECORDSET rows;
     TranslateSqlError(connection, connection.Execute(statement.get(), ADO_KIND_TEXT, &rows), sink);
-    short session = 0;
-    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetShort(&session);
-    return session;
+    return short(FirstLong(rows));
 }
 
 short CountBaseSessions(CADOCONNECTION& connection, const char* type, const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> statement = Buffer();
-    FormatStatement(statement.get(), 3151);
-    CADOCOMMAND cmd;
-    cmd.Create();
-    cmd.SetActiveConnection(connection);
-    cmd.SetText(statement.get());
-    cmd.SetKind(ADO_KIND_TEXT);
-    CADOPARAMETER p;
-    cmd.CreateTextParameter(type, p, nullptr);
-    cmd.GetParameters().Append(p);
+    CADOCOMMAND cmd = TextCommand(connection, 3151);
+    BindText(cmd, type);
     CADORECORDSET rows;
     TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT, &rows), sink);
-    int32_t count = 0;
-    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetNumericLong(&count);
-    return short(count);
+    return short(FirstLong(rows));
 }
 
 void WriteSingleUserMode(CADOCONNECTION& connection, const char* type, short mode, bool ownTransaction,
@@ -215,24 +165,15 @@ void WriteSingleUserMode(CADOCONNECTION& connection, const char* type, short mod
         transaction.open = true;
     }
     if (mode != 0 && CountBaseSessions(connection, type, sink) > 1) GXCore::ThrowFail(VXERR_FILEINUSE);
-    std::unique_ptr<char[]> statement = Buffer();
-    FormatStatement(statement.get(), 3094);
-    CADOCOMMAND cmd;
-    cmd.Create();
-    cmd.SetActiveConnection(connection);
-    cmd.SetText(statement.get());
-    cmd.SetKind(ADO_KIND_TEXT);
-    CADOPARAMETER p[2];
-    cmd.CreateLongParameter(mode == 0 ? 0 : 1, p[0], nullptr);
-    cmd.CreateTextParameter(type, p[1], nullptr);
-    for (CADOPARAMETER& q : p) cmd.GetParameters().Append(q);
+    CADOCOMMAND cmd = TextCommand(connection, 3094);
+    BindLong(cmd, mode == 0 ? 0 : 1);
+    BindText(cmd, type);
     TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
     if (transaction.open) {
         transaction.open = false;
         connection.CommitTrans();
     }
 }
-
 short VracNotifyDetail(HINSTANCE module, short set, long version, short vrac)
 {
     short type = 0, entry[3] = {};

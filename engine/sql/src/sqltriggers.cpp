@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "vodex/core/vodexerr.h"
 #include "vodex/intf/vxq.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqldesc.h"
 #include "vodex/sql/sqlschema.h"
 
@@ -25,19 +25,6 @@ namespace {
 const char* const kPrefixes[] = {"TG_VXINS_", "TG_VXUPD_", "TG_VXDEL_"};
 const char* const kAppPrefixes[] = {"TG_INS_", "TG_UPD_", "TG_DEL_"};
 const char* const kEvents[] = {"INSERT", "UPDATE", "DELETE"};
-
-std::unique_ptr<char[]> Buffer()
-{
-    std::unique_ptr<char[]> text(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
-    ::FailNull(text.get());
-    text[0] = 0;
-    return text;
-}
-
-void Run(CADOCONNECTION& connection, const char* text, const SQLERRORSINK& sink)
-{
-    TranslateSqlError(connection, connection.Execute(text, ADO_KIND_TEXT), sink);
-}
 
 std::string Lower(std::string s)
 {
@@ -254,18 +241,18 @@ void Header(const std::string& name, SQLTEXT& text)
 void CreateTrigger(CADOCONNECTION& connection, const char* table, const std::string& name,
                    SQLTRIGGERKIND kind, const char* when, const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> buffer = Buffer();
+    std::unique_ptr<char[]> buffer = NewStatementBuffer();
     SQLTEXT text(buffer.get());
     text.AppendF("CREATE TRIGGER %s %s %s ON %s FOR EACH ROW EXECUTE FUNCTION %s()", name.c_str(), when,
                  kEvents[kind], table, name.c_str());
-    Run(connection, text.Text(), sink);
+    RunStatement(connection, text.Text(), sink);
 }
 
 // The names of a table's triggers (lower case, as the server keeps them).
 std::vector<std::string> TableTriggers(CADOCONNECTION& connection, const char* table,
                                        const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> statement = Buffer();
+    std::unique_ptr<char[]> statement = NewStatementBuffer();
     FormatStatement(statement.get(), 3093, table);
     CADORECORDSET rows;
     TranslateSqlError(connection, connection.Execute(statement.get(), ADO_KIND_TEXT, &rows), sink);
@@ -338,7 +325,7 @@ void FormatVracTriggerFunction(const SQLDESCRIPTION& desc, short vrac, SQLTRIGGE
 void CreateTableTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const char* baseType,
                          const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> buffer = Buffer();
+    std::unique_ptr<char[]> buffer = NewStatementBuffer();
     for (short f = 0; f < short(desc.Files().size()); ++f) {
         const tagSQLTABLE& t = desc.Files()[size_t(f)];
         for (SQLTRIGGERKIND kind : {SQLTRIG_INSERT, SQLTRIG_UPDATE, SQLTRIG_DELETE}) {
@@ -349,12 +336,12 @@ void CreateTableTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
                     text.AppendF("CREATE TRIGGER TG_VXUPA%u BEFORE UPDATE OF %s ON %s FOR EACH ROW EXECUTE "
                                  "FUNCTION VX_TgAssigned('%s')",
                                  unsigned(n + 1), watched[n].c_str(), t.szName, Lower(watched[n]).c_str());
-                    Run(connection, text.Text(), sink);
+                    RunStatement(connection, text.Text(), sink);
                 }
             }
             SQLTEXT text(buffer.get());
             FormatFileTriggerFunction(desc, f, kind, baseType, text);
-            Run(connection, text.Text(), sink);
+            RunStatement(connection, text.Text(), sink);
             CreateTrigger(connection, t.szName, TableTriggerName(t.szName, kind), kind, "BEFORE", sink);
         }
     }
@@ -363,7 +350,7 @@ void CreateTableTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
         for (SQLTRIGGERKIND kind : {SQLTRIG_UPDATE, SQLTRIG_DELETE}) {
             SQLTEXT text(buffer.get());
             FormatVracTriggerFunction(desc, v, kind, text);
-            Run(connection, text.Text(), sink);
+            RunStatement(connection, text.Text(), sink);
             CreateTrigger(connection, t.szName, TableTriggerName(t.szName, kind), kind, "BEFORE", sink);
         }
     }
@@ -373,11 +360,11 @@ void DropTableTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, c
 {
     for (const tagSQLTABLE& t : desc.Files()) {
         if (!TableExists(connection, t.szName, sink)) continue;
-        std::unique_ptr<char[]> buffer = Buffer();
+        std::unique_ptr<char[]> buffer = NewStatementBuffer();
         for (const std::string& name : TableTriggers(connection, t.szName, sink)) {
             if (name.compare(0, 8, "tg_vxupa") != 0) continue;
             FormatStatement(buffer.get(), 3264, name.c_str(), t.szName);
-            Run(connection, buffer.get(), sink);
+            RunStatement(connection, buffer.get(), sink);
         }
         for (SQLTRIGGERKIND kind : {SQLTRIG_INSERT, SQLTRIG_UPDATE, SQLTRIG_DELETE})
             DropTriggerAndFunction(connection, t.szName, TableTriggerName(t.szName, kind), sink);
@@ -396,7 +383,7 @@ void CreateApplicationTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION&
     if (VXQ_ResGetSqlVers(module, set, &version) != 0) return;
     using READER = short (*)(HINSTANCE, short, short, char*);
     const READER readers[] = {VXQ_ResGetSqlTrigInsert, VXQ_ResGetSqlTrigUpdate, VXQ_ResGetSqlTrigDelete};
-    std::unique_ptr<char[]> body = Buffer(), buffer = Buffer();
+    std::unique_ptr<char[]> body = NewStatementBuffer(), buffer = NewStatementBuffer();
     for (short f = 0; f < short(desc.Files().size()); ++f) {
         const char* table = desc.Files()[size_t(f)].szName;
         for (SQLTRIGGERKIND kind : {SQLTRIG_INSERT, SQLTRIG_UPDATE, SQLTRIG_DELETE}) {
@@ -412,7 +399,7 @@ void CreateApplicationTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION&
                          name.c_str())
                 .Append(body.get())
                 .Append("\nRETURN NULL;\nEND $vxapp$");
-            Run(connection, text.Text(), sink);
+            RunStatement(connection, text.Text(), sink);
             CreateTrigger(connection, table, name, kind, "AFTER", sink);
         }
     }
@@ -421,14 +408,14 @@ void CreateApplicationTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION&
 void EnableApplicationTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, bool enable,
                                const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> buffer = Buffer();
+    std::unique_ptr<char[]> buffer = NewStatementBuffer();
     for (const tagSQLTABLE& t : desc.Files()) {
         for (const std::string& name : TableTriggers(connection, t.szName, sink)) {
             if (!IsApplicationTrigger(name)) continue;
             SQLTEXT text(buffer.get());
             text.AppendF("ALTER TABLE %s %s TRIGGER %s", t.szName, enable ? "ENABLE" : "DISABLE",
                          name.c_str());
-            Run(connection, text.Text(), sink);
+            RunStatement(connection, text.Text(), sink);
         }
     }
 }

@@ -37,15 +37,6 @@ protected:
         ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);
     }
 
-    // The native number of the statement's first error, 0 when it ran.
-    static int32_t Native(CADOCONNECTION& c, const char* sql)
-    {
-        if (c.Execute(sql, ADO_KIND_TEXT) == 0) return 0;
-        int32_t native = -1;
-        c.GetErrors().GetItem(0).GetNativeError(&native);
-        return native;
-    }
-
     // The session number given to c, or the engine code of the refusal.
     short Register(CADOCONNECTION& c, const char* user = nullptr)
     {

@@ -52,16 +52,7 @@ protected:
                   0);
     }
 
-    static int32_t Native(CADOCONNECTION& c, const char* sql)
-    {
-        if (c.Execute(sql, ADO_KIND_TEXT) == 0) return 0;
-        int32_t native = -1;
-        char text[512] = {};
-        c.GetErrors().GetItem(0).GetNativeError(&native);
-        c.GetErrors().GetItem(0).GetDescription(text, sizeof text, 511);
-        if (native < 80000) ADD_FAILURE() << sql << ": " << text;
-        return native;
-    }
+    using PgTest::Native;
     int32_t Native(const char* sql) { return Native(m_conn, sql); }
 
     std::string Rows(const std::string& select)
