@@ -251,6 +251,27 @@ TEST_F(SysProcs, LocksOfOneSessionRefuseTheOtherAsTheMatrixSays)
     EXPECT_EQ(Scalar(b, "SELECT lRes FROM VX_IsVracLock('P_SOCIETE')"), "0");
 }
 
+TEST_F(SysProcs, BaseExistenceByTypeCreatorAndVersion)
+{
+    struct CASE {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"VX_ExisteBase('SQLT')", "1"},
+        {"VX_ExisteBase('CPTA')", "0"},
+        {"VX_ExisteBase('SQLT', 'CSQL')", "1"},
+        {"VX_ExisteBase('SQLT', 'XXXX')", "0"},
+        {"VX_ExisteBase('SQLT', NULL, 65536)", "1"},
+        {"VX_ExisteBase('SQLT', NULL, 65537)", "0"},
+        {"VX_FntExisteBase('SQLT', NULL, 0)", "1"},
+        {"VX_FntExisteBase('SQLT', 'CSQL', 65537)", "0"},
+    };
+    for (const CASE& k : cases)
+        EXPECT_EQ(Scalar((std::string("SELECT ") + k.call).c_str()), k.answer) << k.call;
+    // The index maintenance runs over every table, inside a transaction too.
+    EXPECT_EQ(Native(m_conn, "SELECT VX_MaintenanceIndex()"), 0);
+}
+
 // A writer of another client encoding computes the same key bytes: the
 // base's own (é and € in WIN1252), not the client's.
 TEST_F(SysProcs, KeyFunctionsGiveTheBasesBytesWhateverTheClientEncoding)
