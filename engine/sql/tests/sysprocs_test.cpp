@@ -294,6 +294,7 @@ TEST_F(SysProcs, KeyFunctionsGiveTheBasesBytesWhateverTheClientEncoding)
 
 TEST_F(SysProcs, TheDescriptionsMessagesAreRaisedWithTheirNumberAndText)
 {
+    EXPECT_EQ(Native(m_conn, "SELECT VX_RaiseMessage(2026)"), 82026) << "before any registration";
     ASSERT_EQ(GXCore::Boundary([&] { RegisterServerMessages(m_conn, Self(), kSet, sink); }), 0);
     ASSERT_EQ(GXCore::Boundary([&] { RegisterServerMessages(m_conn, Self(), kSet, sink); }), 0);
     EXPECT_EQ(Scalar("SELECT string_agg(vxNumber::text, ',' ORDER BY vxNumber) FROM vxSysMessage"),
