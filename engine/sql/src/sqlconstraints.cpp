@@ -39,7 +39,8 @@ struct CONSTRAINT {
 };
 
 // The entries of one kind, in description order: a reader answers 1 past
-// the last, a negative code on a failure.
+// the last, -2000 when the description has no constraint texts, another
+// negative code on a failure.
 template <typename READ> std::vector<CONSTRAINT> ReadAll(READ read)
 {
     std::vector<CONSTRAINT> all;
@@ -50,7 +51,8 @@ template <typename READ> std::vector<CONSTRAINT> ReadAll(READ read)
         char name[VXQ_NAMELEN] = {};
         text[0] = 0;
         const short rc = read(n, &c, name, text.get());
-        if (rc == 1) break;
+        // A description without constraint texts has none.
+        if (rc == 1 || (rc == VXERR_NORESOURCE && n == 0)) break;
         if (rc != 0) GXCore::ThrowFail(rc);
         c.name = name;
         c.text = text.get();
