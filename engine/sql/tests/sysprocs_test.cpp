@@ -56,7 +56,7 @@ TEST_F(SysProcs, InstalledOnceAndRemovedWithoutTheKeyFunctions)
     const char* count = "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                         "WHERE n.nspname = current_schema()";
     const int installed = Count(count);
-    EXPECT_EQ(installed, 43);
+    EXPECT_EQ(installed, 44);
     ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Count(count), installed);
 
@@ -65,7 +65,7 @@ TEST_F(SysProcs, InstalledOnceAndRemovedWithoutTheKeyFunctions)
     ASSERT_EQ(GXCore::Boundary([&] { RemoveSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Scalar("SELECT string_agg(proname, ',' ORDER BY proname) FROM pg_proc p JOIN pg_namespace n "
                      "ON n.oid = p.pronamespace WHERE n.nspname = current_schema()"),
-              "vx_fntcptstr,vx_fntnumstr,vx_fntstr,vx_tgassigned");
+              "vx_fntcptstr,vx_fntnumstr,vx_fntstr,vx_tgassigned,vx_tglocks");
     ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Count(count), installed);
 }
