@@ -4,6 +4,7 @@
 // description's server messages.
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gxcore/boundary.h"
@@ -94,18 +95,22 @@ TEST_F(SysProcs, SessionsTakeTheLowestFreeNumberAndDeadOnesArePurgedByTheNextCon
     EXPECT_EQ(Count("SELECT count(*) FROM vxRegMessage"), 0);
 }
 
+// Seven stations connect ten sessions each at the same time.
 TEST_F(SysProcs, SeventySessionsGetDistinctNumbers)
 {
     std::vector<CADOCONNECTION> connections(70);
-    std::set<short> numbers;
-    for (CADOCONNECTION& c : connections) {
-        c = Connect();
-        const short n = Register(c);
-        EXPECT_GT(n, 0);
-        numbers.insert(n);
-    }
-    EXPECT_EQ(numbers.size(), 70u);
-    EXPECT_EQ(*numbers.rbegin(), 70);
+    for (CADOCONNECTION& c : connections) c = Connect();
+    std::vector<short> numbers(70);
+    std::vector<std::thread> stations;
+    for (size_t s = 0; s < 7; ++s)
+        stations.emplace_back([&, s] {
+            for (size_t i = s * 10; i < s * 10 + 10; ++i) numbers[i] = Register(connections[i]);
+        });
+    for (std::thread& t : stations) t.join();
+    const std::set<short> distinct(numbers.begin(), numbers.end());
+    EXPECT_EQ(distinct.size(), 70u);
+    EXPECT_EQ(*distinct.begin(), 1);
+    EXPECT_EQ(*distinct.rbegin(), 70);
     for (CADOCONNECTION& c : connections) c.Close();
 }
 
