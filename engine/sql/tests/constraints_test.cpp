@@ -166,3 +166,13 @@ TEST_F(Constraints, ACancelOrABrokenLinkStops)
     m_conn.CommitTrans();
     EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLink"), "1");
 }
+
+TEST_F(Constraints, KeysTowardMoreThanTenOtherTypesAreRefusedBeforeAnyProcedure)
+{
+    // The description's names are too long for the server, its keys are
+    // read all the same: the refusal comes first.
+    SQLDESCRIPTION none;
+    const SQLCONSTRAINTSOURCE eleven{Self(), kLongSet, 0x53514C4C};
+    EXPECT_EQ(GXCore::Boundary([&] { CreateLinkProcedures(m_conn, none, eleven, sink); }), -2001);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_proc WHERE proname LIKE 'vx\\_updatelink%'"), "0");
+}
