@@ -2,7 +2,12 @@
 // requests of its lower lists.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include <windows.h>
+
+#include "gxtk/base/hdlarray.h"
 
 // Each shows its refusal (table 4400) and puts the focus on the field.
 // 1 when the reference or the designation is empty (4422, 4423).
@@ -23,3 +28,49 @@ short SaveItemCard(HWND card) noexcept;
 void ItemCardDescribeList(HWND card, short page, const char* reference);
 // The requests of the lower lists 4482 and 4485.
 LRESULT ItemCardListRequest(HWND card, short control, void* request);
+// The engine list shown (542 to 544) read again, its rows recounted.
+void ItemCardRereadList(HWND card);
+
+// Rows kept in memory: five text columns of 36 bytes.
+constexpr int CARD_ROW_CELL = 36, CATEGORY_ROW_SIZE = 5 * CARD_ROW_CELL;
+// The list 4482 showing rows kept in memory (none: empty). Raises failures.
+void DescribeMemoryList(HWND card, HDLARRAY rows, int16_t columns, bool single);
+// Frees the rows of pages 541 and 545, the list first let go of them.
+void FreeCardRows(HWND card) noexcept;
+
+// Page 541: the category row n from the card's controls and the item's
+// category record; keeps the category's two marks. Raises failures.
+void FormatCategoryPriceRow(HWND card, char* row, short n, const char* name);
+// Rebuilds the category rows and shows them; shows its failure.
+void FillCategoryPriceList(HWND card) noexcept;
+// The requests of the list while it shows the category rows.
+LRESULT CategoryListRequest(HWND card, void* request);
+
+// Page 545: its four rows built and shown, the first one in the edit zone.
+void ArticleCardNewTariffList(HWND card) noexcept;
+LRESULT NewTariffListRequest(HWND card, void* request);
+// OK on the page: stores the edited row. 0, or 1 refused or failed (shown).
+short ArticleCardSaveNewTariff(HWND card) noexcept;
+// The last lower tab and the check box 4421 tell the application date.
+void NewTariffLabels(HWND card, uint16_t date) noexcept;
+
+// Page 544: whether the range values edited are pairs (a range-2 value
+// chosen, or no range 2) rather than the range-2 values themselves.
+bool CardRangesEditPairs(HWND card);
+void ArticleCardEnableDetail(HWND card) noexcept;
+void ArticleCardFillDetail(HWND card) noexcept;
+void ArticleCardFillRange2Pop(HWND card, bool range2) noexcept;
+void ArticleCardOnRange2Pop(HWND card) noexcept;
+// OK on the page. 0, or 1 refused or failed (shown).
+short ArticleCardSaveRangeRow(HWND card) noexcept;
+short ArticleCardSavePackagingRow(HWND card) noexcept;
+// Refuse (4452, 4471, shown) a value held by another row than the own
+// ones (positions, 0 for none). Raise the silent failure 1.
+void CheckEnumRefUnique(HWND card, const std::string& value, uint32_t ownEnumRef, uint32_t ownPackaging);
+void CheckEnumBarcodeUnique(HWND card, const std::string& value, uint32_t ownEnumRef);
+
+// Whether the item has bill-of-materials or component rows of its own.
+bool ArticleHasComponentRows(const char* reference);
+// The nomenclature type pop changed from `previous`: 0 accepted, else
+// refused (the pop goes back).
+LRESULT ArticleCardOnNomenclType(HWND card, long previous) noexcept;
