@@ -7,6 +7,8 @@
 
 #include "cial/f_artclient.h"
 #include "cial/f_tarifcond.h"
+#include "cial/f_tarifgam.h"
+#include "cial/f_tarifqte.h"
 #include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
@@ -297,9 +299,15 @@ short DeleteCategoryPrices(HWND card, short n) noexcept
         if (!ReadCategoryRecord(reference, n, record)) return;
         uint32_t position = 0;
         Check(VX_GetRecordPos(Base(), C::FILE_NUMBER, &position));
-        DeletePricesOf(55, 17, 20, 18, reference, code, [](void* r) { return DeleteTarifQte(r); });
-        DeletePricesOf(50, 16, 20, 18, reference, code, [](void* r) { return DeleteTarifGam(r); });
-        DeletePricesOf(72, 22, 20, 18, reference, code, [](void* r) { return DeleteTarifCond(r); });
+        using Q = CIAL::CFTARIFQTE;
+        using G = CIAL::CFTARIFGAM;
+        using T = CIAL::CFTARIFCOND;
+        DeletePricesOf(55, Q::FILE_NUMBER, Q::Off::TQ_RefCF, Q::Len::TQ_RefCF, reference, code,
+                       [](void* r) { return DeleteTarifQte(r); });
+        DeletePricesOf(50, G::FILE_NUMBER, G::Off::TG_RefCF, G::Len::TG_RefCF, reference, code,
+                       [](void* r) { return DeleteTarifGam(r); });
+        DeletePricesOf(72, T::FILE_NUMBER, T::Off::TC_RefCF, T::Len::TC_RefCF, reference, code,
+                       [](void* r) { return DeleteTarifCond(r); });
         Check(VX_SetRecordPos(Base(), INDEX_IAC_REF, position, record));
         Check(DeleteArtClient(record));
         Check(VX_Notify(Base(), C::FILE_NUMBER, NOTICE_DELETED, 0, SCOPE_ALL_STATIONS,

@@ -5,6 +5,7 @@
 // close.
 #include <string>
 
+#include "cardtest.h"
 #include "cial/f_artfourniss.h"
 #include "cial/f_famfourniss.h"
 #include "gxtest/shot.h"
@@ -23,52 +24,6 @@
 using namespace itemuitest;
 
 namespace {
-
-using A = CIAL::CFARTICLE;
-
-class ItemCard : public ItemWindowTest {
-protected:
-    void SetUp() override
-    {
-        ItemWindowTest::SetUp();
-        PriceDecimals = 2;
-    }
-    HWND OpenCard(uint32_t position)
-    {
-        HWND card = ArticleOpenCard({position, 1});
-        gxtest::Pump(20);
-        return card;
-    }
-    // What the user types into a field.
-    static void Type(HWND card, int16_t id, const char* text)
-    {
-        DlgSetText(card, id, text);
-        DlgSetModified(card, id, 1);
-        EDITNOTE_TEXT changed{EDITN_CHANGED, text};
-        SendMessageA(card, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&changed));
-    }
-    // The user leaves the field: the card's answer (0 accepts).
-    static LRESULT Leave(HWND card, int16_t id)
-    {
-        EDITNOTE_VALIDATE leave{EDITN_VALIDATE, 1, 0};
-        return SendMessageA(card, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&leave));
-    }
-    static LRESULT MayClose(HWND card) { return SendMessageA(card, GXM_QUERYCLOSE, 0, 0); }
-    size_t Count(short file) { return company.Cial().GetFile(file).GetNbElem(); }
-    static size_t NoticesOf(short file, short kind)
-    {
-        size_t n = 0;
-        for (const auto& m : vxmodeltest::Notices()) n += m.file == file && m.message == kind;
-        vxmodeltest::Notices().clear();
-        return n;
-    }
-    static A Item(const char* reference)
-    {
-        A a(nullptr);
-        VX_SetRecordPos(CommercialDbHandle, 21, PositionOf(reference), a.GetImage());
-        return a;
-    }
-};
 
 TEST_F(ItemCard, CreatesANewItemWithItsFamilysDefaultsAndRows)
 {
