@@ -10,9 +10,12 @@
 // process on the two files, as tradeapp.exe does with them on its command
 // line, and once the company is open drives the screens on the module's
 // thread, RUNS times (default 5); the figures are the median and the least,
-// in milliseconds. A company that does not open within a minute ends the
-// run with the texts of the windows that were showing.
+// in milliseconds. A company that does not open, or a step that does not
+// end, within a minute ends the run with the texts of the windows that were
+// showing: a message box waiting for an answer holds the module's thread
+// (the item list of a company without any family of items shows one).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +64,16 @@ long Items = 100000;
 Clock::time_point Started;
 UINT_PTR Timer = 0;
 long Reads = 0;
+DWORD UiThread = 0;
+// When the module's thread last ended a step (milliseconds since Started),
+// and whether the runs are over.
+std::atomic<long long> LastStep{0};
+std::atomic<bool> Finished{false};
+
+void Stepped()
+{
+    LastStep = static_cast<long long>(Ms(Clock::now() - Started));
+}
 
 // The rows the list asks its window for: every record it reads.
 LRESULT CALLBACK CountingListProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
@@ -97,7 +110,9 @@ template <class WORK> double Timed(HWND shown, WORK work)
     const auto start = Clock::now();
     work();
     if (shown && IsWindow(shown)) UpdateWindow(shown);
-    return Ms(Clock::now() - start);
+    const double ms = Ms(Clock::now() - start);
+    Stepped();
+    return ms;
 }
 
 std::string SelectedReference(HWND window)
@@ -169,12 +184,12 @@ bool RunOnce(int run)
     return true;
 }
 
-// The texts of the windows this thread shows, to tell what held the opening.
+// The texts of the windows the module's thread shows, to tell what held it.
 std::string ShownWindows()
 {
     std::string texts;
     EnumThreadWindows(
-        GetCurrentThreadId(),
+        UiThread,
         [](HWND w, LPARAM lp) -> BOOL {
             char text[512] = {}, kind[64] = {};
             if (!IsWindowVisible(w)) return TRUE;
@@ -197,20 +212,27 @@ std::string ShownWindows()
     return texts;
 }
 
+// Ends a run whose module thread stopped moving for a minute.
+DWORD WINAPI Watchdog(void*)
+{
+    while (!Finished) {
+        Sleep(1000);
+        if (Ms(Clock::now() - Started) - static_cast<double>(LastStep) < 60000) continue;
+        std::fprintf(stderr, "itembench: nothing moved for a minute; showing:%s\n", ShownWindows().c_str());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ExitProcess(3);
+    }
+    return 0;
+}
+
 void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND main = ModGetMainWindow();
     const bool open = main && IsWindowVisible(main) && ShellCommercialOpen() && CommercialDbHandle >= 0;
-    if (!open) {
-        if (Ms(Clock::now() - Started) < 60000) return;
-        KillTimer(nullptr, Timer);
-        std::fprintf(stderr, "itembench: the company did not open within a minute; showing:%s\n",
-                     ShownWindows().c_str());
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ExitProcess(2);
-    }
+    if (!open) return;
     KillTimer(nullptr, Timer);
+    Stepped();
     std::printf("company open in %.0f ms\n", Ms(Clock::now() - Started));
     // The list's window counts what its list reads.
     WinUnregisterProc(ITEM_LIST_WINDOW);
@@ -219,6 +241,7 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
         ExitProcess(2);
     }
     for (int run = 0; run < Runs && RunOnce(run); ++run) {
+        Stepped();
         std::printf("run %d: list %.1f ms (%ld reads for %ld rows shown of %ld), end %.1f ms, reference %.1f "
                     "ms, designation "
                     "%.1f ms, card %.1f ms, save %.1f ms\n",
@@ -227,6 +250,7 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
                     Figures.card.back(), Figures.save.back());
         std::fflush(stdout);
     }
+    Finished = true;
     PostMessageA(main, WM_CLOSE, 0, 0);
 }
 
@@ -255,6 +279,8 @@ int main(int argc, char** argv)
     std::vector<char> command(line.begin(), line.end());
     command.push_back(0);
     Started = Clock::now();
+    UiThread = GetCurrentThreadId();
+    CloseHandle(CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
     // A thread timer: the module's own message loop runs the screens.
     Timer = SetTimer(nullptr, 0, 50, OnTimer);
     InstallCompanyHooks();
