@@ -21,7 +21,6 @@
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/amountctrls.h"
-#include "tradebiz/locks.h"
 #include "tradeitems/articlestore.h"
 #include "tradeitems/itempage.h"
 
@@ -68,25 +67,6 @@ void ShowFailure(const GXCore::FAILINFO& fail)
     if (fail.GetErreur() != SILENT && fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
 }
 
-// The item file held exclusively from the read to the rewrite.
-class ITEMFILELOCK {
-public:
-    ITEMFILELOCK()
-    {
-        FailCbErr(LockFiles(Base(), LOCK_EXCLUSIVE, FILE_ARTICLE, -1));
-        m_held = true;
-    }
-    ~ITEMFILELOCK()
-    {
-        if (m_held) UnlockFiles(Base(), LOCK_EXCLUSIVE, FILE_ARTICLE, -1);
-    }
-    ITEMFILELOCK(const ITEMFILELOCK&) = delete;
-    ITEMFILELOCK& operator=(const ITEMFILELOCK&) = delete;
-
-private:
-    bool m_held = false;
-};
-
 // Rewrites the item and announces it to every station; the page's marks
 // are cleared once stored.
 void StoreItem(HWND page, const ITEMWINDATA& data, unsigned char* item)
@@ -104,7 +84,9 @@ template <class WORK> short SavePage(HWND page, WORK&& work)
     GXCore::Boundary(fail, [&] {
         ITEMWINDATA data{};
         if (!ItemWinData(page, &data)) Fail(NO_CONTEXT, NO_CONTEXT);
-        ITEMFILELOCK lock;
+        // The item file held exclusively from the read to the rewrite.
+        FILELOCK lock;
+        Check(lock.Code());
         unsigned char item[A::IMAGE_SIZE] = {};
         work(data, item);
         StoreItem(page, data, item);
