@@ -278,7 +278,9 @@ void SetPageControls(HWND card, short page, const unsigned char* item)
     MoveWindow(bar, shown.right, top, barWidth, bottom - top, TRUE);
 }
 
-void ShowPage(HWND card, short page)
+} // namespace
+
+void ArticleCardShowPage(HWND card, short page)
 {
     ITEMWINDATA data = Data(card);
     unsigned char item[A::IMAGE_SIZE] = {};
@@ -306,6 +308,8 @@ void ShowPage(HWND card, short page)
     }
     ItemWindowUpdateCommands(card, true);
 }
+
+namespace {
 
 // The lower list again after a change of the item's prices: the category
 // rows rebuilt, the customer rows read again.
@@ -367,6 +371,7 @@ void Load(HWND card, const ITEMOPEN* params)
     Enable(card, {4466, PURCHASE}, writable && purchaseRight == 0);
     Enable(card, {4459, REFERENCE}, writable && !data.position);
     Enable(card, {UNIT, 4493}, writable && data.position);
+    ArticleCardRangeAvailability(card);
     if (!writable) SetFocus(DlgGetItem(card, LOWER_TABS));
     ShowRecord(card, data, item);
     UpdateNomenclAvailability(card, data, item);
@@ -385,7 +390,7 @@ void Load(HWND card, const ITEMOPEN* params)
     std::memset(data.priceMarks, 0, sizeof data.priceMarks);
     ItemWinStore(card, data);
     SetTitle(card);
-    ShowPage(card, data.position ? data.lowerPage : PAGE_CATEGORIES);
+    ArticleCardShowPage(card, data.position ? data.lowerPage : PAGE_CATEGORIES);
     EnableWindow(DlgGetItem(card, LOWER_TABS), data.position != 0);
     DlgSetModified(card, 0, 0);
     if (params) DlgSelectAll(card, IsWindowEnabled(DlgGetItem(card, REFERENCE)) ? REFERENCE : DESIGNATION);
@@ -459,10 +464,11 @@ LRESULT HeaderComplete(HWND card)
         PopSetCur(DlgGetItem(card, UNIT), unit >= 1 ? unit - 1 : 0);
         DlgSetModified(card, 0, 1);
         if (SaveItemCard(card)) Fail(SILENT, SILENT);
-        ShowPage(card, PAGE_CATEGORIES);
+        ArticleCardShowPage(card, PAGE_CATEGORIES);
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(Data(card), item);
         UpdateNomenclAvailability(card, Data(card), item);
+        ArticleCardRangeAvailability(card);
     });
     if (ok) return 0;
     WinClose(card);
@@ -586,6 +592,15 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
     case RANGE2_VALUES:
         if (code == POPN_ITEMCHOSEN) ArticleCardOnRange2Pop(card);
         return 0;
+    case RANGE1:
+    case RANGE2:
+    case PACKAGING: {
+        if (code != POPN_ITEMCHOSEN) return 0;
+        const auto& chosen = *reinterpret_cast<const POPREQITEM*>(lp);
+        const long index = static_cast<long>(chosen.newIndex), previous = static_cast<long>(chosen.oldIndex);
+        return id == PACKAGING ? ArticleCardOnPackagingPop(card, index, previous)
+                               : ArticleCardOnRangePop(card, id, index, previous);
+    }
     case 2:
         if (SendMessageA(card, GXM_QUERYCLOSE, 0, 0) == 0) WinClose(card);
         return 1;
@@ -623,7 +638,7 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
     case PAGE_NEW_TARIFF: {
         ITEMWINDATA data{};
         if (!ItemWinData(card, &data) || !data.position) return 1;
-        return Shown([&] { ShowPage(card, id); }) ? 0 : 1;
+        return Shown([&] { ArticleCardShowPage(card, id); }) ? 0 : 1;
     }
     case CARD_LIST:
     case RANGE_LIST:

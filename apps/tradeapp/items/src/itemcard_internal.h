@@ -71,6 +71,17 @@ void CheckEnumBarcodeUnique(HWND card, const std::string& value, uint32_t ownEnu
 
 // Whether the item has bill-of-materials or component rows of its own.
 bool ArticleHasComponentRows(const char* reference);
+// Shows lower page 541 to 545 (544 only while the item has ranges or a
+// packaging, else 541), its tabs and controls. Raises failures.
+void ArticleCardShowPage(HWND card, short page);
+// Which of the range and packaging pops the item allows.
+void ArticleCardRangeAvailability(HWND card) noexcept;
+// A range pop (4472, 4473) or the packaging pop changed from `previous`:
+// the item stored and its rows rebuilt. 0 done; 1 refused or failed, the pop
+// back on its previous choice.
+LRESULT ArticleCardOnRangePop(HWND card, int16_t control, long index, long previous) noexcept;
+LRESULT ArticleCardOnPackagingPop(HWND card, long index, long previous) noexcept;
+
 // The nomenclature type pop changed from `previous`: 0 accepted, else
 // refused (the pop goes back).
 LRESULT ArticleCardOnNomenclType(HWND card, long previous) noexcept;
