@@ -202,6 +202,20 @@ void FormatCategoryPriceRow(HWND card, char* row, short n, const char* name)
     ItemWinStore(card, data);
 }
 
+void DeleteCounterpartPrices(const std::string& reference, const std::string& counterpart, bool packagings)
+{
+    using Q = CIAL::CFTARIFQTE;
+    using G = CIAL::CFTARIFGAM;
+    using T = CIAL::CFTARIFCOND;
+    DeletePricesOf(55, Q::FILE_NUMBER, Q::Off::TQ_RefCF, Q::Len::TQ_RefCF, reference, counterpart,
+                   [](void* r) { return DeleteTarifQte(r); });
+    DeletePricesOf(50, G::FILE_NUMBER, G::Off::TG_RefCF, G::Len::TG_RefCF, reference, counterpart,
+                   [](void* r) { return DeleteTarifGam(r); });
+    if (packagings)
+        DeletePricesOf(72, T::FILE_NUMBER, T::Off::TC_RefCF, T::Len::TC_RefCF, reference, counterpart,
+                       [](void* r) { return DeleteTarifCond(r); });
+}
+
 void FreeCardRows(HWND card) noexcept
 {
     ITEMWINDATA data{};
@@ -299,15 +313,7 @@ short DeleteCategoryPrices(HWND card, short n) noexcept
         if (!ReadCategoryRecord(reference, n, record)) return;
         uint32_t position = 0;
         Check(VX_GetRecordPos(Base(), C::FILE_NUMBER, &position));
-        using Q = CIAL::CFTARIFQTE;
-        using G = CIAL::CFTARIFGAM;
-        using T = CIAL::CFTARIFCOND;
-        DeletePricesOf(55, Q::FILE_NUMBER, Q::Off::TQ_RefCF, Q::Len::TQ_RefCF, reference, code,
-                       [](void* r) { return DeleteTarifQte(r); });
-        DeletePricesOf(50, G::FILE_NUMBER, G::Off::TG_RefCF, G::Len::TG_RefCF, reference, code,
-                       [](void* r) { return DeleteTarifGam(r); });
-        DeletePricesOf(72, T::FILE_NUMBER, T::Off::TC_RefCF, T::Len::TC_RefCF, reference, code,
-                       [](void* r) { return DeleteTarifCond(r); });
+        DeleteCounterpartPrices(reference, code, true);
         Check(VX_SetRecordPos(Base(), INDEX_IAC_REF, position, record));
         Check(DeleteArtClient(record));
         Check(VX_Notify(Base(), C::FILE_NUMBER, NOTICE_DELETED, 0, SCOPE_ALL_STATIONS,

@@ -522,6 +522,8 @@ LRESULT OnListRequest(HWND card, int16_t id, void* request)
     if (id == CARD_LIST && columns == CARD_LIST) return CategoryListRequest(card, request);
     if (id == CARD_LIST && columns == TARIFF_FRAME) return NewTariffListRequest(card, request);
     const int16_t code = *static_cast<int16_t*>(request);
+    if (code == LREQ_EACHROW && (columns == 4483 || columns == 4484))
+        return ArticleCardDeleteRow(card, columns, *static_cast<LISTEACHNOTE*>(request));
     const bool detail = id == RANGE_LIST || columns == 4486;
     if (detail && (code == LREQ_ACTIVATE ||
                    (code == LREQ_KEYUP && ListKeyUpMovesRow(static_cast<LISTREQ_ROW*>(request)->row)))) {
@@ -546,22 +548,6 @@ LRESULT OnOk(HWND card)
     return ArticleCardSavePackagingRow(card);
 }
 
-// The category rows: each category's record of the item goes with its
-// quantity bands, range and packaging tariffs.
-void DeleteCategoryRows(HWND card)
-{
-    bool locked = false;
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        FailCbErr(LockFiles(Base(), LOCK_EXCLUSIVE, 17, 15, 16, -1));
-        locked = true;
-        ListForEachSelected(DlgGetItem(card, CARD_LIST), card, CARD_LIST, LREQ_EACHROW, nullptr);
-    });
-    if (locked) UnlockFiles(Base(), LOCK_EXCLUSIVE, 17, 15, 16, -1);
-    if (fail.GetErreur() && fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
-    ItemWindowUpdateCommands(card, true);
-}
-
 LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
 {
     const int16_t code = lp ? *reinterpret_cast<const int16_t*>(lp) : 0;
@@ -569,9 +555,7 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
     case 1:
         return OnOk(card);
     case 153:
-        if (ListGetColumnsId(DlgGetItem(card, CARD_LIST)) == CARD_LIST &&
-            IsWindowVisible(DlgGetItem(card, CARD_LIST)))
-            DeleteCategoryRows(card);
+        ArticleCardDeleteRows(card);
         return 1;
     case NOMENCL:
         if (code == POPN_ITEMCHOSEN)

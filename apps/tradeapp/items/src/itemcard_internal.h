@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
+#include "gxtk/list/list.h"
 
 // Each shows its refusal (table 4400) and puts the focus on the field.
 // 1 when the reference or the designation is empty (4422, 4423).
@@ -45,6 +46,15 @@ void FormatCategoryPriceRow(HWND card, char* row, short n, const char* name);
 void FillCategoryPriceList(HWND card) noexcept;
 // The requests of the list while it shows the category rows.
 LRESULT CategoryListRequest(HWND card, void* request);
+
+// The item's quantity bands and range tariffs of a customer, category code
+// or supplier, and its packaging tariffs when asked. Raises failures.
+void DeleteCounterpartPrices(const std::string& reference, const std::string& counterpart, bool packagings);
+// Command 153: the selected rows of the lower list deleted with what hangs
+// on them; shows its failure.
+void ArticleCardDeleteRows(HWND card) noexcept;
+// Request 1338 for one selected supplier or customer row.
+LRESULT ArticleCardDeleteRow(HWND card, int16_t columns, LISTEACHNOTE& note) noexcept;
 
 // Page 545: its four rows built and shown, the first one in the edit zone.
 void ArticleCardNewTariffList(HWND card) noexcept;

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cardtest.h"
 #include "cial/f_artclient.h"
 #include "cial/f_artenumref.h"
+#include "cial/f_artfourniss.h"
 #include "cial/f_artgamme.h"
 #include "cial/f_condition.h"
 #include "cial/f_nomenclat.h"
@@ -260,6 +262,89 @@ TEST_F(CardPages, TheNomenclatureTypeIsRefusedWhereItConflicts)
         EXPECT_EQ(c.enabled, IsWindowEnabled(gxtest::Item(card, 4446)) != 0) << c.item;
         gxtest::Pump(20);
         DlgSetModified(card, 0, 0);
+        WinClose(card);
+        gxtest::Pump(20);
+    }
+}
+
+TEST_F(CardPages, TheMainSupplierGoesOnlyAsTheLastOne)
+{
+    struct CASE {
+        const char* main;  // the main supplier's account
+        const char* other; // the other supplier's account
+        size_t left;       // suppliers left with both rows deleted
+    } cases[] = {
+        {"FA", "FB", 1}, // reached first: another row is still there
+        {"FZ", "FB", 0}, // reached after the other row went
+    };
+    int n = 0;
+    for (const CASE& c : cases) {
+        char reference[8];
+        std::snprintf(reference, sizeof reference, "SUP%d", n++);
+        const uint32_t pos = AddPricedItem(reference, 10, 1.5, 15);
+        for (const char* account : {c.main, c.other}) {
+            CIAL::CFARTFOURNISS s(&company.Cial());
+            s.SetAR_Ref(reference);
+            s.SetCT_Num(account);
+            s.SetAF_Principal(account == c.main ? 1 : 0);
+            s.Write();
+            CIAL::CFTARIFQTE band(&company.Cial());
+            band.SetAR_Ref(reference);
+            band.SetTQ_RefCF(account);
+            band.Write();
+        }
+        HWND card = OpenCard(pos);
+        ASSERT_TRUE(card) << c.main;
+        ShowPage(card, 543);
+        HWND list = gxtest::Item(card, 4482);
+        ASSERT_EQ(2, ListGetRowCount(list)) << c.main;
+        ListSelectAll(list, TRUE);
+        if (c.left) boxes.Expect("fournisseur principal FA", IDOK);
+        vxmodeltest::Notices().clear();
+        SendMessageA(card, GXM_COMMAND, 153, 0);
+        gxtest::Pump(20);
+        EXPECT_EQ(c.left, RowsOf<CIAL::CFARTFOURNISS>(39, reference)) << c.main;
+        EXPECT_EQ(c.left, RowsOf<CIAL::CFTARIFQTE>(55, reference)) << c.main;
+        EXPECT_EQ(static_cast<long>(c.left), ListGetRowCount(list)) << c.main;
+        EXPECT_EQ(2 - c.left, NoticesOf(CIAL::CFARTFOURNISS::FILE_NUMBER, 6)) << c.main;
+        WinClose(card);
+        gxtest::Pump(20);
+    }
+}
+
+TEST_F(CardPages, ConfirmedCustomerDeletionsGoOnAfterNoAndStopAtCancel)
+{
+    struct CASE {
+        std::vector<int> answers; // to each question, in row order
+        size_t left;
+    } cases[] = {
+        {{IDNO, IDYES, IDYES}, 1},
+        {{IDYES, IDCANCEL}, 2},
+    };
+    UserPrefs.deleteConfirmation = 1;
+    int n = 0;
+    for (const CASE& c : cases) {
+        char reference[8];
+        std::snprintf(reference, sizeof reference, "CLI%d", n++);
+        const uint32_t pos = AddPricedItem(reference, 10, 1.5, 15);
+        for (const char* account : {"C1", "C2", "C3"}) {
+            CIAL::CFARTCLIENT row(&company.Cial());
+            row.SetAR_Ref(reference);
+            row.SetCT_Num(account);
+            row.SetAC_PrixVen(20);
+            row.Write();
+        }
+        HWND card = OpenCard(pos);
+        ASSERT_TRUE(card) << reference;
+        ShowPage(card, 542);
+        HWND list = gxtest::Item(card, 4482);
+        ASSERT_EQ(3, ListGetRowCount(list)) << reference;
+        ListSelectAll(list, TRUE);
+        for (int answer : c.answers) boxes.Expect("Voulez-vous supprimer C", answer);
+        SendMessageA(card, GXM_COMMAND, 153, 0);
+        gxtest::Pump(20);
+        EXPECT_EQ(c.left, RowsOf<CIAL::CFARTCLIENT>(46, reference)) << reference;
+        EXPECT_EQ(static_cast<long>(c.left), ListGetRowCount(list)) << reference;
         WinClose(card);
         gxtest::Pump(20);
     }
