@@ -28,7 +28,8 @@ namespace {
 using C = CIAL::CFARTCLIENT;
 using F = CIAL::CFARTFOURNISS;
 
-constexpr int16_t CARD_LIST = 4482, CATEGORY_ROWS = 4482, SUPPLIER_ROWS = 4483, CUSTOMER_ROWS = 4484;
+constexpr int16_t CARD_LIST = 4482, CATEGORY_ROWS = 4482, SUPPLIER_ROWS = 4483, CUSTOMER_ROWS = 4484,
+                  PACKAGING_ROWS = 4486;
 constexpr short INDEX_IAF_REF = 39, INDEX_IAC_CLI = 46;
 constexpr short CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043, MSG_MAIN_SUPPLIER = 4420;
 constexpr short FILE_LOCKED_DELETE = -2511, FILE_LOCKED_MODIFY = -2513;
@@ -120,8 +121,11 @@ LRESULT ArticleCardDeleteRow(HWND card, int16_t columns, LISTEACHNOTE& note) noe
 void ArticleCardDeleteRows(HWND card) noexcept
 {
     HWND list = DlgGetItem(card, CARD_LIST);
-    if (!IsWindowVisible(list)) return;
     const int16_t columns = ListGetColumnsId(list);
+    if (!IsWindowVisible(list) || columns == PACKAGING_ROWS) {
+        ArticleCardDeleteValues(card);
+        return;
+    }
     if (columns != CATEGORY_ROWS && columns != SUPPLIER_ROWS && columns != CUSTOMER_ROWS) return;
     const short middle = columns == SUPPLIER_ROWS ? F::FILE_NUMBER : C::FILE_NUMBER;
     bool locked = false;

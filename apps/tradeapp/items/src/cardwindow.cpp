@@ -524,6 +524,8 @@ LRESULT OnListRequest(HWND card, int16_t id, void* request)
     const int16_t code = *static_cast<int16_t*>(request);
     if (code == LREQ_EACHROW && (columns == 4483 || columns == 4484))
         return ArticleCardDeleteRow(card, columns, *static_cast<LISTEACHNOTE*>(request));
+    if (code == LREQ_EACHROW && (id == RANGE_LIST || columns == 4486))
+        return ArticleCardDeleteValueRow(card, id == RANGE_LIST, *static_cast<LISTEACHNOTE*>(request));
     const bool detail = id == RANGE_LIST || columns == 4486;
     if (detail && (code == LREQ_ACTIVATE ||
                    (code == LREQ_KEYUP && ListKeyUpMovesRow(static_cast<LISTREQ_ROW*>(request)->row)))) {

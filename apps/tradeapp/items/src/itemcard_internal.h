@@ -56,6 +56,11 @@ void ArticleCardDeleteRows(HWND card) noexcept;
 // Request 1338 for one selected supplier or customer row.
 LRESULT ArticleCardDeleteRow(HWND card, int16_t columns, LISTEACHNOTE& note) noexcept;
 
+// Command 153 on page 544: the selected range values or packagings deleted
+// under the locks of files 13 and 12; request 1338 for one of them.
+void ArticleCardDeleteValues(HWND card) noexcept;
+LRESULT ArticleCardDeleteValueRow(HWND card, bool ranges, LISTEACHNOTE& note) noexcept;
+
 // Page 545: its four rows built and shown, the first one in the edit zone.
 void ArticleCardNewTariffList(HWND card) noexcept;
 LRESULT NewTariffListRequest(HWND card, void* request);

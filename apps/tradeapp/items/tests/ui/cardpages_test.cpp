@@ -14,6 +14,7 @@
 #include "cial/f_artgamme.h"
 #include "cial/f_condition.h"
 #include "cial/f_nomenclat.h"
+#include "cial/f_tarifcond.h"
 #include "cial/f_tarifqte.h"
 #include "cial/p_cattarif.h"
 #include "cial/p_gamme.h"
@@ -227,6 +228,18 @@ TEST_F(CardPages, PackagingsAreSavedFromTheDetailZone)
     }
     EXPECT_EQ(2u, RowsOf<CIAL::CFCONDITION>(69, "ALPHA"));
     EXPECT_EQ(2, ListGetRowCount(gxtest::Item(card, 4482)));
+    // Deleted, a packaging takes its prices with it.
+    CIAL::CFTARIFCOND price(&company.Cial());
+    price.SetAR_Ref("ALPHA");
+    price.SetTC_RefCF("CLIENT");
+    price.SetCO_No(carton.GetCO_No());
+    price.Write();
+    ListSelectAll(gxtest::Item(card, 4482), TRUE);
+    SendMessageA(card, GXM_COMMAND, 153, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(0u, RowsOf<CIAL::CFCONDITION>(69, "ALPHA"));
+    EXPECT_EQ(0u, Count(CIAL::CFTARIFCOND::FILE_NUMBER));
+    EXPECT_EQ(0, ListGetRowCount(gxtest::Item(card, 4482)));
 }
 
 TEST_F(CardPages, TheNomenclatureTypeIsRefusedWhereItConflicts)

@@ -2,6 +2,7 @@
 // values, enumerated references and range stocks rebuilt with each choice,
 // kept when the user keeps the range prices, refused for an item on a
 // document line; a packaging's values taken from its enumerations.
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -182,6 +183,50 @@ TEST_F(CardRanges, APackagingTakesItsValuesAndTheirPricesAskFirst)
     EXPECT_EQ(0, Item("ALPHA").GetAR_Condition());
     EXPECT_EQ(0u, RowsOf<CIAL::CFCONDITION>(69, "ALPHA"));
     EXPECT_TRUE(IsWindowEnabled(gxtest::Item(card, 4472)));
+}
+
+TEST_F(CardRanges, ARangeValueInUseStaysAndAFreeOneGoesWithItsRows)
+{
+    const uint32_t alpha = AddPricedItem("ALPHA", 10, 1.5, 15);
+    AddDepotRow("ALPHA", 1);
+    HWND card = OpenCard(alpha);
+    ASSERT_TRUE(card);
+    ASSERT_EQ(0, ChoosePop(card, 4472, 1));
+    ASSERT_EQ((COUNTS{2, 2, 2}), CountsOf("ALPHA"));
+    // The values in index order: M, then S.
+    auto numberOf = [&](const char* text) {
+        CIAL::CFARTGAMME v(nullptr);
+        unsigned char* image = static_cast<unsigned char*>(v.GetImage());
+        std::strcpy(reinterpret_cast<char*>(image), "ALPHA");
+        std::strcpy(reinterpret_cast<char*>(image) + CIAL::CFARTGAMME::Off::EG_Enumere, text);
+        VX_Acces(CommercialDbHandle, 12, 34, image);
+        return v.GetAG_No();
+    };
+    CIAL::CFDOCLIGNE line(&company.Cial());
+    line.SetDO_Domaine(0);
+    line.SetDO_Type(6);
+    line.SetDO_Piece("FA0001");
+    line.SetAR_Ref("ALPHA");
+    line.SetAG_No1(numberOf("S"));
+    line.Write();
+    CIAL::CFTARIFGAM price(&company.Cial());
+    price.SetAR_Ref("ALPHA");
+    price.SetTG_RefCF("CLIENT");
+    price.SetAG_No1(numberOf("M"));
+    price.SetTG_Prix(12);
+    price.Write();
+    ShowPage(card, 544);
+    HWND list = gxtest::Item(card, 4485);
+    ASSERT_EQ(2, ListGetRowCount(list));
+    ListSelectAll(list, TRUE);
+    boxes.Expect("S figure dans des lignes", IDOK);
+    SendMessageA(card, GXM_COMMAND, 153, 0);
+    gxtest::Pump(20);
+    // M went with its reference, stock and price; S stays whole.
+    EXPECT_EQ((COUNTS{1, 1, 1}), CountsOf("ALPHA"));
+    EXPECT_EQ(0u, Count(CIAL::CFTARIFGAM::FILE_NUMBER));
+    EXPECT_EQ(1, ListGetRowCount(list));
+    EXPECT_NE(0, numberOf("S"));
 }
 
 } // namespace
