@@ -62,8 +62,8 @@ constexpr short PAGE_CATEGORIES = 541, PAGE_CUSTOMERS = 542, PAGE_SUPPLIERS = 54
                 PAGE_NEW_TARIFF = 545;
 constexpr unsigned short TITLE = 4501, NO_RANGE = 4500, NO_PACKAGING = 4521, TAB_RANGES = 4665,
                          TAB_PACKAGINGS = 4666;
-constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977, MSG_DUPLICATE = 1600,
-               MSG_CAN_DUPLICATE = 1632;
+constexpr UINT MSG_TAKE_REFERENCE = 10501, MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977,
+               MSG_DUPLICATE = 1600, MSG_CAN_DUPLICATE = 1632;
 constexpr short SILENT = 1;
 
 ITEMWINDATA Data(HWND card)
@@ -594,6 +594,13 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
         ListSelectAll(VisibleList(card), TRUE);
         ItemWindowUpdateCommands(card, true);
         return 1;
+    case 2201: {
+        HWND list = VisibleList(card);
+        const long row = ListGetCurrentRow(list);
+        if (row >= 0) ListSelectRow(list, row, ListGetRowRecord(list, row), FALSE, TRUE);
+        ItemWindowUpdateCommands(card, true);
+        return 1;
+    }
     case 2202:
         ListClearSelection(VisibleList(card), TRUE);
         ItemWindowUpdateCommands(card, true);
@@ -653,6 +660,19 @@ void OnFileChange(HWND card, const FILENOTIFY& n)
     ListInvalidate(VisibleList(card));
 }
 
+// A new card takes the text typed in another window's field as its
+// reference, up to a "?" (the typed text may end with a search mark).
+void TakeReference(HWND card, HWND sender, int16_t control)
+{
+    char text[4096] = {};
+    if (!sender || !IsWindow(sender)) return;
+    DlgGetText(sender, control, text);
+    std::string reference(text, strnlen(text, 19));
+    reference = reference.substr(0, reference.find('?'));
+    DlgSetText(card, REFERENCE, reference.c_str());
+    SendMessageA(DlgGetItem(card, REFERENCE), EM_SETSEL, reference.size(), reference.size());
+}
+
 LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -698,10 +718,22 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         if (lp) Shown([&] { RefreshParamPops(card, reinterpret_cast<const FILENOTIFY*>(lp)->file); });
         return 0;
     case MSG_CURRENCY_SWITCHED: {
+        // The amounts again in the display currency, the sale price proposed
+        // again and the category prices following.
         ITEMWINDATA data{};
-        if (ItemWinData(card, &data) && data.position && !Shown([&] { Load(card, nullptr); })) WinClose(card);
+        if (!ItemWinData(card, &data) || !data.position) return 0;
+        if (!Shown([&] {
+                Load(card, nullptr);
+                ComputeSalePrice(card);
+                RefreshPrices(card, Data(card));
+                DlgSetModified(card, 0, 0);
+            }))
+            WinClose(card);
         return 0;
     }
+    case MSG_TAKE_REFERENCE:
+        TakeReference(card, reinterpret_cast<HWND>(lp), static_cast<int16_t>(wp));
+        return 0;
     case MSG_RIGHTS_STATE:
         return ItemPageRightsState(card, FN_CARD);
     case MSG_DUPLICATE:

@@ -3,6 +3,7 @@
 // that write nothing, the sale price proposed from the purchase price and
 // the coefficient, and a stored item changed and saved when the card may
 // close.
+#include <cstring>
 #include <string>
 
 #include "cardtest.h"
@@ -131,6 +132,38 @@ TEST_F(ItemCard, ProposesTheSalePriceAndSavesAChangedItemOnClose)
     EXPECT_STREQ("Chang\xe9", item.GetAR_Design());
     EXPECT_EQ(0, RealCompare(3.70, item.GetAR_PrixVen()));
     EXPECT_EQ(0, RealCompare(10, item.GetAR_PrixAch()));
+}
+
+TEST_F(ItemCard, ANewCardTakesTheReferenceTypedElsewhere)
+{
+    AddFamily("FAM");
+    struct CASE {
+        const char* typed;
+        const char* taken;
+    } cases[] = {
+        {"PNEU", "PNEU"},
+        {"PNEU?185", "PNEU"}, // what follows the search mark stays behind
+        {"?", ""},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRS"},
+    };
+    HWND typed = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 100, 20, frame,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(77)), nullptr, nullptr);
+    ASSERT_TRUE(typed);
+    for (const CASE& c : cases) {
+        HWND card = OpenCard(0);
+        ASSERT_TRUE(card) << c.typed;
+        SetWindowTextA(typed, c.typed);
+        SendMessageA(card, 10501, 77, reinterpret_cast<LPARAM>(frame));
+        EXPECT_EQ(c.taken, gxtest::Text(card, 4460)) << c.typed;
+        DWORD start = 0, end = 0;
+        SendMessageA(gxtest::Item(card, 4460), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(std::strlen(c.taken), end) << c.typed; // the caret after it
+        DlgSetText(card, 4460, "");
+        WinClose(card);
+        gxtest::Pump(20);
+    }
+    DestroyWindow(typed);
 }
 
 } // namespace
