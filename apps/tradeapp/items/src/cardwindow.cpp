@@ -605,9 +605,15 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
         ListClearSelection(VisibleList(card), TRUE);
         ItemWindowUpdateCommands(card, true);
         return 1;
-    case 150:
+    case 150: {
+        // On the supplier or customer rows, New is a new price of the item,
+        // in the tariff windows not built yet: nothing opens.
+        HWND list = DlgGetItem(card, CARD_LIST);
+        const int16_t columns = ListGetColumnsId(list);
+        if (GetFocus() == list && (columns == 4483 || columns == 4484)) return 1;
         ArticleOpenCard({0, 1});
         return 1;
+    }
     case 154:
     case 155:
         ItemPageGoTo(card, id == 154 ? 7 : 8);

@@ -363,4 +363,27 @@ TEST_F(CardPages, ConfirmedCustomerDeletionsGoOnAfterNoAndStopAtCancel)
     }
 }
 
+TEST_F(CardPages, NewOnThePriceRowsIsAPriceAndElsewhereANewItem)
+{
+    const uint32_t alpha = AddPricedItem("ALPHA", 10, 1.5, 15);
+    HWND card = OpenCard(alpha);
+    ASSERT_TRUE(card);
+    ShowPage(card, 543);
+    auto shown = [&] {
+        ITEMWINDATA data{};
+        HWND any = WinFindChild(ITEM_CARD_WINDOW, 0, nullptr);
+        return any && ItemWinData(any, &data) ? data.position : 0xFFFFFFFFu;
+    };
+    // The price windows are not built: New on the supplier rows opens no
+    // empty card.
+    SetFocus(gxtest::Item(card, 4482));
+    SendMessageA(card, GXM_COMMAND, 150, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(alpha, shown());
+    SetFocus(gxtest::Item(card, 4462));
+    SendMessageA(card, GXM_COMMAND, 150, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(0u, shown());
+}
+
 } // namespace
