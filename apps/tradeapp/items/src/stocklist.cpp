@@ -25,7 +25,7 @@
 #include "gxtk/window/busy.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
-#include "itempages_internal.h"
+#include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/amountctrls.h"
