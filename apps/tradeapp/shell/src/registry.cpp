@@ -11,6 +11,8 @@
 #include "gxtk/window/winstate.h"
 #include "tradeitems/cardwindow.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/mediapage.h"
+#include "tradeitems/statpage.h"
 #include "tradeshell/shellhooks.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -29,6 +31,8 @@ const std::vector<WINDOWBINDING>& Bindings()
     static const std::vector<WINDOWBINDING> bindings{
         {ITEM_LIST_WINDOW, ArticleListProc},
         {ITEM_CARD_WINDOW, ArticleCardProc},
+        {ITEM_MEDIA_PAGE, ArticleMediaProc},
+        {ITEM_STAT_PAGE, ItemStatPageProc},
     };
     return bindings;
 }

@@ -29,6 +29,8 @@ struct ITEMWINDATA {
     HDLARRAY categoryRows, tariffRows;
     HWND opener;
     int16_t openerControl;
+    // The media page's free-field values of the item while it shows them.
+    HGLOBAL freeFields;
 };
 
 // The block of the window, copied; false when the window has none.
