@@ -299,7 +299,7 @@ void ArticleMediaSaveValue(HWND page, bool remove) noexcept
             Check(VX_SetRecordPos(Base(), INDEX_MEDIA, pos, media));
             DlgGetText(page, FILE_COMMENT, text);
             CopyText(reinterpret_cast<char*>(media + M::Off::ME_Commentaire), M::Len::ME_Commentaire, text);
-            Check(VX_Acces(Base(), MODE_REWRITE, INDEX_MEDIA, media));
+            Check(VX_Acces(Base(), MODE_REWRITE, M::FILE_NUMBER, media));
             uint16_t counter = 0;
             Check(VX_GetIndMod(Base(), M::FILE_NUMBER, &counter));
             ListUpdateRecord(List(page), pos, FALSE, TRUE);

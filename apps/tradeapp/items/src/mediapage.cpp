@@ -444,7 +444,7 @@ LRESULT DeleteRow(HWND page, LISTEACHNOTE& note)
             if (answer == IDNO) return;
         }
         Check(VX_SetRecordPos(Base(), INDEX_MEDIA, note.record, media));
-        Check(VX_Acces(Base(), MODE_DELETE, INDEX_MEDIA, media));
+        Check(VX_Acces(Base(), MODE_DELETE, M::FILE_NUMBER, media));
         ListRemoveRow(List(page), note.row, FALSE);
         note.removed = 1;
         DeleteCopy(full);
@@ -728,13 +728,15 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 void ArticleMediaAddFile(HWND page) noexcept
 {
     ShowItemPageWork([&] {
+        // The comment typed for the new file is taken before the detail of
+        // no row empties its control.
+        char comment[4096] = {};
+        DlgGetText(page, FILE_COMMENT, comment);
         ListClearSelection(List(page), TRUE);
         ArticleMediaShowRow(page, true);
         unsigned char item[A::IMAGE_SIZE] = {}, media[M::IMAGE_SIZE] = {};
         ReadItem(page, item);
         std::memcpy(media + M::Off::AR_Ref, item + A::Off::AR_Ref, M::Len::AR_Ref);
-        char comment[4096] = {};
-        DlgGetText(page, FILE_COMMENT, comment);
         std::memcpy(media + M::Off::ME_Commentaire, comment, strnlen(comment, M::Len::ME_Commentaire - 1));
         char chosen[MAX_PATH * 2] = {};
         if (!Chooser(chosen) || !chosen[0]) return;
@@ -742,7 +744,7 @@ void ArticleMediaAddFile(HWND page) noexcept
         std::memcpy(media + M::Off::ME_Fichier, stored.c_str(),
                     strnlen(stored.c_str(), M::Len::ME_Fichier - 1));
         GXCore::FAILINFO fail;
-        GXCore::Boundary(fail, [&] { Check(VX_Acces(Base(), MODE_INSERT, INDEX_MEDIA, media)); });
+        GXCore::Boundary(fail, [&] { Check(VX_Acces(Base(), MODE_INSERT, M::FILE_NUMBER, media)); });
         if (fail.GetErreur()) {
             // The copy made for a record that could not be written goes too.
             DeleteCopy(FullPath(stored.c_str()));

@@ -54,7 +54,3 @@ void ArticleMediaFreeRows(HWND page) noexcept;
 void ArticleMediaDrawValueCell(HWND page, void* request) noexcept;
 // Refreshes the detail controls (every view) and commands 151 and 153.
 void ArticleMediaShowRow(HWND page, bool focus);
-
-// The file chooser of the linked files and the photo: true with a path.
-using MEDIAFILECHOOSER = bool (*)(char* path);
-void SetMediaFileChooser(MEDIAFILECHOOSER chooser) noexcept;

@@ -24,3 +24,8 @@ void ArticleMediaDeleteSelected(HWND page) noexcept;
 void ArticlePhotoChoose(HWND page) noexcept;
 void ArticlePhotoRemove(HWND page) noexcept;
 void ArticlePhotoShow(HWND page, const char* previous);
+
+// The file chooser of the linked files and the photo (true with a path of
+// MAX_PATH * 2 bytes at most); null: the program's open-file dialog.
+using MEDIAFILECHOOSER = bool (*)(char* path);
+void SetMediaFileChooser(MEDIAFILECHOOSER chooser) noexcept;
