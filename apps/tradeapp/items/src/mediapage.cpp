@@ -305,10 +305,10 @@ short Load(HWND page, const ITEMOPEN* open, bool newParams)
         ReadItem(page, item);
         const short rights = ItemPagesApplyRights(page, {data.position, data.lock}, ITEM_MEDIA_PAGE);
         if (rights == 2) Fail(1, 1);
-        if (rights == ITEM_PAGE_MOVED) Fail(0, 0);
+        if (rights == ITEM_PAGE_MOVED) Fail(1, 0);
         if (newParams && ItemLastPage != ITEM_MEDIA_PAGE) {
             WinAttachTemplate(page, ItemLastPage, reinterpret_cast<LPARAM>(open));
-            Fail(0, 0);
+            Fail(1, 0);
         }
         EnableComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
                                          !Get<short>(item, A::Off::AR_Gamme1));

@@ -19,6 +19,7 @@
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/winstate.h"
+#include "itempages_internal.h"
 #include "storeengine.h"
 #include "tradebiz/amounts.h"
 #include "tradeitems/itemstats.h"
@@ -95,7 +96,7 @@ LRESULT InitOptions(HWND dlg, STATCHARTREQ* request)
         for (int16_t id = FIRST_MEASURE; id < FIRST_MEASURE + 4; ++id) SetChecked(dlg, id, true);
     });
     if (!fail.GetErreur()) return 0;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), CHART_TABLE);
+    ShowItemPageFailureIn(fail, CHART_TABLE);
     return 2;
 }
 
@@ -162,7 +163,7 @@ LRESULT InitView(HWND dlg, STATCHARTREQ* request)
         SetStatChartPictures(*request);
     });
     if (!fail.GetErreur()) return 0;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), CHART_TABLE);
+    ShowItemPageFailureIn(fail, CHART_TABLE);
     return 2;
 }
 
@@ -327,5 +328,5 @@ void ArticleStatChart(uint32_t position, HDLARRAY sales, HDLARRAY purchases) noe
         DlgRunModal(nullptr, VIEW, ModGetMainWindow(), StatChartViewProc, reinterpret_cast<LPARAM>(&request));
     });
     FreeStatChartData(request);
-    if (fail.GetErreur() && fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), CHART_TABLE);
+    ShowItemPageFailureIn(fail, CHART_TABLE);
 }

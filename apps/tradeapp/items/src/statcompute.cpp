@@ -14,6 +14,7 @@
 #include "gxtk/text/realnum.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/busy.h"
+#include "itempages_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/amountctrls.h"
@@ -259,7 +260,7 @@ short BuildItemStatistics(HDLARRAY* sales, HDLARRAY* purchases, const void* item
         CompleteSalesMargins(*sales);
     });
     if (!fail.GetErreur()) return 0;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
+    ShowItemPageFailure(fail);
     return fail.GetErreur();
 }
 
@@ -281,7 +282,7 @@ short ComputeItemStatistics(HWND window) noexcept
         Check(VX_SetRecordPos(Base(), INDEX_IAR_REF, data.position, item));
     });
     if (fail.GetErreur()) {
-        if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
+        ShowItemPageFailure(fail);
         drop();
         return 0;
     }

@@ -237,10 +237,10 @@ short Load(HWND page, const ITEMOPEN* open, bool followLastPage)
         Check(VX_SetRecordPos(Base(), INDEX_IAR_REF, data.position, item));
         const short rights = ItemPagesApplyRights(page, {data.position, data.lock}, ITEM_STAT_PAGE);
         if (rights == 2) Fail(1, 1);
-        if (rights == ITEM_PAGE_MOVED) Fail(0, 0);
+        if (rights == ITEM_PAGE_MOVED) Fail(1, 0);
         if (followLastPage && ItemLastPage != ITEM_STAT_PAGE) {
             WinAttachTemplate(page, ItemLastPage, reinterpret_cast<LPARAM>(open));
-            Fail(0, 0);
+            Fail(1, 0);
         }
         EnableComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
                                          !Get<short>(item, A::Off::AR_Gamme1));
