@@ -35,7 +35,7 @@
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
 #include "tradeitems/listwindow.h"
-#include "tradeitems/pageswitch.h"
+#include "tradeitems/itempagenav.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/session.h"
 

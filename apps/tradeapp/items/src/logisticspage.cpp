@@ -32,7 +32,7 @@
 #include "tradeitems/itempage.h"
 #include "tradeitems/listwindow.h"
 #include "tradeitems/pagesave.h"
-#include "tradeitems/pageswitch.h"
+#include "tradeitems/itempagenav.h"
 #include "tradestate/databases.h"
 
 using namespace ItemStore;

@@ -44,7 +44,7 @@
 #include "tradeitems/itempage.h"
 #include "tradeitems/listwindow.h"
 #include "tradeitems/pagesave.h"
-#include "tradeitems/pageswitch.h"
+#include "tradeitems/itempagenav.h"
 #include "tradeitems/removal.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/session.h"

@@ -1,0 +1,33 @@
+// What the complements, media and statistics pages of the item window
+// share: their window numbers, the messages they answer, the showing of a
+// failure through the item screens' table and the window title.
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+
+#include "gxcore/boundary.h"
+#include "gxcore/failinfo.h"
+#include "tradeitems/mediapage.h"
+#include "tradeitems/statpage.h"
+
+constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977, MSG_DUPLICATE = 1600,
+               MSG_CAN_DUPLICATE = 1632;
+
+// Shows the failure's message through table 4400 (messages 0 and 1 show
+// nothing: the refusal was shown already, or is silent).
+void ShowItemPageFailure(const GXCore::FAILINFO& fail) noexcept;
+// The same through another table.
+void ShowItemPageFailureIn(const GXCore::FAILINFO& fail, short table) noexcept;
+// The page's title: string 4501, the reference, a blank and the designation.
+void ShowItemPageTitle(HWND page, const unsigned char* item) noexcept;
+
+// Runs work, showing its failure; false after one.
+template <class WORK> bool ShowItemPageWork(WORK&& work)
+{
+    GXCore::FAILINFO fail;
+    if (GXCore::Boundary(fail, work) == 0 && fail.GetErreur() == 0) return true;
+    ShowItemPageFailure(fail);
+    return false;
+}
