@@ -8,12 +8,14 @@
 #include "cial/f_artcompta.h"
 #include "cial/f_article_indexes.h"
 #include "cial/f_artstock.h"
+#include "cial/f_condition.h"
 #include "cial/f_depot.h"
 #include "cial/f_famcompta.h"
 #include "cial/p_catcompta.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_taxe.h"
 #include "gxtest/shot.h"
+#include "gxtk/controls/editfmt.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
@@ -109,6 +111,42 @@ protected:
         SetFocus(DlgGetItem(page, 4621));
         SendMessageA(page, GXM_COMMAND, 1, 0);
         gxtest::Pump(20);
+    }
+    // An item written with its stock settings changed by `change`.
+    template <class CHANGE> uint32_t AddItemWith(const char* reference, CHANGE change)
+    {
+        const uint32_t position = AddItem(reference, reference);
+        A a(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(a, reference);
+        change(a);
+        a.Update();
+        return position;
+    }
+    uint32_t AddStock(const char* reference, long depot, double stock)
+    {
+        S s(&company.Cial());
+        s.SetAR_Ref(reference);
+        s.SetDE_No(depot);
+        s.SetAS_Principal(1);
+        s.SetAS_QteSto(stock);
+        s.Write();
+        return 0;
+    }
+    // The user picks an item of a pop: it shows it, then tells the page.
+    static LRESULT Choose(HWND page, int16_t id, long chosen)
+    {
+        const long former = PopGetCur(DlgGetItem(page, id));
+        PopSetCur(DlgGetItem(page, id), chosen);
+        POPREQITEM note{POPN_ITEMCHOSEN, chosen, former, 0};
+        const LRESULT answer =
+            SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&note));
+        gxtest::Pump(20);
+        return answer;
+    }
+    static LRESULT Validate(HWND page, int16_t id)
+    {
+        EDITNOTE_VALIDATE leave{EDITN_VALIDATE, 1, 0};
+        return SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&leave));
     }
     static uint32_t DepotPosition(long number)
     {
@@ -337,6 +375,123 @@ TEST_F(ItemPages, AccountingLinksWriteARowOnlyWhileTheItemDiffersFromItsFamily)
     gxtest::Pump(10);
     EXPECT_EQ(0u, rows()) << "restoring the last difference deletes the row";
     EXPECT_EQ("701000", gxtest::Text(page, 4530));
+}
+
+TEST_F(ItemPages, TrackingModeChangesAreStoredAtOnceOrRefusedWithTheReason)
+{
+    const long north = AddDepot("Nord");
+    const uint32_t stocked = AddItemWith("STOCKE", [](A& a) { a.SetAR_SuiviStock(2); });
+    AddStock("STOCKE", north, 3);
+    const uint32_t packed = AddItemWith("CARTON", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Condition(1);
+        a.SetAR_Gamme1(1);
+    });
+    const uint32_t ranged = AddItemWith("TAILLE", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Gamme1(1);
+    });
+    const uint32_t plain = AddItemWith("SIMPLE", [](A& a) { a.SetAR_SuiviStock(2); });
+    struct CASE {
+        uint32_t item;
+        const char* reference;
+        long chosen;
+        const char* message;
+    } refused[] = {
+        {stocked, "STOCKE", 0, "son suivi de stock ne peut pas"},
+        {packed, "CARTON", 1, "conditionn"},
+        {ranged, "TAILLE", 5, "gammes ne peut pas"},
+    };
+    HWND page = nullptr;
+    for (const CASE& c : refused) {
+        page = OpenOn(STOCK, c.item);
+        ASSERT_TRUE(page) << c.reference;
+        vxmodeltest::Notices().clear();
+        boxes.Expect(c.message, IDOK);
+        Choose(page, 4597, c.chosen);
+        EXPECT_EQ(2, PopGetCur(DlgGetItem(page, 4597))) << c.reference << ": the former mode is shown again";
+        EXPECT_EQ(2, Item(c.reference).GetAR_SuiviStock()) << c.reference;
+        EXPECT_EQ(0u, ItemRewrites()) << c.reference;
+    }
+    page = OpenOn(STOCK, plain);
+    ASSERT_TRUE(page);
+    vxmodeltest::Notices().clear();
+    Choose(page, 4597, 5);
+    EXPECT_EQ(5, Item("SIMPLE").GetAR_SuiviStock()) << "stored without waiting for the page to close";
+    EXPECT_EQ(1u, ItemRewrites());
+    EXPECT_TRUE(IsWindowVisible(DlgGetItem(page, 4608))) << "the lot views appear";
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_EQ(0u, ItemRewrites()) << "nothing left to store";
+}
+
+TEST_F(ItemPages, ApproachCostsAndLastPriceAreStoredOnLeavingButNotTheRangedItemsPrices)
+{
+    const uint32_t plain = AddItemWith("SIMPLE", [](A& a) { a.SetAR_SuiviStock(2); });
+    HWND page = OpenOn(STOCK, plain);
+    ASSERT_TRUE(page);
+    Edit(page, 4604, "abc");
+    boxes.Expect("remises saisies", IDOK);
+    EXPECT_EQ(1, Validate(page, 4604)) << "an invalid cascade is refused";
+    boxes.Expect("remises saisies", IDOK);
+    EXPECT_EQ(1, Choose(page, 4603, 1)) << "and blocks the change of slot";
+    EXPECT_EQ(0, PopGetCur(DlgGetItem(page, 4603)));
+    Edit(page, 4604, "10%+2F");
+    EXPECT_EQ(0, Validate(page, 4604));
+    Edit(page, 4602, "Transport");
+    EDITNOTE_TEXT changed{EDITN_CHANGED, "Transport"};
+    SendMessageA(page, GXM_COMMAND, 4602, reinterpret_cast<LPARAM>(&changed));
+    Edit(page, 4628, "12,5");
+    EDITNOTE_TEXT minus{EDITN_CHECKTEXT, "-3"}, plus{EDITN_CHECKTEXT, "3"};
+    EXPECT_EQ(1, SendMessageA(page, GXM_COMMAND, 4621, reinterpret_cast<LPARAM>(&minus)));
+    EXPECT_EQ(0, SendMessageA(page, GXM_COMMAND, 4623, reinterpret_cast<LPARAM>(&plus)));
+    gxtest::Shot(page, "item_stock_costs");
+    ASSERT_EQ(0, Tab(page, 4451));
+    const A a = Item("SIMPLE");
+    const CIAL::FraisEntry slot = a.GetAR_Frais(0);
+    EXPECT_STREQ("Transport", slot.FR_Denomination);
+    EXPECT_EQ(0, RealCompare(10, slot.FR_Rem[0].REM_Valeur));
+    EXPECT_EQ(0, RealCompare(2, slot.FR_Rem[1].REM_Valeur));
+    EXPECT_NE(slot.FR_Rem[0].REM_Type, slot.FR_Rem[1].REM_Type) << "a rate, then an amount";
+    EXPECT_EQ(0, RealCompare(12.5, a.GetAR_PUNet()));
+
+    const uint32_t ranged = AddItemWith("TAILLE", [](A& r) {
+        r.SetAR_Gamme1(1);
+        r.SetAR_PUNet(7);
+    });
+    page = OpenOn(STOCK, ranged);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(0, RealCompare(0, DlgGetReal(page, 4628, 2))) << "per-pair prices until a pair is chosen";
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4599))) << "no substitute for an item with ranges";
+    Edit(page, 4628, "99");
+    Edit(page, 4602, "Douane");
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_EQ(0, RealCompare(7, Item("TAILLE").GetAR_PUNet()));
+}
+
+TEST_F(ItemPages, PackagingViewShowsWholePackages)
+{
+    const long north = AddDepot("Nord");
+    const uint32_t packed = AddItemWith("CARTON", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Condition(1);
+    });
+    AddStock("CARTON", north, 25);
+    CIAL::CFCONDITION c(&company.Cial());
+    c.SetAR_Ref("CARTON");
+    c.SetEC_Enumere("Carton de 12");
+    c.SetEC_Quantite(12);
+    c.Write();
+    uint32_t carton = 0;
+    VX_GetRecordPos(CommercialDbHandle, 21, &carton);
+    HWND page = OpenOn(STOCK, packed);
+    ASSERT_TRUE(page);
+    EXPECT_EQ("25", gxtest::Text(page, 4611).substr(0, 2)) << "in sales units first";
+    PopSetCurRecord(DlgGetItem(page, 4607), -1, carton);
+    SendMessageA(page, 1792, 0, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ("2", gxtest::Text(page, 4611).substr(0, 1));
+    EXPECT_EQ(std::string::npos, gxtest::Text(page, 4611).find_first_of("3456789"));
+    gxtest::Shot(page, "item_stock_packages");
 }
 
 } // namespace
