@@ -6,11 +6,13 @@
 #include <string>
 
 #include "cial/f_artcompta.h"
+#include "cial/f_artgamme.h"
 #include "cial/f_article_indexes.h"
 #include "cial/f_artstock.h"
 #include "cial/f_condition.h"
 #include "cial/f_depot.h"
 #include "cial/f_famcompta.h"
+#include "cial/f_gamstock.h"
 #include "cial/p_catcompta.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_taxe.h"
@@ -492,6 +494,80 @@ TEST_F(ItemPages, PackagingViewShowsWholePackages)
     EXPECT_EQ("2", gxtest::Text(page, 4611).substr(0, 1));
     EXPECT_EQ(std::string::npos, gxtest::Text(page, 4611).find_first_of("3456789"));
     gxtest::Shot(page, "item_stock_packages");
+}
+
+TEST_F(ItemPages, DrillDownGoesFromDepotsToTheirRangeValuesAndBack)
+{
+    const long north = AddDepot("Nord"), south = AddDepot("Sud");
+    const uint32_t item = AddItemWith("TAILLE", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Gamme1(1);
+    });
+    AddStock("TAILLE", north, 5);
+    AddStock("TAILLE", south, 4);
+    long small = 0, medium = 0;
+    for (const char* value : {"S", "M"}) {
+        CIAL::CFARTGAMME g(&company.Cial());
+        g.SetAR_Ref("TAILLE");
+        g.SetEG_Enumere(value);
+        g.Write();
+        (value[0] == 'S' ? small : medium) = g.GetAG_No();
+    }
+    struct PAIR {
+        long value, depot;
+        double stock;
+    } pairs[] = {{small, north, 2}, {medium, north, 3}, {small, south, 4}};
+    for (const PAIR& p : pairs) {
+        CIAL::CFGAMSTOCK g(&company.Cial());
+        g.SetAR_Ref("TAILLE");
+        g.SetAG_No1(p.value);
+        g.SetDE_No(p.depot);
+        g.SetGS_QteSto(p.stock);
+        g.Write();
+    }
+    HWND page = OpenOn(STOCK, item);
+    ASSERT_TRUE(page);
+    HWND list = DlgGetItem(page, 4615);
+    ASSERT_EQ(2, ListGetRowCount(list));
+    EXPECT_EQ("9", gxtest::Text(page, 4611).substr(0, 1));
+
+    ListSelectOnlyRow(list, 0, 0); // Nord
+    SendMessageA(page, GXM_COMMAND, 151, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(1, PopGetCur(DlgGetItem(page, 4607))) << "the depot's range values";
+    EXPECT_NE(0, PopGetCur(DlgGetItem(page, 4606)));
+    ASSERT_EQ(2, ListGetRowCount(list)) << "M and S at Nord";
+    EXPECT_EQ("5", gxtest::Text(page, 4611).substr(0, 1));
+    gxtest::Shot(page, "item_stock_range_values");
+
+    ListSelectOnlyRow(list, 1, 0); // S, after M in value order
+    SendMessageA(page, GXM_COMMAND, 151, 0);
+    gxtest::Pump(20);
+    EXPECT_GE(PopGetCur(DlgGetItem(page, 4607)), 2) << "S chosen";
+    ASSERT_EQ(1, ListGetRowCount(list)) << "the depot view reduced to Nord";
+    EXPECT_EQ("2", gxtest::Text(page, 4611).substr(0, 1)) << "Nord's stock of S";
+}
+
+TEST_F(ItemPages, DebitSaleIsOfferedOnlyToItemsWithoutLotsPackagingOrRange)
+{
+    struct CASE {
+        const char* reference;
+        short tracking, packaging, range;
+        bool offered;
+    } cases[] = {
+        {"LIBRE", 2, 0, 0, true},   {"SERIE", 1, 0, 0, false},  {"LOT", 5, 0, 0, false},
+        {"CARTON", 2, 1, 0, false}, {"TAILLE", 2, 0, 1, false},
+    };
+    for (const CASE& c : cases) {
+        const uint32_t item = AddItemWith(c.reference, [&](A& a) {
+            a.SetAR_SuiviStock(c.tracking);
+            a.SetAR_Condition(c.packaging);
+            a.SetAR_Gamme1(c.range);
+        });
+        HWND page = OpenOn(LOGISTICS, item);
+        ASSERT_TRUE(page) << c.reference;
+        EXPECT_EQ(c.offered, IsWindowEnabled(DlgGetItem(page, 4519)) != 0) << c.reference;
+    }
 }
 
 } // namespace
