@@ -23,16 +23,16 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winrebuild.h"
 #include "gxtk/window/winstate.h"
-#include "itempages_internal.h"
+#include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/screenqueries.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
+#include "tradeitems/itempagenav.h"
 #include "tradeitems/listwindow.h"
 #include "tradeitems/pagesave.h"
-#include "tradeitems/pageswitch.h"
 #include "tradestate/databases.h"
 
 using namespace ItemStore;

@@ -1,0 +1,144 @@
+// The statistics page of the item window: on a local base the statistics
+// query has no SQL connection and the page says so, staying on empty
+// totals; rows computed for the window are listed with their totals, and
+// without the right to read global costs the purchase figures of cost are
+// neither shown nor given a text.
+#include <string>
+
+#include "gxtest/boxwatch.h"
+#include "gxtest/gui.h"
+#include "gxtest/shot.h"
+#include "gxtk/controls/tabctrl.h"
+#include "gxtk/db/rights/rights.h"
+#include "gxtk/list/list.h"
+#include "gxtk/messages.h"
+#include "gxtk/text/numformat.h"
+#include "gxtk/window/wincreate.h"
+#include "itemuitest.h"
+#include "tradebiz/amounts.h"
+#include "tradeitems/itemlist.h"
+#include "tradeitems/itempage.h"
+#include "tradeitems/itemstats.h"
+#include "tradeitems/statpage.h"
+
+using namespace itemuitest;
+
+namespace {
+
+class StatPage : public ItemWindowTest {
+protected:
+    void SetUp() override
+    {
+        ItemWindowTest::SetUp();
+        ASSERT_EQ(0, WinRegisterProc(ITEM_STAT_PAGE, ItemStatPageProc));
+        AddFamily("FAM");
+        position = AddItem("ART", "Article");
+        ItemLastPage = ITEM_STAT_PAGE;
+    }
+    void TearDown() override
+    {
+        ItemLastPage = ITEM_CARD_WINDOW;
+        ItemWindowTest::TearDown();
+    }
+    // The page opened on a local base: its first computation is refused.
+    HWND Open()
+    {
+        boxes.Expect("Fonction invalide", IDOK);
+        HWND page = ArticleOpenCard({position, 1});
+        gxtest::Pump(20);
+        return page;
+    }
+    // Statistics as a server would have given them, kept by the window.
+    static void Give(HWND page, const std::vector<ITEMSTATRESULT>& results, PACKEDDATE end)
+    {
+        ITEMWINDATA data{};
+        ASSERT_TRUE(ItemWinData(page, &data));
+        data.salesStats = HdlArrayNew(sizeof(ITEMSTATROW), 0);
+        data.purchaseStats = HdlArrayNew(sizeof(ITEMSTATROW), 0);
+        for (const ITEMSTATRESULT& r : results)
+            AppendItemStatResult(&data.salesStats, &data.purchaseStats, r);
+        FillStatMonthGaps(&data.salesStats, end);
+        FillStatMonthGaps(&data.purchaseStats, end);
+        CompleteSalesMargins(data.salesStats);
+        ItemWinStore(page, data);
+    }
+    // The user picks a view's tab.
+    static void View(HWND page, int16_t tab)
+    {
+        TabSelectPage(gxtest::Item(page, 4634), tab);
+        gxtest::GxCommand(page, tab, 0);
+        gxtest::Pump(20);
+    }
+    static std::string Amount(double v)
+    {
+        char text[kNumTextSize] = {};
+        return FormatAmount(v, text);
+    }
+    static ITEMSTATROW Row(HWND page, bool sales, long i)
+    {
+        ITEMWINDATA data{};
+        ItemWinData(page, &data);
+        ITEMSTATROW row{};
+        HdlArrayGet(sales ? data.salesStats : data.purchaseStats, i, &row);
+        return row;
+    }
+
+    uint32_t position = 0;
+};
+
+} // namespace
+
+TEST_F(StatPage, ALocalBaseHasNoStatisticsQueryAndThePageSaysSo)
+{
+    HWND page = Open();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(ITEM_STAT_PAGE, WinGetTemplateId(page));
+    EXPECT_EQ(0, ListGetRowCount(gxtest::Item(page, 4631)));
+    EXPECT_EQ(Amount(0), gxtest::Text(page, 4637));
+    gxtest::Shot(page, "itemstats_local");
+    boxes.Expect("Fonction invalide", IDOK);
+    View(page, 542);
+    ITEMWINDATA data{};
+    ItemWinData(page, &data);
+    EXPECT_EQ(nullptr, data.salesStats); // nothing kept after a failure
+    EXPECT_EQ(1, ItemStatView(page));
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    WinClose(page);
+}
+
+TEST_F(StatPage, ComputedRowsAreListedWithTheirTotals)
+{
+    HWND page = Open();
+    ASSERT_TRUE(page);
+    Give(page, {{2026, 3, {10, 1000, 1250, 10, 800, 700}, {}}, {2026, 6, {5, 500, 500, 15, 300, 250}, {}}},
+         DateMake(30, 9, 2026));
+    View(page, 541);
+    EXPECT_EQ(7, ListGetRowCount(gxtest::Item(page, 4631)));
+    EXPECT_EQ(Amount(1500), gxtest::Text(page, 4637));
+    EXPECT_EQ(Amount(400), gxtest::Text(page, 4639)); // the margins: 200 + 200
+    EXPECT_EQ(Amount(200), Row(page, true, 0).costText);
+    gxtest::Shot(page, "itemstats_sales");
+    WinClose(page);
+}
+
+TEST_F(StatPage, WithoutTheRightOnGlobalCostsTheirTextsAndTotalsAreHidden)
+{
+    ASSERT_EQ(0, ProtInit());
+    ASSERT_EQ(0, ProtApplyRight(nullptr, CommercialDbHandle, 12126, 0, 2));
+    HWND page = Open();
+    ASSERT_TRUE(page);
+    const ITEMSTATSIDE side{2, 100, 100, 2, 80, 70};
+    Give(page, {{2026, 8, side, side}}, DateMake(31, 8, 2026));
+    View(page, 542);
+    EXPECT_EQ(2, ItemStatView(page));
+    EXPECT_STREQ("", Row(page, false, 0).globalCostText);
+    EXPECT_EQ(Amount(70), Row(page, true, 0).globalCostText);
+    EXPECT_FALSE(IsWindowVisible(gxtest::Item(page, 4645)));
+    EXPECT_FALSE(IsWindowVisible(gxtest::Item(page, 4641)));
+    EXPECT_FALSE(IsWindowVisible(gxtest::Item(page, 4639)));
+    View(page, 541);
+    EXPECT_TRUE(IsWindowVisible(gxtest::Item(page, 4639))); // the margins of the sales
+    WinClose(page);
+    ProtRemoveRights(nullptr, CommercialDbHandle);
+    ProtTerm();
+}
