@@ -9,6 +9,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
+#include "tradeitems/complements.h"
 #include "tradeitems/mediapage.h"
 #include "tradeitems/statpage.h"
 

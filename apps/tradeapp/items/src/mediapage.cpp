@@ -369,7 +369,7 @@ LRESULT Init(HWND page, const ITEMOPEN* open, bool first)
         FailCbErr(ListSetDesc(list, &d, FALSE));
         ListFitHeightToRows(list, 0, 0);
     });
-    if (!fail.GetErreur()) return Load(page, open, false) == 2 ? 2 : 0;
+    if (!fail.GetErreur()) return Load(page, first ? open : nullptr, false) == 2 ? 2 : 0;
     if (registered) WinUnregisterAll(page);
     if (set) {
         ArticleMediaFreeRows(page);

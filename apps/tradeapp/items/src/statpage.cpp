@@ -281,7 +281,7 @@ LRESULT Init(HWND page, const ITEMOPEN* open, bool allocate)
         FailCbErr(ListSetDesc(list, &d, FALSE));
         ListFitHeightToRows(list, 0, 0);
     });
-    if (!fail.GetErreur()) return Load(page, open, false);
+    if (!fail.GetErreur()) return Load(page, allocate ? open : nullptr, false);
     if (registered) WinUnregisterAll(page);
     if (set) ItemPageRelease(page);
     ShowItemPageFailure(fail);

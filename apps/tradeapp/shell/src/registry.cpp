@@ -10,6 +10,7 @@
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/window/winstate.h"
 #include "tradeitems/cardwindow.h"
+#include "tradeitems/complements.h"
 #include "tradeitems/listwindow.h"
 #include "tradeitems/mediapage.h"
 #include "tradeitems/statpage.h"
@@ -31,6 +32,7 @@ const std::vector<WINDOWBINDING>& Bindings()
     static const std::vector<WINDOWBINDING> bindings{
         {ITEM_LIST_WINDOW, ArticleListProc},
         {ITEM_CARD_WINDOW, ArticleCardProc},
+        {ITEM_COMPLEMENTS_PAGE, ArticleComplementsProc},
         {ITEM_MEDIA_PAGE, ArticleMediaProc},
         {ITEM_STAT_PAGE, ItemStatPageProc},
     };
