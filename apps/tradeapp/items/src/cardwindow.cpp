@@ -35,6 +35,7 @@
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/pageswitch.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/session.h"
 
@@ -46,7 +47,7 @@ namespace {
 
 constexpr short FILE_FAMILLE = 4, INDEX_IFA_TYPE = 8;
 constexpr short MODE_FIRST = 5, MODE_NEXT = 8, MODE_EQUAL_OR_GREATER = 12;
-constexpr uint16_t FN_CARD = 4865, FN_PURCHASE = 12125, FN_COMPONENTS = 33556, FN_STOCK = 4870;
+constexpr uint16_t FN_CARD = 4865, FN_PURCHASE = 12125, FN_COMPONENTS = 33556;
 constexpr short VRAC_UNITS = 3, VRAC_RANGES = 5, VRAC_PACKAGINGS = 6, VRAC_CATEGORIES = 15;
 constexpr int16_t REFERENCE = 4460, DESIGNATION = 4462, FAMILY = 4464, NOMENCL = 4446, PURCHASE = 4467,
                   COEFFICIENT = 4469, PRICE_BASIS = 4470, SALE = 4471, RANGE1 = 4472, RANGE2 = 4473,
@@ -303,7 +304,7 @@ void Load(HWND card, const ITEMOPEN* params)
     EnableWindow(DlgGetItem(card, COMPONENTS), Get<short>(item, A::Off::AR_Nomencl) &&
                                                    !Get<short>(item, A::Off::AR_Gamme1) &&
                                                    ProtCanRead(FN_COMPONENTS));
-    TabShowPage(DlgGetItem(card, PAGE_TABS), 4454, ProtCanRead(FN_STOCK));
+    if (data.position && ItemPagesApplyRights(card, {data.position, data.lock}, ITEM_CARD_WINDOW)) return;
     if (data.position) {
         ArticleShowDates(card, Get<uint16_t>(item, A::Off::AR_DateCreation),
                          Get<uint16_t>(item, A::Off::AR_DateModif));
@@ -330,7 +331,7 @@ template <class WORK> bool Shown(WORK&& work)
     return false;
 }
 
-LRESULT Init(HWND card, const ITEMOPEN* open)
+LRESULT Init(HWND card, const ITEMOPEN* open, bool firstTime = true)
 {
     const ITEMOPEN params = open ? *open : ITEMOPEN{0, 1};
     bool registered = false, allocated = false;
@@ -341,8 +342,8 @@ LRESULT Init(HWND card, const ITEMOPEN* open)
         for (short file : {21, 13, 12, 15, 14, 11}) FailCbErr(WinRegisterFile(card, file, Base()));
         for (short record : {VRAC_CATEGORIES, VRAC_UNITS, VRAC_RANGES, VRAC_PACKAGINGS})
             FailCbErr(WinRegisterNotify(card, record, Base()));
-        if (ItemPageInit(card, true)) Fail(SILENT, SILENT);
-        allocated = true;
+        if (ItemPageInit(card, firstTime)) Fail(SILENT, SILENT);
+        allocated = firstTime;
         TabSelectPage(DlgGetItem(card, PAGE_TABS), 4450);
         SetFormats(card);
         for (short record : {VRAC_UNITS, VRAC_RANGES, VRAC_PACKAGINGS}) RefreshParamPops(card, record);
@@ -454,6 +455,12 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
         ItemListSetOrder(id);
         ItemWindowUpdateCommands(card, true);
         return 1;
+    case 4451:
+    case 4452:
+    case 4453:
+    case 4454:
+    case 4455:
+        return ItemPageCommand(card, id, code);
     case PAGE_CATEGORIES:
     case PAGE_CUSTOMERS:
     case PAGE_SUPPLIERS:
@@ -502,6 +509,17 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         return SaveItemCard(card);
     case GXM_GETGROUP:
         return ITEM_LIST_WINDOW;
+    case GXM_REBUILD:
+        // The window leaves the card for another page, or comes back to it.
+        if (wp == 0) {
+            WinUnregisterAll(card);
+            return 0;
+        }
+        if (Init(card, reinterpret_cast<const ITEMOPEN*>(lp), false) == 2) {
+            WinClose(card);
+            return 2;
+        }
+        return 0;
     case GXM_WORKSPACE:
         return ItemPageDescribe(card, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     case GXM_NEWPARAM:

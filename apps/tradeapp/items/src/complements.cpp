@@ -32,8 +32,9 @@
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
-#include "tradeitems/itempagenav.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/pagesave.h"
+#include "tradeitems/pageswitch.h"
 
 using namespace ItemStore;
 using A = CIAL::CFARTICLE;
@@ -175,8 +176,8 @@ short Load(HWND page, const ITEMOPEN* open, bool newParams)
         for (int16_t id = 4540; id <= 4544; ++id) EnableWindow(DlgGetItem(page, id), editable);
         for (int16_t id = 4548; id <= 4558; ++id) EnableWindow(DlgGetItem(page, id), editable);
         if (!editable) SetFocus(DlgGetItem(page, PAGE_TABS));
-        EnableComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
-                                         !Get<short>(item, A::Off::AR_Gamme1));
+        ShowComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
+                                       !Get<short>(item, A::Off::AR_Gamme1));
         TabShowPage(DlgGetItem(page, GLOSS_TABS), TAB_MODELS, TRUE);
         ArticleShowDates(page, Get<uint16_t>(item, A::Off::AR_DateCreation),
                          Get<uint16_t>(item, A::Off::AR_DateModif));
@@ -191,7 +192,7 @@ short Load(HWND page, const ITEMOPEN* open, bool newParams)
         GlossModelListSetup(page);
         if (open && IsWindowEnabled(DlgGetItem(page, LANGUAGE1))) DlgSelectAll(page, LANGUAGE1);
         ItemWindowUpdateCommands(page, false);
-        ShowItemPageTitle(page, item);
+        SetItemWindowTitle(page);
     });
     if (!fail.GetErreur()) return 0;
     ShowItemPageFailure(fail);

@@ -32,6 +32,7 @@
 #include "tradebiz/locks.h"
 #include "tradeitems/articlestore.h"
 #include "tradeitems/itempage.h"
+#include "tradeitems/pagesave.h"
 #include "tradestate/userprefs.h"
 
 using namespace ItemStore;
@@ -693,13 +694,13 @@ LRESULT GlossModelPopRequest(HWND page, LPARAM request)
 {
     if (!request) return 0;
     const bool models = GlossModelCurrentPage(page) == 1;
+    if (!models) return GlossairePopProc(page, GLOSS_DROP, reinterpret_cast<void*>(request));
     const int16_t code = *reinterpret_cast<const int16_t*>(request);
     if (code != POPN_ROWTEXT && code != POPN_ROWCHOSEN) return PopDefCallback(page, GLOSS_DROP, request);
     auto& row = *reinterpret_cast<POPREQROW*>(request);
     unsigned char image[GL::IMAGE_SIZE] = {};
-    if (VX_SetRecordPos(Base(), models ? INDEX_IMO_INTITULE : INDEX_IGL_DOMAINE, row.position, image))
-        return 1;
-    const char* title = reinterpret_cast<char*>(image + (models ? MODEL_TITLE : GLOSSARY_TITLE));
+    if (VX_SetRecordPos(Base(), INDEX_IMO_INTITULE, row.position, image)) return 1;
+    const char* title = reinterpret_cast<char*>(image + (MODEL_TITLE));
     if (code == POPN_ROWTEXT) {
         lstrcpynA(row.text, title, sizeof row.text);
         return 0;

@@ -38,8 +38,9 @@
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
-#include "tradeitems/itempagenav.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/pagesave.h"
+#include "tradeitems/pageswitch.h"
 #include "tradeitems/removal.h"
 #include "tradestate/userprefs.h"
 #include "vodex/files/vxfile.h"
@@ -310,8 +311,8 @@ short Load(HWND page, const ITEMOPEN* open, bool newParams)
             WinAttachTemplate(page, ItemLastPage, reinterpret_cast<LPARAM>(open));
             Fail(1, 0);
         }
-        EnableComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
-                                         !Get<short>(item, A::Off::AR_Gamme1));
+        ShowComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
+                                       !Get<short>(item, A::Off::AR_Gamme1));
         ArticleShowDates(page, Get<uint16_t>(item, A::Off::AR_DateCreation),
                          Get<uint16_t>(item, A::Off::AR_DateModif));
         EditSetFormat(DlgGetItem(page, STAT_VALUE), EF_CAPFIRST_OPTION);
@@ -337,7 +338,7 @@ short Load(HWND page, const ITEMOPEN* open, bool newParams)
                  {FREE_VALUE, STAT_VALUE, STAT_DROP, LIST_VALUE, LIST_DROP, FILE_COMMENT, FILE_ADD})
                 EnableWindow(DlgGetItem(page, id), FALSE);
         ItemWindowUpdateCommands(page, false);
-        ShowItemPageTitle(page, item);
+        SetItemWindowTitle(page);
         if (!MediaWritable(page)) SetFocus(DlgGetItem(page, PAGE_TABS));
         ArticleMediaShowRow(page, false);
         SendMessageA(ModGetMainWindow(), GXM_ACTIVATED, 0, reinterpret_cast<LPARAM>(page));

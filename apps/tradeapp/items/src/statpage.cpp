@@ -29,9 +29,10 @@
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
-#include "tradeitems/itempagenav.h"
 #include "tradeitems/itemstats.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/pagesave.h"
+#include "tradeitems/pageswitch.h"
 
 using namespace ItemStore;
 using A = CIAL::CFARTICLE;
@@ -242,8 +243,8 @@ short Load(HWND page, const ITEMOPEN* open, bool followLastPage)
             WinAttachTemplate(page, ItemLastPage, reinterpret_cast<LPARAM>(open));
             Fail(1, 0);
         }
-        EnableComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
-                                         !Get<short>(item, A::Off::AR_Gamme1));
+        ShowComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
+                                       !Get<short>(item, A::Off::AR_Gamme1));
         ArticleShowDates(page, Get<uint16_t>(item, A::Off::AR_DateCreation),
                          Get<uint16_t>(item, A::Off::AR_DateModif));
         TabShowPage(DlgGetItem(page, PAGE_TABS), STOCK_TAB, ProtCanRead(FN_STOCK));
@@ -251,7 +252,7 @@ short Load(HWND page, const ITEMOPEN* open, bool followLastPage)
         SetTextItem(page, 4);
         ItemStatPageShow(page, false);
         ItemWindowUpdateCommands(page, false);
-        ShowItemPageTitle(page, item);
+        SetItemWindowTitle(page);
     });
     if (!fail.GetErreur()) return 0;
     ShowItemPageFailure(fail);

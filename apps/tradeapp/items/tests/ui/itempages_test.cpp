@@ -1,0 +1,342 @@
+// The logistics and stock pages of the item window driven through their
+// messages: each shown on its item, edited and stored when the user moves
+// to another tab, and the refusals that keep the page open and write
+// nothing (a shortcut of another item, a wrong substitute, a depot held
+// twice, limits the wrong way round, the principal depot row).
+#include <string>
+
+#include "cial/f_artcompta.h"
+#include "cial/f_article_indexes.h"
+#include "cial/f_artstock.h"
+#include "cial/f_depot.h"
+#include "cial/f_famcompta.h"
+#include "cial/p_catcompta.h"
+#include "cpta/f_compteg.h"
+#include "cpta/f_taxe.h"
+#include "gxtest/shot.h"
+#include "gxtk/controls/pop.h"
+#include "gxtk/list/list.h"
+#include "gxtk/messages.h"
+#include "gxtk/text/realnum.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
+#include "gxtk/window/winstate.h"
+#include "itemuitest.h"
+#include "recordtest.h"
+#include "tradeitems/itemlist.h"
+#include "tradeitems/logisticspage.h"
+#include "tradeitems/stockpage.h"
+#include "vodex/intf/objfile.h"
+
+using namespace itemuitest;
+
+namespace {
+
+using A = CIAL::CFARTICLE;
+using S = CIAL::CFARTSTOCK;
+
+constexpr int16_t LOGISTICS = 4500, STOCK = 4595;
+
+class ItemPages : public ItemWindowTest {
+protected:
+    void SetUp() override
+    {
+        ItemWindowTest::SetUp();
+        ASSERT_EQ(0, WinRegisterProc(LOGISTICS, ArticleLogisticsProc));
+        ASSERT_EQ(0, WinRegisterProc(STOCK, ArticleStockPageProc));
+        AddFamily("FAM");
+        vxmodeltest::Notices().clear();
+    }
+    void TearDown() override
+    {
+        ItemLastPage = ITEM_CARD_WINDOW;
+        ItemWindowTest::TearDown();
+    }
+    HWND OpenOn(int16_t page, uint32_t position)
+    {
+        ItemLastPage = page;
+        HWND window = ArticleOpenCard({position, 1});
+        gxtest::Pump(20);
+        return window;
+    }
+    // What the user types or ticks in a control.
+    static void Edit(HWND page, int16_t id, const char* text)
+    {
+        DlgSetText(page, id, text);
+        DlgSetModified(page, id, 1);
+    }
+    static void Tick(HWND page, int16_t id)
+    {
+        DlgSetValue(page, id, 1);
+        DlgSetModified(page, id, 1);
+    }
+    // The user picks another tab of the page strip: 0 when the page moved.
+    static LRESULT Tab(HWND page, int16_t tab)
+    {
+        int16_t code = 0;
+        const LRESULT answer =
+            SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&code));
+        gxtest::Pump(20);
+        return answer;
+    }
+    static A Item(const char* reference)
+    {
+        A a(nullptr);
+        VX_SetRecordPos(CommercialDbHandle, 21, PositionOf(reference), a.GetImage());
+        return a;
+    }
+    static size_t ItemRewrites()
+    {
+        size_t n = 0;
+        for (const auto& m : vxmodeltest::Notices()) n += m.file == 11 && m.message == 5;
+        vxmodeltest::Notices().clear();
+        return n;
+    }
+    long AddDepot(const char* name)
+    {
+        CIAL::CFDEPOT d(&company.Cial());
+        d.SetDE_Intitule(name);
+        d.Write();
+        return d.GetDE_No();
+    }
+    size_t StockRows() { return company.Cial().GetFile(18).GetNbElem(); }
+    // The user fills the entry line with a depot and limits and presses Enter.
+    static void SaveEntry(HWND page, uint32_t depotPosition, const char* minimum, const char* maximum)
+    {
+        PopSetCurRecord(DlgGetItem(page, 4617), -1, depotPosition);
+        Edit(page, 4621, minimum);
+        Edit(page, 4623, maximum);
+        SetFocus(DlgGetItem(page, 4621));
+        SendMessageA(page, GXM_COMMAND, 1, 0);
+        gxtest::Pump(20);
+    }
+    static uint32_t DepotPosition(long number)
+    {
+        CIAL::CFDEPOT d(nullptr);
+        d.SetDE_No(number);
+        VX_Acces(CommercialDbHandle, 12, 90, d.GetImage());
+        uint32_t pos = 0;
+        VX_GetRecordPos(CommercialDbHandle, 29, &pos);
+        return pos;
+    }
+};
+
+TEST_F(ItemPages, LogisticsPageStoresItsOptionsWhenTheUserMovesToTheStockPage)
+{
+    const uint32_t alpha = AddItem("ALPHA", "Vis inox");
+    HWND page = OpenOn(LOGISTICS, alpha);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));
+    char title[128] = {};
+    GetWindowTextA(page, title, sizeof title);
+    EXPECT_STREQ("Article : ALPHA Vis inox", title);
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(page, 4519)))
+        << "debit sale for an item without range or packaging";
+    vxmodeltest::Notices().clear();
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_EQ(0u, ItemRewrites()) << "nothing modified, nothing written";
+
+    Edit(page, 4506, "2,5");
+    Edit(page, 4511, "VISX");
+    Edit(page, 4516, "24");
+    Tick(page, 4522);
+    Tick(page, 4525);
+    gxtest::Shot(page, "item_logistics_edited");
+    ASSERT_EQ(0, Tab(page, 4454));
+    EXPECT_EQ(STOCK, WinGetTemplateId(page)) << "the window became the stock page";
+    const A a = Item("ALPHA");
+    EXPECT_EQ(0, RealCompare(2.5, a.GetAR_PoidsNet()));
+    EXPECT_STREQ("VISX", a.GetAR_Raccourci());
+    EXPECT_EQ(24, a.GetAR_Garantie());
+    EXPECT_EQ(1, a.GetAR_Escompte());
+    EXPECT_EQ(1, a.GetAR_Sommeil());
+    EXPECT_EQ(0, a.GetAR_HorsStat());
+    EXPECT_EQ(1u, ItemRewrites());
+    gxtest::Shot(page, "item_stock_after_logistics");
+}
+
+TEST_F(ItemPages, LogisticsPageRefusesAnotherItemsShortcutAndKeepsItsOwn)
+{
+    const uint32_t alpha = AddItem("ALPHA", "Vis");
+    AddItem("BETA", "Ecrou");
+    {
+        A b(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(b, "BETA");
+        b.SetAR_Raccourci("ECR");
+        b.Update();
+        A a(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(a, "ALPHA");
+        a.SetAR_Raccourci("VIS");
+        a.Update();
+    }
+    HWND page = OpenOn(LOGISTICS, alpha);
+    ASSERT_TRUE(page);
+    vxmodeltest::Notices().clear();
+    Edit(page, 4511, "ECR");
+    boxes.Expect("ECR", IDOK);
+    EXPECT_EQ(1, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_STREQ("VIS", Item("ALPHA").GetAR_Raccourci());
+    EXPECT_EQ(0u, ItemRewrites());
+    boxes.Expect("ECR", IDOK);
+    EXPECT_EQ(1, Tab(page, 4454)) << "the page stays while its shortcut is refused";
+    EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));
+
+    Edit(page, 4511, "VIS");
+    Tick(page, 4524);
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0)) << "its own shortcut again";
+    EXPECT_EQ(1, Item("ALPHA").GetAR_HorsStat());
+}
+
+TEST_F(ItemPages, StockPageChecksTheSubstituteBeforeItStoresIt)
+{
+    const uint32_t alpha = AddItem("ALPHA", "Vis");
+    AddItem("BETA", "Ecrou");
+    AddItem("GAMMA", "Rondelle");
+    {
+        A g(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(g, "GAMMA");
+        g.SetAR_Gamme1(1);
+        g.Update();
+    }
+    HWND page = OpenOn(STOCK, alpha);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(STOCK, WinGetTemplateId(page));
+    struct CASE {
+        const char* substitute;
+        const char* message;
+    } refused[] = {{"ALPHA", "ALPHA"}, {"NOPE", "NOPE"}, {"GAMMA", "GAMMA"}};
+    for (const CASE& c : refused) {
+        Edit(page, 4599, c.substitute);
+        boxes.Expect(c.message, IDOK);
+        EXPECT_EQ(1, SendMessageA(page, GXM_QUERYCLOSE, 0, 0)) << c.substitute;
+        gxtest::Pump(10);
+    }
+    EXPECT_STREQ("", Item("ALPHA").GetAR_Substitut());
+    vxmodeltest::Notices().clear();
+    Edit(page, 4599, "BETA");
+    gxtest::Shot(page, "item_stock_substitute");
+    EXPECT_EQ(0, Tab(page, 4451));
+    EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));
+    EXPECT_STREQ("BETA", Item("ALPHA").GetAR_Substitut());
+    EXPECT_EQ(1u, ItemRewrites());
+}
+
+TEST_F(ItemPages, StockEntryLineCreatesRowsAndRefusesWhatWouldBreakThem)
+{
+    const long north = AddDepot("Nord"), south = AddDepot("Sud");
+    const uint32_t alpha = AddItem("ALPHA", "Vis");
+    {
+        A a(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(a, "ALPHA");
+        a.SetAR_SuiviStock(2);
+        a.Update();
+    }
+    HWND page = OpenOn(STOCK, alpha);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(1, DlgGetValue(page, 4614)) << "the first row is the principal one";
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4614)));
+
+    boxes.Expect("maximale", IDOK);
+    SaveEntry(page, DepotPosition(north), "5", "2");
+    EXPECT_EQ(0u, StockRows());
+
+    SaveEntry(page, DepotPosition(north), "1", "5");
+    ASSERT_EQ(1u, StockRows());
+    HWND list = DlgGetItem(page, 4615);
+    EXPECT_EQ(1, ListGetRowCount(list));
+
+    boxes.Expect("un stock de l'article ALPHA", IDOK);
+    SaveEntry(page, DepotPosition(north), "0", "0");
+    EXPECT_EQ(1u, StockRows());
+
+    SaveEntry(page, DepotPosition(south), "0", "0");
+    EXPECT_EQ(2u, StockRows());
+    EXPECT_EQ(2, ListGetRowCount(list));
+    gxtest::Shot(page, "item_stock_rows");
+
+    // The principal row stays while another exists; the other goes.
+    ListSelectAll(list, TRUE);
+    boxes.Expect("principal de l'article", IDOK);
+    SendMessageA(page, GXM_COMMAND, 153, 0);
+    gxtest::Pump(20);
+    ASSERT_EQ(1u, StockRows());
+    S s(nullptr);
+    std::memcpy(s.GetImage(), "ALPHA", 6);
+    VX_Acces(CommercialDbHandle, 12, 56, s.GetImage());
+    EXPECT_EQ(north, s.GetDE_No());
+    EXPECT_EQ(1, s.GetAS_Principal());
+    EXPECT_EQ(1, ListGetRowCount(list));
+}
+
+TEST_F(ItemPages, AccountingLinksWriteARowOnlyWhileTheItemDiffersFromItsFamily)
+{
+    {
+        auto& categories =
+            dynamic_cast<CIAL::CPCATCOMPTA&>(company.Cial().GetVrac(CIAL::CPCATCOMPTA::VRAC_NUMBER));
+        categories.Read();
+        categories.SetCA_ComptaVen(0, "France");
+        categories.SetCA_ComptaAch(0, "Import");
+        categories.Write();
+        company.LoadCaches();
+        CIAL::CFFAMCOMPTA f(&company.Cial());
+        f.SetFA_CodeFamille("FAM");
+        f.SetFCP_Type(0);
+        f.SetFCP_Champ(1);
+        f.SetCPT_CompteG("701000");
+        f.SetCPT_Taxe1("C01");
+        f.Write();
+        for (const char* number : {"701000", "707000"}) {
+            CPTA::CFCOMPTEG g(&company.Cpta());
+            g.SetCG_Num(number);
+            g.SetCG_Intitule(number[2] == '1' ? "Ventes" : "Ventes de marchandises");
+            g.Write();
+        }
+        CPTA::CFTAXE t(&company.Cpta());
+        t.SetTA_Code("C01");
+        t.SetTA_Intitule("TVA collectee");
+        t.SetTA_Taux(20);
+        t.SetCG_Num("445710");
+        t.Write();
+    }
+    const uint32_t alpha = AddItem("ALPHA", "Vis");
+    HWND page = OpenOn(LOGISTICS, alpha);
+    ASSERT_TRUE(page);
+    HWND list = DlgGetItem(page, 4528);
+    EXPECT_EQ(5, ListGetRowCount(list));
+    EXPECT_EQ("701000", gxtest::Text(page, 4530)) << "the family's account, the item having no row";
+    auto rows = [&] { return company.Cial().GetFile(24).GetNbElem(); };
+
+    SetFocus(DlgGetItem(page, 4530));
+    DlgSetText(page, 4530, "999");
+    boxes.Expect("999", IDOK);
+    SendMessageA(page, GXM_COMMAND, 1, 0);
+    gxtest::Pump(10);
+    EXPECT_EQ(0u, rows()) << "an account that does not exist is refused";
+
+    SetFocus(DlgGetItem(page, 4530));
+    DlgSetText(page, 4530, "701000");
+    SendMessageA(page, GXM_COMMAND, 1, 0);
+    EXPECT_EQ(0u, rows()) << "the family's own value writes nothing";
+
+    SetFocus(DlgGetItem(page, 4530));
+    DlgSetText(page, 4530, "707000");
+    SendMessageA(page, GXM_COMMAND, 1, 0);
+    gxtest::Pump(10);
+    ASSERT_EQ(1u, rows());
+    CIAL::CFARTCOMPTA row(nullptr);
+    std::memcpy(row.GetImage(), "ALPHA", 6);
+    VX_Acces(CommercialDbHandle, 12, 76, row.GetImage());
+    EXPECT_STREQ("707000", row.GetCPT_CompteG());
+    EXPECT_STREQ("C01", row.GetCPT_Taxe1()) << "the family's other values are kept in the row";
+    EXPECT_EQ(0, row.GetACP_Type());
+    EXPECT_EQ(1, row.GetACP_Champ());
+    gxtest::Shot(page, "item_accounting_links");
+
+    ListSelectOnlyRow(list, 0, 0);
+    SendMessageA(page, GXM_COMMAND, 153, 0);
+    gxtest::Pump(10);
+    EXPECT_EQ(0u, rows()) << "restoring the last difference deletes the row";
+    EXPECT_EQ("701000", gxtest::Text(page, 4530));
+}
+
+} // namespace
