@@ -12,6 +12,7 @@
 #include "cial/f_modele.h"
 #include "gxtest/gui.h"
 #include "gxtest/shot.h"
+#include "gxtk/controls/pict.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/list/list.h"
@@ -21,6 +22,8 @@
 #include "itemuitest.h"
 #include "recordtest.h"
 #include "tradeitems/complements.h"
+#include "tradeitems/mediapage.h"
+#include "tradeitems/statpage.h"
 #include "tradeitems/itemlist.h"
 #include "tradestate/userprefs.h"
 #include "vodex/intf/objfile.h"
@@ -38,7 +41,11 @@ protected:
     void SetUp() override
     {
         ItemWindowTest::SetUp();
-        ASSERT_EQ(0, WinRegisterProc(ITEM_COMPLEMENTS_PAGE, ArticleComplementsProc));
+        ASSERT_EQ(0, PictRegister());
+        for (auto [id, proc] : {std::pair<int16_t, WINPROC>{ITEM_COMPLEMENTS_PAGE, ArticleComplementsProc},
+                                {ITEM_MEDIA_PAGE, ArticleMediaProc},
+                                {ITEM_STAT_PAGE, ItemStatPageProc}})
+            ASSERT_EQ(0, WinRegisterProc(id, proc));
         AddFamily("FAM");
         position = AddItem("ART", "Article");
         ItemLastPage = ITEM_COMPLEMENTS_PAGE;
@@ -48,6 +55,7 @@ protected:
     {
         ItemLastPage = ITEM_CARD_WINDOW;
         ItemWindowTest::TearDown();
+        PictUnregister();
     }
     HWND Open()
     {
@@ -216,4 +224,33 @@ TEST_F(Complements, AnItemKeepsOneModelPerDomain)
     EXPECT_EQ(2u, Count(AM::FILE_NUMBER));
     gxtest::Shot(page, "itemcomplements_models");
     WinClose(page);
+}
+
+TEST_F(Complements, TheWindowMovesBetweenItsPagesAndEachPageStoresItsFieldsWhenLeft)
+{
+    ItemLastPage = ITEM_CARD_WINDOW;
+    HWND window = Open();
+    ASSERT_TRUE(window);
+    auto tab = [&](int16_t id) {
+        int16_t code = 0;
+        const LRESULT answer =
+            SendMessageA(window, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&code));
+        gxtest::Pump(20);
+        return answer;
+    };
+    EXPECT_EQ(0, tab(4452));
+    EXPECT_EQ(ITEM_COMPLEMENTS_PAGE, WinGetTemplateId(window));
+    gxtest::SetText(window, 4541, "English");
+    DlgSetModified(window, 4541, 1);
+    EXPECT_EQ(0, tab(4453));
+    EXPECT_EQ(ITEM_MEDIA_PAGE, WinGetTemplateId(window));
+    EXPECT_STREQ("English", Item().GetAR_Langue1());
+    boxes.Expect("Fonction invalide", IDOK); // no SQL connection on a local base
+    EXPECT_EQ(0, tab(4455));
+    EXPECT_EQ(ITEM_STAT_PAGE, WinGetTemplateId(window));
+    gxtest::Shot(window, "itempages_statistics");
+    EXPECT_EQ(0, tab(4450));
+    EXPECT_EQ(ITEM_CARD_WINDOW, WinGetTemplateId(window));
+    EXPECT_EQ("ART", gxtest::Text(window, 4460));
+    WinClose(window);
 }

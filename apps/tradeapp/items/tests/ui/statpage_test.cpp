@@ -94,7 +94,9 @@ TEST_F(StatPage, ALocalBaseHasNoStatisticsQueryAndThePageSaysSo)
     ASSERT_TRUE(page);
     EXPECT_EQ(ITEM_STAT_PAGE, WinGetTemplateId(page));
     EXPECT_EQ(0, ListGetRowCount(gxtest::Item(page, 4631)));
-    EXPECT_EQ(Amount(0), gxtest::Text(page, 4637));
+    char zero[kNumTextSize] = {};
+    EXPECT_EQ(FormatAmountShowZero(0, zero), gxtest::Text(page, 4637));
+    EXPECT_FALSE(gxtest::Text(page, 4637).empty());
     gxtest::Shot(page, "itemstats_local");
     boxes.Expect("Fonction invalide", IDOK);
     View(page, 542);
