@@ -31,9 +31,9 @@
 #include "tradeitems/itempage.h"
 #include "tradeitems/itemstats.h"
 #include "tradeitems/listwindow.h"
-#include "tradestate/session.h"
 #include "tradeitems/pagesave.h"
 #include "tradeitems/pageswitch.h"
+#include "tradestate/session.h"
 
 using namespace ItemStore;
 using A = CIAL::CFARTICLE;

@@ -22,9 +22,9 @@
 #include "itemuitest.h"
 #include "recordtest.h"
 #include "tradeitems/complements.h"
+#include "tradeitems/itemlist.h"
 #include "tradeitems/mediapage.h"
 #include "tradeitems/statpage.h"
-#include "tradeitems/itemlist.h"
 #include "tradestate/userprefs.h"
 #include "vodex/intf/objfile.h"
 
