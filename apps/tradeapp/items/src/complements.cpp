@@ -28,6 +28,7 @@
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/combolists.h"
+#include "tradebiz/screenqueries.h"
 #include "tradeitems/articlestore.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
@@ -331,6 +332,10 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
             ItemWindowUpdateCommands(page, false);
             GlossModelUpdateCommands(page);
         }
+        return 0;
+    case WM_CONTEXTMENU:
+        for (int16_t id : {GLOSS_LIST, MODEL_LIST})
+            if (reinterpret_cast<HWND>(wp) == DlgGetItem(page, id)) EnableListContextMenu(page, id, lp, 2203);
         return 0;
     case GXM_COMMAND:
         return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);

@@ -34,6 +34,7 @@
 #include "storeengine.h"
 #include "tradebiz/combolists.h"
 #include "tradebiz/comptetlists.h"
+#include "tradebiz/screenqueries.h"
 #include "tradeitems/articlestore.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
@@ -678,6 +679,9 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(page, false);
+        return 0;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wp) == List(page)) EnableListContextMenu(page, MEDIA_LIST, lp, 2203);
         return 0;
     case GXM_COMMAND:
         return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);

@@ -26,6 +26,7 @@
 #include "storeengine.h"
 #include "tradebiz/amountctrls.h"
 #include "tradebiz/amounts.h"
+#include "tradebiz/screenqueries.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
@@ -361,6 +362,9 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(page, false);
+        return 0;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wp) == DlgGetItem(page, LIST)) EnableListContextMenu(page, LIST, lp, 2203);
         return 0;
     case GXM_COMMAND:
         return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);

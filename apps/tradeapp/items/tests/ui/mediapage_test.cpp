@@ -193,6 +193,33 @@ TEST_F(MediaPage, ALinkedFileIsCopiedIntoTheMultimediaFolderAndDeletedWithItsRec
     WinClose(page);
 }
 
+TEST_F(MediaPage, OnlyTheItemsOwnLinkedFilesAreListed)
+{
+    // Neighbours in reference order, the longest references included.
+    struct CASE {
+        const char* reference;
+        int files;
+    } cases[] = {{"ART", 0}, {"ARTB", 1}, {"ABCDEFGHIJKLMNOPQR", 2}, {"ABCDEFGHIJKLMNOPQS", 1}};
+    for (const CASE& c : cases) {
+        if (std::string(c.reference) != "ART") AddItem(c.reference, c.reference);
+        for (int n = 0; n < c.files; ++n) {
+            M media(&company.Cial());
+            media.SetAR_Ref(c.reference);
+            media.SetME_Commentaire(std::to_string(n).c_str());
+            media.SetME_Fichier((std::string(".\\Multimedia\\") + c.reference + std::to_string(n)).c_str());
+            media.Write();
+        }
+    }
+    for (const CASE& c : cases) {
+        position = PositionOf(c.reference);
+        HWND page = Open(4693);
+        ASSERT_TRUE(page) << c.reference;
+        EXPECT_EQ(c.files, ListGetRowCount(gxtest::Item(page, 4661))) << c.reference;
+        WinClose(page);
+        gxtest::Pump(10);
+    }
+}
+
 TEST_F(MediaPage, ThePhotoIsChosenReplacedAndRemovedWithItsCopies)
 {
     HWND page = Open(4692);
