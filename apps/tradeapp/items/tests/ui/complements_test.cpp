@@ -15,6 +15,7 @@
 #include "gxtk/controls/pict.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/tabctrl.h"
+#include "gxtk/db/rights/rights.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/window/dlgctrl.h"
@@ -253,4 +254,24 @@ TEST_F(Complements, TheWindowMovesBetweenItsPagesAndEachPageStoresItsFieldsWhenL
     EXPECT_EQ(ITEM_CARD_WINDOW, WinGetTemplateId(window));
     EXPECT_EQ("ART", gxtest::Text(window, 4460));
     WinClose(window);
+}
+
+TEST_F(Complements, WithoutTheWriteRightEveryFieldIsDisabledAndNothingIsWritten)
+{
+    ASSERT_EQ(0, ProtInit());
+    ASSERT_EQ(0, ProtApplyRight(nullptr, CommercialDbHandle, 4867, 0, PROT_NOWRITE));
+    HWND page = Open();
+    ASSERT_TRUE(page);
+    for (int id : {4541, 4543, 4548, 4553, 4556, 4557, 4558, 4561, 4562})
+        EXPECT_FALSE(IsWindowEnabled(gxtest::Item(page, id))) << id;
+    EXPECT_EQ(2, SendMessageA(page, 28977, 0, 0));
+    // A title typed anyway attaches nothing.
+    AddModel("Facture simple");
+    TabSelectPage(gxtest::Item(page, 4670), 542);
+    gxtest::GxCommand(page, 542, 0);
+    Attach(page, "Facture simple");
+    EXPECT_EQ(0u, Count(AM::FILE_NUMBER));
+    WinClose(page);
+    ProtRemoveRights(nullptr, CommercialDbHandle);
+    ProtTerm();
 }
