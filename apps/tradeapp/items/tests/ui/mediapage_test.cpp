@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cial/f_articlemedia.h"
 #include "gxtest/boxwatch.h"
@@ -218,6 +219,41 @@ TEST_F(MediaPage, OnlyTheItemsOwnLinkedFilesAreListed)
         WinClose(page);
         gxtest::Pump(10);
     }
+}
+
+TEST_F(MediaPage, TheDeletionQuestionKeepsARowOrStopsTheWalk)
+{
+    UserPrefs.deleteConfirmation = 1;
+    CreateDirectoryA((work + "\\Multimedia").c_str(), nullptr);
+    std::vector<std::string> copies;
+    for (const char* name : {"un.txt", "deux.txt"}) {
+        copies.push_back(Source((std::string("Multimedia\\") + name).c_str(), name));
+        M media(&company.Cial());
+        media.SetAR_Ref("ART");
+        media.SetME_Fichier((std::string(".\\Multimedia\\") + name).c_str());
+        media.Write();
+    }
+    HWND page = Open(4693);
+    ASSERT_TRUE(page);
+    HWND list = gxtest::Item(page, 4661);
+    ASSERT_EQ(2, ListGetRowCount(list));
+    struct STEP {
+        int first, second; // the answers, 0: not asked
+        size_t left;
+    } steps[] = {{IDCANCEL, 0, 2}, {IDNO, IDYES, 1}};
+    for (const STEP& step : steps) {
+        ListSelectAll(list, TRUE);
+        boxes.Expect("supprimer", step.first);
+        if (step.second) boxes.Expect("supprimer", step.second);
+        gxtest::GxCommand(page, 153, 0);
+        gxtest::Pump(20);
+        EXPECT_EQ(step.left, Count(M::FILE_NUMBER));
+    }
+    // The file kept is the first one's; the second's copy went with its record.
+    EXPECT_EQ(1, ListGetRowCount(list));
+    EXPECT_TRUE(Exists(copies[0]));
+    EXPECT_FALSE(Exists(copies[1]));
+    WinClose(page);
 }
 
 TEST_F(MediaPage, ThePhotoIsChosenReplacedAndRemovedWithItsCopies)
