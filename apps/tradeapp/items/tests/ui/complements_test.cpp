@@ -196,6 +196,30 @@ TEST_F(Complements, GlossariesAreAttachedInTheirOrderCreatedWhenAskedAndRemoved)
     WinClose(page);
 }
 
+TEST_F(Complements, AGlossaryShortcutTypedInTheEntryGivesItsTitle)
+{
+    {
+        CIAL::CFGLOSSAIRE g(&company.Cial());
+        g.SetGL_Intitule("Livraison offerte");
+        g.SetGL_Raccourci("LIV");
+        g.Write();
+    }
+    HWND page = Open();
+    ASSERT_TRUE(page);
+    struct CASE {
+        const char* typed;
+        bool inEntry;
+        const char* shown;
+    } cases[] = {{"LIV", true, "Livraison offerte"}, {"XYZ", true, ""}, {"LIV", false, ""}};
+    for (const CASE& c : cases) {
+        gxtest::SetText(page, 4561, "");
+        SetFocus(gxtest::Item(page, c.inEntry ? 4561 : 4541));
+        SendMessageA(page, GXM_CTRLSHIFTTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+        EXPECT_EQ(c.shown, gxtest::Text(page, 4561)) << c.typed << c.inEntry;
+    }
+    WinClose(page);
+}
+
 TEST_F(Complements, AnItemKeepsOneModelPerDomain)
 {
     AddModel("Facture simple");
