@@ -26,6 +26,7 @@
 #include "gxtk/text/dates.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
+#include "gxtk/window/windesk.h"
 #include "itempages_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -709,4 +710,32 @@ LRESULT GlossModelPopRequest(HWND page, LPARAM request)
     DlgSetModified(page, GLOSS_ENTRY, 1);
     DlgSelectAll(page, GLOSS_ENTRY);
     return 0;
+}
+
+LRESULT GlossModelEntryDrop(HWND page, void* request)
+{
+    const bool models = GlossModelCurrentPage(page) == 1;
+    const short file = models ? MO::FILE_NUMBER : GL::FILE_NUMBER;
+    switch (*static_cast<int16_t*>(request)) {
+    case LREQ_CANDROP: {
+        const auto& drop = *static_cast<LISTREQ_CANDROP*>(request);
+        return drop.base == Base() && drop.file == file;
+    }
+    case LREQ_DROPPED: {
+        HWND source = static_cast<LISTREQ_DROPPED*>(request)->source;
+        uint32_t position = 0;
+        if (ListGetFirstSelected(source, &position) < 0 || !position) return 0;
+        return ShowItemPageWork([&] {
+            unsigned char image[GL::IMAGE_SIZE] = {};
+            Check(VX_SetRecordPos(Base(), models ? INDEX_IMO_NO : INDEX_IGL_NO, position, image));
+            DlgSetText(page, GLOSS_ENTRY,
+                       reinterpret_cast<char*>(image + (models ? MODEL_TITLE : GLOSSARY_TITLE)));
+            DlgSelectAll(page, GLOSS_ENTRY);
+            DlgSetModified(page, GLOSS_ENTRY, 1);
+            WinActivate(page);
+        });
+    }
+    default:
+        return 0;
+    }
 }
