@@ -9,6 +9,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
+#include "tradeitems/complements.h"
 #include "tradeitems/mediapage.h"
 #include "tradeitems/statpage.h"
 
@@ -20,8 +21,8 @@ constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977, MSG_DUPLI
 void ShowItemPageFailure(const GXCore::FAILINFO& fail) noexcept;
 // The same through another table.
 void ShowItemPageFailureIn(const GXCore::FAILINFO& fail, short table) noexcept;
-// The page's title: string 4501, the reference, a blank and the designation.
-void ShowItemPageTitle(HWND page, const unsigned char* item) noexcept;
+// Button 4499 enabled for a composed item the user may see the bill of.
+void ShowComponentsButton(HWND page, bool composed) noexcept;
 
 // Runs work, showing its failure; false after one.
 template <class WORK> bool ShowItemPageWork(WORK&& work)

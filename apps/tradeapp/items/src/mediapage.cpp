@@ -1,6 +1,5 @@
-// Page 4660 of the item window: its statistical and free fields, its photo
-// and its linked files, copied into the base's multimedia folder and
-// deleted from there with their record.
+// Page 4660 of the item window: its views of the statistical and free
+// fields, the photo and the linked files, their list and commands.
 #include "tradeitems/mediapage.h"
 
 #include <cstring>
@@ -34,12 +33,14 @@
 #include "storeengine.h"
 #include "tradebiz/combolists.h"
 #include "tradebiz/comptetlists.h"
+#include "tradebiz/screenqueries.h"
 #include "tradeitems/articlestore.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
-#include "tradeitems/itempagenav.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/pagesave.h"
+#include "tradeitems/pageswitch.h"
 #include "tradeitems/removal.h"
 #include "tradestate/userprefs.h"
 #include "vodex/files/vxfile.h"
@@ -55,35 +56,16 @@ namespace {
 constexpr int16_t VIEW_TABS = 4666, COMPANION = 4664, HEADER = 4665, FILE_ADD = 3902, FILE_NAME = 3904,
                   FILE_KIND = 3905, PICTURE = 3909, PHOTO_CHOOSE = 3910, PHOTO_REMOVE = 3911,
                   PAGE_TABS = 4458, STOCK_TAB = 4454;
-constexpr short INDEX_MEDIA = 244, MODE_INSERT = 2, MODE_DELETE = 4, MODE_LESSER = 9,
-                MODE_EQUAL_OR_GREATER = 12;
-constexpr short NOTICE_INSERTED = 4, NOTICE_DELETED = 6, SCOPE_STATION = 1, SCOPE_ALL = 3;
+constexpr short INDEX_MEDIA = 244;
 constexpr unsigned short FILES_TITLE = 3912;
 constexpr uint16_t FN_STOCK = 4870;
 constexpr int32_t EF_CAPFIRST_OPTION = 0x400000, EF_VALIDATE_OPTION = 0x100000;
-
-bool ChooseWithDialog(char* path)
-{
-    return AskOpenFilePath(path, 0) == 1;
-}
-
-MEDIAFILECHOOSER Chooser = ChooseWithDialog;
 
 ITEMWINDATA Data(HWND page)
 {
     ITEMWINDATA data{};
     if (!ItemWinData(page, &data)) Fail(NO_CONTEXT, NO_CONTEXT);
     return data;
-}
-
-HWND List(HWND page)
-{
-    return DlgGetItem(page, MEDIA_LIST);
-}
-
-void ReadItem(HWND page, unsigned char* item)
-{
-    Check(VX_SetRecordPos(Base(), INDEX_IAR_REF, Data(page).position, item));
 }
 
 void SetView(HWND page, int16_t view)
@@ -93,71 +75,16 @@ void SetView(HWND page, int16_t view)
     ItemWinStore(page, data);
 }
 
-std::string FullPath(const char* stored)
-{
-    tagPATHREF full = {};
-    if (!stored[0] || VX_GetPath(Base(), stored, &full) != 0) return std::string();
-    return full.szPath;
-}
-
-// Deletes a copy of the multimedia folder; a path elsewhere is left alone:
-// the stored paths come from the base and may name any file.
-void DeleteCopy(const std::string& path)
-{
-    if (!path.empty() && IsInMultimediaFolder(path.c_str())) FileDelete(path.c_str());
-}
-
-// The copy of a chosen file in the multimedia folder, as the base stores it.
-std::string CopyIntoMultimedia(const char* chosen, const unsigned char* item)
-{
-    tagPATHREF source = {}, target = {};
-    std::strncpy(source.szPath, chosen, sizeof source.szPath - 1);
-    Check(VX_GetMultimediaPath(Base(), item ? reinterpret_cast<const char*>(item + A::Off::AR_Ref) : nullptr,
-                               &source, &target));
-    FailCbErr(FileCopy(chosen, target.szPath));
-    char stored[MAX_PATH * 2] = {};
-    Check(VX_SetPath(Base(), &target, stored));
-    return stored;
-}
-
-bool ReadSelectedMedia(HWND page, unsigned char* media, uint32_t* pos)
-{
-    *pos = 0;
-    if (ListGetFirstSelected(List(page), pos) < 0 || !*pos) return false;
-    return VX_SetRecordPos(Base(), INDEX_MEDIA, *pos, media) == 0;
-}
-
-void ShowFileRow(HWND page)
-{
-    unsigned char media[M::IMAGE_SIZE] = {};
-    uint32_t pos = 0;
-    const bool selected = ListGetFirstSelected(List(page), &pos) >= 0;
-    if (!selected) {
-        for (int16_t id : {FILE_COMMENT, FILE_NAME, FILE_KIND}) DlgSetText(page, id, "");
-        CmdEnable(153, FALSE);
-        CmdEnable(151, FALSE);
-        return;
-    }
-    if (VX_SetRecordPos(Base(), INDEX_MEDIA, pos, media) != 0) std::memset(media, 0, sizeof media);
-    DlgSetText(page, FILE_COMMENT, reinterpret_cast<char*>(media + M::Off::ME_Commentaire));
-    const std::string full = FullPath(reinterpret_cast<char*>(media + M::Off::ME_Fichier));
-    char name[MAX_PATH * 2] = {}, kind[MAX_PATH * 2] = {};
-    if (!full.empty()) {
-        FileGetDisplayName(full.c_str(), name);
-        FileGetDescription(full.c_str(), kind);
-    }
-    DlgSetText(page, FILE_NAME, name);
-    DlgSetText(page, FILE_KIND, kind);
-    const ITEMWINDATA data = Data(page);
-    CmdEnable(153, ProtCanDelete(FN_MEDIA) && data.lock);
-    CmdEnable(151, data.lock != 0);
-}
-
 } // namespace
 
-void SetMediaFileChooser(MEDIAFILECHOOSER chooser) noexcept
+HWND MediaList(HWND page) noexcept
 {
-    Chooser = chooser ? chooser : ChooseWithDialog;
+    return DlgGetItem(page, MEDIA_LIST);
+}
+
+void MediaReadItem(HWND page, unsigned char* item)
+{
+    Check(VX_SetRecordPos(Base(), INDEX_IAR_REF, Data(page).position, item));
 }
 
 int16_t MediaView(HWND page) noexcept
@@ -188,10 +115,10 @@ void ArticleMediaShowRow(HWND page, bool focus)
         return;
     }
     if (view == VIEW_FILES) {
-        ShowFileRow(page);
+        ArticleMediaShowFileRow(page);
         return;
     }
-    if (ListGetFirstSelected(List(page), nullptr) < 0) {
+    if (ListGetFirstSelected(MediaList(page), nullptr) < 0) {
         DlgSetText(page, MEDIA_TITLE, "");
         EnableWindow(DlgGetItem(page, view == VIEW_STATS ? STAT_VALUE : FREE_VALUE), FALSE);
         if (view == VIEW_FREE) EnableWindow(DlgGetItem(page, LIST_VALUE), FALSE);
@@ -200,34 +127,6 @@ void ArticleMediaShowRow(HWND page, bool focus)
         return;
     }
     ArticleMediaShowValueRow(page, focus);
-}
-
-void ArticlePhotoShow(HWND page, const char* previous)
-{
-    ShowItemPageWork([&] {
-        const bool editable = MediaWritable(page);
-        unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(page, item);
-        const char* photo = reinterpret_cast<char*>(item + A::Off::AR_Photo);
-        if (photo[0]) {
-            const std::string full = FullPath(photo);
-            if (previous && previous[0]) {
-                const std::string old = FullPath(previous);
-                if (FileEqualName(full.c_str(), old.c_str())) return;
-                DeleteCopy(old);
-            }
-            EnableWindow(DlgGetItem(page, PHOTO_REMOVE), editable);
-            EnableWindow(DlgGetItem(page, PHOTO_CHOOSE), FALSE);
-            if (GetFileAttributesA(full.c_str()) == INVALID_FILE_ATTRIBUTES)
-                Fail(GXCore::VXERR_NOSUCHFILE, GXCore::VXERR_NOSUCHFILE);
-            PictSetFile(page, PICTURE, full.c_str());
-            return;
-        }
-        if (GetFocus() == DlgGetItem(page, PHOTO_REMOVE)) SetFocus(DlgGetItem(page, PICTURE));
-        EnableWindow(DlgGetItem(page, PHOTO_REMOVE), FALSE);
-        EnableWindow(DlgGetItem(page, PHOTO_CHOOSE), editable);
-        PictSetFile(page, PICTURE, nullptr);
-    });
 }
 
 namespace {
@@ -241,7 +140,7 @@ void FillList(HWND page)
         return;
     }
     ArticleMediaFreeRows(page);
-    HWND list = List(page);
+    HWND list = MediaList(page);
     if (view == VIEW_STATS || view == VIEW_FREE) {
         ArticleMediaBuildValueRows(page, view);
         SetWindowLongPtrA(list, GWL_STYLE, GetWindowLongPtrA(list, GWL_STYLE) | LS_SINGLESEL);
@@ -302,7 +201,7 @@ short Load(HWND page, const ITEMOPEN* open, bool newParams)
         ItemLastPage = ITEM_MEDIA_PAGE;
         ITEMWINDATA data = Data(page);
         unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(page, item);
+        MediaReadItem(page, item);
         const short rights = ItemPagesApplyRights(page, {data.position, data.lock}, ITEM_MEDIA_PAGE);
         if (rights == 2) Fail(1, 1);
         if (rights == ITEM_PAGE_MOVED) Fail(1, 0);
@@ -310,8 +209,8 @@ short Load(HWND page, const ITEMOPEN* open, bool newParams)
             WinAttachTemplate(page, ItemLastPage, reinterpret_cast<LPARAM>(open));
             Fail(1, 0);
         }
-        EnableComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
-                                         !Get<short>(item, A::Off::AR_Gamme1));
+        ShowComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
+                                       !Get<short>(item, A::Off::AR_Gamme1));
         ArticleShowDates(page, Get<uint16_t>(item, A::Off::AR_DateCreation),
                          Get<uint16_t>(item, A::Off::AR_DateModif));
         EditSetFormat(DlgGetItem(page, STAT_VALUE), EF_CAPFIRST_OPTION);
@@ -337,7 +236,7 @@ short Load(HWND page, const ITEMOPEN* open, bool newParams)
                  {FREE_VALUE, STAT_VALUE, STAT_DROP, LIST_VALUE, LIST_DROP, FILE_COMMENT, FILE_ADD})
                 EnableWindow(DlgGetItem(page, id), FALSE);
         ItemWindowUpdateCommands(page, false);
-        ShowItemPageTitle(page, item);
+        SetItemWindowTitle(page);
         if (!MediaWritable(page)) SetFocus(DlgGetItem(page, PAGE_TABS));
         ArticleMediaShowRow(page, false);
         SendMessageA(ModGetMainWindow(), GXM_ACTIVATED, 0, reinterpret_cast<LPARAM>(page));
@@ -357,7 +256,7 @@ LRESULT Init(HWND page, const ITEMOPEN* open, bool first)
         if (ItemPageInit(page, first)) Fail(1, 1);
         set = true;
         TabSelectPage(DlgGetItem(page, PAGE_TABS), ItemTabOfPage(ITEM_MEDIA_PAGE));
-        HWND list = List(page);
+        HWND list = MediaList(page);
         LISTDESC d{};
         FailCbErr(ListGetDesc(list, &d));
         d.base = -1;
@@ -369,7 +268,7 @@ LRESULT Init(HWND page, const ITEMOPEN* open, bool first)
         FailCbErr(ListSetDesc(list, &d, FALSE));
         ListFitHeightToRows(list, 0, 0);
     });
-    if (!fail.GetErreur()) return Load(page, open, false) == 2 ? 2 : 0;
+    if (!fail.GetErreur()) return Load(page, first ? open : nullptr, false) == 2 ? 2 : 0;
     if (registered) WinUnregisterAll(page);
     if (set) {
         ArticleMediaFreeRows(page);
@@ -377,93 +276,6 @@ LRESULT Init(HWND page, const ITEMOPEN* open, bool first)
     }
     ShowItemPageFailure(fail);
     return 2;
-}
-
-// The item's linked files only: the first of its records, or the last one
-// found below the key just past its reference.
-short ReadItemFiles(HWND page, void* request)
-{
-    auto& read = *static_cast<LISTREQ_READ*>(request);
-    GXCore::FAILINFO fail;
-    short answer = 1;
-    GXCore::Boundary(fail, [&] {
-        unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(page, item);
-        unsigned char key[M::IMAGE_SIZE] = {};
-        const char* reference = reinterpret_cast<char*>(item + A::Off::AR_Ref);
-        const size_t n = strnlen(reference, A::Len::AR_Ref - 1);
-        std::memcpy(key + M::Off::AR_Ref, reference, n);
-        const bool last = read.mode == 6;
-        if (last) {
-            if (n == A::Len::AR_Ref - 2)
-                key[M::Off::AR_Ref + n - 1] = static_cast<unsigned char>(key[M::Off::AR_Ref + n - 1] + 1);
-            else
-                key[M::Off::AR_Ref + n] = 1;
-        }
-        Check(VX_Acces(Base(), last ? MODE_LESSER : MODE_EQUAL_OR_GREATER, INDEX_MEDIA, key));
-        if (VX_GetFI(Base(), M::FILE_NUMBER) ||
-            std::strncmp(reinterpret_cast<char*>(key + M::Off::AR_Ref), reference, A::Len::AR_Ref) != 0)
-            return;
-        answer = 0;
-    });
-    if (!fail.GetErreur()) return answer;
-    ShowItemPageFailure(fail);
-    return fail.GetErreur();
-}
-
-short BuildFileRow(void* request)
-{
-    auto& row = *static_cast<LISTREQ_ROWDATA*>(request);
-    return GXCore::Boundary([&] {
-        unsigned char media[M::IMAGE_SIZE] = {};
-        Check(VX_SetRecordPos(Base(), INDEX_MEDIA, row.pos, media));
-        MEDIAROW shown{};
-        std::memcpy(shown.comment, media + M::Off::ME_Commentaire, sizeof shown.comment - 1);
-        const std::string full = FullPath(reinterpret_cast<char*>(media + M::Off::ME_Fichier));
-        if (!full.empty()) FileGetDisplayName(full.c_str(), shown.file);
-        std::memcpy(row.data, &shown, sizeof shown);
-    });
-}
-
-// One selected linked file of a deletion walk.
-LRESULT DeleteRow(HWND page, LISTEACHNOTE& note)
-{
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        unsigned char media[M::IMAGE_SIZE] = {};
-        Check(VX_SetRecordPos(Base(), INDEX_MEDIA, note.record, media));
-        const std::string full = FullPath(reinterpret_cast<char*>(media + M::Off::ME_Fichier));
-        if (UserPrefs.deleteConfirmation == 1) {
-            char name[MAX_PATH * 2] = {};
-            FileGetDisplayName(full.c_str(), name);
-            const int answer = MsgShow(nullptr, 2043, 2037, name);
-            if (answer == IDCANCEL) {
-                note.stop = 1;
-                return;
-            }
-            if (answer == IDNO) return;
-        }
-        Check(VX_SetRecordPos(Base(), INDEX_MEDIA, note.record, media));
-        Check(VX_Acces(Base(), MODE_DELETE, M::FILE_NUMBER, media));
-        ListRemoveRow(List(page), note.row, FALSE);
-        note.removed = 1;
-        DeleteCopy(full);
-        Check(VX_Notify(Base(), M::FILE_NUMBER, NOTICE_DELETED, 0, SCOPE_STATION, 0));
-    });
-    if (!fail.GetErreur()) return 0;
-    note.stop = 1;
-    return fail.GetErreur();
-}
-
-void DescribeFilesAgain(HWND page)
-{
-    HWND list = List(page);
-    LISTDESC d{};
-    if (ListGetDesc(list, &d) == 0 && d.base != -1) {
-        d.rowCount = -2;
-        ListSetDesc(list, &d, TRUE);
-    }
-    ListClearSelection(list, TRUE);
 }
 
 LRESULT SourceRequest(HWND page, void* request)
@@ -507,13 +319,13 @@ LRESULT SourceRequest(HWND page, void* request)
         return 1;
     }
     case LREQ_READEND:
-        if (view == VIEW_FILES) return ReadItemFiles(page, request);
+        if (view == VIEW_FILES) return ArticleMediaReadItemFiles(page, request);
         break;
     case LREQ_ROWDATA:
-        if (view == VIEW_FILES) return BuildFileRow(request);
+        if (view == VIEW_FILES) return ArticleMediaBuildRow(request);
         return 0;
     case LREQ_EACHROW:
-        return DeleteRow(page, *static_cast<LISTEACHNOTE*>(request));
+        return ArticleMediaDeleteRow(page, *static_cast<LISTEACHNOTE*>(request));
     default:
         break;
     }
@@ -539,10 +351,10 @@ void OnInsert(HWND page, const FILENOTIFY& n)
         return;
     GXCore::Boundary([&] {
         unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(page, item);
+        MediaReadItem(page, item);
         if (std::strncmp(static_cast<const char*>(n.record) + M::Off::AR_Ref,
                          reinterpret_cast<char*>(item + A::Off::AR_Ref), A::Len::AR_Ref) == 0)
-            ListAddRecord(List(page), static_cast<uint32_t>(n.position), TRUE);
+            ListAddRecord(MediaList(page), static_cast<uint32_t>(n.position), TRUE);
     });
 }
 
@@ -550,7 +362,7 @@ void OnDelete(HWND page, const FILENOTIFY& n)
 {
     if (n.base != Base() || n.file != M::FILE_NUMBER || n.flag || MediaView(page) != VIEW_FILES) return;
     ShowItemPageWork([&] {
-        DescribeFilesAgain(page);
+        ArticleMediaRecountFiles(page);
         ArticleMediaShowRow(page, false);
     });
 }
@@ -560,7 +372,7 @@ void OnItemChange(HWND page, const FILENOTIFY& n)
     if (n.base != Base() || n.file != FILE_ARTICLE || !n.record) return;
     ShowItemPageWork([&] {
         unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(page, item);
+        MediaReadItem(page, item);
         const auto* changed = static_cast<const unsigned char*>(n.record);
         if (std::strncmp(reinterpret_cast<const char*>(changed + A::Off::AR_Ref),
                          reinterpret_cast<char*>(item + A::Off::AR_Ref), A::Len::AR_Ref) == 0)
@@ -581,7 +393,7 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         if (SendMessageA(page, GXM_QUERYCLOSE, 0, 0) == 0) WinClose(page);
         return 1;
     case 99:
-        ListSelectAll(List(page), TRUE);
+        ListSelectAll(MediaList(page), TRUE);
         ShowItemPageWork([&] { ArticleMediaShowRow(page, true); });
         return 1;
     case 150:
@@ -613,13 +425,13 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         ItemWindowUpdateCommands(page, true);
         return 1;
     case 2201: {
-        const long row = ListGetCurrentRow(List(page));
-        if (row >= 0) ListSelectOnlyRow(List(page), row, 0);
+        const long row = ListGetCurrentRow(MediaList(page));
+        if (row >= 0) ListSelectOnlyRow(MediaList(page), row, 0);
         ShowItemPageWork([&] { ArticleMediaShowRow(page, true); });
         return 1;
     }
     case 2202:
-        ListClearSelection(List(page), TRUE);
+        ListClearSelection(MediaList(page), TRUE);
         ShowItemPageWork([&] { ArticleMediaShowRow(page, true); });
         return 1;
     case FILE_ADD:
@@ -632,13 +444,13 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         if (code == 0) ArticlePhotoRemove(page);
         return 1;
     case STAT_DROP: {
-        const long row = ListGetFirstSelected(List(page), nullptr);
+        const long row = ListGetFirstSelected(MediaList(page), nullptr);
         return row < 0 ? 0
                        : EnumStatComboProc(page, static_cast<WPARAM>(id), reinterpret_cast<void*>(lp),
                                            STAT_VALUE, static_cast<short>(row + 1));
     }
     case LIST_DROP: {
-        const long row = ListGetFirstSelected(List(page), nullptr);
+        const long row = ListGetFirstSelected(MediaList(page), nullptr);
         return row < 0 ? 0
                        : EnumLibreComboProc(page, static_cast<WPARAM>(id), reinterpret_cast<void*>(lp),
                                             LIST_VALUE, FILE_ARTICLE, static_cast<short>(row));
@@ -677,6 +489,9 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(page, false);
+        return 0;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wp) == MediaList(page)) EnableListContextMenu(page, MEDIA_LIST, lp, 2203);
         return 0;
     case GXM_COMMAND:
         return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);
@@ -724,121 +539,6 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 } // namespace
-
-void ArticleMediaAddFile(HWND page) noexcept
-{
-    ShowItemPageWork([&] {
-        // The comment typed for the new file is taken before the detail of
-        // no row empties its control.
-        char comment[4096] = {};
-        DlgGetText(page, FILE_COMMENT, comment);
-        ListClearSelection(List(page), TRUE);
-        ArticleMediaShowRow(page, true);
-        unsigned char item[A::IMAGE_SIZE] = {}, media[M::IMAGE_SIZE] = {};
-        ReadItem(page, item);
-        std::memcpy(media + M::Off::AR_Ref, item + A::Off::AR_Ref, M::Len::AR_Ref);
-        std::memcpy(media + M::Off::ME_Commentaire, comment, strnlen(comment, M::Len::ME_Commentaire - 1));
-        char chosen[MAX_PATH * 2] = {};
-        if (!Chooser(chosen) || !chosen[0]) return;
-        const std::string stored = CopyIntoMultimedia(chosen, nullptr);
-        std::memcpy(media + M::Off::ME_Fichier, stored.c_str(),
-                    strnlen(stored.c_str(), M::Len::ME_Fichier - 1));
-        GXCore::FAILINFO fail;
-        GXCore::Boundary(fail, [&] { Check(VX_Acces(Base(), MODE_INSERT, M::FILE_NUMBER, media)); });
-        if (fail.GetErreur()) {
-            // The copy made for a record that could not be written goes too.
-            DeleteCopy(FullPath(stored.c_str()));
-            throw fail;
-        }
-        uint32_t pos = 0;
-        Check(VX_GetRecordPos(Base(), M::FILE_NUMBER, &pos));
-        ListAddRecord(List(page), pos, TRUE);
-        Check(VX_Notify(Base(), M::FILE_NUMBER, NOTICE_INSERTED, 0, SCOPE_ALL, static_cast<int32_t>(pos)));
-        ListSelectOnlyRow(List(page), -1, pos);
-        ArticleMediaShowRow(page, false);
-    });
-}
-
-void ArticleMediaOpenFile(HWND page) noexcept
-{
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        unsigned char media[M::IMAGE_SIZE] = {};
-        uint32_t pos = 0;
-        if (!ReadSelectedMedia(page, media, &pos)) return;
-        const std::string full = FullPath(reinterpret_cast<char*>(media + M::Off::ME_Fichier));
-        FailCbErr(FileExecuteFile(full.c_str(), nullptr));
-    });
-    ShowItemPageFailureIn(fail, MEDIA_TABLE_FILES);
-}
-
-void ArticleMediaDeleteSelected(HWND page) noexcept
-{
-    bool locked = false;
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        FailCbErr(VX_LockFile(Base(), M::FILE_NUMBER, LOCK_EXCLUSIVE));
-        locked = true;
-        const short walked = ListForEachSelected(List(page), page, MEDIA_LIST, LREQ_EACHROW, nullptr);
-        if (Failed(walked)) Fail(walked, walked);
-        VX_UnLockFile(Base(), M::FILE_NUMBER, LOCK_EXCLUSIVE);
-        locked = false;
-        DescribeFilesAgain(page);
-    });
-    if (locked) VX_UnLockFile(Base(), M::FILE_NUMBER, LOCK_EXCLUSIVE);
-    ShowItemPageFailureIn(fail, MEDIA_TABLE_FILES);
-    ListInvalidate(List(page));
-    ShowItemPageWork([&] { ArticleMediaShowRow(page, false); });
-}
-
-void ArticlePhotoChoose(HWND page) noexcept
-{
-    bool locked = false;
-    std::string previous;
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(page, item);
-        char chosen[MAX_PATH * 2] = {};
-        if (!Chooser(chosen) || !chosen[0]) return;
-        previous = reinterpret_cast<char*>(item + A::Off::AR_Photo);
-        FailCbErr(VX_LockFile(Base(), FILE_ARTICLE, LOCK_EXCLUSIVE));
-        locked = true;
-        const std::string stored = CopyIntoMultimedia(chosen, item);
-        std::memset(item + A::Off::AR_Photo, 0, A::Len::AR_Photo);
-        std::memcpy(item + A::Off::AR_Photo, stored.c_str(), strnlen(stored.c_str(), A::Len::AR_Photo - 1));
-        uint16_t counter = 0;
-        Check(ModifyArticle(item, &counter));
-        VX_UnLockFile(Base(), FILE_ARTICLE, LOCK_EXCLUSIVE);
-        locked = false;
-        ArticlePhotoShow(page, previous.c_str());
-    });
-    if (locked) VX_UnLockFile(Base(), FILE_ARTICLE, LOCK_EXCLUSIVE);
-    ShowItemPageFailure(fail);
-}
-
-void ArticlePhotoRemove(HWND page) noexcept
-{
-    bool locked = false;
-    GXCore::FAILINFO fail;
-    GXCore::Boundary(fail, [&] {
-        unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(page, item);
-        if (!item[A::Off::AR_Photo]) return;
-        FailCbErr(VX_LockFile(Base(), FILE_ARTICLE, LOCK_EXCLUSIVE));
-        locked = true;
-        const std::string full = FullPath(reinterpret_cast<char*>(item + A::Off::AR_Photo));
-        std::memset(item + A::Off::AR_Photo, 0, A::Len::AR_Photo);
-        uint16_t counter = 0;
-        Check(ModifyArticle(item, &counter));
-        VX_UnLockFile(Base(), FILE_ARTICLE, LOCK_EXCLUSIVE);
-        locked = false;
-        DeleteCopy(full);
-        ArticlePhotoShow(page, nullptr);
-    });
-    if (locked) VX_UnLockFile(Base(), FILE_ARTICLE, LOCK_EXCLUSIVE);
-    ShowItemPageFailure(fail);
-}
 
 LRESULT CALLBACK ArticleMediaProc(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "gxtk/list/list.h"
+
 constexpr int16_t VIEW_STATS = 4690, VIEW_FREE = 4691, VIEW_PHOTO = 4692, VIEW_FILES = 4693;
 constexpr int16_t MEDIA_LIST = 4661, MEDIA_TITLE = 4662, FREE_VALUE = 4663, STAT_VALUE = 4546,
                   STAT_DROP = 4547, LIST_VALUE = 3900, FILE_COMMENT = 3901, LIST_DROP = 3903;
@@ -54,3 +56,15 @@ void ArticleMediaFreeRows(HWND page) noexcept;
 void ArticleMediaDrawValueCell(HWND page, void* request) noexcept;
 // Refreshes the detail controls (every view) and commands 151 and 153.
 void ArticleMediaShowRow(HWND page, bool focus);
+// List 4661, and the item of the page (engine failures raised).
+HWND MediaList(HWND page) noexcept;
+void MediaReadItem(HWND page, unsigned char* item);
+
+// The linked files: the detail of the selected one, the first or last
+// record of the item (answer 1 when it has none), a row of the list, one
+// selected file of a deletion walk, and the list counted again.
+void ArticleMediaShowFileRow(HWND page);
+short ArticleMediaReadItemFiles(HWND page, void* request);
+short ArticleMediaBuildRow(void* request);
+LRESULT ArticleMediaDeleteRow(HWND page, LISTEACHNOTE& note);
+void ArticleMediaRecountFiles(HWND page);

@@ -1,9 +1,8 @@
-// The failures and title of the complements, media and statistics pages.
-#include <string>
-
-#include "cial/f_article.h"
+// The failures and the bill-of-materials button of the complements, media
+// and statistics pages.
 #include "gxtk/base/message.h"
-#include "gxtk/base/restext.h"
+#include "gxtk/db/rights/rights.h"
+#include "gxtk/window/dlgctrl.h"
 #include "itempages_internal.h"
 #include "listwindow_internal.h"
 
@@ -18,12 +17,7 @@ void ShowItemPageFailure(const GXCore::FAILINFO& fail) noexcept
     ShowItemPageFailureIn(fail, ITEM_TABLE);
 }
 
-void ShowItemPageTitle(HWND page, const unsigned char* item) noexcept
+void ShowComponentsButton(HWND page, bool composed) noexcept
 {
-    using A = CIAL::CFARTICLE;
-    char title[kResTextSize] = {};
-    ResGetString(4501, title);
-    const std::string text = std::string(title) + reinterpret_cast<const char*>(item + A::Off::AR_Ref) + " " +
-                             reinterpret_cast<const char*>(item + A::Off::AR_Design);
-    SetWindowTextA(page, text.c_str());
+    EnableWindow(DlgGetItem(page, 4499), composed && ProtCanRead(33556));
 }

@@ -159,8 +159,11 @@ struct BUSYSCOPE {
 
 PACKEDDATE ItemStatEndDate(PACKEDDATE today) noexcept
 {
-    const PACKEDDATE next = DateAddMonths(today, 1);
-    return DateAddDays(DateMake(1, DateMonth(next), DateYear(next)), -1);
+    const int month = DateMonth(today), year = DateYear(today);
+    // The last month a packed date holds has no next month to go back from.
+    if (month == 12 && DateMake(31, 12, year) == kLastPackedDate) return kLastPackedDate;
+    const PACKEDDATE next = month == 12 ? DateMake(1, 1, year + 1) : DateMake(1, month + 1, year);
+    return DateAddDays(next, -1);
 }
 
 SQLQUERYSPEC ItemStatQuery(const char* reference, PACKEDDATE end)

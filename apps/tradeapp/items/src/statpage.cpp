@@ -26,12 +26,15 @@
 #include "storeengine.h"
 #include "tradebiz/amountctrls.h"
 #include "tradebiz/amounts.h"
+#include "tradebiz/screenqueries.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
-#include "tradeitems/itempagenav.h"
 #include "tradeitems/itemstats.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/pagesave.h"
+#include "tradeitems/pageswitch.h"
+#include "tradestate/session.h"
 
 using namespace ItemStore;
 using A = CIAL::CFARTICLE;
@@ -67,7 +70,7 @@ void SetRate(HWND page, int16_t id, double value)
 void SetAmount(HWND page, int16_t id, double value)
 {
     char text[kNumTextSize] = {};
-    DlgSetText(page, id, FormatAmount(value, text));
+    DlgSetText(page, id, FormatAmountShowZero(value, text));
 }
 
 double Ratio(double a, double b)
@@ -127,7 +130,7 @@ void ItemStatPageTotals(HWND page, short view)
     HDLARRAY rows = view == 1 ? data.salesStats : view == 2 ? data.purchaseStats : nullptr;
     const ITEMSTATTOTALS t = ItemStatTotals(rows, data.salesStats, view);
     char text[kNumTextSize] = {};
-    DlgSetText(page, QUANTITY, FormatQuantity(t.quantity, text));
+    DlgSetText(page, QUANTITY, NumFormat(QuantityPicture, &t.quantity, kValueReal, text));
     SetAmount(page, NET, t.net);
     SetRate(page, RATE, t.discountRate);
     SetAmount(page, MARGIN, view == 2 ? t.globalCost : t.cost);
@@ -242,8 +245,8 @@ short Load(HWND page, const ITEMOPEN* open, bool followLastPage)
             WinAttachTemplate(page, ItemLastPage, reinterpret_cast<LPARAM>(open));
             Fail(1, 0);
         }
-        EnableComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
-                                         !Get<short>(item, A::Off::AR_Gamme1));
+        ShowComponentsButton(page, ArticleIsComposed(Get<short>(item, A::Off::AR_Nomencl)) &&
+                                       !Get<short>(item, A::Off::AR_Gamme1));
         ArticleShowDates(page, Get<uint16_t>(item, A::Off::AR_DateCreation),
                          Get<uint16_t>(item, A::Off::AR_DateModif));
         TabShowPage(DlgGetItem(page, PAGE_TABS), STOCK_TAB, ProtCanRead(FN_STOCK));
@@ -251,7 +254,7 @@ short Load(HWND page, const ITEMOPEN* open, bool followLastPage)
         SetTextItem(page, 4);
         ItemStatPageShow(page, false);
         ItemWindowUpdateCommands(page, false);
-        ShowItemPageTitle(page, item);
+        SetItemWindowTitle(page);
     });
     if (!fail.GetErreur()) return 0;
     ShowItemPageFailure(fail);
@@ -281,7 +284,7 @@ LRESULT Init(HWND page, const ITEMOPEN* open, bool allocate)
         FailCbErr(ListSetDesc(list, &d, FALSE));
         ListFitHeightToRows(list, 0, 0);
     });
-    if (!fail.GetErreur()) return Load(page, open, false);
+    if (!fail.GetErreur()) return Load(page, allocate ? open : nullptr, false);
     if (registered) WinUnregisterAll(page);
     if (set) ItemPageRelease(page);
     ShowItemPageFailure(fail);
@@ -359,6 +362,9 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(page, false);
+        return 0;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wp) == DlgGetItem(page, LIST)) EnableListContextMenu(page, LIST, lp, 2203);
         return 0;
     case GXM_COMMAND:
         return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);

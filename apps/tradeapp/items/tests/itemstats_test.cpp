@@ -78,9 +78,9 @@ TEST_F(ItemStats, TheEndIsTheLastDayOfTheCurrentMonth)
     struct CASE {
         PACKEDDATE today, end;
     } cases[] = {
-        {DateMake(17, 9, 2026), DateMake(30, 9, 2026)},
-        {DateMake(1, 2, 2024), DateMake(29, 2, 2024)},
-        {DateMake(31, 12, 2025), DateMake(31, 12, 2025)},
+        {DateMake(17, 9, 2026), DateMake(30, 9, 2026)},   {DateMake(1, 2, 2024), DateMake(29, 2, 2024)},
+        {DateMake(31, 12, 2025), DateMake(31, 12, 2025)}, {DateMake(31, 1, 2026), DateMake(31, 1, 2026)},
+        {DateMake(15, 12, 2027), kLastPackedDate},
     };
     for (const CASE& c : cases) EXPECT_EQ(c.end, ItemStatEndDate(c.today)) << c.today;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cial/f_articlemedia.h"
 #include "gxtest/boxwatch.h"
@@ -16,6 +17,7 @@
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
+#include "gxtk/text/dates.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "itemuitest.h"
@@ -192,6 +194,68 @@ TEST_F(MediaPage, ALinkedFileIsCopiedIntoTheMultimediaFolderAndDeletedWithItsRec
     WinClose(page);
 }
 
+TEST_F(MediaPage, OnlyTheItemsOwnLinkedFilesAreListed)
+{
+    // Neighbours in reference order, the longest references included.
+    struct CASE {
+        const char* reference;
+        int files;
+    } cases[] = {{"ART", 0}, {"ARTB", 1}, {"ABCDEFGHIJKLMNOPQR", 2}, {"ABCDEFGHIJKLMNOPQS", 1}};
+    for (const CASE& c : cases) {
+        if (std::string(c.reference) != "ART") AddItem(c.reference, c.reference);
+        for (int n = 0; n < c.files; ++n) {
+            M media(&company.Cial());
+            media.SetAR_Ref(c.reference);
+            media.SetME_Commentaire(std::to_string(n).c_str());
+            media.SetME_Fichier((std::string(".\\Multimedia\\") + c.reference + std::to_string(n)).c_str());
+            media.Write();
+        }
+    }
+    for (const CASE& c : cases) {
+        position = PositionOf(c.reference);
+        HWND page = Open(4693);
+        ASSERT_TRUE(page) << c.reference;
+        EXPECT_EQ(c.files, ListGetRowCount(gxtest::Item(page, 4661))) << c.reference;
+        WinClose(page);
+        gxtest::Pump(10);
+    }
+}
+
+TEST_F(MediaPage, TheDeletionQuestionKeepsARowOrStopsTheWalk)
+{
+    UserPrefs.deleteConfirmation = 1;
+    CreateDirectoryA((work + "\\Multimedia").c_str(), nullptr);
+    std::vector<std::string> copies;
+    for (const char* name : {"un.txt", "deux.txt"}) {
+        copies.push_back(Source((std::string("Multimedia\\") + name).c_str(), name));
+        M media(&company.Cial());
+        media.SetAR_Ref("ART");
+        media.SetME_Fichier((std::string(".\\Multimedia\\") + name).c_str());
+        media.Write();
+    }
+    HWND page = Open(4693);
+    ASSERT_TRUE(page);
+    HWND list = gxtest::Item(page, 4661);
+    ASSERT_EQ(2, ListGetRowCount(list));
+    struct STEP {
+        int first, second; // the answers, 0: not asked
+        size_t left;
+    } steps[] = {{IDCANCEL, 0, 2}, {IDNO, IDYES, 1}};
+    for (const STEP& step : steps) {
+        ListSelectAll(list, TRUE);
+        boxes.Expect("supprimer", step.first);
+        if (step.second) boxes.Expect("supprimer", step.second);
+        gxtest::GxCommand(page, 153, 0);
+        gxtest::Pump(20);
+        EXPECT_EQ(step.left, Count(M::FILE_NUMBER));
+    }
+    // The file kept is the first one's; the second's copy went with its record.
+    EXPECT_EQ(1, ListGetRowCount(list));
+    EXPECT_TRUE(Exists(copies[0]));
+    EXPECT_FALSE(Exists(copies[1]));
+    WinClose(page);
+}
+
 TEST_F(MediaPage, ThePhotoIsChosenReplacedAndRemovedWithItsCopies)
 {
     HWND page = Open(4692);
@@ -221,6 +285,57 @@ TEST_F(MediaPage, ThePhotoIsChosenReplacedAndRemovedWithItsCopies)
     EXPECT_TRUE(Exists(Chosen));
     EXPECT_TRUE(IsWindowEnabled(gxtest::Item(page, 3910)));
     EXPECT_FALSE(IsWindowEnabled(gxtest::Item(page, 3911)));
+    WinClose(page);
+}
+
+TEST_F(MediaPage, FreeFieldValuesAreCheckedKeptAndWrittenOrRemovedWhenThePageIsLeft)
+{
+    auto field = [](const char* name, uint16_t type, uint16_t length, uint16_t rank) {
+        VodexCore::tagDEFAUXFIELD f{};
+        f.nLen = length;
+        f.nType = type;
+        f.nRank = rank;
+        lstrcpynA(f.szName, name, sizeof f.szName);
+        return f;
+    };
+    const VodexCore::tagDEFAUXFIELD fields[] = {field("Livraison", 3, 2, 1), field("Note", 9, 21, 2)};
+    ASSERT_EQ(0, VX_SetAuxDataStruct(CommercialDbHandle, A::FILE_NUMBER, 2, fields));
+    HWND page = Open(4691);
+    ASSERT_TRUE(page);
+    HWND list = gxtest::Item(page, 4661);
+    ASSERT_EQ(2, ListGetRowCount(list));
+    EXPECT_EQ("Livraison", gxtest::Text(page, 4662));
+    // A packed date of five digits is refused and the row keeps its value.
+    gxtest::SetText(page, 4663, "15032");
+    boxes.Expect("six chiffres", IDOK);
+    gxtest::GxCommand(page, 1, 0);
+    EXPECT_EQ(0, ListGetFirstSelected(list, nullptr));
+    gxtest::SetText(page, 4663, "150326");
+    gxtest::GxCommand(page, 1, 0);
+    EXPECT_EQ(1, ListGetFirstSelected(list, nullptr));
+    gxtest::SetText(page, 4663, "Fragile");
+    gxtest::GxCommand(page, 1, 0);
+    gxtest::Shot(page, "itemmedia_freefields");
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    unsigned short length = 0;
+    ASSERT_EQ(0, VX_GetAuxDataLen(CommercialDbHandle, A::FILE_NUMBER, &length));
+    std::string block(length, '\0');
+    ASSERT_EQ(0, VX_GetAuxData(CommercialDbHandle, A::FILE_NUMBER, position, &block[0]));
+    uint16_t date = 0;
+    char note[32] = {};
+    VX_GetAuxDataField(CommercialDbHandle, A::FILE_NUMBER, 0, block.data(), &date);
+    VX_GetAuxDataField(CommercialDbHandle, A::FILE_NUMBER, 1, block.data(), note);
+    EXPECT_EQ(DateMake(15, 3, 2026), date);
+    EXPECT_STREQ("Fragile", note);
+
+    // Every value cleared: the item's free-field data goes.
+    for (long row : {0L, 1L}) {
+        ListSelectOnlyRow(list, row, 0);
+        gxtest::GxCommand(page, 2201, 0);
+        gxtest::GxCommand(page, 153, 0);
+    }
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_NE(0, VX_GetAuxData(CommercialDbHandle, A::FILE_NUMBER, position, &block[0]));
     WinClose(page);
 }
 

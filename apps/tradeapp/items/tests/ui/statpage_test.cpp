@@ -7,6 +7,7 @@
 
 #include "gxtest/boxwatch.h"
 #include "gxtest/gui.h"
+#include "gxtest/modalsteps.h"
 #include "gxtest/shot.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/db/rights/rights.h"
@@ -19,11 +20,30 @@
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
 #include "tradeitems/itemstats.h"
+#include "tradeitems/statchart.h"
 #include "tradeitems/statpage.h"
+#include "tradestate/userprefs.h"
 
 using namespace itemuitest;
 
 namespace {
+
+// The chart dialog seen from a timer of the test thread: shot, its kind
+// changed to lines, then closed.
+bool ChartShown = false;
+
+void CALLBACK CloseChart(HWND, UINT, UINT_PTR, DWORD)
+{
+    GxProcGuard("CloseChart", [] {
+        HWND dlg = FindWindowA("GxDialog", "Statistiques de l'article ART Article");
+        if (!dlg || !IsWindowVisible(dlg) || ChartShown) return;
+        ChartShown = true;
+        EXPECT_FALSE(IsWindowEnabled(gxtest::Item(dlg, IDOK))); // the print waits for the report printing
+        gxtest::GxCommand(dlg, 3962, 0);
+        gxtest::Shot(dlg, "itemstats_chart");
+        gxtest::GxCommand(dlg, IDCANCEL, 0);
+    });
+}
 
 class StatPage : public ItemWindowTest {
 protected:
@@ -94,7 +114,9 @@ TEST_F(StatPage, ALocalBaseHasNoStatisticsQueryAndThePageSaysSo)
     ASSERT_TRUE(page);
     EXPECT_EQ(ITEM_STAT_PAGE, WinGetTemplateId(page));
     EXPECT_EQ(0, ListGetRowCount(gxtest::Item(page, 4631)));
-    EXPECT_EQ(Amount(0), gxtest::Text(page, 4637));
+    char zero[kNumTextSize] = {};
+    EXPECT_EQ(FormatAmountShowZero(0, zero), gxtest::Text(page, 4637));
+    EXPECT_FALSE(gxtest::Text(page, 4637).empty());
     gxtest::Shot(page, "itemstats_local");
     boxes.Expect("Fonction invalide", IDOK);
     View(page, 542);
@@ -141,4 +163,37 @@ TEST_F(StatPage, WithoutTheRightOnGlobalCostsTheirTextsAndTotalsAreHidden)
     WinClose(page);
     ProtRemoveRights(nullptr, CommercialDbHandle);
     ProtTerm();
+}
+
+TEST_F(StatPage, TheChartAsksItsSidesAndMeasuresAndKeepsTheKindChosen)
+{
+    HDLARRAY sales = HdlArrayNew(sizeof(ITEMSTATROW), 0), purchases = HdlArrayNew(sizeof(ITEMSTATROW), 0);
+    for (short m = 1; m <= 6; ++m)
+        AppendItemStatResult(
+            &sales, &purchases,
+            {2026, m, {double(m), 100.0 * m, 110.0 * m, 1, 50, 40}, {2, 60.0 * m, 60.0 * m, 2, 60, 50}});
+    CompleteSalesMargins(sales);
+    UserPrefs.listMode = 0;
+    ChartShown = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseChart);
+    gxtest::ModalSteps options("Graphique des statistiques");
+    options.Run({[](HWND dlg) {
+                    // No side: OK is disabled; the purchases side brings it back.
+                    SendMessageA(gxtest::Item(dlg, 3952), BM_SETCHECK, BST_UNCHECKED, 0);
+                    gxtest::GxCommand(dlg, 3952, 0);
+                    EXPECT_FALSE(IsWindowEnabled(gxtest::Item(dlg, IDOK)));
+                    SendMessageA(gxtest::Item(dlg, 3953), BM_SETCHECK, BST_CHECKED, 0);
+                    gxtest::GxCommand(dlg, 3953, 0);
+                    EXPECT_TRUE(IsWindowEnabled(gxtest::Item(dlg, IDOK)));
+                    gxtest::GxCommand(dlg, IDOK, 0);
+                    return true;
+                }},
+                [&] { ArticleStatChart(position, sales, purchases); });
+    gxtest::WaitFor([] { return ChartShown; }, 3000);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(ChartShown);
+    EXPECT_EQ(1, UserPrefs.listMode);
+    UserPrefs.listMode = 0;
+    HdlArrayFree(sales);
+    HdlArrayFree(purchases);
 }
