@@ -35,8 +35,8 @@
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
-#include "tradeitems/itempagenav.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/pageswitch.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/session.h"
 

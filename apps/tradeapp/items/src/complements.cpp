@@ -307,6 +307,8 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         return PaysComboProc(page, static_cast<WPARAM>(id), reinterpret_cast<void*>(lp), COUNTRY);
     case GLOSS_DROP:
         return GlossModelPopRequest(page, lp);
+    case GLOSS_ENTRY:
+        return lp ? GlossModelEntryDrop(page, reinterpret_cast<void*>(lp)) : 0;
     case GLOSS_LIST:
         return lp ? ArticleGlossListRequest(page, reinterpret_cast<void*>(lp)) : 0;
     case MODEL_LIST:

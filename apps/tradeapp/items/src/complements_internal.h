@@ -30,6 +30,9 @@ void DeleteSelectedGlossModelRows(HWND page) noexcept;
 // The requests of lists 4563 and 4671.
 LRESULT ArticleGlossListRequest(HWND page, void* request);
 LRESULT ArticleModelListRequest(HWND page, void* request);
+// Records dropped on entry 4561: a glossary (glossary tab) or a model
+// (model tab) gives the entry its title.
+LRESULT GlossModelEntryDrop(HWND page, void* request);
 // The requests of the drop-down 4562.
 LRESULT GlossModelPopRequest(HWND page, LPARAM request);
 // Whether the page may be edited: write right and the item held for modification.

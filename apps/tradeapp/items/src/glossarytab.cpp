@@ -26,6 +26,7 @@
 #include "gxtk/text/dates.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
+#include "gxtk/window/windesk.h"
 #include "itempages_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -255,7 +256,7 @@ void ArticleGlossEntryOk(HWND page)
     ListClearSelection(list, FALSE);
     ListInvalidate(list);
     DlgSetText(page, GLOSS_ENTRY, "");
-    CmdEnable(153, FALSE);
+    PageCmdEnable(page, 153, FALSE);
 }
 
 // The item's other model rows of the domain go: an item keeps one model
@@ -571,9 +572,9 @@ void GlossModelUpdateCommands(HWND page) noexcept
     ItemWinData(page, &data);
     const bool open = GlossModelCurrentPage(page) == 1 ? ProtCanRead(FN_MODELS_A) || ProtCanRead(FN_MODELS_B)
                                                        : ProtCanRead(FN_GLOSSARIES);
-    CmdEnable(153, selected && ProtCanDelete(FN_COMPLEMENTS) && data.lock);
-    CmdEnable(151, selected && open);
-    CmdEnable(152, selected && open);
+    PageCmdEnable(page, 153, selected && ProtCanDelete(FN_COMPLEMENTS) && data.lock);
+    PageCmdEnable(page, 151, selected && open);
+    PageCmdEnable(page, 152, selected && open);
 }
 
 void OpenSelectedGlossary(HWND page, int modify) noexcept
@@ -709,4 +710,32 @@ LRESULT GlossModelPopRequest(HWND page, LPARAM request)
     DlgSetModified(page, GLOSS_ENTRY, 1);
     DlgSelectAll(page, GLOSS_ENTRY);
     return 0;
+}
+
+LRESULT GlossModelEntryDrop(HWND page, void* request)
+{
+    const bool models = GlossModelCurrentPage(page) == 1;
+    const short file = models ? MO::FILE_NUMBER : GL::FILE_NUMBER;
+    switch (*static_cast<int16_t*>(request)) {
+    case LREQ_CANDROP: {
+        const auto& drop = *static_cast<LISTREQ_CANDROP*>(request);
+        return drop.base == Base() && drop.file == file;
+    }
+    case LREQ_DROPPED: {
+        HWND source = static_cast<LISTREQ_DROPPED*>(request)->source;
+        uint32_t position = 0;
+        if (ListGetFirstSelected(source, &position) < 0 || !position) return 0;
+        return ShowItemPageWork([&] {
+            unsigned char image[GL::IMAGE_SIZE] = {};
+            Check(VX_SetRecordPos(Base(), models ? INDEX_IMO_NO : INDEX_IGL_NO, position, image));
+            DlgSetText(page, GLOSS_ENTRY,
+                       reinterpret_cast<char*>(image + (models ? MODEL_TITLE : GLOSSARY_TITLE)));
+            DlgSelectAll(page, GLOSS_ENTRY);
+            DlgSetModified(page, GLOSS_ENTRY, 1);
+            WinActivate(page);
+        });
+    }
+    default:
+        return 0;
+    }
 }

@@ -30,9 +30,9 @@
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
-#include "tradeitems/itempagenav.h"
 #include "tradeitems/listwindow.h"
 #include "tradeitems/pagesave.h"
+#include "tradeitems/pageswitch.h"
 #include "tradestate/databases.h"
 
 using namespace ItemStore;

@@ -38,13 +38,14 @@
 #include "tradebiz/combolists.h"
 #include "tradebiz/records.h"
 #include "tradebiz/remises.h"
+#include "tradebiz/screenqueries.h"
 #include "tradebiz/typedshortcuts.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
-#include "tradeitems/itempagenav.h"
 #include "tradeitems/listwindow.h"
 #include "tradeitems/pagesave.h"
+#include "tradeitems/pageswitch.h"
 #include "tradeitems/removal.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/session.h"
@@ -688,6 +689,9 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_CLOSE:
         return WinQueryCloseActive() ? 0 : 1;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wp) == DlgGetItem(page, LIST)) EnableListContextMenu(page, LIST, lp, 2203);
+        return 0;
     case WM_HSCROLL:
         AlignArticleStockTotals(page);
         return 0;

@@ -17,6 +17,7 @@
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/list/list.h"
+#include "gxtk/list/listreq.h"
 #include "gxtk/messages.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
@@ -216,6 +217,31 @@ TEST_F(Complements, AGlossaryShortcutTypedInTheEntryGivesItsTitle)
         SetFocus(gxtest::Item(page, c.inEntry ? 4561 : 4541));
         SendMessageA(page, GXM_CTRLSHIFTTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
         EXPECT_EQ(c.shown, gxtest::Text(page, 4561)) << c.typed << c.inEntry;
+    }
+    WinClose(page);
+}
+
+TEST_F(Complements, TheEntryAndTheListsTakeOnlyTheRecordsOfTheirTab)
+{
+    HWND page = Open();
+    ASSERT_TRUE(page);
+    struct CASE {
+        short tab;
+        int control;
+        short file;
+        bool taken;
+    } cases[] = {
+        {541, 4561, CIAL::CFGLOSSAIRE::FILE_NUMBER, true}, {541, 4561, CIAL::CFMODELE::FILE_NUMBER, false},
+        {541, 4563, CIAL::CFGLOSSAIRE::FILE_NUMBER, true}, {541, 4563, A::FILE_NUMBER, false},
+        {542, 4561, CIAL::CFMODELE::FILE_NUMBER, true},    {542, 4561, CIAL::CFGLOSSAIRE::FILE_NUMBER, false},
+        {542, 4671, CIAL::CFMODELE::FILE_NUMBER, true},
+    };
+    for (const CASE& c : cases) {
+        TabSelectPage(gxtest::Item(page, 4670), c.tab);
+        gxtest::GxCommand(page, c.tab, 0);
+        LISTREQ_CANDROP query{LREQ_CANDROP, 0, CommercialDbHandle, c.file};
+        EXPECT_EQ(c.taken, SendMessageA(page, GXM_COMMAND, c.control, reinterpret_cast<LPARAM>(&query)) != 0)
+            << c.tab << " " << c.control << " " << c.file;
     }
     WinClose(page);
 }

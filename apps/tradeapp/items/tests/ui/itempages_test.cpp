@@ -8,11 +8,14 @@
 #include "cial/f_artcompta.h"
 #include "cial/f_artgamme.h"
 #include "cial/f_article_indexes.h"
+#include "cial/f_artprix.h"
 #include "cial/f_artstock.h"
 #include "cial/f_condition.h"
 #include "cial/f_depot.h"
+#include "cial/f_docligne.h"
 #include "cial/f_famcompta.h"
 #include "cial/f_gamstock.h"
+#include "cial/f_lotserie.h"
 #include "cial/p_catcompta.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_taxe.h"
@@ -30,6 +33,7 @@
 #include "tradeitems/itemlist.h"
 #include "tradeitems/logisticspage.h"
 #include "tradeitems/stockpage.h"
+#include "tradestate/session.h"
 #include "vodex/intf/objfile.h"
 
 using namespace itemuitest;
@@ -568,6 +572,83 @@ TEST_F(ItemPages, DebitSaleIsOfferedOnlyToItemsWithoutLotsPackagingOrRange)
         ASSERT_TRUE(page) << c.reference;
         EXPECT_EQ(c.offered, IsWindowEnabled(DlgGetItem(page, 4519)) != 0) << c.reference;
     }
+}
+
+TEST_F(ItemPages, LotViewValuesEachLotAtItsEntryLinesCostRoundedToPrices)
+{
+    PriceDecimals = 2;
+    const long north = AddDepot("Nord");
+    const uint32_t item = AddItemWith("LOTS", [](A& a) { a.SetAR_SuiviStock(5); });
+    AddStock("LOTS", north, 5);
+    struct LOT {
+        const char* number;
+        double remaining, cost;
+        short exhausted;
+    } lots[] = {{"L1", 3, 1.333, 0}, {"L2", 2, 2.5, 0}, {"L0", 0, 9, 1}};
+    for (const LOT& l : lots) {
+        CIAL::CFDOCLIGNE line(&company.Cial());
+        line.SetAR_Ref("LOTS");
+        line.SetDL_PrixRU(l.cost);
+        line.Write();
+        CIAL::CFLOTSERIE lot(&company.Cial());
+        lot.SetAR_Ref("LOTS");
+        lot.SetLS_NoSerie(l.number);
+        lot.SetLS_QteRestant(l.remaining);
+        lot.SetLS_LotEpuise(l.exhausted);
+        lot.SetLS_MvtStock(1);
+        lot.SetDE_No(north);
+        lot.SetDL_NoIn(line.GetDL_No());
+        lot.Write();
+    }
+    HWND page = OpenOn(STOCK, item);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(IsWindowVisible(DlgGetItem(page, 4608)));
+    Choose(page, 4608, 1);
+    HWND list = DlgGetItem(page, 4615);
+    EXPECT_EQ(2, ListGetRowCount(list)) << "the lots in stock";
+    const std::string value = gxtest::Text(page, 4613);
+    EXPECT_NE(std::string::npos, value.find("9")) << value << ": 3 x 1.333 gives 4.00, 2 x 2.5 gives 5.00";
+    EXPECT_EQ(std::string::npos, value.find("8,99")) << value;
+    gxtest::Shot(page, "item_stock_lots");
+    Choose(page, 4608, 2);
+    EXPECT_EQ(1, ListGetRowCount(list)) << "the exhausted lot";
+}
+
+TEST_F(ItemPages, ARangePairsPricesAreWrittenFromTheEntryLine)
+{
+    const long north = AddDepot("Nord");
+    const uint32_t item = AddItemWith("TAILLE", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Gamme1(1);
+    });
+    AddStock("TAILLE", north, 0);
+    CIAL::CFARTGAMME g(&company.Cial());
+    g.SetAR_Ref("TAILLE");
+    g.SetEG_Enumere("S");
+    g.Write();
+    uint32_t small = 0;
+    VX_GetRecordPos(CommercialDbHandle, 12, &small);
+    HWND page = OpenOn(STOCK, item);
+    ASSERT_TRUE(page);
+    HWND list = DlgGetItem(page, 4615);
+    PopSetCurRecord(DlgGetItem(page, 4607), -1, small);
+    SendMessageA(page, 1792, 0, 0);
+    gxtest::Pump(20);
+    ASSERT_EQ(1, ListGetRowCount(list));
+    ListSelectOnlyRow(list, 0, 0);
+    SendMessageA(page, GXM_COMMAND, 2201, 0);
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(page, 4628))) << "the pair's prices are determined";
+    EXPECT_EQ(0u, company.Cial().GetFile(26).GetNbElem());
+    Edit(page, 4628, "4,5");
+    SetFocus(DlgGetItem(page, 4628));
+    SendMessageA(page, GXM_COMMAND, 1, 0);
+    gxtest::Pump(20);
+    ASSERT_EQ(1u, company.Cial().GetFile(26).GetNbElem()) << "created at the first save of a price";
+    CIAL::CFARTPRIX prices(nullptr);
+    std::memcpy(prices.GetImage(), "TAILLE", 7);
+    VX_Acces(CommercialDbHandle, 12, 79, prices.GetImage());
+    EXPECT_EQ(0, RealCompare(4.5, prices.GetAR_PUNet()));
+    EXPECT_EQ(0, RealCompare(0, Item("TAILLE").GetAR_PUNet())) << "the item's own price stays";
 }
 
 } // namespace
