@@ -37,6 +37,8 @@ public:
     bool Ready() const { return m_ready; }
     // The path a client opens.
     const std::string& Path() const { return m_path; }
+    // The server's SPX door, 0 without one.
+    uint16_t SpxPort() const { return m_server.SpxPort(); }
     // Stops the server; what arrived.
     VxWire::WIRELOG Stop() { return m_server.Stop(); }
 
