@@ -218,14 +218,10 @@ CADORECORDSET CADOCONNECTION::OpenSchema(int32_t kind)
     return Raise([&] {
         if (kind == 4) return OpenColumnsSchema(nullptr, nullptr, nullptr, nullptr);
         CONNOBJ& c = Need(m_obj);
-        if (kind != 20) ThrowHr(E_NOTIMPL);
+        const char* text = SchemaRowsetText(kind);
+        if (!text) ThrowHr(ADO_E_FEATURENOTAVAILABLE);
         auto rs = std::make_shared<RECORDSETOBJ>();
-        RunStatement(c,
-                     "SELECT table_catalog AS \"TABLE_CATALOG\", table_schema AS \"TABLE_SCHEMA\", "
-                     "table_name AS \"TABLE_NAME\", CASE table_type WHEN 'BASE TABLE' THEN 'TABLE' "
-                     "ELSE table_type END AS \"TABLE_TYPE\" FROM information_schema.tables "
-                     "WHERE table_schema NOT IN ('pg_catalog', 'information_schema') ORDER BY 3",
-                     nullptr, rs.get(), 0);
+        RunStatement(c, text, nullptr, rs.get(), 0);
         CADORECORDSET out;
         out.Attach(rs);
         return out;

@@ -160,6 +160,10 @@ void EndTransaction(CONNOBJ& conn, bool commit);
 // placeholder per input parameter.
 std::string ProcedureText(const std::string& name, const std::vector<std::shared_ptr<PARAMOBJ>>& params);
 
+// The statement of a schema rowset (the columns rowset aside), null for a
+// kind the layer does not offer.
+const char* SchemaRowsetText(int32_t kind);
+
 // Value reads shared by fields and parameters.
 void ReadText(const VARIANT& v, char* buf, size_t size);
 short ReadShort(const VARIANT& v);

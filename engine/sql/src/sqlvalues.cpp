@@ -24,6 +24,12 @@ bool IsTextType(short type)
     }
 }
 
+bool IsBinaryColumn(CADOFIELD& field)
+{
+    const short t = field.GetType();
+    return t == ADO_BINARY || t == ADO_VARBINARY || t == ADO_LONGVARBINARY;
+}
+
 } // namespace
 
 void GetAdoDataType(bool companion, short type, short length, short* adoType, int32_t* size)
@@ -139,7 +145,13 @@ void ReadColumnValue(short type, short length, CADOFIELD& field, void* target)
         return;
     }
     case 4: {
-        // A fixed character column: its bytes, zero-filled after the value.
+        // Characters: the bytes of a binary column (they may hold zero
+        // bytes), else the column's text; zero-filled after the value.
+        std::memset(out, 0, n);
+        if (IsBinaryColumn(field)) {
+            field.GetBytes(out, n);
+            return;
+        }
         std::vector<char> text(n + 1);
         field.GetText(text.data(), text.size());
         std::memcpy(out, text.data(), n);
@@ -151,6 +163,9 @@ void ReadColumnValue(short type, short length, CADOFIELD& field, void* target)
             field.GetShort(&v);
             out[0] = static_cast<unsigned char>(v);
         } else {
+            // A NULL or a shorter value leaves no byte of the image's
+            // previous record behind.
+            std::memset(out, 0, n);
             field.GetBytes(out, n);
         }
         return;
@@ -171,6 +186,7 @@ void ReadColumnValue(short type, short length, CADOFIELD& field, void* target)
     }
     case 10: {
         if (length <= 255) {
+            std::memset(out, 0, n);
             field.GetText(reinterpret_cast<char*>(out), n);
             return;
         }
@@ -199,10 +215,13 @@ void ReadColumnValue(short type, short length, CADOFIELD& field, void* target)
         return;
     }
     case 16:
+        std::memset(out, 0, n);
         field.GetNumberOrText(out, length);
         return;
     default:
-        if (IsTextType(type)) field.GetText(reinterpret_cast<char*>(out), n);
+        if (!IsTextType(type)) return;
+        std::memset(out, 0, n);
+        field.GetText(reinterpret_cast<char*>(out), n);
         return;
     }
 }

@@ -172,6 +172,7 @@ TEST_F(Values, TripleNumberOrTextAndGuidTexts)
 
     // A number keeps its point under the user's French locale.
     std::setlocale(LC_NUMERIC, "");
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the tests run under the French locale";
     unsigned char mixed[12] = {};
     SqlTextToMixed("2.5", sizeof mixed, mixed);
     Insert("t", [&](CADOCOMMAND& cmd, CADOPARAMETER& p) {

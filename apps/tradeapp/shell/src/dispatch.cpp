@@ -22,6 +22,7 @@
 #include "gxtk/window/windesk.h"
 #include "tradeitems/cardopen.h"
 #include "tradeitems/listwindow.h"
+#include "tradeshell/companion.h"
 #include "tradeshell/handlers.h"
 #include "tradeshell/module.h"
 #include "tradeshell/registry.h"
@@ -244,6 +245,11 @@ void NewItem(HWND, WORD, LPARAM)
     ArticleOpenCard({0, 1});
 }
 
+void Companion(HWND, WORD id, LPARAM)
+{
+    CmdLaunchCompanion(id);
+}
+
 bool HasItemCard()
 {
     return ItemCardAvailable();
@@ -328,6 +334,9 @@ const COMMANDROW Rows[] = {
     {33799, 33799, OutlookBar, nullptr},
     {33800, 33800, SwitchSettingsStore, nullptr},
     {33801, 33801, SwitchSecondSettings, nullptr},
+    {34069, 34069, Companion, nullptr},
+    {34074, 34075, Companion, nullptr},
+    {34077, 34077, Companion, nullptr},
     {36625, 36625, ReportListEditor, nullptr},
 };
 
@@ -336,6 +345,13 @@ const COMMANDROW* Find(WORD id)
     for (const auto& r : Rows)
         if (id >= r.first && id <= r.last) return &r;
     return nullptr;
+}
+
+// A companion's command acts only while its program is installed: the menus
+// lose it otherwise, and a stray id must not close the company.
+bool Available(const COMMANDROW& r, WORD id)
+{
+    return (!r.available || r.available()) && (r.action != Companion || CompanionCommandInstalled(id));
 }
 
 void Fallback(WORD id)
@@ -354,7 +370,7 @@ void Fallback(WORD id)
 bool CommandIsBuilt(WORD id) noexcept
 {
     const COMMANDROW* r = Find(id);
-    return r && (!r->available || r->available());
+    return r && Available(*r, id);
 }
 
 LRESULT AppDoMenuCommand(HWND window, WPARAM wp, LPARAM lp)
@@ -362,7 +378,7 @@ LRESULT AppDoMenuCommand(HWND window, WPARAM wp, LPARAM lp)
     WORD id = LOWORD(wp);
     if (CmdIsKnown(id) && !CmdIsEnabled(id)) return 1;
     const COMMANDROW* r = Find(id);
-    if (r && (!r->available || r->available())) {
+    if (r && Available(*r, id)) {
         // The handlers show their own failures; what escapes them is logged.
         GxProcGuard("AppDoMenuCommand", [&] { r->action(window, id, lp); });
         return 1;

@@ -13,6 +13,7 @@
 #include "gxtk/db/sysinfo/toolkitwindows.h"
 #include "gxtk/toolkit.h"
 #include "tradebiz/amounts.h"
+#include "tradeshell/companion.h"
 #include "tradeshell/company.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/registry.h"
@@ -109,7 +110,8 @@ void Set(WORD id, bool enable)
 }
 
 // Commands of the companion programs, and those of a Dutch (Belgian) interface.
-constexpr WORD kCompanionCommands[] = {34069, 34074, 34075, 34077};
+constexpr WORD kCompanionCommands[] = {IDM_COMPANION_ACCOUNTING, IDM_COMPANION_ASSETS, IDM_COMPANION_PAYMENTS,
+                                       IDM_COMPANION_OTHER};
 constexpr WORD kHelpContents = 32769, kManual = 32777;
 constexpr LANGID kDutchBelgium = 2067;
 
@@ -155,8 +157,8 @@ void PruneMenus()
 {
     if (HWND main = ModGetMainWindow())
         if (HMENU menu = GetMenu(main)) DisableUnbuilt(menu);
-    // No companion program is installed beside this one.
-    for (WORD id : kCompanionCommands) RemoveEverywhere(id);
+    for (WORD id : kCompanionCommands)
+        if (!CompanionCommandInstalled(id)) RemoveEverywhere(id);
     LANGID language = 0;
     GetUiLanguageName(&language, nullptr);
     if (language == kDutchBelgium) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cial/f_agenda.h"
+#include "cial/f_artclient.h"
+#include "cial/f_artcompo.h"
 #include "cial/f_artcompta.h"
 #include "cial/f_artfourniss.h"
 #include "cial/f_artfourniss_indexes.h"
@@ -22,15 +24,21 @@
 #include "cial/f_famille.h"
 #include "cial/f_glossaire.h"
 #include "cial/f_modele.h"
+#include "cial/f_nomenclat.h"
 #include "cial/f_represent.h"
 #include "cial/f_represent_indexes.h"
+#include "cial/f_ressourceprod.h"
+#include "cial/f_tarif.h"
 #include "cpta/f_banque.h"
 #include "cpta/f_comptea.h"
 #include "cpta/f_compteg.h"
 #include "cpta/f_comptet.h"
+#include "cpta/f_enumanal.h"
 #include "cpta/f_journaux.h"
+#include "cpta/f_modeleg.h"
 #include "cpta/f_modeler.h"
 #include "cpta/f_pays.h"
+#include "cpta/f_taxe.h"
 #include "gxcore/boundary.h"
 #include "gxtk/base/message.h"
 #include "gxtk/base/restext.h"
@@ -38,7 +46,10 @@
 #include "gxtk/draw/draw.h"
 #include "gxtk/list/listreq.h"
 #include "gxtk/text/dates.h"
+#include "gxtk/text/numformat.h"
+#include "gxtk/text/realnum.h"
 #include "hookrec.h"
+#include "listcellkit.h"
 #include "tradebiz/amounts.h"
 #include "tradebiz/records.h"
 #include "tradeshell/shellhooks.h"
@@ -46,6 +57,7 @@
 #include "tradestate/cptacache.h"
 
 using namespace hookrec;
+using namespace listcell;
 
 namespace {
 
@@ -56,22 +68,6 @@ constexpr unsigned short kPriceMarks = 4568, kNatures = 28906, kNone = 28907;
 // Parameter records of the commercial base, and their entry sizes.
 constexpr short kAgendas = 14, kUnite = 3, kGamme = 5, kConditionnement = 6, kCatCompta = 16, kProduit = 17;
 constexpr short kAnalyse = 2;
-
-void Put(LISTCELL& c, const char* text) noexcept
-{
-    CopyText(c.text, sizeof c.text, text);
-}
-
-// Entry n (from 1) of a cached parameter record; empty for 0 or beyond.
-void PutEntry(LISTCELL& c, const unsigned char* record, size_t at, size_t stride, int count, int n) noexcept
-{
-    if (record && n >= 1 && n <= count) Put(c, Text(record, at + static_cast<size_t>(n - 1) * stride));
-}
-
-void PutDate(LISTCELL& c, PACKEDDATE d) noexcept
-{
-    if (d) DateToText(d, c.text);
-}
 
 // The accounting category of a row: sale, purchase or stock by its type.
 void PutCategory(LISTCELL& c, int16_t type, int16_t field) noexcept
@@ -225,7 +221,7 @@ bool Item(int16_t listId, int16_t col, const void* r, LISTCELL& c)
     case 11: {
         c.right = true;
         const double price = Get<double>(r, A::Off::AR_PrixVen);
-        if (price == 0) break;
+        if (RealCompare(price, 0) == 0) break;
         char mark[kResTextSize] = {};
         ResGetIndString(nullptr, kPriceMarks, Get<int16_t>(r, A::Off::AR_PrixTTC) ? 4 : 3, mark);
         std::snprintf(c.text, sizeof c.text, "%s %s", FormatAmountDevise(price, buffer), mark);
@@ -337,6 +333,15 @@ void PutNumbered(LISTCELL& c, const char* number, bool depot)
         Put(c, Text(rep.data(), R::Off::RE_Nom));
 }
 
+// The picture of an event's date pattern: a day, up to a day, from a day,
+// or a period; none without dates.
+uint16_t AgendaDatePattern(PACKEDDATE start, PACKEDDATE end)
+{
+    if (start && end) return start == end ? 14501 : 14504;
+    if (start) return 14503;
+    return end ? 14502 : 0;
+}
+
 bool Agenda(int16_t col, const void* r, LISTCELL& c)
 {
     using G = CIAL::CFAGENDA;
@@ -354,6 +359,7 @@ bool Agenda(int16_t col, const void* r, LISTCELL& c)
     }
     case 3: {
         const auto start = Get<PACKEDDATE>(r, G::Off::AG_Debut), end = Get<PACKEDDATE>(r, G::Off::AG_Fin);
+        c.bitmap = AgendaDatePattern(start, end);
         char first[32] = {}, second[32] = {};
         if (start) DateToText(start, first);
         if (end && end != start) DateToText(end, second);
@@ -405,8 +411,36 @@ bool Commercial(int16_t file, int16_t listId, int16_t col, const void* r, LISTCE
         if (col == 1) Put(c, Text(r, CIAL::CFMODELE::Off::MO_Intitule));
         return true;
     default:
-        return false;
+        break;
     }
+    static constexpr struct {
+        int16_t file;
+        void (*cells)(int16_t col, const void* r, LISTCELL& c);
+    } kFiles[] = {
+        {CIAL::CFARTFOURNISS::FILE_NUMBER, ItemSupplier},  {CIAL::CFARTCLIENT::FILE_NUMBER, ItemCustomer},
+        {CIAL::CFNOMENCLAT::FILE_NUMBER, BillOfMaterials}, {CIAL::CFARTCOMPO::FILE_NUMBER, Routing},
+        {CIAL::CFRESSOURCEPROD::FILE_NUMBER, Resource},    {CIAL::CFTARIF::FILE_NUMBER, Tariff},
+    };
+    for (const auto& f : kFiles)
+        if (f.file == file) {
+            f.cells(col, r, c);
+            return true;
+        }
+    return false;
+}
+
+bool Country(int16_t col, const void* r, LISTCELL& c)
+{
+    using P = CPTA::CFPAYS;
+    if (col == 1) Put(c, Text(r, P::Off::PA_Intitule));
+    if (col == 2) Put(c, Text(r, P::Off::PA_Code));
+    if (col == 3) Put(c, Text(r, P::Off::PA_CodeEdi));
+    if (col == 4) {
+        c.right = true;
+        const double insurance = Get<double>(r, P::Off::PA_Assurance);
+        NumFormat("", &insurance, kValueReal, c.text);
+    }
+    return true;
 }
 
 bool GeneralAccount(int16_t col, const void* r, LISTCELL& c)
@@ -561,13 +595,17 @@ bool Accounting(int16_t file, int16_t col, const void* r, LISTCELL& c)
     case CPTA::CFMODELER::FILE_NUMBER:
         if (col == 1) Put(c, Text(r, CPTA::CFMODELER::Off::MR_Intitule));
         return true;
-    case CPTA::CFPAYS::FILE_NUMBER: {
-        using P = CPTA::CFPAYS;
-        if (col == 1) Put(c, Text(r, P::Off::PA_Intitule));
-        if (col == 2) Put(c, Text(r, P::Off::PA_Code));
-        if (col == 3) Put(c, Text(r, P::Off::PA_CodeEdi));
+    case CPTA::CFPAYS::FILE_NUMBER:
+        return Country(col, r, c);
+    case CPTA::CFTAXE::FILE_NUMBER:
+        Tax(col, r, c);
         return true;
-    }
+    case CPTA::CFMODELEG::FILE_NUMBER:
+        GridModel(col, r, c);
+        return true;
+    case CPTA::CFENUMANAL::FILE_NUMBER:
+        AnalyticValue(col, r, c);
+        return true;
     default:
         return false;
     }

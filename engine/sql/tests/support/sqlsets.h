@@ -19,10 +19,13 @@ inline HINSTANCE Self()
     return GetModuleHandleA(nullptr);
 }
 
-class Started : public testing::Test {
+// A fixture whose tests run with the engine interface started.
+template <class FIXTURE> class StartedFor : public FIXTURE {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(VX_Init(nullptr, 100, "Tests SQL", VX_INTF_VERSION), 0); }
     static void TearDownTestSuite() { VX_End(); }
 };
+
+using Started = StartedFor<testing::Test>;
 
 } // namespace SqlSets

@@ -10,7 +10,7 @@
 #include "cial/f_agenda_indexes.h"
 #include "cial/f_agendadet.h"
 #include "cial/f_agendadet_indexes.h"
-#include "companytest.h"
+#include "companyhost.h"
 #include "cpta/f_comptet.h"
 #include "gxtest/boxwatch.h"
 #include "gxtest/shot.h"
@@ -26,24 +26,12 @@
 
 namespace {
 
-class Company : public tradestatetest::COMPANYTEST {
-public:
-    Company() : COMPANYTEST("tradeshell_ui_work", "agenda") {}
-    void Open() { SetUp(); }
-    void Close() { TearDown(); }
-    using COMPANYTEST::Cial;
-    using COMPANYTEST::Cpta;
-
-private:
-    void TestBody() override {}
-};
-
 constexpr int16_t kEventWindow = 14050;
 constexpr int16_t kVisitField = 3;
 
 class AgendaSave : public ToolkitTest {
 protected:
-    Company company;
+    COMPANYHOST company{"agenda"};
     HWND screen = nullptr;
 
     void SetUp() override

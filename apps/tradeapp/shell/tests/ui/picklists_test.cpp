@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cial/f_article.h"
-#include "companytest.h"
+#include "companyhost.h"
 #include "gxtest/toolkit_fixture.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/db/rights/rights.h"
@@ -20,20 +20,9 @@
 
 namespace {
 
-class Company : public tradestatetest::COMPANYTEST {
-public:
-    Company() : COMPANYTEST("tradeshell_ui_work", "picklists") {}
-    void Open() { SetUp(); }
-    void Close() { TearDown(); }
-    using COMPANYTEST::Cial;
-
-private:
-    void TestBody() override {}
-};
-
 class PickLists : public ToolkitTest {
 protected:
-    Company company;
+    COMPANYHOST company{"picklists"};
     HWND screen = nullptr;
     HWND pop = nullptr;
 

@@ -47,7 +47,8 @@ constexpr HRESULT ADO_E_TIMEOUT = static_cast<HRESULT>(0x80040E31);
 constexpr HRESULT ADO_E_NOCURRENTRECORD = static_cast<HRESULT>(0x800A0BCD); // low word 3021
 constexpr HRESULT ADO_E_ITEMNOTFOUND = static_cast<HRESULT>(0x800A0CC1);
 constexpr HRESULT ADO_E_NOTRANSACTION = static_cast<HRESULT>(0x800A0CAE);
-constexpr HRESULT ADO_E_CLOSED = static_cast<HRESULT>(0x800A0E78); // the object is closed
+constexpr HRESULT ADO_E_CLOSED = static_cast<HRESULT>(0x800A0E78);              // the object is closed
+constexpr HRESULT ADO_E_FEATURENOTAVAILABLE = static_cast<HRESULT>(0x800A0CB3); // not offered by the provider
 
 // Native error numbers of the server errors the back-end tests.
 constexpr int32_t ADO_NATIVE_DEADLOCK = 1205;
@@ -143,9 +144,11 @@ public:
     // provider failure, or the engine code of another failure.
     short Execute(const char* text, short kind, CADORECORDSET* rows = nullptr);
 
-    // Schema rowsets: 4 the columns (catalog, schema, table, column names,
-    // each optional; compared without regard to case), 20 the tables.
-    // Throws.
+    // Schema rowsets: 1 the catalogs (databases), 4 the columns (catalog,
+    // schema, table, column names, each optional; compared without regard
+    // to case), 12 the indexes, 16 the procedures, 17 the schemas, 20 the
+    // tables, 23 the views, 27 the foreign keys, 28 the primary keys. Throws
+    // (ADO_E_FEATURENOTAVAILABLE for another kind).
     CADORECORDSET OpenSchema(int32_t kind);
     CADORECORDSET OpenColumnsSchema(const char* catalog, const char* schema, const char* table,
                                     const char* column);
