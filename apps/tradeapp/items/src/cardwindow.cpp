@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "cial/f_artclient.h"
 #include "cial/f_article.h"
 #include "cial/f_famille.h"
 #include "cial/p_gamme.h"
@@ -654,16 +655,46 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
     }
 }
 
-void OnFileChange(HWND card, const FILENOTIFY& n)
+// Another station's change of a record of the files the card shows: the
+// row of this item's record added, moved or read again; a deletion reads
+// the list again.
+void OnFileChange(HWND card, UINT msg, const FILENOTIFY& n)
 {
-    if (n.base != Base() || n.file == FILE_ARTICLE) return;
-    const int16_t columns = ListGetColumnsId(VisibleList(card));
-    if (columns == CARD_LIST && IsWindowVisible(DlgGetItem(card, CARD_LIST))) {
-        if (n.file == 15) FillCategoryPriceList(card);
+    if (n.base != Base()) return;
+    const std::string reference = Text(card, REFERENCE);
+    const auto* record = static_cast<const char*>(n.record);
+    const bool ofItem = record && !reference.empty() && std::strncmp(record, reference.c_str(), 20) == 0;
+    if (n.file == FILE_ARTICLE) {
+        const auto* item = static_cast<const unsigned char*>(n.record);
+        if (msg == WM_GX_RECUPDATED && ofItem)
+            ArticleShowDates(card, Get<uint16_t>(item, A::Off::AR_DateCreation),
+                             Get<uint16_t>(item, A::Off::AR_DateModif));
         return;
     }
-    if (columns == TARIFF_FRAME) return;
-    ListInvalidate(VisibleList(card));
+    HWND list = VisibleList(card);
+    const int16_t columns = ListGetColumnsId(list);
+    const bool categories = columns == CARD_LIST && IsWindowVisible(DlgGetItem(card, CARD_LIST));
+    const bool shown = (n.file == 15 && columns == 4484) || (n.file == 14 && columns == 4483) ||
+                       ((n.file == 12 || n.file == 13) && columns == RANGE_LIST) ||
+                       (n.file == 21 && columns == 4486);
+    if (msg == WM_GX_RECDELETED) {
+        if (n.file == 15 && categories) FillCategoryPriceList(card);
+        if (shown) ItemCardRereadList(card);
+        return;
+    }
+    if (!ofItem) return;
+    if (n.file == 15 && categories) {
+        FillCategoryPriceList(card);
+        return;
+    }
+    // Category records carry no account: never a customer row.
+    if (!shown || (n.file == 15 && !record[CIAL::CFARTCLIENT::Off::CT_Num])) return;
+    if (n.file == 13 || (msg == WM_GX_RECINSERTED && n.file != 14 && n.file != 15))
+        ItemCardRereadList(card);
+    else if (msg == WM_GX_RECINSERTED)
+        ListAddRecord(list, static_cast<uint32_t>(n.position), TRUE);
+    else
+        ListUpdateRecord(list, static_cast<uint32_t>(n.position), TRUE, TRUE);
 }
 
 // A new card takes the text typed in another window's field as its
@@ -717,9 +748,14 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_GX_RECINSERTED:
     case WM_GX_RECUPDATED:
-    case WM_GX_RECDELETED:
-        if (lp && WinGetActive() != card) OnFileChange(card, *reinterpret_cast<const FILENOTIFY*>(lp));
+        if (lp) Shown([&] { OnFileChange(card, msg, *reinterpret_cast<const FILENOTIFY*>(lp)); });
+        if (lp && reinterpret_cast<const FILENOTIFY*>(lp)->record) ItemWindowUpdateCommands(card, true);
         return 0;
+    case WM_GX_RECDELETED: {
+        const auto* n = reinterpret_cast<const FILENOTIFY*>(lp);
+        if (n && WinGetActive() != card) Shown([&] { OnFileChange(card, msg, *n); });
+        return 0;
+    }
     case WM_GX_PARAMCHANGED:
         if (lp) Shown([&] { RefreshParamPops(card, reinterpret_cast<const FILENOTIFY*>(lp)->file); });
         return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cardtest.h"
@@ -20,6 +21,7 @@
 #include "cial/p_gamme.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/pop.h"
+#include "gxtk/files/filereg.h"
 #include "gxtk/list/list.h"
 #include "gxtk/text/dates.h"
 #include "tradeitems/itempage.h"
@@ -384,6 +386,57 @@ TEST_F(CardPages, NewOnThePriceRowsIsAPriceAndElsewhereANewItem)
     SendMessageA(card, GXM_COMMAND, 150, 0);
     gxtest::Pump(20);
     EXPECT_EQ(0u, shown());
+}
+
+TEST_F(CardPages, AnotherStationsCustomerPriceJoinsTheRowsOfItsItemOnly)
+{
+    const uint32_t alpha = AddPricedItem("ALPHA", 10, 1.5, 15);
+    AddPricedItem("BETA", 10, 1.5, 15);
+    auto addCustomer = [&](const char* reference, const char* account) {
+        CIAL::CFARTCLIENT row(&company.Cial());
+        row.SetAR_Ref(reference);
+        row.SetCT_Num(account);
+        row.SetAC_PrixVen(20);
+        row.Write();
+        unsigned char image[CIAL::CFARTCLIENT::IMAGE_SIZE] = {};
+        std::memcpy(image, row.GetImage(), sizeof image);
+        std::strcpy(reinterpret_cast<char*>(image), reference);
+        std::strcpy(reinterpret_cast<char*>(image) + CIAL::CFARTCLIENT::Off::CT_Num, account);
+        VX_Acces(CommercialDbHandle, 12, 46, image);
+        uint32_t pos = 0;
+        VX_GetRecordPos(CommercialDbHandle, CIAL::CFARTCLIENT::FILE_NUMBER, &pos);
+        return std::make_pair(pos, std::vector<unsigned char>(image, image + sizeof image));
+    };
+    addCustomer("ALPHA", "C1");
+    addCustomer("ALPHA", "C3");
+    HWND card = OpenCard(alpha);
+    ASSERT_TRUE(card);
+    ShowPage(card, 542);
+    HWND list = gxtest::Item(card, 4482);
+    ASSERT_EQ(2, ListGetRowCount(list));
+    struct CASE {
+        const char* reference;
+        const char* account;
+        long rows; // afterwards
+    } cases[] = {
+        {"BETA", "C2", 2},  // another item's price changes nothing
+        {"ALPHA", "C2", 3}, // this item's: a row in its sorted place
+    };
+    uint32_t added = 0;
+    for (const CASE& c : cases) {
+        auto [pos, image] = addCustomer(c.reference, c.account);
+        added = pos;
+        FILENOTIFY n{CommercialDbHandle,
+                     CIAL::CFARTCLIENT::FILE_NUMBER,
+                     0,
+                     static_cast<int32_t>(pos),
+                     image.data(),
+                     0};
+        SendMessageA(card, WM_GX_RECINSERTED, 0, reinterpret_cast<LPARAM>(&n));
+        gxtest::Pump(20);
+        EXPECT_EQ(c.rows, ListGetRowCount(list)) << c.reference << " " << c.account;
+    }
+    EXPECT_EQ(1, ListFindRecordRow(list, added));
 }
 
 } // namespace
