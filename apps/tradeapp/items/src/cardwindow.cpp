@@ -33,6 +33,7 @@
 #include "storeengine.h"
 #include "tradebiz/locks.h"
 #include "tradebiz/records.h"
+#include "tradebiz/screenqueries.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
@@ -722,6 +723,10 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(card, true);
+        return 0;
+    case WM_CONTEXTMENU:
+        for (int16_t id : {CARD_LIST, RANGE_LIST, TARIFF_FRAME})
+            if (reinterpret_cast<HWND>(wp) == DlgGetItem(card, id)) EnableListContextMenu(card, id, lp, 2203);
         return 0;
     case GXM_COMMAND:
         return OnCommand(card, static_cast<int16_t>(LOWORD(wp)), lp);
