@@ -118,6 +118,11 @@ TEST_F(CardRanges, EachChoiceRebuildsTheItemsRangeRows)
     EXPECT_EQ((COUNTS{0, 0, 0}), CountsOf("ALPHA"));
     EXPECT_EQ(0u, Count(CIAL::CFTARIFGAM::FILE_NUMBER));
     EXPECT_EQ(0, PopGetCur(gxtest::Item(card, 4473)));
+    // Page 544 went with the ranges: the card is back on the category prices.
+    ITEMWINDATA data{};
+    ASSERT_TRUE(ItemWinData(card, &data));
+    EXPECT_EQ(541, data.lowerPage);
+    EXPECT_EQ(4482, ListGetColumnsId(gxtest::Item(card, 4482)));
     const A item = Item("ALPHA");
     EXPECT_EQ(0, item.GetAR_Gamme1());
     EXPECT_EQ(0, item.GetAR_Gamme2());
