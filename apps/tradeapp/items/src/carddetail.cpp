@@ -139,13 +139,14 @@ void CheckEnumRefUnique(HWND card, const std::string& value, uint32_t ownEnumRef
     unsigned char row[E::IMAGE_SIZE] = {};
     PutText(row, E::Off::AE_Ref, E::Len::AE_Ref, value);
     if (VX_Acces(Base(), MODE_EXACT, INDEX_IAE_REF, row) == 0 && CurrentPos(E::FILE_NUMBER) != ownEnumRef)
-        Refuse(card, MSG_REF_USED, value, Field(row, E::Off::AR_Ref, E::Len::AR_Ref), ENUM_REF);
+        Refuse(card, MSG_REF_USED, value, Field(row, E::Off::AR_Ref, E::Len::AR_Ref),
+               IsWindowVisible(DlgGetItem(card, ENUM_REF)) ? ENUM_REF : PACK_REF);
     unsigned char packaging[K::IMAGE_SIZE] = {};
     PutText(packaging, K::Off::CO_Ref, K::Len::CO_Ref, value);
     if (VX_Acces(Base(), MODE_EXACT, INDEX_ICO_REF, packaging) == 0 &&
         CurrentPos(K::FILE_NUMBER) != ownPackaging)
         Refuse(card, MSG_REF_USED, value, Field(packaging, K::Off::AR_Ref, K::Len::AR_Ref),
-               ownPackaging || !ownEnumRef ? PACK_REF : ENUM_REF);
+               IsWindowVisible(DlgGetItem(card, ENUM_REF)) ? ENUM_REF : PACK_REF);
 }
 
 void CheckEnumBarcodeUnique(HWND card, const std::string& value, uint32_t ownEnumRef)

@@ -210,18 +210,24 @@ TEST_F(CardPages, PackagingsAreSavedFromTheDetailZone)
     ASSERT_TRUE(card);
     ShowPage(card, 544);
     ASSERT_TRUE(IsWindowVisible(gxtest::Item(card, 4482)));
+    CIAL::CFARTENUMREF other(&company.Cial());
+    other.SetAR_Ref("GAMMA");
+    other.SetAE_Ref("GAMMA-S");
+    other.Write();
     struct CASE {
+        const char* reference;
         const char* value;
         const char* quantity;
         const char* message;
     } cases[] = {
-        {"", "10", "conditionnement doit"},
-        {"Palette", "-1", "conditionnement doit"},
-        {"Carton", "12", "Carton existe d"},
-        {"Palette", "48", ""},
+        {"", "", "10", "conditionnement doit"},
+        {"", "Palette", "-1", "conditionnement doit"},
+        {"", "Carton", "12", "Carton existe d"},
+        {"GAMMA-S", "Palette", "48", "GAMMA-S est d"}, // another item's enumerated reference
+        {"ALPHA-PAL", "Palette", "48", ""},
     };
     for (const CASE& c : cases) {
-        DlgSetText(card, 4476, "");
+        DlgSetText(card, 4476, c.reference);
         DlgSetText(card, 4477, c.value);
         DlgSetText(card, 4478, c.quantity);
         if (*c.message) boxes.Expect(c.message, IDOK);
