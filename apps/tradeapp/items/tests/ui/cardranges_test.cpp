@@ -98,6 +98,17 @@ TEST_F(CardRanges, EachChoiceRebuildsTheItemsRangeRows)
     EXPECT_EQ(2, Item("ALPHA").GetAR_Gamme2());
     ShowPage(card, 544);
     gxtest::Shot(card, "itemcard_two_ranges");
+    // The pairs of the first range-2 value are edited; with none chosen the
+    // list holds the range-2 values, of which only the text is edited.
+    HWND values = gxtest::Item(card, 4485);
+    EXPECT_EQ(2, ListGetRowCount(values));
+    EXPECT_TRUE(IsWindowEnabled(gxtest::Item(card, 4489)));
+    ChoosePop(card, 4475, 0);
+    EXPECT_EQ(2, ListGetRowCount(values));
+    EXPECT_FALSE(IsWindowEnabled(gxtest::Item(card, 4489)));
+    EXPECT_TRUE(IsWindowEnabled(gxtest::Item(card, 4497)));
+    Click(card, 4485, 0);
+    EXPECT_EQ("Rouge", gxtest::Text(card, 4497));
 
     // Range prices asked for: keeping them keeps everything.
     CIAL::CFTARIFGAM price(&company.Cial());
