@@ -68,40 +68,6 @@ constexpr UINT MSG_TAKE_REFERENCE = 10501, MSG_CURRENCY_SWITCHED = 3039, MSG_RIG
                MSG_DUPLICATE = 1600, MSG_CAN_DUPLICATE = 1632;
 constexpr short SILENT = 1;
 
-ITEMWINDATA Data(HWND card)
-{
-    ITEMWINDATA data{};
-    if (!ItemWinData(card, &data)) Fail(NO_CONTEXT, NO_CONTEXT);
-    return data;
-}
-
-std::string Text(HWND card, int16_t id)
-{
-    char text[4096] = {};
-    DlgGetText(card, id, text);
-    return text;
-}
-
-void Enable(HWND card, std::initializer_list<int16_t> ids, bool on)
-{
-    for (int16_t id : ids) EnableWindow(DlgGetItem(card, id), on);
-}
-
-bool Writable(const ITEMWINDATA& data)
-{
-    return ProtCanWrite(FN_CARD) && data.lock;
-}
-
-// The item of the card, read by its position; cleared for a new item.
-void ReadItem(const ITEMWINDATA& data, unsigned char* item)
-{
-    std::memset(item, 0, A::IMAGE_SIZE);
-    if (data.position)
-        Check(VX_SetRecordPos(Base(), INDEX_IAR_REF, data.position, item));
-    else if (PreferencesTable)
-        std::memcpy(item + A::Off::AR_PrixTTC, PreferencesTable + CIAL::CPPREFERENCES::Off::PR_PrixTTC, 2);
-}
-
 void CheckFamilies()
 {
     unsigned char family[FA::IMAGE_SIZE] = {};
@@ -126,7 +92,8 @@ void SetTitle(HWND card)
 {
     char title[kResTextSize] = {};
     ResGetString(TITLE, title);
-    const std::string text = std::string(title) + Text(card, REFERENCE) + " " + Text(card, DESIGNATION);
+    const std::string text =
+        std::string(title) + CardText(card, REFERENCE) + " " + CardText(card, DESIGNATION);
     SetWindowTextA(card, text.c_str());
 }
 
@@ -153,7 +120,7 @@ int16_t IndexInMap(const int16_t* map, int count, int16_t number)
 
 void RefreshParamPops(HWND card, short record)
 {
-    ITEMWINDATA data = Data(card);
+    ITEMWINDATA data = CardData(card);
     char empty[kResTextSize] = {};
     if (record == VRAC_UNITS) {
         HWND pop = DlgGetItem(card, UNIT);
@@ -284,9 +251,9 @@ void SetPageControls(HWND card, short page, const unsigned char* item)
 
 void ArticleCardShowPage(HWND card, short page)
 {
-    ITEMWINDATA data = Data(card);
+    ITEMWINDATA data = CardData(card);
     unsigned char item[A::IMAGE_SIZE] = {};
-    ReadItem(data, item);
+    CardReadItem(data, item);
     UpdateLowerTabs(card, item);
     if (page == PAGE_RANGES && !Get<short>(item, A::Off::AR_Gamme1) &&
         !Get<short>(item, A::Off::AR_Condition))
@@ -350,29 +317,29 @@ void ShowRecord(HWND card, const ITEMWINDATA& data, const unsigned char* item)
 // component rows.
 void UpdateNomenclAvailability(HWND card, const ITEMWINDATA& data, const unsigned char* item)
 {
-    const bool on = Writable(data) && data.position && !Get<short>(item, A::Off::AR_Gamme1) &&
+    const bool on = CardWritable(data) && data.position && !Get<short>(item, A::Off::AR_Gamme1) &&
                     !ArticleHasComponentRows(reinterpret_cast<const char*>(item + A::Off::AR_Ref));
-    Enable(card, {4445, NOMENCL}, on);
+    CardEnable(card, {4445, NOMENCL}, on);
 }
 
 void Load(HWND card, const ITEMOPEN* params)
 {
     if (params) FailCbErr(ItemPageSetRecord(card, *params));
-    ITEMWINDATA data = Data(card);
+    ITEMWINDATA data = CardData(card);
     const int16_t purchaseRight = ProtGetRight(FN_PURCHASE);
     ShowWindow(DlgGetItem(card, PURCHASE), purchaseRight == 2 ? SW_HIDE : SW_SHOW);
     ShowWindow(DlgGetItem(card, 4466), purchaseRight == 2 ? SW_HIDE : SW_SHOW);
     unsigned char item[A::IMAGE_SIZE] = {};
-    ReadItem(data, item);
+    CardReadItem(data, item);
     ItemLastPage = ITEM_CARD_WINDOW;
-    const bool writable = Writable(data);
-    Enable(card,
-           {4461, DESIGNATION, 4463, FAMILY, 4468, COEFFICIENT, PRICE_BASIS, SALE, 4445, NOMENCL, RANGE1,
-            RANGE2, PACKAGING, 4490, 4491, 4492, TARIFF_VALUE},
-           writable);
-    Enable(card, {4466, PURCHASE}, writable && purchaseRight == 0);
-    Enable(card, {4459, REFERENCE}, writable && !data.position);
-    Enable(card, {UNIT, 4493}, writable && data.position);
+    const bool writable = CardWritable(data);
+    CardEnable(card,
+               {4461, DESIGNATION, 4463, FAMILY, 4468, COEFFICIENT, PRICE_BASIS, SALE, 4445, NOMENCL, RANGE1,
+                RANGE2, PACKAGING, 4490, 4491, 4492, TARIFF_VALUE},
+               writable);
+    CardEnable(card, {4466, PURCHASE}, writable && purchaseRight == 0);
+    CardEnable(card, {4459, REFERENCE}, writable && !data.position);
+    CardEnable(card, {UNIT, 4493}, writable && data.position);
     ArticleCardRangeAvailability(card);
     if (!writable) SetFocus(DlgGetItem(card, LOWER_TABS));
     ShowRecord(card, data, item);
@@ -423,7 +390,7 @@ LRESULT Init(HWND card, const ITEMOPEN* open, bool firstTime = true)
         TabSelectPage(DlgGetItem(card, PAGE_TABS), 4450);
         SetFormats(card);
         for (short record : {VRAC_UNITS, VRAC_RANGES, VRAC_PACKAGINGS}) RefreshParamPops(card, record);
-        ITEMWINDATA data = Data(card);
+        ITEMWINDATA data = CardData(card);
         data.lowerPage = PAGE_CATEGORIES;
         ItemWinStore(card, data);
         Load(card, &params);
@@ -449,27 +416,28 @@ void ComputeSalePrice(HWND card)
 // are typed; the item then takes its family's coefficient and unit.
 LRESULT HeaderComplete(HWND card)
 {
-    if (Text(card, REFERENCE).empty() || Text(card, DESIGNATION).empty() || Text(card, FAMILY).empty())
+    if (CardText(card, REFERENCE).empty() || CardText(card, DESIGNATION).empty() ||
+        CardText(card, FAMILY).empty())
         return 0;
     if (SaveItemCard(card)) return 1;
     const bool ok = Shown([&] {
-        Enable(card, {UNIT, CARD_LIST, 4493, LOWER_TABS}, true);
+        CardEnable(card, {UNIT, CARD_LIST, 4493, LOWER_TABS}, true);
         unsigned char family[FA::IMAGE_SIZE] = {};
-        ReadFamilleByCode(family, Text(card, FAMILY).c_str());
+        ReadFamilleByCode(family, CardText(card, FAMILY).c_str());
         NumMakePicture(card, COEFFICIENT, Get<double>(family, FA::Off::FA_Coef), 4);
-        ITEMWINDATA data = Data(card);
+        ITEMWINDATA data = CardData(card);
         const short follow = Get<short>(family, FA::Off::FA_SuiviStock);
-        const bool ranges = Writable(data) && follow != 1 && follow != 5;
-        Enable(card, {4490, RANGE1, 4492, PACKAGING}, ranges);
-        Enable(card, {4491, RANGE2}, false);
+        const bool ranges = CardWritable(data) && follow != 1 && follow != 5;
+        CardEnable(card, {4490, RANGE1, 4492, PACKAGING}, ranges);
+        CardEnable(card, {4491, RANGE2}, false);
         const short unit = Get<short>(family, FA::Off::FA_UniteVen);
         PopSetCur(DlgGetItem(card, UNIT), unit >= 1 ? unit - 1 : 0);
         DlgSetModified(card, 0, 1);
         if (SaveItemCard(card)) Fail(SILENT, SILENT);
         ArticleCardShowPage(card, PAGE_CATEGORIES);
         unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(Data(card), item);
-        UpdateNomenclAvailability(card, Data(card), item);
+        CardReadItem(CardData(card), item);
+        UpdateNomenclAvailability(card, CardData(card), item);
         ArticleCardRangeAvailability(card);
     });
     if (ok) return 0;
@@ -662,7 +630,7 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
 void OnFileChange(HWND card, UINT msg, const FILENOTIFY& n)
 {
     if (n.base != Base()) return;
-    const std::string reference = Text(card, REFERENCE);
+    const std::string reference = CardText(card, REFERENCE);
     const auto* record = static_cast<const char*>(n.record);
     const bool ofItem = record && !reference.empty() && std::strncmp(record, reference.c_str(), 20) == 0;
     if (n.file == FILE_ARTICLE) {
@@ -772,7 +740,7 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         if (!Shown([&] {
                 Load(card, nullptr);
                 ComputeSalePrice(card);
-                RefreshPrices(card, Data(card));
+                RefreshPrices(card, CardData(card));
                 DlgSetModified(card, 0, 0);
             }))
             WinClose(card);
