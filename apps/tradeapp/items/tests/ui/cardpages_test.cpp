@@ -103,6 +103,12 @@ TEST_F(CardPages, NewTariffRowsFollowTheirUnroundedProduct)
             a.SetAR_CoefNouv(c.coef);
             a.SetAR_PrixVenNouv(c.sale);
         });
+        // A range value's reference at the new purchase price follows it.
+        CIAL::CFARTENUMREF value(&company.Cial());
+        value.SetAR_Ref(reference);
+        value.SetAG_No1(1);
+        value.SetAE_PrixAchNouv(c.purchase);
+        value.Write();
         HWND card = OpenCard(pos);
         ASSERT_TRUE(card) << c.name;
         ShowPage(card, 545);
@@ -118,6 +124,14 @@ TEST_F(CardPages, NewTariffRowsFollowTheirUnroundedProduct)
         EXPECT_EQ(0, RealCompare(c.stored, stored)) << c.name << ": " << stored;
         EXPECT_EQ(0, RealCompare(c.expectedSale, item.GetAR_PrixVenNouv()))
             << c.name << ": " << item.GetAR_PrixVenNouv();
+        {
+            CIAL::CFARTENUMREF after(nullptr);
+            unsigned char* image = static_cast<unsigned char*>(after.GetImage());
+            std::strcpy(reinterpret_cast<char*>(image), reference);
+            VX_Acces(CommercialDbHandle, 12, 35, image);
+            EXPECT_EQ(0, RealCompare(c.row == 1 ? c.stored : c.purchase, after.GetAE_PrixAchNouv()))
+                << c.name;
+        }
         // The next row is ready for typing, the first after the last.
         EXPECT_EQ((c.row + 1) % 4, ListGetFirstSelected(gxtest::Item(card, 4482), nullptr)) << c.name;
         WinClose(card);
