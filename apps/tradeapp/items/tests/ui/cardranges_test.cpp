@@ -18,6 +18,7 @@
 #include "cial/f_tarifcond.h"
 #include "cial/f_tarifgam.h"
 #include "cial/p_conditionnement.h"
+#include "gxtk/db/rights/rights.h"
 
 using namespace itemuitest;
 
@@ -243,6 +244,47 @@ TEST_F(CardRanges, ARangeValueInUseStaysAndAFreeOneGoesWithItsRows)
     EXPECT_EQ(0u, Count(CIAL::CFTARIFGAM::FILE_NUMBER));
     EXPECT_EQ(1, ListGetRowCount(list));
     EXPECT_NE(0, numberOf("S"));
+}
+
+TEST_F(CardRanges, PurchasePricesFollowTheUsersRight)
+{
+    struct CASE {
+        int16_t right;
+        bool shown, editable;
+    } cases[] = {
+        {PROT_ALL, true, true},
+        {PROT_NOWRITE, true, false},
+        {PROT_NOREAD, false, false},
+    };
+    const uint32_t alpha = AddPricedItem("ALPHA", 10, 1.5, 15, [](A& a) { a.SetAR_Gamme1(1); });
+    ASSERT_EQ(0, ProtInit());
+    for (const CASE& c : cases) {
+        ProtApplyRight(frame, 99, 12125, 0, c.right);
+        HWND card = OpenCard(alpha);
+        ASSERT_TRUE(card) << c.right;
+        ShowPage(card, 544);
+        EXPECT_EQ(c.shown, IsWindowVisible(gxtest::Item(card, 4467)) != 0) << c.right;
+        EXPECT_EQ(c.editable, IsWindowEnabled(gxtest::Item(card, 4467)) != 0) << c.right;
+        // The range values' purchase price only with every right on it.
+        EXPECT_EQ(c.right == PROT_ALL, IsWindowVisible(gxtest::Item(card, 4498)) != 0) << c.right;
+        WinClose(card);
+        gxtest::Pump(20);
+        ProtRemoveRights(frame, 99);
+    }
+    ProtTerm();
+}
+
+TEST_F(CardRanges, ACardOpenedToBeReadSaysSoAndStoresNothing)
+{
+    const uint32_t alpha = AddPricedItem("ALPHA", 10, 1.5, 15);
+    HWND card = ArticleOpenCard({alpha, 0});
+    gxtest::Pump(20);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(4, SendMessageA(card, 28977, 0, 0));
+    EXPECT_FALSE(IsWindowEnabled(gxtest::Item(card, 4472)));
+    Type(card, 4462, "Change");
+    EXPECT_EQ(0, MayClose(card));
+    EXPECT_STREQ("ALPHA", Item("ALPHA").GetAR_Design());
 }
 
 } // namespace
