@@ -31,7 +31,7 @@
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
-#include "itempages_internal.h"
+#include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/combolists.h"
@@ -319,7 +319,7 @@ void PutRow(HWND page, int r)
     ACCTROW row;
     BuildRow(data, CurrentCategory(page, data), r, &row);
     HdlArraySet(desc.rowArray, r, &row);
-    ListInvalidate(list);
+    ListRedrawRow(list, r);
 }
 
 void BuildRows(HWND page)
@@ -334,6 +334,8 @@ void BuildRows(HWND page)
     desc.columnsId = LIST;
     desc.rowArray = BuiltRows(page);
     desc.rowCount = ROWS;
+    desc.headerHeight = ListCalcHeaderHeight(list);
+    desc.rowHeight = static_cast<int16_t>(HIWORD(GetDialogBaseUnits()));
     FailCbErr(ListSetDesc(list, &desc, TRUE));
     if (previous) HdlArrayFree(previous);
     ListSelectOnlyRow(list, 0, 0);
@@ -599,6 +601,10 @@ LRESULT ArticleAccountingListRequest(HWND page, void* request) noexcept
                        (cell.column == 4 ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
                            DT_END_ELLIPSIS);
         return 1;
+    }
+    case LREQ_ROWDATA: {
+        auto& row = *static_cast<LISTREQ_ROWDATA*>(request);
+        return row.desc && row.desc->rowArray ? HdlArrayGet(row.desc->rowArray, row.row, row.data) : 0;
     }
     default:
         return ListDefSourceProc(page, LIST, request);

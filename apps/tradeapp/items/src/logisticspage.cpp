@@ -23,7 +23,7 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winrebuild.h"
 #include "gxtk/window/winstate.h"
-#include "itempages_internal.h"
+#include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/screenqueries.h"

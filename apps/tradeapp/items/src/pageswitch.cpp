@@ -12,6 +12,7 @@
 #include "gxtk/window/winstate.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
+#include "tradeitems/itemstats.h"
 
 namespace {
 
@@ -56,9 +57,13 @@ short ItemPagesApplyRights(HWND window, ITEMOPEN open, int16_t page) noexcept
 LRESULT ItemPageCommand(HWND window, int16_t control, int16_t code) noexcept
 {
     if (code != 0 && code != 5) return 0;
-    // The inquiry, the bill of materials and the statistics chart are
-    // screens this program does not have yet: their buttons stay disabled.
-    if (control == INQUIRY || control == STATISTICS_CHART || control == COMPONENTS) return 0;
+    if (control == STATISTICS_CHART) {
+        ItemStatisticsChart(window);
+        return 0;
+    }
+    // The inquiry and the bill of materials are screens this program does
+    // not have yet: their buttons stay disabled.
+    if (control == INQUIRY || control == COMPONENTS) return 0;
     const short page = ItemPageOfTab(control);
     if (page == WinGetTemplateId(window)) return 0;
     if (SendMessageA(window, GXM_QUERYCLOSE, 0, 0) != 0) return 1;

@@ -19,7 +19,7 @@
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/window/dlgctrl.h"
-#include "itempages_internal.h"
+#include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/amountctrls.h"

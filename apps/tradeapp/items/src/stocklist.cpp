@@ -25,7 +25,7 @@
 #include "gxtk/window/busy.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
-#include "itempages_internal.h"
+#include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/amountctrls.h"
@@ -441,12 +441,12 @@ void ArticleStockDrillDown(HWND page) noexcept
                 set = true;
             }
         } else if (p1 == 0 && (p2 == 0 || p2 >= 2)) {
-            PopSetCur(DlgGetItem(page, RANGE1), 1);
+            PopSetCurRecord(DlgGetItem(page, RANGE1), 1, 0);
             filterOnRow();
             set = true;
         } else if (p2 == 0 && p1 >= 2) {
             if (IsWindowVisible(DlgGetItem(page, RANGE2))) {
-                PopSetCur(DlgGetItem(page, RANGE2), 1);
+                PopSetCurRecord(DlgGetItem(page, RANGE2), 1, 0);
                 filterOnRow();
                 set = true;
             }

@@ -31,13 +31,14 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winrebuild.h"
 #include "gxtk/window/winstate.h"
-#include "itempages_internal.h"
+#include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
 #include "tradebiz/amountctrls.h"
 #include "tradebiz/combolists.h"
 #include "tradebiz/records.h"
 #include "tradebiz/remises.h"
+#include "tradebiz/screenqueries.h"
 #include "tradebiz/typedshortcuts.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
@@ -230,7 +231,7 @@ LRESULT Load(HWND page, const ITEMOPEN* params, bool relock)
                !ItemInUse(item) && editable && nomencl != 2 && nomencl != 3);
         AttachArticleCombo(page, ITEM_DROP);
         BindSource(page, DEPOT_FILTER, FILE_ARTSTOCK, INDEX_IAS_REF, 1);
-        PopSetCur(DlgGetItem(page, DEPOT_FILTER), 0);
+        PopSetCurRecord(DlgGetItem(page, DEPOT_FILTER), 0, 0);
         BindSource(page, DEPOT, FILE_DEPOT, INDEX_IDE_INTITULE, 0);
         std::memcpy(data.fraisSlots, item + A::Off::AR_Frais, sizeof data.fraisSlots);
         data.fraisSlot = 0;
@@ -257,9 +258,9 @@ LRESULT Load(HWND page, const ITEMOPEN* params, bool relock)
             BindSource(page, RANGE1, FILE_CONDITION, INDEX_ICO_QUANTITE, 1);
         else
             BindSource(page, RANGE1, FILE_ARTGAMME, INDEX_IAG_ENUMERE, 2);
-        PopSetCur(DlgGetItem(page, RANGE1), 0);
+        PopSetCurRecord(DlgGetItem(page, RANGE1), 0, 0);
         BindSource(page, RANGE2, FILE_ARTGAMME, INDEX_IAG_ENUMERE, 2);
-        PopSetCur(DlgGetItem(page, RANGE2), 0);
+        PopSetCurRecord(DlgGetItem(page, RANGE2), 0, 0);
         if (ArticleStockListRefresh(page, true)) Fail(SILENT, SILENT);
         DlgSetModified(page, 0, 0);
         if (!editable) {
@@ -375,7 +376,7 @@ void OnStockTrackingChange(HWND page, long chosen, long former)
     if (SaveItemStockPage(page)) return RefuseTracking(page, former, 0);
     if (former == 0) {
         Enable(page, {DEPOT_FILTER, RANGE1, RANGE2}, true);
-        PopSetCur(DlgGetItem(page, DEPOT_FILTER), 0);
+        PopSetCurRecord(DlgGetItem(page, DEPOT_FILTER), 0, 0);
     } else if (chosen == 0) {
         Enable(page, {DEPOT_FILTER, RANGE1, RANGE2}, false);
     }
@@ -688,6 +689,9 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_CLOSE:
         return WinQueryCloseActive() ? 0 : 1;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wp) == DlgGetItem(page, LIST)) EnableListContextMenu(page, LIST, lp, 2203);
+        return 0;
     case WM_HSCROLL:
         AlignArticleStockTotals(page);
         return 0;

@@ -10,8 +10,11 @@
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/window/winstate.h"
 #include "tradeitems/cardwindow.h"
+#include "tradeitems/complements.h"
 #include "tradeitems/listwindow.h"
 #include "tradeitems/logisticspage.h"
+#include "tradeitems/mediapage.h"
+#include "tradeitems/statpage.h"
 #include "tradeitems/stockpage.h"
 #include "tradeshell/shellhooks.h"
 #include "vodex/intf/vodexintf.h"
@@ -33,6 +36,9 @@ const std::vector<WINDOWBINDING>& Bindings()
         {ITEM_CARD_WINDOW, ArticleCardProc},
         {4500, ArticleLogisticsProc},
         {4595, ArticleStockPageProc},
+        {ITEM_COMPLEMENTS_PAGE, ArticleComplementsProc},
+        {ITEM_MEDIA_PAGE, ArticleMediaProc},
+        {ITEM_STAT_PAGE, ItemStatPageProc},
     };
     return bindings;
 }

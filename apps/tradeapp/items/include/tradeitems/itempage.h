@@ -42,6 +42,8 @@ struct ITEMWINDATA {
     int16_t acctMap[30];
     char acctValues[5][18];
     int16_t acctChanged;
+    // The media page's free-field values of the item while it shows them.
+    HGLOBAL freeFields;
 };
 
 // The block of the window, copied; false when the window has none.
