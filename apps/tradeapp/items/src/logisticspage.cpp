@@ -98,7 +98,7 @@ void SetFormats(HWND page)
     SendMessageA(DlgGetItem(page, ENTRY), EM_LIMITTEXT, 13, 0);
 }
 
-void ShowRecord(HWND page, const ITEMWINDATA& data, const unsigned char* item, bool editable)
+void ShowRecord(HWND page, const unsigned char* item, bool editable)
 {
     PopSetCur(DlgGetItem(page, UNIT), Get<int16_t>(item, A::Off::AR_UnitePoids));
     NumMakePicture(page, NET, Get<double>(item, A::Off::AR_PoidsNet), 4);
@@ -111,7 +111,6 @@ void ShowRecord(HWND page, const ITEMWINDATA& data, const unsigned char* item, b
     EnableWindow(DlgGetItem(page, DEBIT_SALE), editable && tracking != 1 && tracking != 5 &&
                                                    !Get<int16_t>(item, A::Off::AR_Condition) &&
                                                    !Get<int16_t>(item, A::Off::AR_Gamme1));
-    (void)data;
 }
 
 // 0, 2 (the window closes) or silent 0 after a move to another page.
@@ -150,7 +149,7 @@ LRESULT Load(HWND page, const ITEMOPEN* params, bool relock)
                          !Get<int16_t>(item, A::Off::AR_Gamme1) && ProtCanRead(FN_COMPONENTS));
         ArticleShowDates(page, Get<uint16_t>(item, A::Off::AR_DateCreation),
                          Get<uint16_t>(item, A::Off::AR_DateModif));
-        ShowRecord(page, data, item, editable);
+        ShowRecord(page, item, editable);
         std::memset(data.acctValues, 0, sizeof data.acctValues);
         data.acctChanged = 0;
         ItemWinStore(page, data);

@@ -175,8 +175,15 @@ TEST_F(StockRows, RangePairTakesTheLimitsAndTheDepotRowKeepsItsOwn)
     EXPECT_EQ(0, RealCompare(0, s.GetAS_QteMaxi()));
     EXPECT_STREQ("A1", s.GetAS_Emplacement()) << "the depot row keeps its own";
     EXPECT_EQ(4u, Count(19));
-    (void)red;
-    (void)small;
+    std::memset(g.GetImage(), 0, CFGAMSTOCK::IMAGE_SIZE);
+    std::memcpy(g.GetImage(), "ART", 4);
+    g.SetDE_No(north);
+    g.SetAG_No1(red);
+    g.SetAG_No2(small);
+    ASSERT_EQ(0, VX_Acces(db.GetRef(), 12, 59, g.GetImage()));
+    EXPECT_EQ(red, g.GetAG_No1());
+    EXPECT_EQ(small, g.GetAG_No2());
+    EXPECT_EQ(0, RealCompare(0, g.GetGS_QteMaxi())) << "another pair keeps its own limits";
 }
 
 TEST_F(StockRows, DeletionKeepsThePrincipalRowAndRowsWithStock)

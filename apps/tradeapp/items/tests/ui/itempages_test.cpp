@@ -34,6 +34,7 @@
 #include "tradeitems/logisticspage.h"
 #include "tradeitems/stockpage.h"
 #include "tradestate/session.h"
+#include "tradestate/userprefs.h"
 #include "vodex/intf/objfile.h"
 
 using namespace itemuitest;
@@ -603,6 +604,7 @@ TEST_F(ItemPages, LotViewValuesEachLotAtItsEntryLinesCostRoundedToPrices)
     HWND page = OpenOn(STOCK, item);
     ASSERT_TRUE(page);
     ASSERT_TRUE(IsWindowVisible(DlgGetItem(page, 4608)));
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4597))) << "document lines use the item: its tracking stays";
     Choose(page, 4608, 1);
     HWND list = DlgGetItem(page, 4615);
     EXPECT_EQ(2, ListGetRowCount(list)) << "the lots in stock";
@@ -649,6 +651,44 @@ TEST_F(ItemPages, ARangePairsPricesAreWrittenFromTheEntryLine)
     VX_Acces(CommercialDbHandle, 12, 79, prices.GetImage());
     EXPECT_EQ(0, RealCompare(4.5, prices.GetAR_PUNet()));
     EXPECT_EQ(0, RealCompare(0, Item("TAILLE").GetAR_PUNet())) << "the item's own price stays";
+}
+
+TEST_F(ItemPages, ConfirmedDeletionsStopOnCancelAndSkipOnNo)
+{
+    const uint32_t item = AddItemWith("ALPHA", [](A& a) { a.SetAR_SuiviStock(2); });
+    const long depots[] = {AddDepot("A principal"), AddDepot("B"), AddDepot("C"), AddDepot("D")};
+    for (long depot : depots) {
+        S s(&company.Cial());
+        s.SetAR_Ref("ALPHA");
+        s.SetDE_No(depot);
+        s.SetAS_Principal(depot == depots[0] ? 1 : 0);
+        s.Write();
+    }
+    const short preference = UserPrefs.deleteConfirmation;
+    UserPrefs.deleteConfirmation = 1;
+    HWND page = OpenOn(STOCK, item);
+    ASSERT_TRUE(page);
+    HWND list = DlgGetItem(page, 4615);
+    ASSERT_EQ(4, ListGetRowCount(list));
+    auto selectOthers = [&] {
+        ListClearSelection(list, TRUE);
+        for (long row = 1; row < ListGetRowCount(list); ++row) ListSelectRow(list, row, 0, TRUE, TRUE);
+    };
+    selectOthers();
+    boxes.Expect("supprimer B", IDCANCEL);
+    SendMessageA(page, GXM_COMMAND, 153, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(4u, StockRows()) << "Cancel on the first row deletes none";
+
+    selectOthers();
+    boxes.Expect("supprimer B", IDNO);
+    boxes.Expect("supprimer C", IDYES);
+    boxes.Expect("supprimer D", IDYES);
+    SendMessageA(page, GXM_COMMAND, 153, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(2u, StockRows()) << "No keeps that row and goes on";
+    EXPECT_EQ(2, ListGetRowCount(list));
+    UserPrefs.deleteConfirmation = preference;
 }
 
 } // namespace
