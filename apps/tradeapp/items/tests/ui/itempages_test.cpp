@@ -604,7 +604,8 @@ TEST_F(ItemPages, LotViewValuesEachLotAtItsEntryLinesCostRoundedToPrices)
     HWND page = OpenOn(STOCK, item);
     ASSERT_TRUE(page);
     ASSERT_TRUE(IsWindowVisible(DlgGetItem(page, 4608)));
-    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4597))) << "document lines use the item: its tracking stays";
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4597)))
+        << "document lines use the item: its tracking stays";
     Choose(page, 4608, 1);
     HWND list = DlgGetItem(page, 4615);
     EXPECT_EQ(2, ListGetRowCount(list)) << "the lots in stock";
