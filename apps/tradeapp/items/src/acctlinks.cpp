@@ -31,6 +31,7 @@
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
+#include "itempages_internal.h"
 #include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -102,14 +103,6 @@ std::string Text(HWND page, int16_t id)
     char text[256] = {};
     DlgGetText(page, id, text);
     return text;
-}
-
-template <class WORK> bool Shown(WORK&& work, short table = ITEM_TABLE)
-{
-    GXCore::FAILINFO fail;
-    if (GXCore::Boundary(fail, work) == 0 && fail.GetErreur() == 0) return true;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), table);
-    return false;
 }
 
 short ItemPlan()
@@ -279,7 +272,7 @@ void LoadCategory(HWND page, long item)
     ITEMWINDATA data = Data(page);
     const int16_t category = CategoryOf(data, item);
     if (category < 0) return;
-    const bool ok = Shown([&] {
+    const bool ok = ShowItemPageWork([&] {
         unsigned char article[A::IMAGE_SIZE] = {};
         ReadItem(data, article);
         unsigned char row[AC::IMAGE_SIZE];
@@ -363,7 +356,7 @@ bool Store(HWND page, long item)
     if (!data.acctChanged) return true;
     const int16_t category = CategoryOf(data, item);
     if (category < 0) return true;
-    return Shown([&] {
+    return ShowItemPageWork([&] {
         FILELOCK lock(FILE_ARTCOMPTA);
         Check(lock.Code());
         unsigned char article[A::IMAGE_SIZE] = {};
@@ -414,7 +407,7 @@ int16_t ArticleAccountingKind(HWND page) noexcept
 
 bool ArticleAccountingBuildCategories(HWND page) noexcept
 {
-    return Shown([&] {
+    return ShowItemPageWork([&] {
         ITEMWINDATA data = Data(page);
         HWND pop = DlgGetItem(page, CATEGORY);
         PopResetItems(pop);
@@ -449,7 +442,7 @@ bool ArticleAccountingBuildCategories(HWND page) noexcept
 
 void ArticleAccountingShowEntry(HWND page, bool commands) noexcept
 {
-    Shown([&] {
+    ShowItemPageWork([&] {
         HWND list = DlgGetItem(page, LIST);
         const long r = ListGetCurrentRow(list);
         LISTDESC desc{};
@@ -527,13 +520,14 @@ void ArticleAccountingApplyEntry(HWND page) noexcept
     data.acctChanged = 1;
     Copy(data.acctValues[r], 18, r < TAX_ROW ? text.c_str() : stored, VALUE_LEN[r] - 1);
     ItemWinStore(page, data);
-    if (Store(page, PopGetCur(DlgGetItem(page, CATEGORY)))) Shown([&] { PutRow(page, static_cast<int>(r)); });
+    if (Store(page, PopGetCur(DlgGetItem(page, CATEGORY))))
+        ShowItemPageWork([&] { PutRow(page, static_cast<int>(r)); });
     ArticleAccountingCommandState(page);
 }
 
 void ArticleAccountingRestoreFamily(HWND page) noexcept
 {
-    Shown([&] {
+    ShowItemPageWork([&] {
         ITEMWINDATA data = Data(page);
         const long item = PopGetCur(DlgGetItem(page, CATEGORY));
         const int16_t category = CategoryOf(data, item);
@@ -621,7 +615,7 @@ LRESULT ArticleAccountingDropDown(HWND page, WPARAM wp, void* request) noexcept
 
 void ArticleAccountingCategoryChosen(HWND page) noexcept
 {
-    Shown([&] {
+    ShowItemPageWork([&] {
         LoadCategory(page, PopGetCur(DlgGetItem(page, CATEGORY)));
         BuildRows(page);
     });
@@ -630,24 +624,28 @@ void ArticleAccountingCategoryChosen(HWND page) noexcept
 
 void ArticleAccountingKindChosen(HWND page, int16_t tabPage) noexcept
 {
-    const bool ok = Shown(
-        [&] {
-            const long item = PopGetCur(DlgGetItem(page, CATEGORY));
-            if (!Store(page, item)) Fail(1, 1);
-            ITEMWINDATA data = Data(page);
-            data.acctKind = static_cast<int16_t>(tabPage - FIRST_KIND_PAGE);
-            ItemWinStore(page, data);
-            LoadCategory(page, item);
-            BuildRows(page);
-        },
-        ACCT_TABLE);
-    if (ok) ArticleAccountingShowEntry(page, true);
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, [&] {
+        const long item = PopGetCur(DlgGetItem(page, CATEGORY));
+        if (!Store(page, item)) Fail(1, 1);
+        ITEMWINDATA data = Data(page);
+        data.acctKind = static_cast<int16_t>(tabPage - FIRST_KIND_PAGE);
+        ItemWinStore(page, data);
+        LoadCategory(page, item);
+        BuildRows(page);
+    });
+    // A failure of the kind's change is told through the accounting table.
+    if (fail.GetErreur()) {
+        ShowItemPageFailureIn(fail, ACCT_TABLE);
+        return;
+    }
+    ArticleAccountingShowEntry(page, true);
 }
 
 void ArticleAccountingOnChange(HWND page, const FILENOTIFY& notice) noexcept
 {
     if (notice.base != AccountingDbHandle) return;
-    Shown([&] {
+    ShowItemPageWork([&] {
         if (notice.file == FILE_COMPTEG) PutRow(page, 0);
         if (notice.file == FILE_COMPTEA) PutRow(page, 1);
         if (notice.file == FILE_TAXE)
@@ -657,7 +655,7 @@ void ArticleAccountingOnChange(HWND page, const FILENOTIFY& notice) noexcept
 
 void ArticleAccountingRebuildRows(HWND page) noexcept
 {
-    if (!Shown([&] { BuildRows(page); })) {
+    if (!ShowItemPageWork([&] { BuildRows(page); })) {
         WinClose(page);
         return;
     }

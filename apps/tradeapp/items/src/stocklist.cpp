@@ -25,6 +25,7 @@
 #include "gxtk/window/busy.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
+#include "itempages_internal.h"
 #include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -52,14 +53,6 @@ constexpr uint16_t PRINCIPAL_PICTURE = 4407;
 constexpr int16_t TRACKING = 4597, DEPOT_FILTER = 4606, RANGE1 = 4607, LOTS = 4608, RANGE2 = 4609,
                   CAPTION = 4610, LIST = 4615, HSCROLL = 4625, PAGE_TABS = 4458, FIRST_TOTAL = 4611;
 constexpr short COLUMN_TEXT_GAP = 16;
-
-template <class WORK> bool Shown(WORK&& work)
-{
-    GXCore::FAILINFO fail;
-    if (GXCore::Boundary(fail, work) == 0 && fail.GetErreur() == 0) return true;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
-    return false;
-}
 
 ITEMWINDATA Data(HWND page)
 {
@@ -297,7 +290,7 @@ void ArticleStockDescribeList(HWND page)
 short ArticleStockListRefresh(HWND page, bool keepFocus) noexcept
 {
     BusyCursor(2);
-    const bool ok = Shown([&] {
+    const bool ok = ShowItemPageWork([&] {
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(page, item);
         HWND list = List(page);
@@ -424,7 +417,7 @@ void AlignArticleStockTotals(HWND page) noexcept
 
 void ArticleStockDrillDown(HWND page) noexcept
 {
-    Shown([&] {
+    ShowItemPageWork([&] {
         HWND list = List(page);
         uint32_t selected = 0;
         if (ArticleStockView(page) == STOCKVIEW_LOTS || ListGetFirstSelected(list, &selected) < 0) return;
