@@ -58,6 +58,7 @@ constexpr int16_t CATEGORY = 4527, LIST = 4528, LABEL = 4529, ENTRY = 4530, DROP
 constexpr unsigned short ROW_LABELS = 4014, CATEGORY_KINDS = 4018;
 constexpr short ACCT_TABLE = 4050, CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043;
 constexpr short FILE_ARTCOMPTA = 24, INDEX_IACP_REF = 76, MODE_EQUAL_OR_GREATER = 12;
+constexpr short INDEX_ICG_NUM = 1, INDEX_ICA_NUM = 14, ACCT_DROPPED_ACCOUNT = 1339;
 constexpr short FILE_COMPTEG = 1, INDEX_ICG_TYPE = 3, FILE_COMPTEA = 6, INDEX_ICA_TYPE = 17, FILE_TAXE = 18,
                 INDEX_ITA_CODE = 58;
 constexpr short VRAC_PARAMETRES = 1, VRAC_CATEGORIES = 16;
@@ -393,6 +394,37 @@ void SetEntryFormat(HWND page, int r)
     }
 }
 
+// An account or section dropped from an accounting list on row 0 or 1: a
+// record of another kind (or of another plan) is refused silently.
+LRESULT DropAccount(HWND page, uint32_t position)
+{
+    const long r = SelectedRow(page);
+    if ((r != 0 && r != 1) || AccountingDbHandle <= 0) return 0;
+    using G = CPTA::CFCOMPTEG;
+    using CA = CPTA::CFCOMPTEA;
+    unsigned char record[256] = {};
+    char number[18] = {};
+    if (r == 0) {
+        if (Failed(VX_SetRecordPos(AccountingDbHandle, INDEX_ICG_NUM, position, record)) ||
+            Get<int16_t>(record, G::Off::CG_Type) != 0)
+            return 0;
+        Copy(number, sizeof number, record + G::Off::CG_Num, G::Len::CG_Num);
+    } else {
+        if (Failed(VX_SetRecordPos(AccountingDbHandle, INDEX_ICA_NUM, position, record)) ||
+            Get<int16_t>(record, CA::Off::CA_Type) != 0 ||
+            Get<int16_t>(record, CA::Off::N_Analytique) != ItemPlan())
+            return 0;
+        Copy(number, sizeof number, record + CA::Off::CA_Num, CA::Len::CA_Num);
+    }
+    ITEMWINDATA data = Data(page);
+    if (std::strcmp(number, data.acctValues[r]) == 0) return 0;
+    data.acctChanged = 1;
+    Copy(data.acctValues[r], 18, number, VALUE_LEN[r] - 1);
+    ItemWinStore(page, data);
+    if (Store(page, PopGetCur(DlgGetItem(page, CATEGORY)))) PutRow(page, static_cast<int>(r));
+    return 0;
+}
+
 } // namespace
 
 int16_t ArticleAccountingKind(HWND page) noexcept
@@ -596,6 +628,22 @@ LRESULT ArticleAccountingListRequest(HWND page, void* request) noexcept
                            DT_END_ELLIPSIS);
         return 1;
     }
+    case LREQ_CANDROP: {
+        const auto& drop = *static_cast<const LISTREQ_CANDROP*>(request);
+        const long r = SelectedRow(page);
+        return drop.base == AccountingDbHandle && AccountingDbHandle > 0 &&
+                       ((r == 0 && drop.file == FILE_COMPTEG) || (r == 1 && drop.file == FILE_COMPTEA)) &&
+                       ProtCanWrite(FN_LOGISTICS) && IsWindowEnabled(DlgGetItem(page, ENTRY))
+                   ? 1
+                   : 0;
+    }
+    case LREQ_DROPPED: {
+        const auto& drop = *static_cast<const LISTREQ_DROPPED*>(request);
+        ListForEachSelected(drop.source, page, LIST, ACCT_DROPPED_ACCOUNT, nullptr);
+        return 1;
+    }
+    case ACCT_DROPPED_ACCOUNT:
+        return DropAccount(page, static_cast<LISTEACHNOTE*>(request)->record);
     case LREQ_ROWDATA: {
         auto& row = *static_cast<LISTREQ_ROWDATA*>(request);
         return row.desc && row.desc->rowArray ? HdlArrayGet(row.desc->rowArray, row.row, row.data) : 0;

@@ -97,6 +97,11 @@ TEST_F(ItemPages, AccountingLinksWriteARowOnlyWhileTheItemDiffersFromItsFamily)
             g.SetCG_Intitule(number[2] == '1' ? "Ventes" : "Ventes de marchandises");
             g.Write();
         }
+        CPTA::CFCOMPTEG total(&company.Cpta());
+        total.SetCG_Num("445710");
+        total.SetCG_Type(1);
+        total.SetCG_Intitule("TVA");
+        total.Write();
         CPTA::CFTAXE t(&company.Cpta());
         t.SetTA_Code("C01");
         t.SetTA_Intitule("TVA collectee");
@@ -143,6 +148,26 @@ TEST_F(ItemPages, AccountingLinksWriteARowOnlyWhileTheItemDiffersFromItsFamily)
     gxtest::Pump(10);
     EXPECT_EQ(0u, rows()) << "restoring the last difference deletes the row";
     EXPECT_EQ("701000", gxtest::Text(page, 4530));
+
+    // Accounts dragged from an accounting list onto the general account's row.
+    LISTREQ_CANDROP accounts{LREQ_CANDROP, 0, AccountingDbHandle, 1},
+        sections{LREQ_CANDROP, 0, AccountingDbHandle, 6};
+    EXPECT_EQ(1, SendMessageA(page, GXM_COMMAND, 4528, reinterpret_cast<LPARAM>(&accounts)));
+    EXPECT_EQ(0, SendMessageA(page, GXM_COMMAND, 4528, reinterpret_cast<LPARAM>(&sections)));
+    auto drop = [&](const char* number) {
+        CPTA::CFCOMPTEG g(nullptr);
+        std::memcpy(g.GetImage(), number, 7);
+        VX_Acces(AccountingDbHandle, 12, 1, g.GetImage());
+        LISTEACHNOTE note{1339, 0, 0, 0, 0, nullptr, 0};
+        VX_GetRecordPos(AccountingDbHandle, 1, &note.record);
+        SendMessageA(page, GXM_COMMAND, 4528, reinterpret_cast<LPARAM>(&note));
+    };
+    drop("445710");
+    EXPECT_EQ(0u, rows()) << "a total account is not a detail account";
+    drop("707000");
+    ASSERT_EQ(1u, rows());
+    VX_Acces(CommercialDbHandle, 12, 76, row.GetImage());
+    EXPECT_STREQ("707000", row.GetCPT_CompteG());
 }
 
 TEST_F(ItemPages, DebitSaleIsOfferedOnlyToItemsWithoutLotsPackagingOrRange)
