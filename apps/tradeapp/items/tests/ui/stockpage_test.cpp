@@ -2,7 +2,9 @@
 // substitute, tracking mode, approach costs and prices stored or refused,
 // the entry line's rows and refusals, confirmed deletions, and the list by
 // depot, range value, packaging and lot with its totals.
+#include "gxtk/commands/cmdstate.h"
 #include "itempagestest.h"
+#include "tradeitems/itempage.h"
 
 using namespace itempagestest;
 
@@ -242,6 +244,10 @@ TEST_F(ItemPages, DrillDownGoesFromDepotsToTheirRangeValuesAndBack)
     EXPECT_EQ("9", gxtest::Text(page, 4611).substr(0, 1));
 
     ListSelectOnlyRow(list, 0, 0); // Nord
+    ASSERT_EQ(0, CmdLoad(nullptr, 2008));
+    ItemWindowUpdateCommands(page, true);
+    EXPECT_TRUE(CmdIsEnabled(151)) << "a depot of an item with a range shows its range values";
+    CmdFreeAll();
     SendMessageA(page, GXM_COMMAND, 151, 0);
     gxtest::Pump(20);
     EXPECT_EQ(1, PopGetCur(DlgGetItem(page, 4607))) << "the depot's range values";
@@ -359,6 +365,12 @@ TEST_F(ItemPages, ConfirmedDeletionsStopOnCancelAndSkipOnNo)
         for (long row = 1; row < ListGetRowCount(list); ++row) ListSelectRow(list, row, 0, TRUE, TRUE);
     };
     selectOthers();
+    // The program's command table, as the main window loads it.
+    ASSERT_EQ(0, CmdLoad(nullptr, 2008));
+    ItemWindowUpdateCommands(page, true);
+    EXPECT_TRUE(CmdIsEnabled(153)) << "the selected depot rows may be deleted";
+    EXPECT_FALSE(CmdIsEnabled(151)) << "nothing below the depots of an item without lots or ranges";
+    CmdFreeAll();
     boxes.Expect("supprimer B", IDCANCEL);
     SendMessageA(page, GXM_COMMAND, 153, 0);
     gxtest::Pump(20);
