@@ -67,6 +67,8 @@ short ArticleStockFillRow(HWND page, uint32_t position, void* row) noexcept;
 void ArticleStockTotals(HWND page);
 void ShowArticleStockTotals(HWND page) noexcept;
 void AlignArticleStockTotals(HWND page) noexcept;
+// The caption band 4626 over the list's columns, on its paint request.
+void DrawStockCaptionBand(HWND page, HDC dc) noexcept;
 void ArticleStockDrillDown(HWND page) noexcept;
 
 // The stock page's entry line and row writes.

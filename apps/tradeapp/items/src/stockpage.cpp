@@ -20,6 +20,7 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/editfmt.h"
+#include "gxtk/controls/link.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/db/rights/rights.h"
@@ -67,9 +68,9 @@ constexpr short MODE_LESSER = 9, MODE_EQLESSER = 11, MODE_EQUAL_OR_GREATER = 12,
 constexpr short VRAC_UNITS = 3, VRAC_RANGES = 5, SILENT = 1;
 constexpr int16_t TRACKING_LABEL = 4596, TRACKING = 4597, SUBSTITUTE = 4599, ITEM_DROP = 4600,
                   FRAIS_NAME = 4602, FRAIS_SLOT = 4603, FRAIS_VALUES = 4604, DEPOT_FILTER = 4606,
-                  RANGE1 = 4607, LOTS = 4608, RANGE2 = 4609, VALUE_TOTAL = 4613, LIST = 4615, DEPOT = 4617,
-                  LOCATION = 4619, MINIMUM = 4621, MAXIMUM = 4623, LAST_PRICE = 4628, STANDARD_COST = 4651,
-                  PAGE_TABS = 4458, COMPONENTS = 4499;
+                  RANGE1 = 4607, LOTS = 4608, RANGE2 = 4609, VALUE_TOTAL = 4613, LIST = 4615,
+                  CAPTION_BAND = 4626, DEPOT = 4617, LOCATION = 4619, MINIMUM = 4621, MAXIMUM = 4623,
+                  LAST_PRICE = 4628, STANDARD_COST = 4651, PAGE_TABS = 4458, COMPONENTS = 4499;
 constexpr unsigned short ALL_DEPOTS = 4522, RANGE_TOTALS = 4569, LOT_VIEWS = 4570, SERIAL_VIEWS = 4571;
 // Posted to the page when a view pop changed: the list is built again.
 constexpr UINT MSG_REFRESH = 1792;
@@ -569,6 +570,12 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         return 0;
     case LIST:
         return lp ? ArticleStockListRequest(page, reinterpret_cast<void*>(lp)) : 0;
+    case CAPTION_BAND:
+        if (code == XSN_PAINT) {
+            DrawStockCaptionBand(page, reinterpret_cast<const IMAGEPAINTRECORD*>(lp)->dc);
+            return 1;
+        }
+        return 0;
     case DEPOT:
         return lp ? DepotPopProc(page, id, reinterpret_cast<void*>(lp)) : 0;
     case MINIMUM:
