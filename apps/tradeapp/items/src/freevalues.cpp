@@ -277,8 +277,8 @@ void ArticleMediaShowValueRow(HWND page, bool focus)
         SetEntry(page, row);
         entry = list ? LIST_VALUE : FREE_VALUE;
     }
-    CmdEnable(153, MediaRowHasValue(row) && MediaDeletable(page));
-    CmdEnable(151, FALSE);
+    PageCmdEnable(page, 153, MediaRowHasValue(row) && MediaDeletable(page));
+    PageCmdEnable(page, 151, FALSE);
     if (focus && IsWindowEnabled(DlgGetItem(page, entry))) DlgSelectAll(page, entry);
 }
 

@@ -256,7 +256,7 @@ void ArticleGlossEntryOk(HWND page)
     ListClearSelection(list, FALSE);
     ListInvalidate(list);
     DlgSetText(page, GLOSS_ENTRY, "");
-    CmdEnable(153, FALSE);
+    PageCmdEnable(page, 153, FALSE);
 }
 
 // The item's other model rows of the domain go: an item keeps one model
@@ -572,9 +572,9 @@ void GlossModelUpdateCommands(HWND page) noexcept
     ItemWinData(page, &data);
     const bool open = GlossModelCurrentPage(page) == 1 ? ProtCanRead(FN_MODELS_A) || ProtCanRead(FN_MODELS_B)
                                                        : ProtCanRead(FN_GLOSSARIES);
-    CmdEnable(153, selected && ProtCanDelete(FN_COMPLEMENTS) && data.lock);
-    CmdEnable(151, selected && open);
-    CmdEnable(152, selected && open);
+    PageCmdEnable(page, 153, selected && ProtCanDelete(FN_COMPLEMENTS) && data.lock);
+    PageCmdEnable(page, 151, selected && open);
+    PageCmdEnable(page, 152, selected && open);
 }
 
 void OpenSelectedGlossary(HWND page, int modify) noexcept

@@ -21,6 +21,9 @@ constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977, MSG_DUPLI
 void ShowItemPageFailure(const GXCore::FAILINFO& fail) noexcept;
 // The same through another table.
 void ShowItemPageFailureIn(const GXCore::FAILINFO& fail, short table) noexcept;
+// A command's state set by a page only while it is the active window: a
+// page refreshed in the background leaves the commands of another alone.
+void PageCmdEnable(HWND page, WORD command, bool enable) noexcept;
 // Button 4499 enabled for a composed item the user may see the bill of.
 void ShowComponentsButton(HWND page, bool composed) noexcept;
 

@@ -95,8 +95,8 @@ void ArticleMediaShowFileRow(HWND page)
     const bool selected = ListGetFirstSelected(MediaList(page), &pos) >= 0;
     if (!selected) {
         for (int16_t id : {FILE_COMMENT, FILE_NAME, FILE_KIND}) DlgSetText(page, id, "");
-        CmdEnable(153, FALSE);
-        CmdEnable(151, FALSE);
+        PageCmdEnable(page, 153, FALSE);
+        PageCmdEnable(page, 151, FALSE);
         return;
     }
     if (VX_SetRecordPos(Base(), INDEX_MEDIA, pos, media) != 0) std::memset(media, 0, sizeof media);
@@ -111,8 +111,8 @@ void ArticleMediaShowFileRow(HWND page)
     DlgSetText(page, FILE_KIND, kind);
     ITEMWINDATA data{};
     ItemWinData(page, &data);
-    CmdEnable(153, ProtCanDelete(FN_MEDIA) && data.lock);
-    CmdEnable(151, data.lock != 0);
+    PageCmdEnable(page, 153, ProtCanDelete(FN_MEDIA) && data.lock);
+    PageCmdEnable(page, 151, data.lock != 0);
 }
 
 void ArticlePhotoShow(HWND page, const char* previous)

@@ -110,8 +110,8 @@ void ArticleMediaShowRow(HWND page, bool focus)
 {
     const int16_t view = MediaView(page);
     if (view == VIEW_PHOTO) {
-        CmdEnable(153, FALSE);
-        CmdEnable(151, FALSE);
+        PageCmdEnable(page, 153, FALSE);
+        PageCmdEnable(page, 151, FALSE);
         return;
     }
     if (view == VIEW_FILES) {
@@ -122,8 +122,8 @@ void ArticleMediaShowRow(HWND page, bool focus)
         DlgSetText(page, MEDIA_TITLE, "");
         EnableWindow(DlgGetItem(page, view == VIEW_STATS ? STAT_VALUE : FREE_VALUE), FALSE);
         if (view == VIEW_FREE) EnableWindow(DlgGetItem(page, LIST_VALUE), FALSE);
-        CmdEnable(153, FALSE);
-        CmdEnable(151, FALSE);
+        PageCmdEnable(page, 153, FALSE);
+        PageCmdEnable(page, 151, FALSE);
         return;
     }
     ArticleMediaShowValueRow(page, focus);
@@ -488,7 +488,11 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         ItemPageRelease(page);
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(page, false);
+        if (LOWORD(wp) != WA_INACTIVE) {
+            ItemWindowUpdateCommands(page, false);
+            // The row commands follow the selected row of the view.
+            ShowItemPageWork([&] { ArticleMediaShowRow(page, false); });
+        }
         return 0;
     case WM_CONTEXTMENU:
         if (reinterpret_cast<HWND>(wp) == MediaList(page)) EnableListContextMenu(page, MEDIA_LIST, lp, 2203);

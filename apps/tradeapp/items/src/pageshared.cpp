@@ -1,8 +1,10 @@
-// The failures and the bill-of-materials button of the complements, media
-// and statistics pages.
+// The failures, command states and bill-of-materials button of the
+// complements, media and statistics pages.
 #include "gxtk/base/message.h"
+#include "gxtk/commands/cmdstate.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/windesk.h"
 #include "itempages_internal.h"
 #include "listwindow_internal.h"
 
@@ -20,4 +22,9 @@ void ShowItemPageFailure(const GXCore::FAILINFO& fail) noexcept
 void ShowComponentsButton(HWND page, bool composed) noexcept
 {
     EnableWindow(DlgGetItem(page, 4499), composed && ProtCanRead(33556));
+}
+
+void PageCmdEnable(HWND page, WORD command, bool enable) noexcept
+{
+    if (WinGetActive() == page) CmdEnable(command, enable ? TRUE : FALSE);
 }

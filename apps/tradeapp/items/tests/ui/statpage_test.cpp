@@ -11,8 +11,10 @@
 #include "gxtest/shot.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/db/rights/rights.h"
+#include "gxtk/files/filereg.h"
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
+#include "gxtk/text/dates.h"
 #include "gxtk/text/numformat.h"
 #include "gxtk/window/wincreate.h"
 #include "itemuitest.h"
@@ -163,6 +165,28 @@ TEST_F(StatPage, WithoutTheRightOnGlobalCostsTheirTextsAndTotalsAreHidden)
     WinClose(page);
     ProtRemoveRights(nullptr, CommercialDbHandle);
     ProtTerm();
+}
+
+TEST_F(StatPage, OnlyAChangeOfTheShownItemShowsItsDatesAgain)
+{
+    HWND page = Open();
+    ASSERT_TRUE(page);
+    const std::string before = gxtest::Text(page, 4496);
+    struct CASE {
+        const char* reference;
+        bool shown;
+    } cases[] = {{"AUTRE", false}, {"ART", true}};
+    for (const CASE& c : cases) {
+        CIAL::CFARTICLE changed(nullptr);
+        changed.SetAR_Ref(c.reference);
+        changed.SetAR_DateCreation(DateMake(2, 1, 2026));
+        changed.SetAR_DateModif(DateMake(3, 1, 2026));
+        FILENOTIFY n{CommercialDbHandle, CIAL::CFARTICLE::FILE_NUMBER, 1, 0, changed.GetImage(), 0};
+        SendMessageA(page, WM_GX_RECUPDATED, 0, reinterpret_cast<LPARAM>(&n));
+        EXPECT_EQ(c.shown, gxtest::Text(page, 4496) != before) << c.reference;
+    }
+    EXPECT_NE(std::string::npos, gxtest::Text(page, 4496).find("020126"));
+    WinClose(page);
 }
 
 TEST_F(StatPage, TheChartAsksItsSidesAndMeasuresAndKeepsTheKindChosen)
