@@ -375,16 +375,18 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
 
     tagSQLSYSROW row;
     if (!ReadSysRow(row)) Fail(VXERR_BADVERSION, 0);
+    int32_t procVersion = 0, trigVersion = 0;
     BaseRestore();
     entered = true;
     if (m_nResId) {
-        const int32_t procVersion = ReadProcVersion();
-        if (procVersion <= 0 || row.schemaVersion <= 0) Fail(VXERR_BADVERSION, 0);
+        procVersion = ReadProcVersion();
+        if (!IsValidSchemaVersion(procVersion) || !IsValidSchemaVersion(row.schemaVersion))
+            Fail(VXERR_BADVERSION, 0);
         CADOCOMMAND cmd = TextCommand(m_conn, 3259);
         BindText(cmd, m_szType);
         CADORECORDSET rows;
         Translate(cmd.Execute(ADO_KIND_TEXT, &rows));
-        const int32_t trigVersion = FirstLong(rows);
+        trigVersion = FirstLong(rows);
         if (mode != 5 && (procVersion < SQL_SERVER_VERSION || row.schemaVersion < SQL_SERVER_VERSION))
             Fail(VXERR_SQLNOTUPTODATE, 0);
         if (procVersion > SQL_SERVER_VERSION || row.schemaVersion > SQL_SERVER_VERSION)
@@ -428,6 +430,7 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
     m_bMulti = final == 0 ? 1 : 0;
 
     if (m_nResId) {
+        UpgradeServerObjects(row.descVersion, procVersion, row.schemaVersion, trigVersion, mode == 9);
         LoadFreeFields(m_conn, m_sqlDesc, m_desc, m_sink);
         RecountAuxFields();
         if (mode == 2 || mode == 5) {

@@ -170,18 +170,19 @@ TEST_F(SqlLifeCycle, ASessionThatFindsTheBaseSingleUserKeepsItSoAtFerme)
     EXPECT_EQ(Mono(), "1");
 }
 
-TEST_F(SqlLifeCycle, ServerObjectVersionsCheckedByOpenMode)
+TEST_F(SqlLifeCycle, ServerObjectVersionsCheckedByOpenModeAndOldOnesUpgradedInMode5)
 {
     Made();
     struct {
         int version;
         short mode, code;
+        int after; // the procedures' generation after the open
     } cases[] = {
-        {0x30000, 5, 0},
-        {0x30000, 0, VXERR_SQLNOTUPTODATE},
-        {0x30002, 5, VXERR_SQLBADVERSION},
-        {0x30002, 0, VXERR_SQLBADVERSION},
-        {0x30001, 0, 0},
+        {0x30000, 0, VXERR_SQLNOTUPTODATE, 0x30000},
+        {0x30000, 5, 0, 0x30001},
+        {0x30002, 5, VXERR_BADVERSION, 0x30002},
+        {0x30002, 0, VXERR_BADVERSION, 0x30002},
+        {0x30001, 0, 0, 0x30001},
     };
     for (const auto& c : cases) {
         Exec(("CREATE OR REPLACE FUNCTION VX_Version(OUT lVers integer) LANGUAGE sql AS $$ SELECT " +
@@ -190,8 +191,11 @@ TEST_F(SqlLifeCycle, ServerObjectVersionsCheckedByOpenMode)
         SQLBASE b;
         EXPECT_EQ(b.Open(m_path, c.mode), c.code) << std::hex << c.version << " mode " << c.mode;
         if (c.code == 0) {
+            EXPECT_EQ(b.vx->ValidateSqlSysSchema(), 1);
+            EXPECT_EQ(b.vx->ValidateSqlFileSchema(0), 1);
             EXPECT_EQ(b.Ferme(), 0);
         }
+        EXPECT_EQ(Scalar("SELECT lVers FROM VX_Version()"), std::to_string(c.after));
         EXPECT_EQ(Sessions(), "0");
         EXPECT_EQ(Mono(), "0");
     }
