@@ -338,6 +338,8 @@ protected:
     bool ReadSysRow(tagSQLSYSROW& row);
     // The base's procedures, tables and row.
     void DropBaseSchema();
+    // The application constraints of a file and its link procedures.
+    bool FileConstraintsExist(short file);
     // Brings objects older than this back-end's up to date (all of them when
     // asked); -2001 unless the description is the base's.
     void UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, int32_t rowVersion,
