@@ -398,20 +398,7 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
         if (descVersion > row.descVersion) Fail(VXERR_NOTCONVERTED, 0);
         m_cursors.assign(size_t(GetFileNb()), tagSQLCURSOR());
         for (short f = 0; f < GetFileNb(); ++f) m_cursors[f].nFile = f;
-        CADOCOMMAND guid = TextCommand(m_conn, 3261);
-        BindText(guid, m_szType);
-        CADORECORDSET grows;
-        Translate(guid.Execute(ADO_KIND_TEXT, &grows));
-        if (!grows.IsEOF()) {
-            CADOFIELDS fields = grows.GetFields();
-            fields.GetItem(0).GetNumericLong(&m_nReplication);
-            char text[64] = {};
-            fields.GetItem(1).GetText(text, sizeof text);
-            wchar_t wide[64] = {};
-            std::string braced = std::string("{") + text + "}";
-            MultiByteToWideChar(CP_ACP, 0, braced.c_str(), -1, wide, 64);
-            if (text[0] && FAILED(CLSIDFromString(wide, &m_guid))) m_guid = GUID{};
-        }
+        ReadReplicationState();
     }
 
     char user[64] = {};
@@ -441,6 +428,10 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
             m_bConstraintsChecked = 0;
             SetForeignKeysChecked(m_conn, false, m_sink);
         }
+        LoadSites();
+        LoadSubscriptions();
+        // The per-file tables of the synchronisation follow the sites.
+        DescriptionLoaded();
     }
     const tagTMARQUEUR zero = {};
     for (short f = 0; f < GetFileNb(); ++f) {

@@ -240,3 +240,32 @@ TEST_F(SqlLifeCycle, TheSizeIsTheServersAndALengthIsNeverSet)
     EXPECT_TRUE(b.statements.empty());
     EXPECT_EQ(b.Ferme(), 0);
 }
+
+TEST_F(SqlLifeCycle, TheSitesAndSubscriptionsOfTheBaseAreLoadedAtOpen)
+{
+    Made();
+    Exec("INSERT INTO vxSysSite (VX_SiteGUID, VX_Name) VALUES ('6f1c2a3b-0000-4000-8000-00000000000a', "
+         "'Agence')");
+    Exec("INSERT INTO vxSysAbonnement (VX_SiteGUID, VX_IdArticle, VX_LastReplication) VALUES "
+         "('6f1c2a3b-0000-4000-8000-00000000000a', 4, 12)");
+    Exec("UPDATE vxSysTable SET VX_Replication = 31 WHERE VX_Type = 'SQLT'");
+    SQLBASE b;
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    EXPECT_EQ(b.vx->ReplicationCounter(), 31);
+    ASSERT_EQ(b.vx->GetSiteNb(), 1);
+    GUID site = {};
+    char name[256] = {};
+    b.vx->GetSiteInd(0, &site, name);
+    EXPECT_STREQ(name, "Agence");
+    EXPECT_EQ(site.Data1, 0x6f1c2a3bu);
+    EXPECT_EQ(b.vx->GetAbonnementNb(), 1);
+    EXPECT_EQ(b.vx->GetAbonnementLastReplication(4, site), 12);
+    GUID own = {};
+    b.vx->GetGUID(&own);
+    EXPECT_EQ(Scalar("SELECT CAST(VX_LocalGUID AS varchar) FROM vxSysTable").substr(0, 8), [&] {
+        char t[16];
+        std::snprintf(t, sizeof t, "%08lx", static_cast<unsigned long>(own.Data1));
+        return std::string(t);
+    }());
+    EXPECT_EQ(b.Ferme(), 0);
+}

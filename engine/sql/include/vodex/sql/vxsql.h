@@ -338,6 +338,11 @@ protected:
     bool ReadSysRow(tagSQLSYSROW& row);
     // The base's procedures, tables and row.
     void DropBaseSchema();
+    // The replication counter and the base's GUID from its row; the sites
+    // and subscriptions into the engine's tables.
+    void ReadReplicationState();
+    void LoadSites();
+    void LoadSubscriptions();
     // The application constraints of a file and its link procedures.
     bool FileConstraintsExist(short file);
     // Brings objects older than this back-end's up to date (all of them when
