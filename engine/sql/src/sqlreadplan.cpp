@@ -32,35 +32,16 @@ int32_t RowMark(CADORECORDSET& rows, const char* column)
     return mark;
 }
 
-SQLCURSOR::FOLLOW SQLCURSOR::Follow(short index, int32_t mark)
+SQLFOLLOW FollowBatch(CADORECORDSET& rows, bool open, short batchIndex, short index, int32_t mark)
 {
-    if (!m_open || m_index != index || m_rows.IsEOF() || RowMark(m_rows) != mark) return FOLLOW_NEWBATCH;
-    m_rows.MoveNext();
-    if (!m_rows.IsEOF()) return FOLLOW_ROW;
+    if (!open || batchIndex != index || rows.IsEOF() || RowMark(rows) != mark) return SQLFOLLOW_NEWBATCH;
+    rows.MoveNext();
+    if (!rows.IsEOF()) return SQLFOLLOW_ROW;
     // A full batch says nothing of what follows it.
-    return m_count < SQL_BATCHSIZE ? FOLLOW_END : FOLLOW_NEWBATCH;
-}
-
-void SQLCURSOR::Reset(short index, const CADORECORDSET& rows)
-{
-    Close();
-    m_rows = rows;
-    m_index = index;
-    m_open = true;
-    m_count = 0;
-    if (!m_rows.IsEOF()) {
-        m_rows.MoveLast();
-        m_count = m_rows.GetAbsolutePosition();
-        m_rows.MoveFirst();
-    }
-}
-
-void SQLCURSOR::Close()
-{
-    if (m_open) m_rows.Close();
-    m_rows = CADORECORDSET();
-    m_open = false;
-    m_count = 0;
+    rows.MoveLast();
+    const int32_t count = rows.GetAbsolutePosition();
+    rows.MoveNext();
+    return count < SQL_BATCHSIZE ? SQLFOLLOW_END : SQLFOLLOW_NEWBATCH;
 }
 
 } // namespace VodexCore::VodexRel

@@ -159,22 +159,23 @@ TEST_F(IndexTable, PartWithoutAFileColumnIsNamedByPositionAndCannotBeFilled)
 // Freed slots are reused from the first; free slots at the end are cut.
 TEST(SqlSlots, ReuseTheFirstFreeSlotAndCutTheFreeEnd)
 {
-    SQLSLOTS<tagSQLTABLE> slots;
-    EXPECT_EQ(slots.Take(), 0);
-    EXPECT_EQ(slots.Take(), 1);
-    EXPECT_EQ(slots.Take(), 2);
-    slots.Release(1);
-    EXPECT_EQ(slots.Slots(), 3u);
-    EXPECT_EQ(slots.Find(1), nullptr);
-    EXPECT_EQ(slots.Take(), 1);
-    slots.Release(2);
-    EXPECT_EQ(slots.Slots(), 2u);
-    slots.Release(0);
-    slots.Release(0);
-    EXPECT_EQ(slots.Used(), 1);
-    slots.Release(1);
-    EXPECT_EQ(slots.Slots(), 0u);
-    EXPECT_EQ(slots.Used(), 0);
+    std::vector<tagSQLTABLE> slots;
+    int16_t used = 0;
+    EXPECT_EQ(TakeSlot(slots, used), 0);
+    EXPECT_EQ(TakeSlot(slots, used), 1);
+    EXPECT_EQ(TakeSlot(slots, used), 2);
+    ReleaseSlot(slots, used, 1);
+    EXPECT_EQ(slots.size(), 3u);
+    EXPECT_FALSE(slots[1].bActive);
+    EXPECT_EQ(TakeSlot(slots, used), 1);
+    ReleaseSlot(slots, used, 2);
+    EXPECT_EQ(slots.size(), 2u);
+    ReleaseSlot(slots, used, 0);
+    ReleaseSlot(slots, used, 0);
+    EXPECT_EQ(used, 1);
+    ReleaseSlot(slots, used, 1);
+    EXPECT_TRUE(slots.empty());
+    EXPECT_EQ(used, 0);
 }
 
 // The search kinds: their functions, orders and what an empty answer does.
@@ -208,7 +209,8 @@ TEST_F(IndexTable, CursorFollowsABatchAndAsksForTheNextOnlyAfterAFullOne)
 {
     Exec("CREATE TABLE walk (vxMarq integer)");
     Exec("INSERT INTO walk SELECT generate_series(1, 45)");
-    SQLCURSOR cursor(F_LIGNE);
+    CADORECORDSET cursor;
+    short cursorIndex = -1;
     int batches = 0, mark = 0, rowsRead = 0;
     auto batch = [&](int after) {
         CADORECORDSET rows;
@@ -216,20 +218,21 @@ TEST_F(IndexTable, CursorFollowsABatchAndAsksForTheNextOnlyAfterAFullOne)
         const std::string q = "SELECT vxMarq FROM walk WHERE vxMarq > " + std::to_string(after) +
                               " ORDER BY vxMarq LIMIT " + std::to_string(SQL_BATCHSIZE);
         ASSERT_EQ(rows.Open(q.c_str(), m_conn, 3, 3, 1), 0);
-        cursor.Reset(4, rows);
+        cursor = rows;
+        cursorIndex = 4;
         ++batches;
     };
     batch(0);
-    mark = RowMark(cursor.Rows());
+    mark = RowMark(cursor);
     ++rowsRead;
     for (;;) {
-        const SQLCURSOR::FOLLOW f = cursor.Follow(4, mark);
-        if (f == SQLCURSOR::FOLLOW_END) break;
-        if (f == SQLCURSOR::FOLLOW_NEWBATCH) {
+        const SQLFOLLOW f = FollowBatch(cursor, true, cursorIndex, 4, mark);
+        if (f == SQLFOLLOW_END) break;
+        if (f == SQLFOLLOW_NEWBATCH) {
             batch(mark);
-            if (cursor.Rows().IsEOF()) break;
+            if (cursor.IsEOF()) break;
         }
-        const int next = RowMark(cursor.Rows());
+        const int next = RowMark(cursor);
         EXPECT_EQ(next, mark + 1);
         mark = next;
         ++rowsRead;
@@ -238,9 +241,8 @@ TEST_F(IndexTable, CursorFollowsABatchAndAsksForTheNextOnlyAfterAFullOne)
     EXPECT_EQ(batches, 3);
 
     batch(10);
-    EXPECT_EQ(cursor.Follow(5, 11), SQLCURSOR::FOLLOW_NEWBATCH);
-    EXPECT_EQ(cursor.Follow(4, 12), SQLCURSOR::FOLLOW_NEWBATCH);
-    EXPECT_EQ(cursor.Follow(4, 11), SQLCURSOR::FOLLOW_ROW);
-    cursor.Close();
-    EXPECT_EQ(cursor.Follow(4, 12), SQLCURSOR::FOLLOW_NEWBATCH);
+    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 5, 11), SQLFOLLOW_NEWBATCH);
+    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 4, 12), SQLFOLLOW_NEWBATCH);
+    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 4, 11), SQLFOLLOW_ROW);
+    EXPECT_EQ(FollowBatch(cursor, false, cursorIndex, 4, 12), SQLFOLLOW_NEWBATCH);
 }

@@ -36,36 +36,14 @@ SQLSEARCHPLAN SearchPlan(short kind);
 // join) reads 0.
 int32_t RowMark(CADORECORDSET& rows, const char* column = "vxMarq");
 
-// The cursor entry of one file: the rows of its last forward walk.
-class SQLCURSOR {
-public:
-    explicit SQLCURSOR(short file = 0) : m_file(file) {}
-
-    short File() const { return m_file; }
-    short Index() const { return m_index; }
-    bool IsOpen() const { return m_open; }
-
-    enum FOLLOW {
-        FOLLOW_NEWBATCH, // no batch of this index on that mark, or a full batch used up: read the next
-        FOLLOW_ROW,      // moved to the next row of the batch
-        FOLLOW_END,      // a batch shorter than SQL_BATCHSIZE used up: the index ends there
-    };
-    // When the batch is of this index and its current row carries the mark,
-    // moves to the next row.
-    FOLLOW Follow(short index, int32_t mark);
-    // Keeps a new batch of the index, on its first row.
-    void Reset(short index, const CADORECORDSET& rows);
-    // Closes the rows; the entry stays for the file.
-    void Close();
-
-    CADORECORDSET& Rows() { return m_rows; }
-
-private:
-    short m_file;
-    short m_index = -1;
-    bool m_open = false;
-    int32_t m_count = 0;
-    CADORECORDSET m_rows;
+// What the cursor of a file does with the next row of a forward walk.
+enum SQLFOLLOW : short {
+    SQLFOLLOW_NEWBATCH, // no batch of this index on that mark, or a full batch used up: read the next
+    SQLFOLLOW_ROW,      // moved to the next row of the batch
+    SQLFOLLOW_END,      // a batch shorter than SQL_BATCHSIZE used up: the index ends there
 };
+// The cursor's rows are the open batch of index batchIndex: when it is the
+// index walked and its current row carries the mark, moves to the next row.
+SQLFOLLOW FollowBatch(CADORECORDSET& rows, bool open, short batchIndex, short index, int32_t mark);
 
 } // namespace VodexCore::VodexRel

@@ -10,6 +10,7 @@
 // descriptor's name, so that every statement builder names it as it is.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,49 +20,35 @@
 
 namespace VodexCore::VodexRel {
 
-// A growable table of descriptors (tagSQLTABLE or tagSQLINDEX), each slot in
-// use while its bActive is set.
-template <class T> class SQLSLOTS {
-public:
-    // The first free slot, else a new one at the end; marked in use.
-    short Take()
-    {
-        size_t slot = m_items.size();
-        if (size_t(m_used) < m_items.size())
-            for (size_t i = 0; i < m_items.size(); ++i)
-                if (!m_items[i].bActive) {
-                    slot = i;
-                    break;
-                }
-        if (slot == m_items.size()) m_items.emplace_back();
-        m_items[slot] = T();
-        m_items[slot].bActive = 1;
-        ++m_used;
-        return short(slot);
-    }
-    // Frees the slot, then cuts the free slots at the end.
-    void Release(short slot)
-    {
-        if (slot < 0 || size_t(slot) >= m_items.size() || !m_items[size_t(slot)].bActive) return;
-        m_items[size_t(slot)] = T();
-        --m_used;
-        while (!m_items.empty() && !m_items.back().bActive) m_items.pop_back();
-        m_items.shrink_to_fit();
-    }
-    // Null for a slot not in use.
-    T* Find(short slot)
-    {
-        if (slot < 0 || size_t(slot) >= m_items.size() || !m_items[size_t(slot)].bActive) return nullptr;
-        return &m_items[size_t(slot)];
-    }
-    short Used() const { return m_used; }
-    size_t Slots() const { return m_items.size(); }
-    const std::vector<T>& Items() const { return m_items; }
+// Slot tables of descriptors (tagSQLTABLE or tagSQLINDEX), each slot in use
+// while its bActive is set, with their count of slots in use.
+//
+// Takes the first free slot, else a new one at the end; marked in use.
+template <class T> short TakeSlot(std::vector<T>& slots, int16_t& used)
+{
+    size_t slot = slots.size();
+    if (size_t(used) < slots.size())
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (!slots[i].bActive) {
+                slot = i;
+                break;
+            }
+    if (slot == slots.size()) slots.emplace_back();
+    slots[slot] = T();
+    slots[slot].bActive = 1;
+    ++used;
+    return short(slot);
+}
 
-private:
-    std::vector<T> m_items;
-    short m_used = 0;
-};
+// Frees a slot in use, then cuts the free slots at the end.
+template <class T> void ReleaseSlot(std::vector<T>& slots, int16_t& used, short slot)
+{
+    if (slot < 0 || size_t(slot) >= slots.size() || !slots[size_t(slot)].bActive) return;
+    slots[size_t(slot)] = T();
+    --used;
+    while (!slots.empty() && !slots.back().bActive) slots.pop_back();
+    slots.shrink_to_fit();
+}
 
 // "\"#INDEX%d\"" and "\"#FICHIER%d\"".
 std::string TmpIndexTableName(short slot);
