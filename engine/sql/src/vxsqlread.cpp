@@ -73,7 +73,10 @@ void ReadRowKeyLiterals(CVXSQL& base, const SQLINDEXVIEW& view, int32_t mark,
 {
     char* s = base.Statement();
     SQLTEXT text(s);
-    FormatSelectKey(*view.desc, view.index, text);
+    // The whole row: a part held by a key companion is read from its value
+    // column.
+    text.AppendF("SELECT * FROM %s",
+                 view.desc->Files()[size_t(view.desc->Indexes()[size_t(view.index)].nFile)].szName);
     text.Append(view.ownTable ? " WHERE vxMarqOrig = ?" : " WHERE vxMarq = ?");
     CADORECORDSET rows;
     RunSelect(base, text.Text(), &mark, rows);
