@@ -58,14 +58,14 @@ short CVXSQL::LectNb(short index, uint32_t rank, void* buffer, tagTMARQUEUR* mar
 
 void CVXSQL::GetNbElem(short file, short index, uint32_t* count)
 {
-    const tagSQLTABLE* table = &SQLRECORDACCESS::FileTable(*this, file);
+    std::string table = SQLRECORDACCESS::FileTable(*this, file).szName;
     if (index & 0x8000) {
         SQLINDEXVIEW view;
         SQLRECORDACCESS::View(*this, index, view);
-        if (view.ownTable) table = &view.local.Files()[0];
+        if (view.ownTable) table = view.local.Files()[0].szName;
     }
     CSHAREDLOCK lock(*this, file);
-    FormatStatement(Statement(), 3342, table->szName);
+    FormatStatement(Statement(), 3342, table.c_str());
     *count = CountOf(*this, Statement());
 }
 

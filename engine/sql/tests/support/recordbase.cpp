@@ -11,7 +11,9 @@
 
 namespace sqltest {
 
-RECORDBASE::RECORDBASE(CADOCONNECTION& connection, short set, long version) : CVXSQL(1, nullptr)
+RECORDBASE::RECORDBASE(CADOCONNECTION& connection, short set, long version,
+                       VodexCore::VODEXNOTIFMANAGERINTF* notif)
+    : CVXSQL(1, notif)
 {
     m_hInstance = GetModuleHandleA(nullptr);
     m_nResId = set;
@@ -52,6 +54,13 @@ int RECORDBASE::Sent(const char* text)
         if (s.find(text) != std::string::npos) ++n;
     m_sent.clear();
     return n;
+}
+
+short RECORDBASE::PROGRESS::MessProc(short, short, short message, short, short, int32_t, short, uint32_t)
+{
+    if (message != 2) return 0;
+    ++steps;
+    return stopAt && steps > stopAt ? 1 : 0;
 }
 
 uint16_t RECORDBASE::OffsetOf(short file, const char* column) const

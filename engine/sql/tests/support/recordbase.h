@@ -17,7 +17,8 @@ using namespace VodexCore::VodexRel;
 class RECORDBASE : public CVXSQL {
 public:
     // Builds the test set's objects on the connection's database.
-    RECORDBASE(CADOCONNECTION& connection, short set, long version);
+    RECORDBASE(CADOCONNECTION& connection, short set, long version,
+               VodexCore::VODEXNOTIFMANAGERINTF* notif = nullptr);
     ~RECORDBASE() override;
 
     // The statements sent since the last call that contain the text.
@@ -27,6 +28,17 @@ public:
 
     // The offset of a value column of a file's table.
     uint16_t OffsetOf(short file, const char* column) const;
+
+    // The progress messages of a build: the first `stopAt` steps go on, the
+    // next asks to stop (0: never).
+    struct PROGRESS : VodexCore::VODEXNOTIFMANAGERINTF {
+        int steps = 0;
+        int stopAt = 0;
+        short MessProc(short, short, short message, short, short, int32_t, short, uint32_t) override;
+        short WaitBegin(short, short, short, short) override { return 0; }
+        void WaitEnd(short, short, short, short) override {}
+        int IsWaiting() override { return 0; }
+    };
 
 private:
     static void Hook(void* context, const char* text);
