@@ -1,68 +1,93 @@
 // The base's single-user mode, its user count and the engine's lock
-// operations on files, records and vracs.
+// operations on files, records and vracs. Temporary files take no lock: they
+// are the session's own tables. A delete, modify or record lock request is
+// made under a shared lock of the file, as a read is, unless this
+// connection holds the file exclusively.
 #include "gxcore/failinfo.h"
+#include "vodex/core/tempnum.h"
 #include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlsysprocs.h"
 #include "vodex/sql/vxsql.h"
 
 namespace VodexCore::VodexRel {
 
-void CVXSQL::SetBaseMode(short)
+void CVXSQL::ApplyBaseMode(short mode)
 {
-    Fail(VXERR_BADFUNCTION, 0);
+    m_nMode = mode;
+    m_nCreatMode = mode;
+    m_bMulti = mode == 0 ? 1 : 0;
+}
+
+void CVXSQL::SetBaseMode(short mode)
+{
+    WriteSingleUserMode(m_conn, m_szType, mode, true, m_sink);
+    ApplyBaseMode(mode);
 }
 
 short CVXSQL::GetUserNb()
 {
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
+    return CountBaseSessions(m_conn, m_szType, m_sink);
 }
 
-void CVXSQL::LockFile(short, short)
+void CVXSQL::LockFile(short file, short mode)
 {
-    Fail(VXERR_BADFUNCTION, 0);
+    if (mode < 0 || mode > 3) Fail(VXERR_BADFUNCTION, 0);
+    if (IsTmpNumber(file)) return;
+    if (mode >= 2) {
+        CSHAREDLOCK shared(*this, file);
+        SqlLockFile(file, mode);
+        return;
+    }
+    SqlLockFile(file, mode);
 }
 
-void CVXSQL::UnLockFile(short, short)
+void CVXSQL::UnLockFile(short file, short mode)
 {
-    Fail(VXERR_BADFUNCTION, 0);
+    if (mode < 0 || mode > 3) Fail(VXERR_BADFUNCTION, 0);
+    if (IsTmpNumber(file)) return;
+    SqlUnLockFile(file, mode);
 }
 
-void CVXSQL::LockRecord(short, short, uint32_t)
+void CVXSQL::LockRecord(short file, short mode, uint32_t rec)
 {
-    Fail(VXERR_BADFUNCTION, 0);
+    if (mode != 3 && mode != 4) Fail(VXERR_BADFUNCTION, 0);
+    if (IsTmpNumber(file)) return;
+    CSHAREDLOCK shared(*this, file);
+    SqlLockRecord(int32_t(rec), file, mode);
 }
 
-void CVXSQL::UnLockRecord(short, short, uint32_t)
+void CVXSQL::UnLockRecord(short file, short mode, uint32_t rec)
 {
-    Fail(VXERR_BADFUNCTION, 0);
+    if (mode != 3 && mode != 4) Fail(VXERR_BADFUNCTION, 0);
+    if (IsTmpNumber(file)) return;
+    SqlUnLockRecord(int32_t(rec), file, mode);
 }
 
-void CVXSQL::LockVrac(short, short)
+void CVXSQL::LockVrac(short vrac, short mode)
 {
-    Fail(VXERR_BADFUNCTION, 0);
+    if (mode != 3) Fail(VXERR_BADFUNCTION, 0);
+    SqlLockVrac(vrac);
 }
 
-void CVXSQL::UnLockVrac(short, short)
+void CVXSQL::UnLockVrac(short vrac, short mode)
 {
-    Fail(VXERR_BADFUNCTION, 0);
+    if (mode != 3) Fail(VXERR_BADFUNCTION, 0);
+    SqlUnLockVrac(vrac);
 }
 
-short CVXSQL::IsFileLockDl(short)
+short CVXSQL::IsFileLockDl(short file)
 {
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
+    return short(SqlIsFileLocked(file, 2));
 }
 
-short CVXSQL::IsFileLockMo(short)
+short CVXSQL::IsFileLockMo(short file)
 {
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
+    return short(SqlIsFileLocked(file, 3));
 }
 
-short CVXSQL::IsRecLockMo(short, uint32_t)
+short CVXSQL::IsRecLockMo(short file, uint32_t rec)
 {
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
+    return short(SqlIsRecordLocked(int32_t(rec), file));
 }
 
 } // namespace VodexCore::VodexRel

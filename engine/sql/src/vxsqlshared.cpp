@@ -35,9 +35,10 @@ void CVXSQL::DisposeFile(short file)
 uint32_t CVXSQL::GetBaseLen()
 {
     CADORECORDSET rows;
-    Translate(m_conn.Execute("SELECT pg_database_size(current_database())", 0, &rows));
+    FormatStatement(Statement(), 3127);
+    Translate(m_conn.Execute(Statement(), ADO_KIND_TEXT, &rows));
     double size = 0;
-    rows.GetFields().GetItem(static_cast<short>(0)).GetDouble(&size);
+    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetDouble(&size);
     return size >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }
 

@@ -244,6 +244,9 @@ public:
     // take a text's address in its 32-bit value.
     const SQLERRORSINK& ErrorSink() const { return m_sink; }
     void SetErrorSink(SQLERRORSINK sink) { m_sink = std::move(sink); }
+    // Told of every statement of the base's connections, those that Create
+    // and Open make included.
+    void SetStatementHook(PFNADOSTATEMENT hook, void* context);
     // TranslateSqlError on this base's connection and sink.
     short Translate(short code);
     const char* TypeText() const { return m_szType; }
@@ -297,14 +300,27 @@ public:
     void RestoreSyncMode();
 
 protected:
+    // The base's row of vxSysTable.
+    struct tagSQLSYSROW {
+        char creator[5] = {};
+        int32_t engineVersion = 0;
+        int32_t descVersion = 0;
+        int32_t schemaVersion = 0;
+    };
+
     // Sets the open mode, creation mode and multi-user flag after a
     // single-user write.
     void ApplyBaseMode(short mode);
-    short OpenSteps(const char* path, short mode, bool& connected);
-    void CreateSteps(const char* path, short mode, uint32_t size, bool& dbCreated, bool& fileMade,
-                     bool& schemaMade);
-    void RepairOnFailure();
-    void SetMode(short mode);
+    // The description of the module's set for a type and a creator, its SQL
+    // descriptors and whether it carries application texts.
+    void LoadDescription(uint32_t type, uint32_t creator);
+    void OpenSteps(const char* path, short mode, bool& connected, bool& entered);
+    // The generation of the server's procedures (VX_Version).
+    int32_t ReadProcVersion();
+    // False when the database has no row for the base type.
+    bool ReadSysRow(tagSQLSYSROW& row);
+    // The base's procedures, tables and row.
+    void DropBaseSchema();
     // The table name of a file or a temporary file; null when none.
     const char* TableName(short file) const;
     const char* VracTableName(short vrac) const;
@@ -334,6 +350,10 @@ protected:
     int32_t m_nReplication = 0;
     int32_t m_nDescVersion = 0;
     SQLERRORSINK m_sink;
+    PFNADOSTATEMENT m_hook = nullptr;
+    void* m_hookContext = nullptr;
+    // A new connection object, the statement hook attached.
+    void NewConnection();
 };
 
 } // namespace VodexCore::VodexRel
