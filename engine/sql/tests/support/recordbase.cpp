@@ -31,7 +31,7 @@ RECORDBASE::RECORDBASE(CADOCONNECTION& connection, short set, long version,
     CreatePrimaryKeys(m_conn, m_sqlDesc, ErrorSink());
     CreateIndexes(m_conn, m_sqlDesc, ErrorSink());
     CreateNavigationProcedures(m_conn, m_sqlDesc, ErrorSink());
-    GXCore::Boundary([&] { SizeLockCounts(); });
+    SizeLockCounts();
     m_conn.SetStatementHook(&RECORDBASE::Hook, this);
 }
 
