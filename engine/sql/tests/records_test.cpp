@@ -3,6 +3,7 @@
 // searches of every kind at the ends of an index, counts, ranks and
 // relative reads.
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,4 +221,110 @@ TEST_F(Records, CountsRanksAndRelativeSteps)
               }),
               0);
     EXPECT_EQ(flags, 3);
+}
+
+// Deleting the first record, then stepping forward, reads the new first;
+// deleting one in the middle, then stepping back, reads the one before it;
+// deleting the only record leaves nothing to step to.
+TEST_F(Records, DeleteThenStepGoesOnFromTheDeletedPlace)
+{
+    Lines(5);
+    IMAGE r = Image();
+    ASSERT_EQ(Call([&] { return base->ReadFirst(ILI_CLIENT, r.data(), &marq, &fi); }), 0);
+    ASSERT_EQ(Call([&] {
+                  base->DeleteRecord(F_LIGNE, &marq, 0);
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(marq.nValid, 0);
+    EXPECT_EQ(marq.nRec, 1u);
+    ASSERT_EQ(Call([&] { return base->ReadNext(ILI_CLIENT, r.data(), &marq, &fi); }), 0);
+    EXPECT_EQ(Num(r), 2);
+
+    ASSERT_EQ(Call([&] { return base->ReadNext(ILI_CLIENT, r.data(), &marq, &fi); }), 0);
+    ASSERT_EQ(Num(r), 3);
+    ASSERT_EQ(Call([&] {
+                  base->DeleteRecord(F_LIGNE, &marq, 0);
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(marq.nRec, 2u);
+    ASSERT_EQ(Call([&] { return base->ReadPrevious(ILI_CLIENT, r.data(), &marq, &fi); }), 0);
+    EXPECT_EQ(Num(r), 2);
+    EXPECT_EQ(marq.nValid, 1);
+    // Forward from a deletion in the middle reads the record after it.
+    ASSERT_EQ(Call([&] { return base->ReadNext(ILI_CLIENT, r.data(), &marq, &fi); }), 0);
+    EXPECT_EQ(Num(r), 4);
+
+    Exec("DELETE FROM F_LIGNE WHERE LI_Num <> 4");
+    ASSERT_EQ(Call([&] {
+                  base->DeleteRecord(F_LIGNE, &marq, 0);
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(marq.nRec, 1u);
+    EXPECT_EQ(Call([&] { return base->ReadNext(ILI_CLIENT, r.data(), &marq, &fi); }), 1);
+    EXPECT_EQ(fi, 1);
+    EXPECT_EQ(Call([&] {
+                  base->DeleteRecord(F_LIGNE, &marq, 0);
+                  return 0;
+              }),
+              -2409);
+}
+
+// A rewrite answers the indexes whose key changed, by their rank in the
+// file: the second index's part alone gives bit 1; a rewrite that changes
+// nothing sends no update and records a mask of 0.
+TEST_F(Records, RewriteAnswersTheIndexesWhoseKeyChanged)
+{
+    Lines(2);
+    const uint16_t qteAt = base->OffsetOf(F_LIGNE, "LI_Qte");
+    const uint16_t jourAt = base->OffsetOf(F_LIGNE, "LI_Jour");
+    const uint16_t heureAt = base->OffsetOf(F_LIGNE, "LI_Heure");
+    IMAGE r = Image();
+    ASSERT_EQ(Call([&] { return base->ReadFirst(ILI_CLIENT, r.data(), &marq, &fi); }), 0);
+    const struct {
+        const char* what;
+        std::function<void(IMAGE&)> change;
+        uint16_t mask;
+        int updates;
+    } rows[] = {
+        {"nothing", [](IMAGE&) {}, 0, 0},
+        {"second index", [&](IMAGE& i) { i[qteAt + 7] = 0x40; }, 2, 1},
+        {"first index", [&](IMAGE& i) { i[clientAt] = 'D'; }, 1, 1},
+        {"part of both", [&](IMAGE& i) { i[numAt] = 9; }, 3, 1},
+        {"descending part",
+         [&](IMAGE& i) {
+             const int32_t day = 2024 << 16 | 5 << 8 | 7; // a long date
+             std::memcpy(i.data() + jourAt, &day, sizeof day);
+         },
+         2, 1},
+        {"no key", [&](IMAGE& i) { i[heureAt] = 1; }, 0, 1},
+    };
+    for (const auto& c : rows) {
+        c.change(r);
+        base->ClearSent();
+        uint16_t mask = 0xFFFF;
+        ASSERT_EQ(Call([&] {
+                      mask = base->UpdateRecord(F_LIGNE, r.data(), &marq, 0);
+                      return 0;
+                  }),
+                  0)
+            << c.what;
+        EXPECT_EQ(mask, c.mask) << c.what;
+        EXPECT_EQ(base->GetLastMod(F_LIGNE), c.mask) << c.what;
+        EXPECT_EQ(base->Sent("UPDATE F_LIGNE"), c.updates) << c.what;
+        IMAGE back = Image();
+        ASSERT_EQ(Call([&] {
+                      base->SetRecordPos(ILI_CLIENT, marq.nRec, back.data(), &marq);
+                      return 0;
+                  }),
+                  0);
+        EXPECT_EQ(std::memcmp(back.data(), r.data(), size_t(base->GetRecLen(F_LIGNE))), 0) << c.what;
+    }
+    marq.nValid = 0;
+    EXPECT_EQ(Call([&] { return base->UpdateRecord(F_LIGNE, r.data(), &marq, 0); }), -2410);
+    Exec("DELETE FROM F_LIGNE");
+    marq.nValid = 1;
+    EXPECT_EQ(Call([&] { return base->UpdateRecord(F_LIGNE, r.data(), &marq, 0); }), -2428);
 }
