@@ -82,7 +82,8 @@ protected:
 
     int IndexTables()
     {
-        return std::stoi(Scalar("SELECT count(*) FROM pg_class WHERE relname LIKE '#INDEX%' AND relkind = 'r'"));
+        return std::stoi(
+            Scalar("SELECT count(*) FROM pg_class WHERE relname LIKE '#INDEX%' AND relkind = 'r'"));
     }
 
     RECORDBASE::PROGRESS progress;
