@@ -212,3 +212,95 @@ TEST_F(TmpIndexes, RepeatedVracWrittenOverItsOnlyRow)
     ASSERT_EQ(Call([&] { stored = base->IsVracStored(P_TAUX); }), 0);
     EXPECT_TRUE(stored);
 }
+
+// A temporary file with fields is a session table of those columns, its
+// indexes indexes of that table: records written, rewritten, walked in
+// either index and deleted; without fields, a column per key part and the
+// whole record. Disposing of the file drops its table.
+TEST_F(TmpIndexes, TemporaryFilesWrittenAndWalkedThroughTheirIndexes)
+{
+    using VodexCore::tagDEFFILEINDEX;
+    using VodexCore::tagDEFSQLFIELD;
+    tagDEFSQLFIELD fields[2] = {{11, 8, "TF_Code"}, {4, 2, "TF_Num"}};
+    tagDEFFILEINDEX indexes[2] = {};
+    indexes[0].nPartNb = 0;
+    indexes[0].parts[0] = {0, 10, 0};
+    indexes[1].nPartNb = 0;
+    indexes[1].parts[0] = {11, 4, 12};
+    short numbers[2] = {}, file = 0;
+    ASSERT_EQ(Call([&] { base->NewTmpFile(2, fields, 0, 2, indexes, numbers, &file); }), 0);
+    const std::string table = "#FICHIER" + std::to_string(file & 0x7FFF);
+    EXPECT_EQ(Scalar(("SELECT count(*) FROM pg_class WHERE relname = '" + table + "'").c_str()), "1");
+
+    const char* codes[] = {"b", "a", "c"};
+    for (int i = 0; i < 3; ++i) {
+        IMAGE r(15, 0);
+        std::memcpy(r.data(), codes[i], 1);
+        const int32_t n = 10 * (i + 1);
+        std::memcpy(r.data() + 11, &n, sizeof n);
+        tagTMARQUEUR m{};
+        ASSERT_EQ(Call([&] { base->WriteRecord(file, r.data(), &m, nullptr, 0); }), 0);
+        EXPECT_EQ(m.nIndex, 255);
+        EXPECT_EQ(m.nValid, 1);
+    }
+    auto walk = [&](short index, bool forward) {
+        IMAGE r(15, 0);
+        tagTMARQUEUR m{};
+        int32_t fi = 0;
+        std::string out;
+        short answer = 0;
+        EXPECT_EQ(Call([&] {
+                      answer = forward ? base->ReadFirst(index, r.data(), &m, &fi)
+                                       : base->ReadLast(index, r.data(), &m, &fi);
+                  }),
+                  0);
+        while (answer == 0) {
+            out += reinterpret_cast<const char*>(r.data());
+            EXPECT_EQ(Call([&] {
+                          answer = forward ? base->ReadNext(index, r.data(), &m, &fi)
+                                           : base->ReadPrevious(index, r.data(), &m, &fi);
+                      }),
+                      0);
+        }
+        return out;
+    };
+    EXPECT_EQ(walk(numbers[0], true), "abc");
+    EXPECT_EQ(walk(numbers[0], false), "cba");
+    EXPECT_EQ(walk(numbers[1], true), "cab");
+
+    IMAGE r(15, 0);
+    std::memcpy(r.data(), "a", 1);
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    short answer = -1;
+    ASSERT_EQ(Call([&] { answer = base->ReadSearch(numbers[0], 17, r.data(), &m, &fi); }), 0);
+    EXPECT_EQ(answer, 0);
+    r[0] = 'd';
+    uint16_t mask = 0;
+    ASSERT_EQ(Call([&] { mask = base->UpdateRecord(file, r.data(), &m, 0); }), 0);
+    EXPECT_EQ(mask, 1);
+    EXPECT_EQ(walk(numbers[0], true), "bcd");
+    ASSERT_EQ(Call([&] { base->DeleteRecord(file, &m, 0); }), 0);
+    EXPECT_EQ(walk(numbers[1], true), "cb");
+
+    short bare = 0, bareIndex = 0;
+    ASSERT_EQ(Call([&] { base->NewTmpFile(0, nullptr, 15, 1, indexes, &bareIndex, &bare); }), 0);
+    IMAGE whole(15, 0);
+    for (size_t i = 0; i < whole.size(); ++i) whole[i] = uint8_t(i == 0 ? 'z' : i == 1 ? 0 : 0xA0 + i);
+    ASSERT_EQ(Call([&] { base->WriteRecord(bare, whole.data(), &m, nullptr, 0); }), 0);
+    IMAGE back(15, 0);
+    ASSERT_EQ(Call([&] { answer = base->ReadFirst(bareIndex, back.data(), &m, &fi); }), 0);
+    EXPECT_EQ(back, whole);
+    const std::string bareTable = "#FICHIER" + std::to_string(bare & 0x7FFF);
+    EXPECT_EQ(
+        Scalar(("SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute WHERE attnum > 0 AND "
+                "attrelid = (SELECT oid FROM pg_class WHERE relname = '" +
+                bareTable + "')")
+                   .c_str()),
+        "champs0,vxchamps0,vxtmpdata,vxmarq");
+
+    ASSERT_EQ(Call([&] { base->DisposeTmpFile(file); }), 0);
+    ASSERT_EQ(Call([&] { base->DisposeTmpFile(bare); }), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_class WHERE relname LIKE '#FICHIER%'"), "0");
+    EXPECT_EQ(base->GetTmpFileUsed(), 0);
+}
