@@ -328,3 +328,45 @@ TEST_F(Records, RewriteAnswersTheIndexesWhoseKeyChanged)
     marq.nValid = 1;
     EXPECT_EQ(Call([&] { return base->UpdateRecord(F_LIGNE, r.data(), &marq, 0); }), -2428);
 }
+
+// A rewrite chosen as the victim of a deadlock is repeated whole once the
+// other session lets it through: the record is rewritten once, after two
+// attempts. The rewrite waits in a trigger for a lock of the other session,
+// which then asks for the row the rewrite holds.
+TEST_F(Records, RewriteDeadlockedIsRepeatedWhole)
+{
+    Lines(1);
+    Exec("CREATE FUNCTION tg_wait() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+         "PERFORM pg_advisory_xact_lock(42); RETURN NEW; END $$");
+    Exec("CREATE TRIGGER tg_wait BEFORE UPDATE ON F_LIGNE FOR EACH ROW EXECUTE FUNCTION tg_wait()");
+    IMAGE r = Image();
+    ASSERT_EQ(Call([&] { return base->ReadFirst(ILI_CLIENT, r.data(), &marq, &fi); }), 0);
+    r[clientAt] = 'E';
+    CADOCONNECTION other = Connect();
+    Exec(other, "BEGIN");
+    Exec(other, "SELECT pg_advisory_xact_lock(42)");
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* c = static_cast<CADOCONNECTION*>(p);
+            Sleep(300);
+            c->Execute("UPDATE F_LIGNE SET LI_Qte = 1", ADO_KIND_TEXT);
+            Sleep(200);
+            c->Execute("COMMIT", ADO_KIND_TEXT);
+            return 0;
+        },
+        &other, 0, nullptr);
+    ASSERT_TRUE(thread);
+    base->ClearSent();
+    uint16_t mask = 0;
+    const short code = Call([&] {
+        mask = base->UpdateRecord(F_LIGNE, r.data(), &marq, 0);
+        return 0;
+    });
+    WaitForSingleObject(thread, 30000);
+    CloseHandle(thread);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(mask, 1);
+    EXPECT_EQ(base->Sent("UPDATE F_LIGNE SET LI_Client"), 2);
+    EXPECT_EQ(Scalar("SELECT LI_Client || '/' || LI_Qte::integer FROM F_LIGNE"), "E/1");
+}
