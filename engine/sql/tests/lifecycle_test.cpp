@@ -196,3 +196,43 @@ TEST_F(SqlLifeCycle, ServerObjectVersionsCheckedByOpenMode)
         EXPECT_EQ(Mono(), "0");
     }
 }
+
+TEST_F(SqlLifeCycle, TheModeIsSetOnlyWhileNoOtherStationIsConnected)
+{
+    Made();
+    SQLBASE b, other(8);
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    ASSERT_EQ(other.Open(m_path, 0), 0);
+    EXPECT_EQ(b.vx->GetUserNb(), 2);
+    EXPECT_EQ(b.Code([&] { b.vx->SetBaseMode(1); }), VXERR_FILEINUSE);
+    EXPECT_EQ(Mono(), "0");
+    EXPECT_EQ(b.vx->GetMode(), 0);
+    EXPECT_EQ(other.Ferme(), 0);
+    EXPECT_EQ(b.Code([&] { b.vx->SetBaseMode(1); }), 0);
+    EXPECT_EQ(Mono(), "1");
+    EXPECT_EQ(b.vx->IsMulti(), 0);
+    EXPECT_EQ(other.Open(m_path, 0), VXERR_FILEINUSE) << "a single-user base in use";
+    EXPECT_EQ(b.Code([&] { b.vx->SetBaseMode(0); }), 0);
+    EXPECT_EQ(Mono(), "0");
+    EXPECT_EQ(b.Ferme(), 0);
+}
+
+// The server grows a database as it needs: the length is the database's,
+// the free space what its tables leave of it, and a length is never set.
+TEST_F(SqlLifeCycle, TheSizeIsTheServersAndALengthIsNeverSet)
+{
+    Made();
+    SQLBASE b;
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    uint32_t len = 0, free = 0;
+    ASSERT_EQ(b.Code([&] { len = b.vx->GetBaseLen(); }), 0);
+    ASSERT_EQ(b.Code([&] { free = b.vx->GetBaseFree(); }), 0);
+    EXPECT_GT(len, 0u);
+    EXPECT_LT(free, len);
+    EXPECT_EQ(b.vx->GetGrowSize(), 0u);
+    b.Watch();
+    EXPECT_EQ(b.Code([&] { b.vx->SetBaseLen(1u << 19); }), 0);
+    EXPECT_EQ(b.Code([&] { b.vx->SetBaseLen(1u << 30); }), 0);
+    EXPECT_TRUE(b.statements.empty());
+    EXPECT_EQ(b.Ferme(), 0);
+}

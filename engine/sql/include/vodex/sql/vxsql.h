@@ -293,11 +293,24 @@ public:
     void NumberCounters(short file, void* image, std::vector<bool>* changed);
     // The base-mode bracket of the operations that change replication
     // state: a base that is not shared runs them in shared mode and goes
-    // back to its mode at the end; a shared base is left alone.
+    // back to its modes at the end; a shared base is left alone (another
+    // station may be connected to it). Keep copies the saved modes aside for
+    // a nested bracket; Restore goes back to that copy.
     void EnterSyncMode();
     void LeaveSyncMode();
     void KeepSyncMode();
     void RestoreSyncMode();
+    // Enter at construction, Leave at destruction on every path.
+    class CSYNCMODE {
+    public:
+        explicit CSYNCMODE(CVXSQL& base) : m_base(base) { m_base.EnterSyncMode(); }
+        ~CSYNCMODE();
+        CSYNCMODE(const CSYNCMODE&) = delete;
+        CSYNCMODE& operator=(const CSYNCMODE&) = delete;
+
+    private:
+        CVXSQL& m_base;
+    };
 
 protected:
     // The base's row of vxSysTable.
@@ -314,6 +327,8 @@ protected:
     // The description of the module's set for a type and a creator, its SQL
     // descriptors and whether it carries application texts.
     void LoadDescription(uint32_t type, uint32_t creator);
+    // Writes a base mode and takes back the modes saved with it.
+    void ReturnToModes(short mode, short creatMode);
     void OpenSteps(const char* path, short mode, bool& connected, bool& entered);
     // The generation of the server's procedures (VX_Version).
     int32_t ReadProcVersion();
@@ -337,7 +352,8 @@ protected:
     std::vector<tagSQLFILELOCKS> m_fileLocks;
     std::vector<uint16_t> m_vracLocks;
     std::vector<tagSQLRECLOCK> m_recLocks;
-    int16_t m_nSyncMode[2] = {};
+    int16_t m_nSyncMode[2] = {};  // open modes saved by the bracket
+    int16_t m_nSyncCreat[2] = {}; // and the creation modes
     char m_szType[5] = {};
     char m_szCreator[5] = {};
     int32_t m_bAppTexts = 0;
