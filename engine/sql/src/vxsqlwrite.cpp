@@ -145,6 +145,8 @@ void CVXSQL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GUID
     CWRITELOCK lock(*this, file);
     RunAttempts(*this, [&]() -> short {
         if (!temporary) NumberCounters(file, image, nullptr);
+        // A deadlock while numbering ended the transaction: start again.
+        if (Connection().GetTransLevel() == 0) return 1205;
         *marq = tagTMARQUEUR{};
         SQLTEXT text(Statement());
         FormatInsert(table, temporary, true, text);
