@@ -22,7 +22,7 @@ constexpr short F_CLIENT = 0, ICL_NUM = 0;
 constexpr const char* kPeerVar = "VXSQL_INSERTPEER";
 constexpr int kInserts = 500;
 
-class SqlWrites : public SqlBaseTest {
+class SqlInserts : public SqlBaseTest {
 protected:
     void SetUp() override
     {
@@ -113,7 +113,7 @@ HANDLE StartPeer(const std::string& path)
 // The insert waits in a trigger for a lock of another session, which then
 // asks for the table's counter lock that the insert holds: the insert is
 // the victim, and its whole attempt runs again, counter numbered again.
-TEST_F(SqlWrites, InsertDeadlockedIsRepeatedWholeAndLandsOnce)
+TEST_F(SqlInserts, InsertDeadlockedIsRepeatedWholeAndLandsOnce)
 {
     SQLBASE b;
     ASSERT_EQ(b.Open(m_path, 0), 0);
@@ -147,7 +147,7 @@ TEST_F(SqlWrites, InsertDeadlockedIsRepeatedWholeAndLandsOnce)
 
 // Two processes insert 500 records each into one file: every marker names
 // its own record, and the 1000 counters are distinct.
-TEST_F(SqlWrites, TwoProcessesInsertingNumberEveryRecordOnce)
+TEST_F(SqlInserts, TwoProcessesInsertingNumberEveryRecordOnce)
 {
     SQLBASE b;
     ASSERT_EQ(b.Open(m_path, 0), 0);
