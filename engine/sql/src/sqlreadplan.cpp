@@ -32,11 +32,13 @@ int32_t RowMark(CADORECORDSET& rows, const char* column)
     return mark;
 }
 
-SQLFOLLOW FollowBatch(CADORECORDSET& rows, bool open, short batchIndex, short index, int32_t mark)
+SQLFOLLOW FollowBatch(CADORECORDSET& rows, bool open, short batchIndex, short index, int32_t mark,
+                      bool shortEnds)
 {
     if (!open || batchIndex != index || rows.IsEOF() || RowMark(rows) != mark) return SQLFOLLOW_NEWBATCH;
     rows.MoveNext();
     if (!rows.IsEOF()) return SQLFOLLOW_ROW;
+    if (!shortEnds) return SQLFOLLOW_NEWBATCH;
     // A full batch says nothing of what follows it.
     rows.MoveLast();
     const int32_t count = rows.GetAbsolutePosition();

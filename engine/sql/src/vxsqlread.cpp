@@ -212,7 +212,7 @@ short CVXSQL::ReadNext(short index, void* buffer, tagTMARQUEUR* marq, int32_t* f
     SQLFOLLOW follow = SQLFOLLOW_NEWBATCH;
     if (cursor.bOpen) {
         // A batch holds whole records: their vxMarq is the record's mark.
-        follow = FollowBatch(cursor.rows, true, cursor.nIndex, index, mark);
+        follow = FollowBatch(cursor.rows, true, cursor.nIndex, index, mark, view.temporary);
     }
     if (follow == SQLFOLLOW_NEWBATCH) {
         SQLRECORDACCESS::CloseCursor(*this, view.file);

@@ -203,8 +203,9 @@ TEST(SqlSearchPlan, EveryKindAndARefusedOne)
 }
 
 // A walk over 45 rows in batches of 20: each batch is followed row by row,
-// a full batch used up asks for the next, the short last one ends the walk;
-// another index or another mark asks for a new batch.
+// a full batch used up asks for the next, the short last one ends the walk
+// when a short batch is the end; another index or another mark asks for a
+// new batch.
 TEST_F(IndexTable, CursorFollowsABatchAndAsksForTheNextOnlyAfterAFullOne)
 {
     Exec("CREATE TABLE walk (vxMarq integer)");
@@ -226,7 +227,7 @@ TEST_F(IndexTable, CursorFollowsABatchAndAsksForTheNextOnlyAfterAFullOne)
     mark = RowMark(cursor);
     ++rowsRead;
     for (;;) {
-        const SQLFOLLOW f = FollowBatch(cursor, true, cursorIndex, 4, mark);
+        const SQLFOLLOW f = FollowBatch(cursor, true, cursorIndex, 4, mark, true);
         if (f == SQLFOLLOW_END) break;
         if (f == SQLFOLLOW_NEWBATCH) {
             batch(mark);
@@ -241,8 +242,14 @@ TEST_F(IndexTable, CursorFollowsABatchAndAsksForTheNextOnlyAfterAFullOne)
     EXPECT_EQ(batches, 3);
 
     batch(10);
-    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 5, 11), SQLFOLLOW_NEWBATCH);
-    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 4, 12), SQLFOLLOW_NEWBATCH);
-    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 4, 11), SQLFOLLOW_ROW);
-    EXPECT_EQ(FollowBatch(cursor, false, cursorIndex, 4, 12), SQLFOLLOW_NEWBATCH);
+    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 5, 11, true), SQLFOLLOW_NEWBATCH);
+    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 4, 12, true), SQLFOLLOW_NEWBATCH);
+    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 4, 11, true), SQLFOLLOW_ROW);
+    EXPECT_EQ(FollowBatch(cursor, false, cursorIndex, 4, 12, true), SQLFOLLOW_NEWBATCH);
+
+    // A navigation function's short batch says nothing of the end.
+    batch(40);
+    for (int m = 41; m < 45; ++m)
+        EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 4, m, false), SQLFOLLOW_ROW) << m;
+    EXPECT_EQ(FollowBatch(cursor, true, cursorIndex, 4, 45, false), SQLFOLLOW_NEWBATCH);
 }

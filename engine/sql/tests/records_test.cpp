@@ -78,9 +78,10 @@ protected:
 
 } // namespace
 
-// A walk of 45 records reads three batches of the navigation function; the
-// last, short, batch ends the walk without a fourth. A first read in the
-// middle closes the cursor: the next step starts a batch after the first.
+// A walk of 45 records reads three batches of the navigation function, and
+// a fourth call finds the end (a function's batch may come back short
+// before it). A first read in the middle closes the cursor: the next step
+// starts a batch after the first.
 TEST_F(Records, WalkOf45RecordsReadsThreeBatches)
 {
     Lines(45);
@@ -97,7 +98,8 @@ TEST_F(Records, WalkOf45RecordsReadsThreeBatches)
     EXPECT_EQ(fi, 1);
     ASSERT_EQ(seen.size(), 45u);
     for (int i = 0; i < 45; ++i) EXPECT_EQ(seen[size_t(i)], i + 1);
-    EXPECT_EQ(base->Sent("VX_NextILI_CLIENT"), 3);
+    // Three batches of records, and the call that finds the end.
+    EXPECT_EQ(base->Sent("VX_NextILI_CLIENT"), 4);
 
     ASSERT_EQ(Call([&] { return base->ReadFirst(ILI_CLIENT, r.data(), &marq, &fi); }), 0);
     for (int i = 0; i < 5; ++i)

@@ -38,12 +38,18 @@ int32_t RowMark(CADORECORDSET& rows, const char* column = "vxMarq");
 
 // What the cursor of a file does with the next row of a forward walk.
 enum SQLFOLLOW : short {
-    SQLFOLLOW_NEWBATCH, // no batch of this index on that mark, or a full batch used up: read the next
+    SQLFOLLOW_NEWBATCH, // no batch of this index on that mark, or a batch used up: read the next
     SQLFOLLOW_ROW,      // moved to the next row of the batch
-    SQLFOLLOW_END,      // a batch shorter than SQL_BATCHSIZE used up: the index ends there
+    SQLFOLLOW_END,      // a batch that ends the index used up
 };
 // The cursor's rows are the open batch of index batchIndex: when it is the
 // index walked and its current row carries the mark, moves to the next row.
-SQLFOLLOW FollowBatch(CADORECORDSET& rows, bool open, short batchIndex, short index, int32_t mark);
+// A used-up batch is followed by the next, unless shortEnds is set and it
+// held fewer than SQL_BATCHSIZE rows: a selection of the first rows after a
+// key ends the index when it comes back short, whereas a navigation
+// function answers from one branch of its key at a time and may come back
+// short before the end.
+SQLFOLLOW FollowBatch(CADORECORDSET& rows, bool open, short batchIndex, short index, int32_t mark,
+                      bool shortEnds);
 
 } // namespace VodexCore::VodexRel
