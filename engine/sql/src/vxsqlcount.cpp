@@ -145,10 +145,13 @@ short CVXSQL::GetRelative(short index, int32_t n, void* buffer, int32_t* moved, 
     FormatIndexSelect(view, buffer != nullptr, n > 0, count, w.Text(), text);
     CADORECORDSET rows;
     RunSelect(*this, text.Text(), nullptr, rows);
+    // No record that way: the end, answered as the local files answer it.
     *fi = rows.IsEOF() ? 1 : 0;
-    if (*fi) return 0;
+    if (*fi) return 1;
     rows.MoveLast();
-    if (moved) *moved = rows.GetAbsolutePosition();
+    // The records passed, counted in the direction of the steps as the
+    // local files count them.
+    if (moved) *moved = n > 0 ? rows.GetAbsolutePosition() : -rows.GetAbsolutePosition();
     TakeRow(view, rows, buffer, marq);
     return 0;
 }

@@ -110,20 +110,46 @@ short CVXSQL::ReadSearch(short index, short kind, void* image, tagTMARQUEUR* mar
     const short keyLen = GetIndex(image, index, searched.data());
     SQLRECORDACCESS::CloseCursor(*this, view.file);
 
-    CADORECORDSET rows;
-    if (!view.temporary) {
-        const tagSQLINDEX& x = view.desc->Indexes()[size_t(view.index)];
-        RunNavigation(
-            *this, view, plan.nav, x.nLastSeg + 1,
-            [&](CADOCOMMAND& cmd) { BindKeyParts(*view.desc, view.index, image, cmd); }, rows);
-    } else {
+    // One search of the index from the key of the buffer.
+    auto search = [&](SQLNAVKIND nav, short condition, bool forward, CADORECORDSET& rows) {
+        rows = CADORECORDSET();
+        if (!view.temporary) {
+            const tagSQLINDEX& x = view.desc->Indexes()[size_t(view.index)];
+            RunNavigation(
+                *this, view, nav, x.nLastSeg + 1,
+                [&](CADOCOMMAND& cmd) { BindKeyParts(*view.desc, view.index, image, cmd); }, rows);
+            return;
+        }
         CSHAREDLOCK lock(*this, view.file);
         std::vector<char> where(SQL_STATEMENT_SIZE);
         SQLTEXT w(where.data());
-        AppendKeyWhere(*view.desc, view.index, kind, image, w);
+        AppendKeyWhere(*view.desc, view.index, condition, image, w);
         SQLTEXT text(Statement());
-        FormatIndexSelect(view, true, plan.forward, 1, w.Text(), text);
+        FormatIndexSelect(view, true, forward, 1, w.Text(), text);
         RunSelect(*this, text.Text(), nullptr, rows);
+    };
+    // Whether the row carries exactly the key searched.
+    auto exact = [&](CADORECORDSET& rows) {
+        std::vector<unsigned char> record(size_t(view.fileTable->nRecLen) + kKeyMax, 0);
+        ReadRowIntoRecord(*view.fileTable, rows, record.data());
+        std::vector<unsigned char> found(kKeyMax, 0);
+        const short foundLen = GetIndex(record.data(), index, found.data());
+        return foundLen == keyLen && std::memcmp(found.data(), searched.data(), size_t(keyLen)) == 0;
+    };
+
+    // Among records of equal keys an equal search, and an equal-or-lesser
+    // one that finds the key, give the first, as the local files do: both
+    // look forward from the key first (an equality alone leaves the order
+    // of equal keys to the server).
+    CADORECORDSET rows;
+    bool matched = false;
+    if (kind == 11 || kind == 17) {
+        search(SQLNAV_EQGREATER, 12, true, rows);
+        matched = !rows.IsEOF() && exact(rows);
+        if (!matched && kind == 17) GXCore::ThrowFail(VXERR_NOTFOUND);
+        if (!matched) search(plan.nav, kind, plan.forward, rows);
+    } else {
+        search(plan.nav, kind, plan.forward, rows);
     }
 
     *fi = rows.IsEOF() ? 1 : 0;
@@ -145,12 +171,9 @@ short CVXSQL::ReadSearch(short index, short kind, void* image, tagTMARQUEUR* mar
         marq->nIndex = index;
         return result;
     }
+    if (!matched && plan.keyCompared) matched = exact(rows);
     TakeRow(view, rows, image, marq);
-    if (!plan.keyCompared) return 0;
-    std::vector<unsigned char> found(kKeyMax, 0);
-    const short foundLen = GetIndex(image, index, found.data());
-    if (foundLen == keyLen && std::memcmp(found.data(), searched.data(), size_t(keyLen)) == 0) return 0;
-    if (kind == 17) GXCore::ThrowFail(VXERR_NOTFOUND);
+    if (!plan.keyCompared || matched) return 0;
     return 1;
 }
 

@@ -196,13 +196,14 @@ TEST_F(Records, CountsRanksAndRelativeSteps)
         int32_t moved;
         int32_t fi;
         int32_t read;
-    } steps[] = {{3, 5, 1, 0, 5}, {2, -2, 2, 0, 1}, {2, 0, 0, 0, 3}, {4, 1, 0, 1, 0}, {1, -9, 1, 0, 1}};
+    } steps[] = {{3, 5, 1, 0, 5}, {2, -2, -2, 0, 1}, {2, 0, 0, 0, 3}, {4, 1, 0, 1, 0}, {1, -9, -1, 0, 1}};
     for (const auto& s : steps) {
         marq = tagTMARQUEUR{0, marks[s.from], ILI_CLIENT, 1};
         int32_t moved = -1;
         IMAGE out = Image();
         EXPECT_EQ(
-            Call([&] { return base->GetRelative(ILI_CLIENT, s.steps, out.data(), &moved, &marq, &fi); }), 0);
+            Call([&] { return base->GetRelative(ILI_CLIENT, s.steps, out.data(), &moved, &marq, &fi); }),
+            s.fi);
         EXPECT_EQ(moved, s.moved) << s.from << " " << s.steps;
         EXPECT_EQ(fi, s.fi) << s.from << " " << s.steps;
         if (s.read) {
