@@ -258,6 +258,12 @@ std::string ApiScript::Script(bool sql)
                 log.out << "rewrite " << i << " " << VX_Acces(b, VXACC_REWRITE, F_LIGNE, r2.data()) << "\n";
             } else if (i % 4 == 1) {
                 log.out << "delete " << i << " " << VX_Acces(b, VXACC_DELETE, F_LIGNE, r2.data()) << "\n";
+            } else if (i % 7 == 2) {
+                log.out << "delete15 " << i << " " << VX_Acces(b, VXACC_DELETE15, F_LIGNE, r2.data()) << "\n";
+            } else {
+                log.out << "nop " << i << " " << VX_Acces(b, VXACC_NOP13, ILI_CLIENT, r2.data()) << " "
+                        << VX_Acces(b, VXACC_NOP14, ILI_CLIENT, r2.data()) << " "
+                        << VX_Acces(b, VXACC_CHECKFILE, F_LIGNE, r2.data()) << "\n";
             }
             a = VX_Acces(b, VXACC_NEXT, ILI_CLIENT, r2.data());
         }
