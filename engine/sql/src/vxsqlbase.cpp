@@ -375,16 +375,18 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
 
     tagSQLSYSROW row;
     if (!ReadSysRow(row)) Fail(VXERR_BADVERSION, 0);
+    int32_t procVersion = 0, trigVersion = 0;
     BaseRestore();
     entered = true;
     if (m_nResId) {
-        const int32_t procVersion = ReadProcVersion();
-        if (procVersion <= 0 || row.schemaVersion <= 0) Fail(VXERR_BADVERSION, 0);
+        procVersion = ReadProcVersion();
+        if (!IsValidSchemaVersion(procVersion) || !IsValidSchemaVersion(row.schemaVersion))
+            Fail(VXERR_BADVERSION, 0);
         CADOCOMMAND cmd = TextCommand(m_conn, 3259);
         BindText(cmd, m_szType);
         CADORECORDSET rows;
         Translate(cmd.Execute(ADO_KIND_TEXT, &rows));
-        const int32_t trigVersion = FirstLong(rows);
+        trigVersion = FirstLong(rows);
         if (mode != 5 && (procVersion < SQL_SERVER_VERSION || row.schemaVersion < SQL_SERVER_VERSION))
             Fail(VXERR_SQLNOTUPTODATE, 0);
         if (procVersion > SQL_SERVER_VERSION || row.schemaVersion > SQL_SERVER_VERSION)
@@ -396,20 +398,7 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
         if (descVersion > row.descVersion) Fail(VXERR_NOTCONVERTED, 0);
         m_cursors.assign(size_t(GetFileNb()), tagSQLCURSOR());
         for (short f = 0; f < GetFileNb(); ++f) m_cursors[f].nFile = f;
-        CADOCOMMAND guid = TextCommand(m_conn, 3261);
-        BindText(guid, m_szType);
-        CADORECORDSET grows;
-        Translate(guid.Execute(ADO_KIND_TEXT, &grows));
-        if (!grows.IsEOF()) {
-            CADOFIELDS fields = grows.GetFields();
-            fields.GetItem(0).GetNumericLong(&m_nReplication);
-            char text[64] = {};
-            fields.GetItem(1).GetText(text, sizeof text);
-            wchar_t wide[64] = {};
-            std::string braced = std::string("{") + text + "}";
-            MultiByteToWideChar(CP_ACP, 0, braced.c_str(), -1, wide, 64);
-            if (text[0] && FAILED(CLSIDFromString(wide, &m_guid))) m_guid = GUID{};
-        }
+        ReadReplicationState();
     }
 
     char user[64] = {};
@@ -428,6 +417,7 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
     m_bMulti = final == 0 ? 1 : 0;
 
     if (m_nResId) {
+        UpgradeServerObjects(row.descVersion, procVersion, row.schemaVersion, trigVersion, mode == 9);
         LoadFreeFields(m_conn, m_sqlDesc, m_desc, m_sink);
         RecountAuxFields();
         if (mode == 2 || mode == 5) {
@@ -438,6 +428,10 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
             m_bConstraintsChecked = 0;
             SetForeignKeysChecked(m_conn, false, m_sink);
         }
+        LoadSites();
+        LoadSubscriptions();
+        // The per-file tables of the synchronisation follow the sites.
+        DescriptionLoaded();
     }
     const tagTMARQUEUR zero = {};
     for (short f = 0; f < GetFileNb(); ++f) {

@@ -3,18 +3,21 @@
 // A missing object answers 0 and raises nothing; a statement the server
 // refuses raises as any other.
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gxcore/failinfo.h"
 #include "vodex/core/tempnum.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/intf/vxq.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqlconstraints.h"
 #include "vodex/sql/sqlmapping.h"
+#include "vodex/sql/sqlnames.h"
 #include "vodex/sql/sqlnav.h"
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsystables.h"
-#include "vodex/sql/sqltriggers.h"
 #include "vodex/sql/vxsql.h"
 
 namespace VodexCore::VodexRel {
@@ -110,6 +113,57 @@ const char* const kSysProcedures[] = {
 
 } // namespace
 
+// The description's constraints of a file, each under its name: unique ones,
+// foreign keys toward this base's type, and those toward another type once a
+// base of that type and version is in the database; then the link procedure
+// toward each other type.
+bool CVXSQL::FileConstraintsExist(short file)
+{
+    const int32_t own = int32_t(GetType());
+    std::unique_ptr<char[]> text(new char[VXQ_SQLTEXTLEN]);
+    char name[VXQ_NAMELEN] = {};
+    for (short n = 0;; ++n) {
+        short owner = 0;
+        const short rc = VXQ_ResGetSqlContrainteUnique(m_hInstance, m_nResId, n, &owner, name, text.get());
+        if (rc == 1) break;
+        if (rc != 0) Fail(rc, 0);
+        if (owner != file) continue;
+        if (!UniqueConstraintExists(m_conn, GetUniqueConstraintName(m_sqlDesc, file, name).c_str(), m_sink))
+            return false;
+    }
+    std::vector<int32_t> others;
+    for (short n = 0;; ++n) {
+        short owner = 0;
+        long type = 0, version = 0;
+        const short rc = VXQ_ResGetSqlContrainteForeign(m_hInstance, m_nResId, n, &owner, &type, &version,
+                                                        name, text.get());
+        if (rc == 1) break;
+        if (rc != 0) Fail(rc, 0);
+        if (owner != file) continue;
+        bool test = int32_t(type) == own;
+        if (!test) {
+            bool known = false;
+            for (int32_t t : others) known = known || t == int32_t(type);
+            if (!known && others.size() < size_t(SQL_MAXLINKTYPES)) others.push_back(int32_t(type));
+            CADOCOMMAND cmd = TextCommand(m_conn, 3267);
+            BindText(cmd, VodexRel::TypeText(int32_t(type)).c_str());
+            BindLong(cmd, int32_t(version));
+            CADORECORDSET rows;
+            Translate(cmd.Execute(ADO_KIND_TEXT, &rows));
+            test = FirstLong(rows) != 0;
+        }
+        if (test && !ForeignKeyExists(
+                        m_conn, GetForeignKeyName(m_sqlDesc, file, own, int32_t(type), name).c_str(), m_sink))
+            return false;
+    }
+    for (int32_t other : others)
+        if (!FunctionExists(m_conn,
+                            ("VX_UpdateLink" + VodexRel::TypeText(own) + VodexRel::TypeText(other)).c_str(),
+                            m_sink))
+            return false;
+    return true;
+}
+
 short CVXSQL::ValidateSqlSysSchema()
 {
     if (!CheckSysTables(m_conn, nullptr, m_sink)) return 0;
@@ -132,26 +186,27 @@ short CVXSQL::ValidateSqlFileSchema(short file)
         return 0;
     if (!PrimaryKeyExists(m_conn, t.szName, m_sink)) return 0;
     const std::vector<tagSQLINDEX>& indexes = m_sqlDesc.Indexes();
+    for (short i = 0; i < short(indexes.size()); ++i)
+        if (indexes[i].nFile == file && !IndexExists(m_conn, indexes[i].szName, m_sink)) return 0;
+    if (!FileConstraintsExist(file)) return 0;
     for (short i = 0; i < short(indexes.size()); ++i) {
         if (indexes[i].nFile != file) continue;
-        if (!IndexExists(m_conn, indexes[i].szName, m_sink)) return 0;
         for (int kind = SQLNAV_NEXT; kind <= SQLNAV_EQUAL; ++kind)
             if (!FunctionExists(m_conn, NavigationFunctionName(m_sqlDesc, i, SQLNAVKIND(kind)).c_str(),
                                 m_sink))
                 return 0;
     }
-    for (int kind = SQLTRIG_INSERT; kind <= SQLTRIG_DELETE; ++kind)
-        if (!TriggerExists(m_conn, TableTriggerName(t.szName, SQLTRIGGERKIND(kind)).c_str(), m_sink))
-            return 0;
+    for (SQLTRIGGERKIND kind : {SQLTRIG_ENGINE_INSERT, SQLTRIG_ENGINE_UPDATE, SQLTRIG_ENGINE_DELETE})
+        if (!TriggerExists(m_conn, GetTriggerName(m_sqlDesc, kind, file).c_str(), m_sink)) return 0;
     // The application triggers of the description's texts.
-    static const char* const prefixes[] = {"TG_INS_", "TG_UPD_", "TG_DEL_"};
+    static const SQLTRIGGERKIND kinds[] = {SQLTRIG_APPL_INSERT, SQLTRIG_APPL_UPDATE, SQLTRIG_APPL_DELETE};
     short (*const texts[])(HINSTANCE, short, short, char*) = {
         VXQ_ResGetSqlTrigInsert, VXQ_ResGetSqlTrigUpdate, VXQ_ResGetSqlTrigDelete};
     std::unique_ptr<char[]> text(new char[SQL_STATEMENT_SIZE]);
     for (int k = 0; k < 3; ++k) {
         text[0] = 0;
         if (texts[k](m_hInstance, m_nResId, file, text.get()) != 0 || !text[0]) continue;
-        if (!TriggerExists(m_conn, (std::string(prefixes[k]) + t.szName).c_str(), m_sink)) return 0;
+        if (!TriggerExists(m_conn, GetTriggerName(m_sqlDesc, kinds[k], file).c_str(), m_sink)) return 0;
     }
     return 1;
 }
@@ -167,8 +222,8 @@ short CVXSQL::ValidateSqlVracSchema(short vrac)
     if (t.nOccurNb > 1 && !HasColumn(columns, "vxIndice", T_SMALLINT)) return 0;
     if (!HasColumn(columns, "vxMarq", T_INTEGER)) return 0;
     if (!PrimaryKeyExists(m_conn, t.szName, m_sink)) return 0;
-    for (SQLTRIGGERKIND kind : {SQLTRIG_UPDATE, SQLTRIG_DELETE})
-        if (!TriggerExists(m_conn, TableTriggerName(t.szName, kind).c_str(), m_sink)) return 0;
+    for (SQLTRIGGERKIND kind : {SQLTRIG_VRAC_UPDATE, SQLTRIG_VRAC_DELETE})
+        if (!TriggerExists(m_conn, GetTriggerName(m_sqlDesc, kind, vrac).c_str(), m_sink)) return 0;
     return 1;
 }
 

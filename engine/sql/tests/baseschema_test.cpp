@@ -38,11 +38,24 @@ TEST_F(SqlBaseSchema, AFreshBaseIsCompleteAndEachMissingObjectIsSeen)
     for (short v = 0; v < b.vx->GetVracNb(); ++v) EXPECT_EQ(b.vx->ValidateSqlVracSchema(v), 1) << v;
 
     const std::string table = b.vx->SqlDesc().GetSqlTableName(0);
-    Exec(("ALTER TABLE " + table + " ADD COLUMN vxExtra integer").c_str());
-    EXPECT_EQ(b.vx->ValidateSqlFileSchema(0), 1) << "a column beyond the description";
-    Exec(("ALTER TABLE " + table + " DROP COLUMN vxFlag CASCADE").c_str());
-    EXPECT_EQ(b.vx->ValidateSqlFileSchema(0), 0) << "vxFlag missing";
-    EXPECT_EQ(b.vx->ValidateSqlFileSchema(1), 1) << "the other files untouched";
+    // The description's unique constraint, then the link procedure toward
+    // the other base type its foreign key names (that base is not there:
+    // the key itself is not asked for).
+    const std::string unique =
+        Scalar("SELECT conname FROM pg_catalog.pg_constraint WHERE conname ILIKE 'uka_%'");
+    Exec(("ALTER TABLE " + table + " DROP CONSTRAINT " + unique).c_str());
+    EXPECT_EQ(b.vx->ValidateSqlFileSchema(0), 0) << "unique constraint missing";
+    ASSERT_EQ(b.Code([&] { b.vx->ContrainteSqlCreate(0); }), VXERR_FILEINUSE) << "a shared base";
+    Exec(("ALTER TABLE " + table + " ADD CONSTRAINT " + unique + " UNIQUE (CL_Intitule)").c_str());
+    EXPECT_EQ(b.vx->ValidateSqlFileSchema(0), 1);
+    Exec("DROP FUNCTION VX_UpdateLinkSQLTCPTA");
+    EXPECT_EQ(b.vx->ValidateSqlFileSchema(0), 0) << "link procedure missing";
+    Exec((std::string("ALTER TABLE ") + b.vx->SqlDesc().GetSqlTableName(1) + " ADD COLUMN vxExtra integer")
+             .c_str());
+    EXPECT_EQ(b.vx->ValidateSqlFileSchema(1), 1) << "a column beyond the description";
+    Exec((std::string("ALTER TABLE ") + b.vx->SqlDesc().GetSqlTableName(1) + " DROP COLUMN vxFlag CASCADE")
+             .c_str());
+    EXPECT_EQ(b.vx->ValidateSqlFileSchema(1), 0) << "vxFlag missing";
 
     Exec("DROP FUNCTION VX_MaintenanceIndex");
     EXPECT_EQ(b.vx->ValidateSqlSysSchema(), 0);

@@ -170,18 +170,19 @@ TEST_F(SqlLifeCycle, ASessionThatFindsTheBaseSingleUserKeepsItSoAtFerme)
     EXPECT_EQ(Mono(), "1");
 }
 
-TEST_F(SqlLifeCycle, ServerObjectVersionsCheckedByOpenMode)
+TEST_F(SqlLifeCycle, ServerObjectVersionsCheckedByOpenModeAndOldOnesUpgradedInMode5)
 {
     Made();
     struct {
         int version;
         short mode, code;
+        int after; // the procedures' generation after the open
     } cases[] = {
-        {0x30000, 5, 0},
-        {0x30000, 0, VXERR_SQLNOTUPTODATE},
-        {0x30002, 5, VXERR_SQLBADVERSION},
-        {0x30002, 0, VXERR_SQLBADVERSION},
-        {0x30001, 0, 0},
+        {0x30000, 0, VXERR_SQLNOTUPTODATE, 0x30000},
+        {0x30000, 5, 0, 0x30001},
+        {0x30002, 5, VXERR_BADVERSION, 0x30002},
+        {0x30002, 0, VXERR_BADVERSION, 0x30002},
+        {0x30001, 0, 0, 0x30001},
     };
     for (const auto& c : cases) {
         Exec(("CREATE OR REPLACE FUNCTION VX_Version(OUT lVers integer) LANGUAGE sql AS $$ SELECT " +
@@ -190,8 +191,11 @@ TEST_F(SqlLifeCycle, ServerObjectVersionsCheckedByOpenMode)
         SQLBASE b;
         EXPECT_EQ(b.Open(m_path, c.mode), c.code) << std::hex << c.version << " mode " << c.mode;
         if (c.code == 0) {
+            EXPECT_EQ(b.vx->ValidateSqlSysSchema(), 1);
+            EXPECT_EQ(b.vx->ValidateSqlFileSchema(0), 1);
             EXPECT_EQ(b.Ferme(), 0);
         }
+        EXPECT_EQ(Scalar("SELECT lVers FROM VX_Version()"), std::to_string(c.after));
         EXPECT_EQ(Sessions(), "0");
         EXPECT_EQ(Mono(), "0");
     }
@@ -234,5 +238,34 @@ TEST_F(SqlLifeCycle, TheSizeIsTheServersAndALengthIsNeverSet)
     EXPECT_EQ(b.Code([&] { b.vx->SetBaseLen(1u << 19); }), 0);
     EXPECT_EQ(b.Code([&] { b.vx->SetBaseLen(1u << 30); }), 0);
     EXPECT_TRUE(b.statements.empty());
+    EXPECT_EQ(b.Ferme(), 0);
+}
+
+TEST_F(SqlLifeCycle, TheSitesAndSubscriptionsOfTheBaseAreLoadedAtOpen)
+{
+    Made();
+    Exec("INSERT INTO vxSysSite (VX_SiteGUID, VX_Name) VALUES ('6f1c2a3b-0000-4000-8000-00000000000a', "
+         "'Agence')");
+    Exec("INSERT INTO vxSysAbonnement (VX_SiteGUID, VX_IdArticle, VX_LastReplication) VALUES "
+         "('6f1c2a3b-0000-4000-8000-00000000000a', 4, 12)");
+    Exec("UPDATE vxSysTable SET VX_Replication = 31 WHERE VX_Type = 'SQLT'");
+    SQLBASE b;
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    EXPECT_EQ(b.vx->ReplicationCounter(), 31);
+    ASSERT_EQ(b.vx->GetSiteNb(), 1);
+    GUID site = {};
+    char name[256] = {};
+    b.vx->GetSiteInd(0, &site, name);
+    EXPECT_STREQ(name, "Agence");
+    EXPECT_EQ(site.Data1, 0x6f1c2a3bu);
+    EXPECT_EQ(b.vx->GetAbonnementNb(), 1);
+    EXPECT_EQ(b.vx->GetAbonnementLastReplication(4, site), 12);
+    GUID own = {};
+    b.vx->GetGUID(&own);
+    EXPECT_EQ(Scalar("SELECT CAST(VX_LocalGUID AS varchar) FROM vxSysTable").substr(0, 8), [&] {
+        char t[16];
+        std::snprintf(t, sizeof t, "%08lx", static_cast<unsigned long>(own.Data1));
+        return std::string(t);
+    }());
     EXPECT_EQ(b.Ferme(), 0);
 }

@@ -129,21 +129,24 @@ TEST_F(SqlLocks, RecordLocksOfBothModesKeepOneEntryAndTemporaryFilesTakeNone)
     EXPECT_EQ(b.Ferme(), 0);
 }
 
-// Two processes on one base: a record locked by this one is refused to the
-// peer with -2512, leaving the peer's count at 0, and granted to it once
-// released here.
+// Two processes on one base: a record and a file locked for modification by
+// this one are refused to the peer (-2512, -2513), leaving the peer's counts
+// at 0, and granted to it once released here.
 TEST_F(SqlLocks, ARecordLockedByOneProcessIsRefusedToTheOtherUntilReleased)
 {
     SQLBASE b;
     ASSERT_EQ(b.Open(m_path, 0), 0);
     ASSERT_EQ(b.Code([&] { b.vx->LockRecord(kFile, 3, kMarq); }), 0);
+    ASSERT_EQ(b.Code([&] { b.vx->LockFile(kFile, 3); }), 0);
     HANDLE peer = StartPeer(m_path);
     ASSERT_NE(peer, nullptr);
     const std::string first = ReadWhenThere(m_path + ".r1");
-    EXPECT_EQ(first, std::to_string(VXERR_INUSE2) + " 0\n") << "refused, and not counted";
+    EXPECT_EQ(first, std::to_string(VXERR_INUSE2) + " 0 " + std::to_string(VXERR_INUSESQL) + " 0\n")
+        << "refused, and not counted";
     ASSERT_EQ(b.Code([&] { b.vx->UnLockRecord(kFile, 3, kMarq); }), 0);
+    ASSERT_EQ(b.Code([&] { b.vx->UnLockFile(kFile, 3); }), 0);
     Put(m_path + ".go", "go");
-    EXPECT_EQ(ReadWhenThere(m_path + ".r2"), "0 1\n") << "granted once released";
+    EXPECT_EQ(ReadWhenThere(m_path + ".r2"), "0 1 0 1\n") << "granted once released";
     EXPECT_EQ(WaitForSingleObject(peer, 60000), WAIT_OBJECT_0);
     DWORD exit = 1;
     GetExitCodeProcess(peer, &exit);
@@ -164,10 +167,13 @@ TEST(SqlLockPeer, TriesTheRecordThenWaitsAndTriesAgain)
     {
         SQLBASE b(9);
         ASSERT_EQ(b.Open(path, 0), 0);
+        // The record, then the file in modify mode: each answer and count.
         auto tryLock = [&] {
-            short r = b.Code([&] { b.vx->LockRecord(kFile, 3, kMarq); });
+            const short r = b.Code([&] { b.vx->LockRecord(kFile, 3, kMarq); });
             const tagSQLRECLOCK* e = b.vx->FindRecordLock(int32_t(kMarq), kFile);
-            return std::to_string(r) + " " + std::to_string(e ? e->nModify : 0);
+            const short f = b.Code([&] { b.vx->LockFile(kFile, 3); });
+            return std::to_string(r) + " " + std::to_string(e ? e->nModify : 0) + " " + std::to_string(f) +
+                   " " + std::to_string(b.vx->GetFileLockCount(kFile, 3));
         };
         Put(std::string(path) + ".r1", tryLock());
         ReadWhenThere(std::string(path) + ".go");

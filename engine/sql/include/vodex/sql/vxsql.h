@@ -41,6 +41,9 @@ constexpr int32_t SQL_SERVER_VERSION = 0x30001;
 // exists" error.
 constexpr short SQLERR_BASEEXISTS = -3000 - ERROR_FILE_EXISTS;
 
+// The generations of server objects a base may hold.
+bool IsValidSchemaVersion(int32_t version);
+
 // A file's cursor: the rows of its last index walk.
 struct tagSQLCURSOR {
     int16_t nIndex = -1;
@@ -336,6 +339,17 @@ protected:
     bool ReadSysRow(tagSQLSYSROW& row);
     // The base's procedures, tables and row.
     void DropBaseSchema();
+    // The replication counter and the base's GUID from its row; the sites
+    // and subscriptions into the engine's tables.
+    void ReadReplicationState();
+    void LoadSites();
+    void LoadSubscriptions();
+    // The application constraints of a file and its link procedures.
+    bool FileConstraintsExist(short file);
+    // Brings objects older than this back-end's up to date (all of them when
+    // asked); -2001 unless the description is the base's.
+    void UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, int32_t rowVersion,
+                              int32_t trigVersion, bool all);
     // The table name of a file or a temporary file; null when none.
     const char* TableName(short file) const;
     const char* VracTableName(short vrac) const;
