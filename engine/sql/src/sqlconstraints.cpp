@@ -50,7 +50,8 @@ template <typename READ> std::vector<CONSTRAINT> ReadAll(READ read)
         char name[VXQ_NAMELEN] = {};
         text[0] = 0;
         const short rc = read(n, &c, name, text.get());
-        if (rc == 1) break;
+        // A description without constraints has no list at all.
+        if (rc == 1 || (n == 0 && rc == VXERR_NORESOURCE)) break;
         if (rc != 0) GXCore::ThrowFail(rc);
         c.name = name;
         c.text = text.get();

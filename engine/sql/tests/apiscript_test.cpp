@@ -2,6 +2,7 @@
 // a base on the server of the same description: every answer, end
 // indicator, count and record image is the same (a position is compared by
 // the record it designates, never by its number).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -278,6 +279,143 @@ std::string ApiScript::Script(bool sql)
     return log.out.str();
 }
 
+// A record of file `file` made from seed s, value by value through the
+// description's columns: each value grows with s, so that unique keys stay
+// unique; the parts of counter indexes stay 0 for the base to number.
+IMAGE Generated(const SQLDESCRIPTION& d, short file, size_t length, int s)
+{
+    IMAGE r(length, 0);
+    const tagSQLTABLE& t = d.Files()[size_t(file)];
+    std::vector<bool> counter(t.columns.size(), false);
+    for (const tagSQLINDEX& x : d.Indexes())
+        if (x.nFile == file && (x.nFlags & 0x1) && x.seg[0].nColumn >= 0)
+            counter[size_t(x.seg[0].nColumn)] = true;
+    for (size_t k = 0; k < t.columns.size(); ++k) {
+        const tagSQLCOLUMN& c = t.columns[k];
+        if (c.bCompanion || counter[k] || size_t(c.nOffset) + c.nLen > length) continue;
+        unsigned char* p = r.data() + c.nOffset;
+        char text[300] = {};
+        auto put = [&](const void* v, size_t n) { std::memcpy(p, v, n < c.nLen ? n : c.nLen); };
+        switch (c.nType) {
+        case 1:
+        case 18: {
+            const int16_t v = int16_t(s + 1);
+            put(&v, 2);
+            break;
+        }
+        case 2:
+        case 19: {
+            const int32_t v = 3 * s + 1;
+            put(&v, 4);
+            break;
+        }
+        case 3: {
+            const uint16_t v = uint16_t((100 + s % 20) << 9 | (1 + s % 12) << 5 | (1 + s % 28));
+            put(&v, 2);
+            break;
+        }
+        case 4:
+            *p = uint8_t('a' + s % 26);
+            break;
+        case 5:
+            for (size_t i = 0; i < c.nLen; ++i) p[i] = uint8_t(s + i + 1);
+            break;
+        case 6: {
+            const float v = float(s) / 2;
+            put(&v, 4);
+            break;
+        }
+        case 7:
+        case 20: {
+            const double v = double(s) / 4;
+            put(&v, 8);
+            break;
+        }
+        case 14: {
+            const int32_t v = (2000 + s % 20) << 16 | (1 + s % 12) << 8 | (1 + s % 28);
+            put(&v, 4);
+            break;
+        }
+        case 15: {
+            const int16_t v[3] = {int16_t(s % 24), int16_t(s % 60), 0};
+            put(v, 6);
+            break;
+        }
+        case 16:
+            p[0] = 0;
+            p[1] = 1;
+            std::snprintf(text, sizeof text, "N%d", s);
+            std::memcpy(p + 2, text, std::min<size_t>(std::strlen(text), c.nLen > 3 ? c.nLen - 3 : 0));
+            break;
+        case 10:
+            if (c.nLen > 255) {
+                const uint16_t n = 5;
+                std::memcpy(p, &n, 2);
+                std::snprintf(text, sizeof text, "M%04d", s % 10000);
+                std::memcpy(p + 2, text, 5);
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (!IsTextType(c.nType) && c.nType != 10) break;
+            std::snprintf(text, sizeof text, c.nType == 12 ? "%d" : c.nType == 13 ? "C%05d" : "T%05d", s);
+            std::memcpy(p, text, std::min<size_t>(std::strlen(text), c.nLen > 0 ? c.nLen - 1 : 0));
+            break;
+        }
+    }
+    return r;
+}
+
+// The script of a whole set: records of every file, every index walked both
+// ways and searched from a record's key.
+std::string SetScript(const SQLDESCRIPTION& d, short set, uint32_t type, const std::string& file, bool sql)
+{
+    LOG log;
+    tagPATHREF path = {};
+    std::snprintf(path.szPath, sizeof path.szPath, "%s", file.c_str());
+    EXPECT_EQ(VX_SetApplImplementation(sql ? 5 : 1), 0);
+    const short mode = sql ? 3 : 0;
+    EXPECT_EQ(VX_Create(Self(), &path, mode, type, kCreator, 1u << 22, set), 0) << (sql ? "sql" : "local");
+    const short r = VX_Ouvre(Self(), &path, mode, set, &log.base);
+    EXPECT_EQ(r, 0) << (sql ? "sql" : "local");
+    if (r) return "no base";
+    const short b = log.base;
+    short files = 0;
+    VX_GetRecordNb(b, &files);
+    for (short f = 0; f < files && size_t(f) < d.Files().size(); ++f) {
+        unsigned short len = 0;
+        VX_GetRecordLen(b, f, &len);
+        for (int s = 0; s < 6; ++s) {
+            IMAGE rec = Generated(d, f, len, 5 - s);
+            log.out << "insert " << f << " " << s << " " << VX_Acces(b, VXACC_INSERT, f, rec.data()) << "\n";
+        }
+        short indexes = 0;
+        VX_GetIndexNb(b, f, &indexes);
+        for (short k = 0; k < indexes; ++k) {
+            short index = 0;
+            VX_GetIndIndex(b, f, k, &index);
+            for (bool forward : {true, false}) {
+                IMAGE rec(len, 0);
+                short a = VX_Acces(b, forward ? VXACC_FIRST : VXACC_LAST, index, rec.data());
+                log.Read(("walk " + std::to_string(index)).c_str(), a, rec, f);
+                while (a == 0) {
+                    a = VX_Acces(b, forward ? VXACC_NEXT : VXACC_PREVIOUS, index, rec.data());
+                    log.Read(forward ? "next" : "previous", a, rec, f);
+                }
+            }
+            for (short kind : {VXACC_EQGREATER, VXACC_EQLESSER, VXACC_GREATER, VXACC_LESSER}) {
+                IMAGE key = Generated(d, f, len, 3);
+                log.Read(("search " + std::to_string(index) + " " + std::to_string(kind)).c_str(),
+                         VX_Acces(b, kind, index, key.data()), key, f);
+            }
+            uint32_t count = 0;
+            log.out << "nbelem " << VX_GetNbElem(b, f, index, &count) << " " << count << "\n";
+        }
+    }
+    log.out << "ferme " << VX_Ferme(b) << "\n";
+    return log.out.str();
+}
+
 // The first line where two logs differ, with its number.
 std::string FirstDifference(const std::string& a, const std::string& b)
 {
@@ -299,4 +437,17 @@ TEST_F(ApiScript, TheTestSetGivesTheSameAnswersOnBothBackEnds)
     EXPECT_GT(local.size(), 1000u);
     EXPECT_EQ(FirstDifference(local, sql), "");
     if (getenv("VXSQL_SCRIPTLOG")) printf("LOCAL\n%s\nSQL\n%s\n", local.c_str(), sql.c_str());
+}
+
+// The commercial set: every file, index by index.
+TEST_F(ApiScript, TheCommercialSetGivesTheSameAnswersOnBothBackEnds)
+{
+    SQLDESCRIPTION cial;
+    ASSERT_EQ(cial.Build(Self(), 2000, kVersion), 0);
+    const uint32_t type = 0x4349414C; // "CIAL"
+    const std::string local = SetScript(cial, 2000, type, localPath, false);
+    const std::string sql = SetScript(cial, 2000, type, sqlPath, true);
+    EXPECT_GT(local.size(), 10000u);
+    EXPECT_EQ(FirstDifference(local, sql), "");
+    if (getenv("VXSQL_SCRIPTLOG")) printf("SQL\n%s\n", sql.c_str());
 }
