@@ -116,6 +116,9 @@ TEST_F(TmpIndexes, WholeIndexFilledInOneStatementAndWalkedInItsOrder)
         0);
     EXPECT_TRUE(index & 0x8000);
     EXPECT_EQ(base->Sent("INSERT INTO \"#INDEX"), 1);
+    // Its table has its key and the records' marks as indexes, beside its
+    // primary key.
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_indexes WHERE tablename LIKE '#INDEX%'"), "3");
     EXPECT_EQ(Walk(index), "6 5 4 3 2 1");
     Exec("DELETE FROM F_LIGNE WHERE LI_Num IN (6, 3)");
     EXPECT_EQ(Walk(index), "5 4 2 1");
@@ -231,6 +234,8 @@ TEST_F(TmpIndexes, TemporaryFilesWrittenAndWalkedThroughTheirIndexes)
     ASSERT_EQ(Call([&] { base->NewTmpFile(2, fields, 0, 2, indexes, numbers, &file); }), 0);
     const std::string table = "#FICHIER" + std::to_string(file & 0x7FFF);
     EXPECT_EQ(Scalar(("SELECT count(*) FROM pg_class WHERE relname = '" + table + "'").c_str()), "1");
+    // One server index for each of its indexes, beside its primary key.
+    EXPECT_EQ(Scalar(("SELECT count(*) FROM pg_indexes WHERE tablename = '" + table + "'").c_str()), "3");
 
     const char* codes[] = {"b", "a", "c"};
     for (int i = 0; i < 3; ++i) {
