@@ -1,6 +1,7 @@
 // Application constraints and link procedures.
 #include "vodex/sql/sqlconstraints.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <new>
@@ -39,7 +40,8 @@ struct CONSTRAINT {
 };
 
 // The entries of one kind, in description order: a reader answers 1 past
-// the last, a negative code on a failure.
+// the last, -2000 when the description has no constraint texts, another
+// negative code on a failure.
 template <typename READ> std::vector<CONSTRAINT> ReadAll(READ read)
 {
     std::vector<CONSTRAINT> all;
@@ -50,8 +52,8 @@ template <typename READ> std::vector<CONSTRAINT> ReadAll(READ read)
         char name[VXQ_NAMELEN] = {};
         text[0] = 0;
         const short rc = read(n, &c, name, text.get());
-        // A description without constraints has no list at all.
-        if (rc == 1 || (n == 0 && rc == VXERR_NORESOURCE)) break;
+        // A description without constraint texts has none.
+        if (rc == 1 || (rc == VXERR_NORESOURCE && n == 0)) break;
         if (rc != 0) GXCore::ThrowFail(rc);
         c.name = name;
         c.text = text.get();
@@ -196,18 +198,25 @@ void CreateLinkProcedures(CADOCONNECTION& connection, const SQLDESCRIPTION& desc
         std::unique_ptr<SQLTEXT> body;
     };
     const std::string own = TypeName(source.ownType);
+    const std::vector<CONSTRAINT> keys = ForeignKeys(source);
+    // Beyond the group table the keys toward a further type would be lost:
+    // the description is refused whole, before any procedure is made.
+    std::vector<long> types;
+    for (const CONSTRAINT& c : keys) {
+        if (c.type == source.ownType || std::find(types.begin(), types.end(), c.type) != types.end())
+            continue;
+        TypeName(int32_t(c.type));
+        types.push_back(c.type);
+    }
+    if (types.size() > size_t(SQL_MAXLINKTYPES)) GXCore::ThrowFail(VXERR_BADVERSION);
     std::vector<GROUP> groups;
     std::unique_ptr<char[]> step = Statement();
-    for (const CONSTRAINT& c : ForeignKeys(source)) {
+    for (const CONSTRAINT& c : keys) {
         if (c.type == source.ownType) continue;
         GROUP* g = nullptr;
         for (GROUP& x : groups)
             if (x.type == c.type) g = &x;
         if (!g) {
-            // Beyond the group table the keys toward a further type would be
-            // lost: the description is refused whole instead.
-            if (groups.size() == SQL_MAXLINKTYPES) GXCore::ThrowFail(VXERR_BADVERSION);
-            TypeName(int32_t(c.type));
             groups.push_back({c.type, c.version, Statement(), nullptr});
             groups.back().body = std::make_unique<SQLTEXT>(groups.back().text.get());
             g = &groups.back();

@@ -64,6 +64,7 @@ const SYSOBJECT kObjects[] = {
     {"VX_TgAssigned", 3090, true},
     {"VX_Assigned", 3091, false},
     {"VX_FntBinary", 3092, false},
+    {"VX_TgLocks", 3095, true},
 };
 
 template <typename F> void ForEachMessage(HINSTANCE module, short set, F&& f)

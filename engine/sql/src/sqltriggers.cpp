@@ -25,6 +25,7 @@ namespace {
 const char* const kPrefixes[] = {"TG_VXINS_", "TG_VXUPD_", "TG_VXDEL_"};
 const char* const kAppPrefixes[] = {"TG_INS_", "TG_UPD_", "TG_DEL_"};
 const char* const kEvents[] = {"INSERT", "UPDATE", "DELETE"};
+const char* const kLockTriggers[] = {"TG_VXLCKINS", "TG_VXLCKUPD", "TG_VXLCKDEL"};
 
 std::string Lower(std::string s)
 {
@@ -45,12 +46,12 @@ void Refuse(SQLTEXT& text, const std::string& condition, int number)
     text.AppendF("IF %s THEN\nRAISE SQLSTATE 'V%04d';\nEND IF;\n", condition.c_str(), number);
 }
 
-void FileRefusals(SQLTEXT& text, const std::string& table, const std::vector<int>& kinds)
+// A record another session locks (the statement's trigger listed them).
+void RecordRefusal(SQLTEXT& text, const char* table)
 {
-    for (int kind : kinds) {
-        const int number = kind == 3 ? 4 : kind == 2 ? 2 : 8;
-        Refuse(text, "VX_FntIsFileLock(" + table + "," + std::to_string(kind) + "::smallint) = 1", number);
-    }
+    Refuse(text,
+           "position(',' || OLD.vxMarq || ',' IN current_setting('vx.rl_" + Lower(table) + "', true)) > 0",
+           3);
 }
 
 // The external identifier of a row (NEW or OLD): each part of the file's
@@ -123,7 +124,6 @@ void InsertBody(const SQLDESCRIPTION& desc, short file, const std::string& table
     const std::string ident = Identifier(desc, file, "NEW");
     if (!ident.empty()) text.Append("DECLARE\nlReplication integer;\nsGUID uuid;\n");
     text.Append("BEGIN\n");
-    FileRefusals(text, table, {3, 0, 1});
     if (ident.empty()) {
         text.Append(
             ("NEW.vxReplication := (SELECT coalesce(VX_Replication,0) FROM vxSysTable WHERE VX_Type = " +
@@ -163,8 +163,7 @@ void UpdateBody(const SQLDESCRIPTION& desc, short file, const std::string& table
     for (size_t n = 0; n < watched.size(); ++n)
         text.AppendF("b%u boolean := VX_Assigned('%s');\n", unsigned(n + 1), Lower(watched[n]).c_str());
     text.Append("lReplication integer;\nsGUID uuid;\nBEGIN\n");
-    FileRefusals(text, table, {3, 0, 1});
-    Refuse(text, "VX_FntIsRecordLock(" + table + ",OLD.vxMarq) = 1", 3);
+    RecordRefusal(text, t.szName);
     text.Append(Stamps(table, type).c_str());
     // b1 vxModification, b2 vxReplication, b3 vxFlag.
     text.Append("IF b2 AND NOT b1 THEN\nNEW.vxModification := LOCALTIMESTAMP(0);\n"
@@ -219,8 +218,7 @@ void DeleteBody(const SQLDESCRIPTION& desc, short file, const std::string& table
 {
     const std::string ident = Identifier(desc, file, "OLD");
     text.Append("DECLARE\nlReplication integer;\nsGUID uuid;\nBEGIN\n");
-    FileRefusals(text, table, {3, 2, 0, 1});
-    Refuse(text, "VX_FntIsRecordLock(" + table + ",OLD.vxMarq) = 1", 3);
+    RecordRefusal(text, desc.Files()[size_t(file)].szName);
     text.Append("IF OLD.vxFlag & 1 = 1 THEN\n");
     text.Append(Stamps(table, type).c_str());
     text.Append(("UPDATE vxSysLogRecord SET VX_Operation = 3,VX_DateOperation = LOCALTIMESTAMP(0),"
@@ -329,6 +327,14 @@ void CreateTableTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
     for (short f = 0; f < short(desc.Files().size()); ++f) {
         const tagSQLTABLE& t = desc.Files()[size_t(f)];
         for (SQLTRIGGERKIND kind : {SQLTRIG_INSERT, SQLTRIG_UPDATE, SQLTRIG_DELETE}) {
+            // The file's locks, in the order of their refusals, once per
+            // statement.
+            SQLTEXT locks(buffer.get());
+            locks.AppendF(
+                "CREATE TRIGGER %s BEFORE %s ON %s FOR EACH STATEMENT EXECUTE FUNCTION VX_TgLocks(%s)",
+                kLockTriggers[kind], kEvents[kind], t.szName,
+                kind == SQLTRIG_DELETE ? "'3','2','0','1'" : "'3','0','1'");
+            RunStatement(connection, locks.Text(), sink);
             if (kind == SQLTRIG_UPDATE) {
                 const std::vector<std::string> watched = WatchedColumns(t);
                 for (size_t n = 0; n < watched.size(); ++n) {
@@ -362,7 +368,7 @@ void DropTableTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, c
         if (!TableExists(connection, t.szName, sink)) continue;
         std::unique_ptr<char[]> buffer = NewStatementBuffer();
         for (const std::string& name : TableTriggers(connection, t.szName, sink)) {
-            if (name.compare(0, 8, "tg_vxupa") != 0) continue;
+            if (name.compare(0, 8, "tg_vxupa") != 0 && name.compare(0, 8, "tg_vxlck") != 0) continue;
             FormatStatement(buffer.get(), 3264, name.c_str(), t.szName);
             RunStatement(connection, buffer.get(), sink);
         }

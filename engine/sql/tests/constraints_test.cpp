@@ -7,6 +7,7 @@
 #include "sqlsets.h"
 #include "vodex/sql/sqlconstraints.h"
 #include "vodex/sql/sqlschema.h"
+#include "vodex/sql/sqlsysprocs.h"
 #include "vodex/sql/sqlsystables.h"
 
 using namespace sqltest;
@@ -29,8 +30,12 @@ protected:
         ASSERT_EQ(cpta.Build(Self(), 5000, kVersion), 0);
         source = {Self(), kSet, kSqlt};
         ASSERT_EQ(Tables(desc), 0) << First();
-        ASSERT_EQ(GXCore::Boundary([&] { CreateSystemTables(m_conn, sink); }), 0) << First();
-        InstallBaseTest();
+        ASSERT_EQ(GXCore::Boundary([&] {
+                      CreateSystemTables(m_conn, sink);
+                      InstallSystemProcedures(m_conn, sink);
+                  }),
+                  0)
+            << First();
     }
 
     short Tables(const SQLDESCRIPTION& d)
@@ -42,16 +47,6 @@ protected:
             CreatePrimaryKeys(m_conn, d, sink);
             CreateIndexes(m_conn, d, sink);
         });
-    }
-
-    // The base-existence function the link procedures call, as the system
-    // functions define it: a row of the type (and of the version, unless 0).
-    void InstallBaseTest()
-    {
-        Exec("CREATE OR REPLACE FUNCTION VX_FntExisteBase(sType varchar, sCreator varchar, lVers integer) "
-             "RETURNS integer LANGUAGE sql AS $$ SELECT CASE WHEN EXISTS(SELECT 1 FROM vxSysTable WHERE "
-             "VX_Type = sType AND (sCreator IS NULL OR VX_Creator = sCreator) AND (lVers = 0 OR lVers = "
-             "VX_DescVersion)) THEN 1 ELSE 0 END $$");
     }
 
     std::string ForeignKeys()
@@ -170,4 +165,14 @@ TEST_F(Constraints, ACancelOrABrokenLinkStops)
     Exec("INSERT INTO vxSysLink VALUES ('CPTA', 'C:\\Data\\Compta.vdr')");
     m_conn.CommitTrans();
     EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLink"), "1");
+}
+
+TEST_F(Constraints, KeysTowardMoreThanTenOtherTypesAreRefusedBeforeAnyProcedure)
+{
+    // The description's names are too long for the server, its keys are
+    // read all the same: the refusal comes first.
+    SQLDESCRIPTION none;
+    const SQLCONSTRAINTSOURCE eleven{Self(), kLongSet, 0x53514C4C};
+    EXPECT_EQ(GXCore::Boundary([&] { CreateLinkProcedures(m_conn, none, eleven, sink); }), -2001);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_proc WHERE proname LIKE 'vx\\_updatelink%'"), "0");
 }

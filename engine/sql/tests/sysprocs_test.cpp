@@ -4,6 +4,7 @@
 // description's server messages.
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gxcore/boundary.h"
@@ -56,7 +57,7 @@ TEST_F(SysProcs, InstalledOnceAndRemovedWithoutTheKeyFunctions)
     const char* count = "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                         "WHERE n.nspname = current_schema()";
     const int installed = Count(count);
-    EXPECT_EQ(installed, 43);
+    EXPECT_EQ(installed, 44);
     ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Count(count), installed);
 
@@ -65,7 +66,7 @@ TEST_F(SysProcs, InstalledOnceAndRemovedWithoutTheKeyFunctions)
     ASSERT_EQ(GXCore::Boundary([&] { RemoveSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Scalar("SELECT string_agg(proname, ',' ORDER BY proname) FROM pg_proc p JOIN pg_namespace n "
                      "ON n.oid = p.pronamespace WHERE n.nspname = current_schema()"),
-              "vx_fntcptstr,vx_fntnumstr,vx_fntstr,vx_tgassigned");
+              "vx_fntcptstr,vx_fntnumstr,vx_fntstr,vx_tgassigned,vx_tglocks");
     ASSERT_EQ(GXCore::Boundary([&] { InstallSystemProcedures(m_conn, sink); }), 0);
     EXPECT_EQ(Count(count), installed);
 }
@@ -94,18 +95,22 @@ TEST_F(SysProcs, SessionsTakeTheLowestFreeNumberAndDeadOnesArePurgedByTheNextCon
     EXPECT_EQ(Count("SELECT count(*) FROM vxRegMessage"), 0);
 }
 
+// Seven stations connect ten sessions each at the same time.
 TEST_F(SysProcs, SeventySessionsGetDistinctNumbers)
 {
     std::vector<CADOCONNECTION> connections(70);
-    std::set<short> numbers;
-    for (CADOCONNECTION& c : connections) {
-        c = Connect();
-        const short n = Register(c);
-        EXPECT_GT(n, 0);
-        numbers.insert(n);
-    }
-    EXPECT_EQ(numbers.size(), 70u);
-    EXPECT_EQ(*numbers.rbegin(), 70);
+    for (CADOCONNECTION& c : connections) c = Connect();
+    std::vector<short> numbers(70);
+    std::vector<std::thread> stations;
+    for (size_t s = 0; s < 7; ++s)
+        stations.emplace_back([&, s] {
+            for (size_t i = s * 10; i < s * 10 + 10; ++i) numbers[i] = Register(connections[i]);
+        });
+    for (std::thread& t : stations) t.join();
+    const std::set<short> distinct(numbers.begin(), numbers.end());
+    EXPECT_EQ(distinct.size(), 70u);
+    EXPECT_EQ(*distinct.begin(), 1);
+    EXPECT_EQ(*distinct.rbegin(), 70);
     for (CADOCONNECTION& c : connections) c.Close();
 }
 

@@ -200,6 +200,12 @@ TEST_F(Triggers, WritesUnderTheOtherSessionsLocksAreRefused)
         Exec(other, "SELECT pg_advisory_unlock_all()");
     }
     EXPECT_EQ(Rows("SELECT CL_Num FROM F_CLIENT ORDER BY vxMarq"), "A;D");
+    // Refusals come in their rule's order: the modify lock before the
+    // delete lock.
+    Exec(other, "SELECT VX_LockFile('F_CLIENT', 2::smallint)");
+    Exec(other, "SELECT VX_LockFile('F_CLIENT', 3::smallint)");
+    EXPECT_EQ(Native("DELETE FROM F_CLIENT WHERE CL_Num = 'A'"), 80004);
+    Exec(other, "SELECT pg_advisory_unlock_all()");
     EXPECT_EQ(Scalar("SELECT count(*) FROM P_SOCIETE"), "1");
     Exec(other, "SELECT VX_LockFile('F_CLIENT', 3::smallint)");
     EXPECT_EQ(Native(other, "INSERT INTO F_CLIENT (CL_Num) VALUES ('E')"), 0);
@@ -303,10 +309,9 @@ TEST_F(Triggers, TheCommercialBasesTriggersRunOnEachFile)
               std::to_string(cial.Files().size()));
 }
 
-// The texts of the engine's triggers: the refusals in the order of their
-// rule, the stamps, the log without and with the external identifier
-// (F_LIGNE's ILI_CLIENT: the client's 17 bytes and the number's 4), link
-// companions, counters and unmodifiable keys.
+// The texts of the engine's row triggers (the file's locks are tested once per statement): the record
+// refusal, the stamps, the log without and with the external identifier (F_LIGNE's ILI_CLIENT: the client's
+// 17 bytes and the number's 4), link companions, counters and unmodifiable keys.
 class TriggerTexts : public Started {};
 
 TEST_F(TriggerTexts, GoldenTextsOfTheThreeTriggersWithAndWithoutExternalIdentifiers)
@@ -315,15 +320,6 @@ TEST_F(TriggerTexts, GoldenTextsOfTheThreeTriggersWithAndWithoutExternalIdentifi
     ASSERT_EQ(desc.Build(Self(), kSet, kVersion), 0);
     const char* clientInsert = R"(CREATE FUNCTION TG_VXINS_F_CLIENT() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-IF VX_FntIsFileLock('F_CLIENT',3::smallint) = 1 THEN
-RAISE SQLSTATE 'V0004';
-END IF;
-IF VX_FntIsFileLock('F_CLIENT',0::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsFileLock('F_CLIENT',1::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
 NEW.vxReplication := (SELECT coalesce(VX_Replication,0) FROM vxSysTable WHERE VX_Type = 'SQLT');
 NEW.vxCL_Famille := NULLIF(NEW.CL_Famille,0);
 IF coalesce(NEW.CL_Rang,0) = 0 THEN
@@ -342,16 +338,7 @@ b5 boolean := VX_Assigned('cl_rang');
 lReplication integer;
 sGUID uuid;
 BEGIN
-IF VX_FntIsFileLock('F_CLIENT',3::smallint) = 1 THEN
-RAISE SQLSTATE 'V0004';
-END IF;
-IF VX_FntIsFileLock('F_CLIENT',0::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsFileLock('F_CLIENT',1::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsRecordLock('F_CLIENT',OLD.vxMarq) = 1 THEN
+IF position(',' || OLD.vxMarq || ',' IN current_setting('vx.rl_f_client', true)) > 0 THEN
 RAISE SQLSTATE 'V0003';
 END IF;
 SELECT coalesce(VX_Replication,0),VX_LocalGUID INTO lReplication,sGUID FROM vxSysTable WHERE VX_Type = 'SQLT';
@@ -387,19 +374,7 @@ DECLARE
 lReplication integer;
 sGUID uuid;
 BEGIN
-IF VX_FntIsFileLock('F_CLIENT',3::smallint) = 1 THEN
-RAISE SQLSTATE 'V0004';
-END IF;
-IF VX_FntIsFileLock('F_CLIENT',2::smallint) = 1 THEN
-RAISE SQLSTATE 'V0002';
-END IF;
-IF VX_FntIsFileLock('F_CLIENT',0::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsFileLock('F_CLIENT',1::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsRecordLock('F_CLIENT',OLD.vxMarq) = 1 THEN
+IF position(',' || OLD.vxMarq || ',' IN current_setting('vx.rl_f_client', true)) > 0 THEN
 RAISE SQLSTATE 'V0003';
 END IF;
 IF OLD.vxFlag & 1 = 1 THEN
@@ -413,15 +388,6 @@ DECLARE
 lReplication integer;
 sGUID uuid;
 BEGIN
-IF VX_FntIsFileLock('F_LIGNE',3::smallint) = 1 THEN
-RAISE SQLSTATE 'V0004';
-END IF;
-IF VX_FntIsFileLock('F_LIGNE',0::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsFileLock('F_LIGNE',1::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
 SELECT coalesce(VX_Replication,0),VX_LocalGUID INTO lReplication,sGUID FROM vxSysTable WHERE VX_Type = 'SQLT';
 IF EXISTS(SELECT 1 FROM vxSysLogRecord WHERE VX_Identifiant = VX_FntBinary(convert_to(NEW.LI_Client::text,'WIN1252'),17) || VX_FntBinary(int4send(NEW.LI_Num),4) AND vxFile = 'F_LIGNE') THEN
 UPDATE vxSysLogRecord SET VX_Operation = 1,VX_DateOperation = LOCALTIMESTAMP(0),VX_Creator = NEW.vxCreateur,VX_Replication = lReplication,VX_SiteOrigine = sGUID,vxMarq = NEW.vxMarq WHERE VX_Identifiant = VX_FntBinary(convert_to(NEW.LI_Client::text,'WIN1252'),17) || VX_FntBinary(int4send(NEW.LI_Num),4) AND vxFile = 'F_LIGNE';
@@ -438,16 +404,7 @@ b3 boolean := VX_Assigned('vxflag');
 lReplication integer;
 sGUID uuid;
 BEGIN
-IF VX_FntIsFileLock('F_LIGNE',3::smallint) = 1 THEN
-RAISE SQLSTATE 'V0004';
-END IF;
-IF VX_FntIsFileLock('F_LIGNE',0::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsFileLock('F_LIGNE',1::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsRecordLock('F_LIGNE',OLD.vxMarq) = 1 THEN
+IF position(',' || OLD.vxMarq || ',' IN current_setting('vx.rl_f_ligne', true)) > 0 THEN
 RAISE SQLSTATE 'V0003';
 END IF;
 SELECT coalesce(VX_Replication,0),VX_LocalGUID INTO lReplication,sGUID FROM vxSysTable WHERE VX_Type = 'SQLT';
@@ -476,19 +433,7 @@ DECLARE
 lReplication integer;
 sGUID uuid;
 BEGIN
-IF VX_FntIsFileLock('F_LIGNE',3::smallint) = 1 THEN
-RAISE SQLSTATE 'V0004';
-END IF;
-IF VX_FntIsFileLock('F_LIGNE',2::smallint) = 1 THEN
-RAISE SQLSTATE 'V0002';
-END IF;
-IF VX_FntIsFileLock('F_LIGNE',0::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsFileLock('F_LIGNE',1::smallint) = 1 THEN
-RAISE SQLSTATE 'V0008';
-END IF;
-IF VX_FntIsRecordLock('F_LIGNE',OLD.vxMarq) = 1 THEN
+IF position(',' || OLD.vxMarq || ',' IN current_setting('vx.rl_f_ligne', true)) > 0 THEN
 RAISE SQLSTATE 'V0003';
 END IF;
 IF OLD.vxFlag & 1 = 1 THEN

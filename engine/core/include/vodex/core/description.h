@@ -336,7 +336,7 @@ enum : uint16_t { VDX_TID_FILE = 2, VDX_TID_VRAC = 3, VDX_TID_INDEX = 4, VDX_TID
 // Stored size of a field of a type and declared length; false when not allowed.
 VODEXCORE_API bool GetTypeSize(short type, unsigned short len, unsigned short* size);
 // Field type of a key part type, 0 for an unknown code.
-short GetTypeFromIndexType(short indexType);
+VODEXCORE_API short GetTypeFromIndexType(short indexType);
 // True for a descending key part type.
 bool IsDescIndexType(short indexType);
 // True when a free field may have the type.

@@ -19,8 +19,8 @@ constexpr long SQL_PROC_VERSION = 0x30001;
 // there, what was made staying.
 void InstallSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sink);
 // Drops each one that exists. The key string functions stay, the key
-// companions of the tables being computed with them, and so does the
-// function of the update triggers' watched columns.
+// companions of the tables being computed with them, and so do the
+// functions the tables' triggers run.
 void RemoveSystemProcedures(CADOCONNECTION& connection, const SQLERRORSINK& sink);
 
 // The description's server messages (number n, text) kept as 80000 + n in
