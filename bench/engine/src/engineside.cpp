@@ -2,6 +2,7 @@
 // committed by the engine before the call returns, index pages cached with
 // every page write passed through (cache mode 1: durable per change).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -146,6 +147,17 @@ public:
     {
         *count = g_growth.count;
         return g_growth.longest;
+    }
+    std::string CacheLevels() const override
+    {
+        using LEVELS = int(__cdecl*)(int*, int);
+        auto levels = reinterpret_cast<LEVELS>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("vodexlocal.dll"), "VodexLocalCacheLevels")));
+        int n[3] = {};
+        if (!levels || levels(n, 3) < 3) return "";
+        char line[128];
+        std::snprintf(line, sizeof line, "%d roots, %d branch pages, %d leaves", n[2], n[1], n[0]);
+        return line;
     }
     double TakeGrowth(uint32_t* count) override
     {

@@ -209,6 +209,7 @@ void RunSide(SIDE& side, const OPTIONS& o, const std::string& dir, std::vector<P
             side.Insert(ins);
         },
         [&](uint64_t k) { check.Inserted(uint32_t(k), ins.no); });
+    const std::string afterInserts = side.CacheLevels();
 
     std::fprintf(stderr, "  %s: reads\n", side.Name().c_str());
     ROW r;
@@ -283,6 +284,7 @@ void RunSide(SIDE& side, const OPTIONS& o, const std::string& dir, std::vector<P
     run.Phase(
         P_DELETE, del.size(), [&](uint64_t k) { side.Delete(RefOf(del[k] * 2)); },
         [&](uint64_t k) { check.Deleted(del[k] * 2); });
+    const std::string afterDeletes = side.CacheLevels();
 
     uint32_t left = n - uint32_t(del.size());
     std::vector<uint32_t> ranks = Sample(std::min(200u, left), left, 16, false);
@@ -333,6 +335,9 @@ void RunSide(SIDE& side, const OPTIONS& o, const std::string& dir, std::vector<P
         std::snprintf(line, sizeof line, "; %u automatic growths, longest %.1f ms", growths, growth / 1000);
         notes += line;
     }
+    if (!afterInserts.empty())
+        notes += "\n    index-page cache after the inserts: " + afterInserts +
+                 "; after the deletes: " + afterDeletes;
     if (check.Errors()) {
         std::snprintf(line, sizeof line, "; %u READS WRONG OR MISSING", check.Errors());
         notes += line;

@@ -52,6 +52,8 @@ public:
         *count = 0;
         return 0;
     }
+    // What the side's page cache holds by level, in words ("" when not known).
+    virtual std::string CacheLevels() const { return ""; }
     // The same since the last call (for one phase).
     virtual double TakeGrowth(uint32_t* count)
     {

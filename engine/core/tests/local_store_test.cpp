@@ -329,6 +329,9 @@ TEST_F(LocalStore, CacheEvictionWritesADirtyPage)
     };
     EXPECT_NE(onDisk(pos), page); // kept in the cache
     uint8_t buf[512];
+    // Leaves read after it push it out (branch pages would stay before it).
+    const uint8_t leaf = 1;
+    for (uint32_t d = 1; d <= 120; ++d) S().File().WriteAt(S().BaseLen() - d * 512 + 2, &leaf, 1);
     for (uint32_t d = 1; d <= 120; ++d) S().ReadPage(0, d * 512, buf);
     EXPECT_EQ(onDisk(pos), page); // evicted: written first
     // Mode 1 writes through.

@@ -80,3 +80,12 @@ extern "C" VodexCore::VODEXIMPLMANAGER* __cdecl VodexImplGetInstance()
 {
     return VodexCore::VodexFile::VODEXIMPLMANAGER::GetInstance();
 }
+
+extern "C" int __cdecl VodexLocalCacheLevels(int* counts, int n)
+{
+    using namespace VodexCore::VodexFile;
+    // GetInstance catches what making the manager may throw; null then.
+    const auto* manager = static_cast<const VODEXIMPLMANAGER*>(VODEXIMPLMANAGER::GetInstance());
+    for (int l = 0; l < n && l < INDEXCACHE_LEVELS; ++l) counts[l] = manager ? manager->GetLevelCount(l) : 0;
+    return INDEXCACHE_LEVELS;
+}
