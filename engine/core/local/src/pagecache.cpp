@@ -446,6 +446,23 @@ short CINDEXCACHE::ChangeBaseMode(short base, short current, short wanted)
     return wanted;
 }
 
+void CINDEXCACHE::MoveFile(short base, const CPAGEFILE& file, uint32_t delta)
+{
+    if (!m_slots || delta == 0) return;
+    // Out of the hash first, all of them, then back under the new place: a
+    // moved page must never meet one not yet moved at its old place.
+    auto moves = [&](const SLOT& slot) { return slot.base == base && slot.file == &file; };
+    for (const LEVEL& level : m_levels)
+        for (short s = level.head; s >= 0; s = m_slots[s].next)
+            if (moves(m_slots[s])) HashRemove(s);
+    for (const LEVEL& level : m_levels)
+        for (short s = level.head; s >= 0; s = m_slots[s].next)
+            if (moves(m_slots[s])) {
+                m_slots[s].position += delta;
+                HashInsert(s);
+            }
+}
+
 void CINDEXCACHE::FlushForgetBase(short base)
 {
     FlushBase(base, 0, true);

@@ -149,8 +149,11 @@ public:
     // store (ICache). A mode outside 0..2 fails with -2430; on a failure the
     // base keeps its current mode.
     short ChangeBaseMode(short base, short current, short wanted);
-    // Growth and close of a base: its dirty pages written, then all forgotten.
+    // Close of a base: its dirty pages written, then all forgotten.
     void FlushForgetBase(short base);
+    // A growth moved every page of the base held in file by delta bytes, as
+    // it was: the cached copies follow it instead of being read again.
+    void MoveFile(short base, const CPAGEFILE& file, uint32_t delta);
 
     short GetCapacity() const { return m_capacity; }
     short GetSlotCount() const { return m_slotCount; }
