@@ -86,9 +86,9 @@ TEST(Extents, SpareBuffersCarryOnlyTheirNewBytes)
     EXPECT_LE(spares.Bytes(), CSPARES::kMax);
 }
 
-// A drain in slices: each slice writes up to its budget, a run of extents
-// ending where it would pass it; only a single extent longer than what is
-// left goes over. Whatever the slices, the file gets every byte once.
+// A drain in slices: each slice writes up to its budget and stops where its
+// run of extents would pass it; only a single extent longer than the budget
+// goes over. Whatever the slices, the file gets every byte once.
 TEST(Extents, DrainSlicesKeepToTheirBudget)
 {
     struct {
@@ -96,10 +96,10 @@ TEST(Extents, DrainSlicesKeepToTheirBudget)
         std::vector<uint32_t> writes; // lengths of the writes of the first slice
         bool done;
     } cases[] = {
-        {SIZE_MAX, {64 * 1024}, true},            // everything, one run
-        {10 * 1024, {8 * 1024, 4 * 1024}, false}, // two extents, then one alone past the budget
-        {4 * 1024, {4 * 1024}, false},            // exactly one extent
-        {1, {4 * 1024}, false},                   // one extent, never cut
+        {SIZE_MAX, {64 * 1024}, true},  // everything, one run
+        {10 * 1024, {8 * 1024}, false}, // two extents: the third would pass the budget
+        {4 * 1024, {4 * 1024}, false},  // exactly one extent
+        {1, {4 * 1024}, false},         // one extent, never cut
         {20 * 1024, {20 * 1024}, false},
     };
     for (const auto& c : cases) {
