@@ -6,11 +6,18 @@ export WINEPREFIX="$PWD/$build/wineprefix"
 export WINEDEBUG=-all
 
 if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 130); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-    done
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks the free display itself and tells us which: runs started at
+    # the same moment in other clones never share one.
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
     xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$displayfile" ] && break
+        sleep 0.1
+    done
+    display=":$(head -n1 "$displayfile")"
+    rm -f "$displayfile"
+    [ "$display" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
     export DISPLAY="$display"
 fi
 

@@ -20,85 +20,15 @@
 
 #include <windows.h>
 
-#include "cial/f_article.h"
-#include "cialrules/cialdatabase.h"
-#include "cptarules/cptadatabase.h"
-#include "gxtk/base/ressearch.h"
-#include "gxtk/text/dates.h"
-#include "gxtk/toolkit.h"
-#include "tradehk/cptadatabase.h"
-#include "tradeshell/company.h"
-#include "tradestate/databases.h"
-#include "vodex/files/vxfile.h"
-#include "vodex/intf/vodexintf.h"
+#include "benchcompany.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-short CALLBACK QuietEngine(short, short, short, short, int32_t, short, uint32_t)
-{
-    return 0;
-}
-
-std::string ExeFolder()
-{
-    char exe[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    *std::strrchr(exe, '\\') = 0;
-    return exe;
-}
-
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The company with its items, made once.
-bool MakeCompany(const std::string& cial, const std::string& cpta, long items)
-{
-    if (FileExist(cial.c_str()) && FileExist(cpta.c_str())) return true;
-    HMODULE resources = LoadLibraryA((ExeFolder() + "\\traderes.dll").c_str());
-    if (!resources || ResModuleListInit() != 0 || ResModuleAdd(GetModuleHandleA(nullptr)) != 0 ||
-        ResModuleAdd(resources) != 0 || GxToolkitInit(GetModuleHandleA(nullptr)) != 0 ||
-        VX_Init(&QuietEngine, 100, "tradebench", VX_INTF_VERSION) != 0)
-        return false;
-    const auto start = Clock::now();
-    // Room for the items: about 300 bytes each with their index entries.
-    const uint32_t size = static_cast<uint32_t>(400 * 1024 + items * 300);
-    bool made =
-        CreateCommercialFile(cial.c_str(), size, 1) &&
-        CreateCptaDatabaseWith(cpta.c_str(), 400, CptaDefaultInitValues(DateToday(nullptr, nullptr), 1));
-    if (made) {
-        made = OpenCommercialBase(cial.c_str(), 1, CommercialDatabase(), nullptr, nullptr, 0) &&
-               OpenCptaDatabaseLogin(cpta.c_str(), 1, AccountingDatabase(), nullptr, nullptr, 0);
-        if (made) {
-            char full[260] = {};
-            FileGetFullPathStr(cpta.c_str(), full);
-            LinkCptaDatabase(full);
-            try {
-                for (long i = 0; i < items; ++i) {
-                    CIAL::CFARTICLE item(&CommercialDatabase());
-                    char ref[19], name[40];
-                    std::snprintf(ref, sizeof ref, "ART%07ld", i);
-                    std::snprintf(name, sizeof name, "Article de banc %ld", i);
-                    item.SetAR_Ref(ref);
-                    item.SetAR_Design(name);
-                    item.Write(); // a new record: inserted
-                }
-            } catch (...) {
-                made = false;
-            }
-        }
-        CloseBaseQuietly(AccountingDatabase());
-        CloseBaseQuietly(CommercialDatabase());
-    }
-    VX_End();
-    GxToolkitDone();
-    ResModuleListFree();
-    FreeLibrary(resources);
-    if (made) std::printf("company of %ld items made in %.0f ms\n", items, Ms(Clock::now() - start));
-    return made;
 }
 
 struct RUN {
@@ -176,7 +106,7 @@ int main(int argc, char** argv)
     char full[MAX_PATH] = {};
     GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
     const std::string cial = std::string(full) + "\\Societe.vdr", cpta = std::string(full) + "\\Compta.qcx";
-    if (!MakeCompany(cial, cpta, items)) {
+    if (!MakeCompany(cial, cpta, items, false)) {
         std::fprintf(stderr, "tradebench: the company could not be made in %s\n", full);
         return 1;
     }

@@ -257,6 +257,7 @@ CADORECORDSET CADOCONNECTION::OpenColumnsSchema(const char* catalog, const char*
                           "WHEN 'character varying' THEN 200 WHEN 'text' THEN 201 WHEN 'bytea' THEN 204 "
                           "WHEN 'boolean' THEN 11 WHEN 'uuid' THEN 72 ELSE 0 END::integer AS \"DATA_TYPE\", "
                           "character_maximum_length::integer AS \"CHARACTER_MAXIMUM_LENGTH\", "
+                          "(column_default IS NOT NULL) AS \"COLUMN_HASDEFAULT\", "
                           "(is_nullable = 'YES') AS \"IS_NULLABLE\" FROM information_schema.columns WHERE " +
                           where + " ORDER BY 3, 5";
         auto rs = std::make_shared<RECORDSETOBJ>();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gxcore/convert.h"
+#include "gxcore/textnum.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlmapping.h"
 
@@ -33,7 +34,23 @@ template <class T> T Read(const uint8_t* p)
 void Binary(CADOCOMMAND& command, const void* bytes, size_t count)
 {
     CADOPARAMETER p;
-    command.CreateBinaryParameter(bytes, static_cast<unsigned short>(count), p, nullptr);
+    if (count == 0) {
+        // The companion of an empty key text holds no byte at all; the
+        // factory would send one zero byte, which sorts after it.
+        SAFEARRAYBOUND bound = {0, 0};
+        VARIANT v;
+        VariantInit(&v);
+        v.parray = SafeArrayCreate(VT_UI1, 1, &bound);
+        ::FailNull(v.parray);
+        v.vt = VT_ARRAY | VT_UI1;
+        struct CLEAR {
+            VARIANT& v;
+            ~CLEAR() { VariantClear(&v); }
+        } clear{v};
+        command.CreateParameter(nullptr, ADO_BINARY, ADO_PARAM_INPUT, 0, v, p);
+    } else {
+        command.CreateBinaryParameter(bytes, static_cast<unsigned short>(count), p, nullptr);
+    }
     Append(command, p);
 }
 
@@ -207,12 +224,16 @@ void BindKeyParts(const SQLDESCRIPTION& desc, short index, const void* key, CADO
             break;
         case 4:
         case 14:
-            command.CreateDoubleParameter(Read<float>(v), p, nullptr);
-            break;
         case 5:
-        case 15:
-            command.CreateDoubleParameter(Read<double>(v), p, nullptr);
-            break;
+        case 15: {
+            // A real column keeps six decimals: the key is compared as the
+            // same text as its literal, since a double sent whole (0.1 as
+            // 0.1000000000000000055) never equals the stored value.
+            char number[64];
+            const double real = x.PartType(j) % 10 == 4 ? double(Read<float>(v)) : Read<double>(v);
+            Text(command, lftoa(real, number));
+            continue;
+        }
         case 8:
         case 18:
             command.CreateLongDateParameter(Read<int32_t>(v), p, nullptr);

@@ -135,7 +135,7 @@ TEST_F(SqlDesc, IndexPartsHeldByCompanionsForTextsAndValueColumnsOtherwise)
         {"ICL_PIECE", 0, 0x4, {6}, {6}},
         {"ICL_LETTRES", 0, 0, {16, 8}, {26, 15}},
         {"ICL_SOLDE", 0, 0x2, {8, 17}, {15, 2}},
-        {"ILI_CLIENT", 1, 0, {1, 2}, {0, 2}},
+        {"ILI_CLIENT", 1, 0x10, {1, 2}, {0, 2}},
         {"ILI_TRIPLE", 1, 0, {2, 3, 6}, {2, 5, 18}},
     };
     ASSERT_EQ(desc.Indexes().size(), want.size());

@@ -30,11 +30,13 @@
 #include "itemcard_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
+#include "tradebiz/locks.h"
 #include "tradebiz/records.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/pageswitch.h"
 #include "tradestate/cialcache.h"
 #include "tradestate/session.h"
 
@@ -46,18 +48,22 @@ namespace {
 
 constexpr short FILE_FAMILLE = 4, INDEX_IFA_TYPE = 8;
 constexpr short MODE_FIRST = 5, MODE_NEXT = 8, MODE_EQUAL_OR_GREATER = 12;
-constexpr uint16_t FN_CARD = 4865, FN_PURCHASE = 12125, FN_COMPONENTS = 33556, FN_STOCK = 4870;
+constexpr uint16_t FN_CARD = 4865, FN_PURCHASE = 12125, FN_COMPONENTS = 33556;
 constexpr short VRAC_UNITS = 3, VRAC_RANGES = 5, VRAC_PACKAGINGS = 6, VRAC_CATEGORIES = 15;
 constexpr int16_t REFERENCE = 4460, DESIGNATION = 4462, FAMILY = 4464, NOMENCL = 4446, PURCHASE = 4467,
                   COEFFICIENT = 4469, PRICE_BASIS = 4470, SALE = 4471, RANGE1 = 4472, RANGE2 = 4473,
                   PACKAGING = 4474, UNIT = 4479, LOWER_TABS = 4481, CARD_LIST = 4482, RANGE_LIST = 4485,
                   DATES = 4496, COMPONENTS = 4499, PAGE_TABS = 4458;
+constexpr int16_t NEW_PRICES = 4421, RANGE2_VALUES = 4475, PACK_REF = 4476, PACK_VALUE = 4477,
+                  PACK_QUANTITY = 4478, ENUM_BARCODE = 4488, ENUM_REF = 4489, ENUM_TEXT = 4497,
+                  ENUM_PRICE = 4498, TARIFF_FRAME = 4415, TARIFF_LABEL = 4416, TARIFF_VALUE = 4417,
+                  LIST_BAR = 4480, RANGE_BAR = 4423;
 constexpr short PAGE_CATEGORIES = 541, PAGE_CUSTOMERS = 542, PAGE_SUPPLIERS = 543, PAGE_RANGES = 544,
                 PAGE_NEW_TARIFF = 545;
 constexpr unsigned short TITLE = 4501, NO_RANGE = 4500, NO_PACKAGING = 4521, TAB_RANGES = 4665,
                          TAB_PACKAGINGS = 4666;
-constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977, MSG_DUPLICATE = 1600,
-               MSG_CAN_DUPLICATE = 1632;
+constexpr UINT MSG_TAKE_REFERENCE = 10501, MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977,
+               MSG_DUPLICATE = 1600, MSG_CAN_DUPLICATE = 1632;
 constexpr short SILENT = 1;
 
 ITEMWINDATA Data(HWND card)
@@ -206,13 +212,10 @@ void RefreshParamPops(HWND card, short record)
     ItemWinStore(card, data);
 }
 
-// Tab 544 is the item's ranges or packagings; the pages not built here stay
-// hidden (category prices, new tariff).
+// Tab 544 is the item's ranges or packagings, shown only while it has one.
 void UpdateLowerTabs(HWND card, const unsigned char* item)
 {
     HWND tabs = DlgGetItem(card, LOWER_TABS);
-    TabShowPage(tabs, PAGE_CATEGORIES, FALSE);
-    TabShowPage(tabs, PAGE_NEW_TARIFF, FALSE);
     const bool ranges = Get<short>(item, A::Off::AR_Gamme1) != 0;
     const bool packagings = Get<short>(item, A::Off::AR_Condition) != 0;
     TabShowPage(tabs, PAGE_RANGES, ranges || packagings);
@@ -223,7 +226,61 @@ void UpdateLowerTabs(HWND card, const unsigned char* item)
     }
 }
 
-void ShowPage(HWND card, short page)
+void Show(HWND card, std::initializer_list<int16_t> ids, bool on)
+{
+    for (int16_t id : ids) {
+        HWND control = DlgGetItem(card, id);
+        if (!on && control && GetFocus() == control) SetFocus(DlgGetItem(card, LOWER_TABS));
+        ShowWindow(control, on ? SW_SHOW : SW_HIDE);
+    }
+}
+
+// The controls of the lower page, and the list moved below the page's zone.
+void SetPageControls(HWND card, short page, const unsigned char* item)
+{
+    const bool rangePage = page == PAGE_RANGES && Get<short>(item, A::Off::AR_Gamme1);
+    const bool packagingPage = page == PAGE_RANGES && !rangePage && Get<short>(item, A::Off::AR_Condition);
+    const bool range2 = rangePage && Get<short>(item, A::Off::AR_Gamme2);
+    Show(card, {NEW_PRICES}, range2);
+    if (!range2) CheckDlgButton(card, NEW_PRICES, BST_UNCHECKED);
+    Show(card, {RANGE_LIST, RANGE_BAR, ENUM_REF, ENUM_BARCODE, ENUM_TEXT}, rangePage);
+    Show(card, {ENUM_PRICE}, rangePage && ProtGetRight(FN_PURCHASE) == 0);
+    Show(card, {PACK_REF, PACK_VALUE, PACK_QUANTITY}, packagingPage);
+    Show(card, {TARIFF_FRAME, TARIFF_LABEL, TARIFF_VALUE}, page == PAGE_NEW_TARIFF);
+    Show(card, {CARD_LIST, LIST_BAR}, !rangePage);
+    Show(card, {RANGE2_VALUES}, range2);
+    ArticleCardFillRange2Pop(card, range2);
+    // The list starts below the zone of its page.
+    const int16_t anchor = rangePage                 ? ENUM_REF
+                           : packagingPage           ? PACK_REF
+                           : page == PAGE_NEW_TARIFF ? TARIFF_VALUE
+                                                     : 0;
+    HWND list = DlgGetItem(card, rangePage ? RANGE_LIST : CARD_LIST);
+    HWND bar = DlgGetItem(card, rangePage ? RANGE_BAR : LIST_BAR);
+    RECT tabs{}, zone{}, shown{};
+    GetWindowRect(DlgGetItem(card, LOWER_TABS), &tabs);
+    GetWindowRect(list, &shown);
+    MapWindowPoints(nullptr, card, reinterpret_cast<POINT*>(&tabs), 2);
+    MapWindowPoints(nullptr, card, reinterpret_cast<POINT*>(&shown), 2);
+    RECT unit{0, 0, 4, 18};
+    MapDialogRect(card, &unit);
+    int top = tabs.top + unit.bottom;
+    if (anchor) {
+        GetWindowRect(DlgGetItem(card, anchor), &zone);
+        MapWindowPoints(nullptr, card, reinterpret_cast<POINT*>(&zone), 2);
+        top = zone.bottom + unit.right;
+    }
+    const int bottom = tabs.bottom - unit.right;
+    RECT barRect{};
+    GetWindowRect(bar, &barRect);
+    const int barWidth = barRect.right - barRect.left;
+    MoveWindow(list, shown.left, top, shown.right - shown.left, bottom - top, TRUE);
+    MoveWindow(bar, shown.right, top, barWidth, bottom - top, TRUE);
+}
+
+} // namespace
+
+void ArticleCardShowPage(HWND card, short page)
 {
     ITEMWINDATA data = Data(card);
     unsigned char item[A::IMAGE_SIZE] = {};
@@ -231,13 +288,37 @@ void ShowPage(HWND card, short page)
     UpdateLowerTabs(card, item);
     if (page == PAGE_RANGES && !Get<short>(item, A::Off::AR_Gamme1) &&
         !Get<short>(item, A::Off::AR_Condition))
-        page = PAGE_CUSTOMERS;
-    if (page == PAGE_CATEGORIES || page == PAGE_NEW_TARIFF) page = PAGE_CUSTOMERS;
+        page = PAGE_CATEGORIES;
+    if (!data.position) page = PAGE_CATEGORIES;
     data.lowerPage = page;
     ItemWinStore(card, data);
+    FreeCardRows(card);
     TabSelectPage(DlgGetItem(card, LOWER_TABS), page);
-    ItemCardDescribeList(card, page, reinterpret_cast<char*>(item + A::Off::AR_Ref));
+    SetPageControls(card, page, item);
+    if (page == PAGE_CATEGORIES) {
+        FillCategoryPriceList(card);
+    } else if (page == PAGE_NEW_TARIFF) {
+        ArticleCardNewTariffList(card);
+    } else {
+        ItemCardDescribeList(card, page, reinterpret_cast<char*>(item + A::Off::AR_Ref));
+        if (page == PAGE_RANGES) {
+            ArticleCardEnableDetail(card);
+            ArticleCardFillDetail(card);
+        }
+    }
     ItemWindowUpdateCommands(card, true);
+}
+
+namespace {
+
+// The lower list again after a change of the item's prices: the category
+// rows rebuilt, the customer rows read again.
+void RefreshPrices(HWND card, const ITEMWINDATA& data)
+{
+    if (data.lowerPage == PAGE_CATEGORIES)
+        FillCategoryPriceList(card);
+    else if (data.lowerPage == PAGE_CUSTOMERS)
+        ItemCardRereadList(card);
 }
 
 void ShowRecord(HWND card, const ITEMWINDATA& data, const unsigned char* item)
@@ -246,6 +327,7 @@ void ShowRecord(HWND card, const ITEMWINDATA& data, const unsigned char* item)
     DlgSetText(card, DESIGNATION, reinterpret_cast<const char*>(item + A::Off::AR_Design));
     DlgSetText(card, FAMILY, reinterpret_cast<const char*>(item + A::Off::FA_CodeFamille));
     PopSetCur(DlgGetItem(card, NOMENCL), Get<short>(item, A::Off::AR_Nomencl));
+    NewTariffLabels(card, Get<uint16_t>(item, A::Off::AR_DateApplication));
     const bool stored = data.position != 0;
     PopSetCur(DlgGetItem(card, RANGE1),
               stored ? IndexInMap(data.rangeMap, ITEM_RANGES, Get<short>(item, A::Off::AR_Gamme1)) : 0);
@@ -266,16 +348,8 @@ void ShowRecord(HWND card, const ITEMWINDATA& data, const unsigned char* item)
 // component rows.
 void UpdateNomenclAvailability(HWND card, const ITEMWINDATA& data, const unsigned char* item)
 {
-    bool on = Writable(data) && data.position && !Get<short>(item, A::Off::AR_Gamme1);
-    if (on) {
-        unsigned char row[LARGEST_ROW] = {};
-        std::memcpy(row, item + A::Off::AR_Ref, A::Len::AR_Ref);
-        Check(VX_Acces(Base(), MODE_EQUAL_OR_GREATER, 63, row));
-        if (!VX_GetFI(Base(), 20) &&
-            std::strncmp(reinterpret_cast<char*>(row), reinterpret_cast<const char*>(item + A::Off::AR_Ref),
-                         20) == 0)
-            on = false;
-    }
+    const bool on = Writable(data) && data.position && !Get<short>(item, A::Off::AR_Gamme1) &&
+                    !ArticleHasComponentRows(reinterpret_cast<const char*>(item + A::Off::AR_Ref));
     Enable(card, {4445, NOMENCL}, on);
 }
 
@@ -292,18 +366,19 @@ void Load(HWND card, const ITEMOPEN* params)
     const bool writable = Writable(data);
     Enable(card,
            {4461, DESIGNATION, 4463, FAMILY, 4468, COEFFICIENT, PRICE_BASIS, SALE, 4445, NOMENCL, RANGE1,
-            RANGE2, PACKAGING, 4490, 4491, 4492},
+            RANGE2, PACKAGING, 4490, 4491, 4492, TARIFF_VALUE},
            writable);
     Enable(card, {4466, PURCHASE}, writable && purchaseRight == 0);
     Enable(card, {4459, REFERENCE}, writable && !data.position);
     Enable(card, {UNIT, 4493}, writable && data.position);
+    ArticleCardRangeAvailability(card);
     if (!writable) SetFocus(DlgGetItem(card, LOWER_TABS));
     ShowRecord(card, data, item);
     UpdateNomenclAvailability(card, data, item);
     EnableWindow(DlgGetItem(card, COMPONENTS), Get<short>(item, A::Off::AR_Nomencl) &&
                                                    !Get<short>(item, A::Off::AR_Gamme1) &&
                                                    ProtCanRead(FN_COMPONENTS));
-    TabShowPage(DlgGetItem(card, PAGE_TABS), 4454, ProtCanRead(FN_STOCK));
+    if (data.position && ItemPagesApplyRights(card, {data.position, data.lock}, ITEM_CARD_WINDOW)) return;
     if (data.position) {
         ArticleShowDates(card, Get<uint16_t>(item, A::Off::AR_DateCreation),
                          Get<uint16_t>(item, A::Off::AR_DateModif));
@@ -315,7 +390,7 @@ void Load(HWND card, const ITEMOPEN* params)
     std::memset(data.priceMarks, 0, sizeof data.priceMarks);
     ItemWinStore(card, data);
     SetTitle(card);
-    ShowPage(card, data.position ? data.lowerPage : PAGE_CUSTOMERS);
+    ArticleCardShowPage(card, data.position ? data.lowerPage : PAGE_CATEGORIES);
     EnableWindow(DlgGetItem(card, LOWER_TABS), data.position != 0);
     DlgSetModified(card, 0, 0);
     if (params) DlgSelectAll(card, IsWindowEnabled(DlgGetItem(card, REFERENCE)) ? REFERENCE : DESIGNATION);
@@ -330,7 +405,7 @@ template <class WORK> bool Shown(WORK&& work)
     return false;
 }
 
-LRESULT Init(HWND card, const ITEMOPEN* open)
+LRESULT Init(HWND card, const ITEMOPEN* open, bool firstTime = true)
 {
     const ITEMOPEN params = open ? *open : ITEMOPEN{0, 1};
     bool registered = false, allocated = false;
@@ -341,13 +416,13 @@ LRESULT Init(HWND card, const ITEMOPEN* open)
         for (short file : {21, 13, 12, 15, 14, 11}) FailCbErr(WinRegisterFile(card, file, Base()));
         for (short record : {VRAC_CATEGORIES, VRAC_UNITS, VRAC_RANGES, VRAC_PACKAGINGS})
             FailCbErr(WinRegisterNotify(card, record, Base()));
-        if (ItemPageInit(card, true)) Fail(SILENT, SILENT);
-        allocated = true;
+        if (ItemPageInit(card, firstTime)) Fail(SILENT, SILENT);
+        allocated = firstTime;
         TabSelectPage(DlgGetItem(card, PAGE_TABS), 4450);
         SetFormats(card);
         for (short record : {VRAC_UNITS, VRAC_RANGES, VRAC_PACKAGINGS}) RefreshParamPops(card, record);
         ITEMWINDATA data = Data(card);
-        data.lowerPage = PAGE_CUSTOMERS;
+        data.lowerPage = PAGE_CATEGORIES;
         ItemWinStore(card, data);
         Load(card, &params);
     });
@@ -389,10 +464,11 @@ LRESULT HeaderComplete(HWND card)
         PopSetCur(DlgGetItem(card, UNIT), unit >= 1 ? unit - 1 : 0);
         DlgSetModified(card, 0, 1);
         if (SaveItemCard(card)) Fail(SILENT, SILENT);
-        ShowPage(card, PAGE_CUSTOMERS);
+        ArticleCardShowPage(card, PAGE_CATEGORIES);
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(Data(card), item);
         UpdateNomenclAvailability(card, Data(card), item);
+        ArticleCardRangeAvailability(card);
     });
     if (ok) return 0;
     WinClose(card);
@@ -414,10 +490,22 @@ LRESULT OnHeaderField(HWND card, int16_t id, int16_t code)
     if (id == REFERENCE || id == DESIGNATION || id == FAMILY)
         return IsWindowEnabled(DlgGetItem(card, REFERENCE)) ? HeaderComplete(card) : 0;
     ComputeSalePrice(card);
-    data.priceMarks[ITEM_CATEGORY_MARKS - 1] = 0;
-    data.coefMarks[ITEM_CATEGORY_MARKS - 1] = 0;
+    bool refresh = false;
+    if (id == COEFFICIENT) {
+        // Only the categories that follow the card's coefficient change.
+        bool follows = false;
+        for (int n = 0; n < ITEM_CATEGORY_MARKS - 1; ++n) follows = follows || data.coefMarks[n];
+        refresh = data.coefMarks[ITEM_CATEGORY_MARKS - 1] && (data.lowerPage != PAGE_CATEGORIES || follows);
+        data.coefMarks[ITEM_CATEGORY_MARKS - 1] = 0;
+    } else {
+        refresh = data.priceMarks[ITEM_CATEGORY_MARKS - 1] != 0;
+        data.priceMarks[ITEM_CATEGORY_MARKS - 1] = 0;
+    }
     ItemWinStore(card, data);
-    if (data.lowerPage == PAGE_CUSTOMERS) ListInvalidate(DlgGetItem(card, CARD_LIST));
+    if (refresh && !Shown([&] { RefreshPrices(card, data); })) {
+        WinClose(card);
+        return 1;
+    }
     return 0;
 }
 
@@ -426,10 +514,79 @@ HWND VisibleList(HWND card)
     return DlgGetItem(card, IsWindowVisible(DlgGetItem(card, CARD_LIST)) ? CARD_LIST : RANGE_LIST);
 }
 
+// The requests of the lower lists, by the rows they show.
+LRESULT OnListRequest(HWND card, int16_t id, void* request)
+{
+    const int16_t columns = ListGetColumnsId(DlgGetItem(card, id));
+    if (*static_cast<int16_t*>(request) == LREQ_DRAWHEAD) return ItemCardListRequest(card, id, request);
+    if (id == CARD_LIST && columns == CARD_LIST) return CategoryListRequest(card, request);
+    if (id == CARD_LIST && columns == TARIFF_FRAME) return NewTariffListRequest(card, request);
+    const int16_t code = *static_cast<int16_t*>(request);
+    if (code == LREQ_EACHROW && (columns == 4483 || columns == 4484))
+        return ArticleCardDeleteRow(card, columns, *static_cast<LISTEACHNOTE*>(request));
+    if (code == LREQ_EACHROW && (id == RANGE_LIST || columns == 4486))
+        return ArticleCardDeleteValueRow(card, id == RANGE_LIST, *static_cast<LISTEACHNOTE*>(request));
+    const bool detail = id == RANGE_LIST || columns == 4486;
+    if (detail && (code == LREQ_ACTIVATE ||
+                   (code == LREQ_KEYUP && ListKeyUpMovesRow(static_cast<LISTREQ_ROW*>(request)->row)))) {
+        ArticleCardFillDetail(card);
+        ItemWindowUpdateCommands(card, true);
+        if (code == LREQ_ACTIVATE) {
+            const bool pair = IsWindowEnabled(DlgGetItem(card, ENUM_REF));
+            DlgSelectAll(card, id == RANGE_LIST ? (pair ? ENUM_REF : ENUM_TEXT) : PACK_REF);
+        }
+        return 0;
+    }
+    return ItemCardListRequest(card, id, request);
+}
+
+LRESULT OnOk(HWND card)
+{
+    ITEMWINDATA data{};
+    if (!ItemWinData(card, &data) || !data.lock) return 1;
+    if (data.lowerPage == PAGE_NEW_TARIFF) return ArticleCardSaveNewTariff(card);
+    if (data.lowerPage != PAGE_RANGES) return 0;
+    if (IsWindowVisible(DlgGetItem(card, RANGE_LIST))) return ArticleCardSaveRangeRow(card);
+    return ArticleCardSavePackagingRow(card);
+}
+
 LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
 {
     const int16_t code = lp ? *reinterpret_cast<const int16_t*>(lp) : 0;
     switch (id) {
+    case 1:
+        return OnOk(card);
+    case 153:
+        ArticleCardDeleteRows(card);
+        return 1;
+    case NOMENCL:
+        if (code == POPN_ITEMCHOSEN)
+            return ArticleCardOnNomenclType(card,
+                                            static_cast<long>(reinterpret_cast<POPREQITEM*>(lp)->oldIndex));
+        return 0;
+    case PRICE_BASIS:
+        if (code == POPN_ITEMCHOSEN && ListGetColumnsId(DlgGetItem(card, CARD_LIST)) == CARD_LIST)
+            FillCategoryPriceList(card);
+        return 0;
+    case NEW_PRICES:
+        if (code == 0 || code == 5) {
+            Shown([&] { ItemCardRereadList(card); });
+            ArticleCardFillDetail(card);
+            ItemWindowUpdateCommands(card, true);
+        }
+        return 0;
+    case RANGE2_VALUES:
+        if (code == POPN_ITEMCHOSEN) ArticleCardOnRange2Pop(card);
+        return 0;
+    case RANGE1:
+    case RANGE2:
+    case PACKAGING: {
+        if (code != POPN_ITEMCHOSEN) return 0;
+        const auto& chosen = *reinterpret_cast<const POPREQITEM*>(lp);
+        const long index = static_cast<long>(chosen.newIndex), previous = static_cast<long>(chosen.oldIndex);
+        return id == PACKAGING ? ArticleCardOnPackagingPop(card, index, previous)
+                               : ArticleCardOnRangePop(card, id, index, previous);
+    }
     case 2:
         if (SendMessageA(card, GXM_QUERYCLOSE, 0, 0) == 0) WinClose(card);
         return 1;
@@ -437,13 +594,26 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
         ListSelectAll(VisibleList(card), TRUE);
         ItemWindowUpdateCommands(card, true);
         return 1;
+    case 2201: {
+        HWND list = VisibleList(card);
+        const long row = ListGetCurrentRow(list);
+        if (row >= 0) ListSelectRow(list, row, ListGetRowRecord(list, row), FALSE, TRUE);
+        ItemWindowUpdateCommands(card, true);
+        return 1;
+    }
     case 2202:
         ListClearSelection(VisibleList(card), TRUE);
         ItemWindowUpdateCommands(card, true);
         return 1;
-    case 150:
+    case 150: {
+        // On the supplier or customer rows, New is a new price of the item,
+        // in the tariff windows not built yet: nothing opens.
+        HWND list = DlgGetItem(card, CARD_LIST);
+        const int16_t columns = ListGetColumnsId(list);
+        if (GetFocus() == list && (columns == 4483 || columns == 4484)) return 1;
         ArticleOpenCard({0, 1});
         return 1;
+    }
     case 154:
     case 155:
         ItemPageGoTo(card, id == 154 ? 7 : 8);
@@ -454,6 +624,12 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
         ItemListSetOrder(id);
         ItemWindowUpdateCommands(card, true);
         return 1;
+    case 4451:
+    case 4452:
+    case 4453:
+    case 4454:
+    case 4455:
+        return ItemPageCommand(card, id, code);
     case PAGE_CATEGORIES:
     case PAGE_CUSTOMERS:
     case PAGE_SUPPLIERS:
@@ -461,11 +637,11 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
     case PAGE_NEW_TARIFF: {
         ITEMWINDATA data{};
         if (!ItemWinData(card, &data) || !data.position) return 1;
-        return Shown([&] { ShowPage(card, id); }) ? 0 : 1;
+        return Shown([&] { ArticleCardShowPage(card, id); }) ? 0 : 1;
     }
     case CARD_LIST:
     case RANGE_LIST:
-        return lp ? ItemCardListRequest(card, id, reinterpret_cast<void*>(lp)) : 0;
+        return lp ? OnListRequest(card, id, reinterpret_cast<void*>(lp)) : 0;
     case REFERENCE:
     case DESIGNATION:
     case FAMILY:
@@ -481,7 +657,26 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
 void OnFileChange(HWND card, const FILENOTIFY& n)
 {
     if (n.base != Base() || n.file == FILE_ARTICLE) return;
+    const int16_t columns = ListGetColumnsId(VisibleList(card));
+    if (columns == CARD_LIST && IsWindowVisible(DlgGetItem(card, CARD_LIST))) {
+        if (n.file == 15) FillCategoryPriceList(card);
+        return;
+    }
+    if (columns == TARIFF_FRAME) return;
     ListInvalidate(VisibleList(card));
+}
+
+// A new card takes the text typed in another window's field as its
+// reference, up to a "?" (the typed text may end with a search mark).
+void TakeReference(HWND card, HWND sender, int16_t control)
+{
+    char text[4096] = {};
+    if (!sender || !IsWindow(sender)) return;
+    DlgGetText(sender, control, text);
+    std::string reference(text, strnlen(text, 19));
+    reference = reference.substr(0, reference.find('?'));
+    DlgSetText(card, REFERENCE, reference.c_str());
+    SendMessageA(DlgGetItem(card, REFERENCE), EM_SETSEL, reference.size(), reference.size());
 }
 
 LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
@@ -490,6 +685,7 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG:
         return Init(card, reinterpret_cast<const ITEMOPEN*>(lp));
     case WM_DESTROY:
+        FreeCardRows(card);
         WinUnregisterAll(card);
         ItemPageRelease(card);
         return 0;
@@ -502,6 +698,18 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         return SaveItemCard(card);
     case GXM_GETGROUP:
         return ITEM_LIST_WINDOW;
+    case GXM_REBUILD:
+        // The window leaves the card for another page, or comes back to it.
+        if (wp == 0) {
+            FreeCardRows(card);
+            WinUnregisterAll(card);
+            return 0;
+        }
+        if (Init(card, reinterpret_cast<const ITEMOPEN*>(lp), false) == 2) {
+            WinClose(card);
+            return 2;
+        }
+        return 0;
     case GXM_WORKSPACE:
         return ItemPageDescribe(card, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     case GXM_NEWPARAM:
@@ -516,10 +724,22 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         if (lp) Shown([&] { RefreshParamPops(card, reinterpret_cast<const FILENOTIFY*>(lp)->file); });
         return 0;
     case MSG_CURRENCY_SWITCHED: {
+        // The amounts again in the display currency, the sale price proposed
+        // again and the category prices following.
         ITEMWINDATA data{};
-        if (ItemWinData(card, &data) && data.position && !Shown([&] { Load(card, nullptr); })) WinClose(card);
+        if (!ItemWinData(card, &data) || !data.position) return 0;
+        if (!Shown([&] {
+                Load(card, nullptr);
+                ComputeSalePrice(card);
+                RefreshPrices(card, Data(card));
+                DlgSetModified(card, 0, 0);
+            }))
+            WinClose(card);
         return 0;
     }
+    case MSG_TAKE_REFERENCE:
+        TakeReference(card, reinterpret_cast<HWND>(lp), static_cast<int16_t>(wp));
+        return 0;
     case MSG_RIGHTS_STATE:
         return ItemPageRightsState(card, FN_CARD);
     case MSG_DUPLICATE:

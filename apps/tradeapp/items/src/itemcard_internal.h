@@ -2,7 +2,13 @@
 // requests of its lower lists.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include <windows.h>
+
+#include "gxtk/base/hdlarray.h"
+#include "gxtk/list/list.h"
 
 // Each shows its refusal (table 4400) and puts the focus on the field.
 // 1 when the reference or the designation is empty (4422, 4423).
@@ -23,3 +29,74 @@ short SaveItemCard(HWND card) noexcept;
 void ItemCardDescribeList(HWND card, short page, const char* reference);
 // The requests of the lower lists 4482 and 4485.
 LRESULT ItemCardListRequest(HWND card, short control, void* request);
+// The engine list shown (542 to 544) read again, its rows recounted.
+void ItemCardRereadList(HWND card);
+
+// Rows kept in memory: five text columns of 36 bytes.
+constexpr int CARD_ROW_CELL = 36, CATEGORY_ROW_SIZE = 5 * CARD_ROW_CELL;
+// The list 4482 showing rows kept in memory (none: empty). Raises failures.
+void DescribeMemoryList(HWND card, HDLARRAY rows, int16_t columns, bool single);
+// Frees the rows of pages 541 and 545, the list first let go of them.
+void FreeCardRows(HWND card) noexcept;
+
+// Page 541: the category row n from the card's controls and the item's
+// category record; keeps the category's two marks. Raises failures.
+void FormatCategoryPriceRow(HWND card, char* row, short n, const char* name);
+// Rebuilds the category rows and shows them; shows its failure.
+void FillCategoryPriceList(HWND card) noexcept;
+// The requests of the list while it shows the category rows.
+LRESULT CategoryListRequest(HWND card, void* request);
+
+// The item's quantity bands and range tariffs of a customer, category code
+// or supplier, and its packaging tariffs when asked. Raises failures.
+void DeleteCounterpartPrices(const std::string& reference, const std::string& counterpart, bool packagings);
+// Command 153: the selected rows of the lower list deleted with what hangs
+// on them; shows its failure.
+void ArticleCardDeleteRows(HWND card) noexcept;
+// Request 1338 for one selected supplier or customer row.
+LRESULT ArticleCardDeleteRow(HWND card, int16_t columns, LISTEACHNOTE& note) noexcept;
+
+// Command 153 on page 544: the selected range values or packagings deleted
+// under the locks of files 13 and 12; request 1338 for one of them.
+void ArticleCardDeleteValues(HWND card) noexcept;
+LRESULT ArticleCardDeleteValueRow(HWND card, bool ranges, LISTEACHNOTE& note) noexcept;
+
+// Page 545: its four rows built and shown, the first one in the edit zone.
+void ArticleCardNewTariffList(HWND card) noexcept;
+LRESULT NewTariffListRequest(HWND card, void* request);
+// OK on the page: stores the edited row. 0, or 1 refused or failed (shown).
+short ArticleCardSaveNewTariff(HWND card) noexcept;
+// The last lower tab and the check box 4421 tell the application date.
+void NewTariffLabels(HWND card, uint16_t date) noexcept;
+
+// Page 544: whether the range values edited are pairs (a range-2 value
+// chosen, or no range 2) rather than the range-2 values themselves.
+bool CardRangesEditPairs(HWND card);
+void ArticleCardEnableDetail(HWND card) noexcept;
+void ArticleCardFillDetail(HWND card) noexcept;
+void ArticleCardFillRange2Pop(HWND card, bool range2) noexcept;
+void ArticleCardOnRange2Pop(HWND card) noexcept;
+// OK on the page. 0, or 1 refused or failed (shown).
+short ArticleCardSaveRangeRow(HWND card) noexcept;
+short ArticleCardSavePackagingRow(HWND card) noexcept;
+// Refuse (4452, 4471, shown) a value held by another row than the own
+// ones (positions, 0 for none). Raise the silent failure 1.
+void CheckEnumRefUnique(HWND card, const std::string& value, uint32_t ownEnumRef, uint32_t ownPackaging);
+void CheckEnumBarcodeUnique(HWND card, const std::string& value, uint32_t ownEnumRef);
+
+// Whether the item has bill-of-materials or component rows of its own.
+bool ArticleHasComponentRows(const char* reference);
+// Shows lower page 541 to 545 (544 only while the item has ranges or a
+// packaging, else 541), its tabs and controls. Raises failures.
+void ArticleCardShowPage(HWND card, short page);
+// Which of the range and packaging pops the item allows.
+void ArticleCardRangeAvailability(HWND card) noexcept;
+// A range pop (4472, 4473) or the packaging pop changed from `previous`:
+// the item stored and its rows rebuilt. 0 done; 1 refused or failed, the pop
+// back on its previous choice.
+LRESULT ArticleCardOnRangePop(HWND card, int16_t control, long index, long previous) noexcept;
+LRESULT ArticleCardOnPackagingPop(HWND card, long index, long previous) noexcept;
+
+// The nomenclature type pop changed from `previous`: 0 accepted, else
+// refused (the pop goes back).
+LRESULT ArticleCardOnNomenclType(HWND card, long previous) noexcept;

@@ -203,17 +203,6 @@ void CheckUses(const char* reference)
     }
 }
 
-void CheckAccountLocked(const char* account)
-{
-    if (!account[0]) return;
-    unsigned char comptet[CPTA::CFCOMPTET::IMAGE_SIZE] = {};
-    if (FindComptetByNum(account, comptet) != 1) return;
-    uint32_t position = 0;
-    if (VX_GetRecordPos(AccountingDbHandle, FILE_COMPTET, &position) == 0 &&
-        VX_IsRecLockMo(AccountingDbHandle, FILE_COMPTET, position))
-        Fail(RECORD_LOCKED, RECORD_LOCKED);
-}
-
 void CheckAccounts(const char* reference)
 {
     using FO = CIAL::CFARTFOURNISS;
@@ -329,6 +318,17 @@ void DeleteArticleChecked(HWND window, REQUEST& request)
 }
 
 } // namespace
+
+void CheckAccountLocked(const char* account)
+{
+    if (!account[0]) return;
+    unsigned char comptet[CPTA::CFCOMPTET::IMAGE_SIZE] = {};
+    if (FindComptetByNum(account, comptet) != 1) return;
+    uint32_t position = 0;
+    if (VX_GetRecordPos(AccountingDbHandle, FILE_COMPTET, &position) == 0 &&
+        VX_IsRecLockMo(AccountingDbHandle, FILE_COMPTET, position))
+        Fail(RECORD_LOCKED, RECORD_LOCKED);
+}
 
 short ArticleListDeleteRow(HWND window, void* record) noexcept
 {

@@ -15,6 +15,9 @@ LRESULT ArticleListSourceProc(HWND window, void* request);
 void ArticleListDeleteSelected(HWND window) noexcept;
 // Request 1338 for one selected row.
 short ArticleListDeleteRow(HWND window, void* request) noexcept;
+// Raises the engine's -2512 when the third-party account is being changed
+// on another station (an empty or unknown account passes).
+void CheckAccountLocked(const char* account);
 // The window's entry in a saved workspace.
 short ArticleListDescribe(short code, void* block) noexcept;
 // Shows, selects and makes current the row of an item (message 1234).

@@ -10,7 +10,12 @@
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/window/winstate.h"
 #include "tradeitems/cardwindow.h"
+#include "tradeitems/complements.h"
 #include "tradeitems/listwindow.h"
+#include "tradeitems/logisticspage.h"
+#include "tradeitems/mediapage.h"
+#include "tradeitems/statpage.h"
+#include "tradeitems/stockpage.h"
 #include "tradeshell/shellhooks.h"
 #include "vodex/intf/vodexintf.h"
 
@@ -29,6 +34,11 @@ const std::vector<WINDOWBINDING>& Bindings()
     static const std::vector<WINDOWBINDING> bindings{
         {ITEM_LIST_WINDOW, ArticleListProc},
         {ITEM_CARD_WINDOW, ArticleCardProc},
+        {4500, ArticleLogisticsProc},
+        {4595, ArticleStockPageProc},
+        {ITEM_COMPLEMENTS_PAGE, ArticleComplementsProc},
+        {ITEM_MEDIA_PAGE, ArticleMediaProc},
+        {ITEM_STAT_PAGE, ItemStatPageProc},
     };
     return bindings;
 }

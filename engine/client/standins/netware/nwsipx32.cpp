@@ -32,6 +32,7 @@ struct SOCKETSTATE {
     SOCKET tcp = INVALID_SOCKET;
     int packetSize = 4096;
     int refuseFirst = 0, refuseLast = -1, posts = 0;
+    int deliverDelay = 0;
     std::mutex lock;
     std::condition_variable changed;
     std::deque<SPXBLOCK*> posted;
@@ -129,6 +130,7 @@ void Deliver(SOCKETSTATE& st)
         ok = ok && ReadAll(st.tcp, data.data(), n);
         SPXBLOCK* b = TakePosted(st);
         if (!b) return; // closing: what is still posted is dropped
+        if (st.deliverDelay > 0) Sleep(static_cast<DWORD>(st.deliverDelay));
         if (!ok) {
             // The connection is lost: the next block tells the reader.
             b->status = SPXSTATUS_CONNECTIONFAILED;
@@ -171,6 +173,7 @@ SPXAPI int SxOpenSocket(int32_t, uint16_t* socketNumber, uint32_t* socket)
         st->packetSize = c.packetSize;
         st->refuseFirst = c.refuseFirst;
         st->refuseLast = c.refuseLast;
+        st->deliverDelay = c.deliverDelay;
         std::lock_guard<std::mutex> hold(g_lock);
         if (socketNumber && *socketNumber == 0) *socketNumber = g_nextNumber++;
         *socket = ++g_nextHandle;

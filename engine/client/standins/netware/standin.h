@@ -13,6 +13,10 @@
 //   packetsize N                  the SPX packet size (-1 allowed; 4096 if absent)
 //   refusepost FIRST LAST         on each socket, the posts FIRST to LAST
 //                                 (counted from 1) are refused
+//   deliverdelay MS               the library's thread holds each posted block
+//                                 it takes MS milliseconds before completing it
+//                                 (a busy network), so that a close meets a
+//                                 block being completed
 //   nostart                       the client library does not start
 #pragma once
 
@@ -40,6 +44,7 @@ struct CONFIG {
     std::vector<std::vector<std::string>> logins;             // server, number, name
     int packetSize = 4096;
     int refuseFirst = 0, refuseLast = -1;
+    int deliverDelay = 0;
     bool noStart = false;
 };
 
@@ -91,6 +96,8 @@ inline CONFIG ReadConfig()
         } else if (k == "refusepost" && w.size() == 3) {
             c.refuseFirst = atoi(w[1].c_str());
             c.refuseLast = atoi(w[2].c_str());
+        } else if (k == "deliverdelay" && w.size() == 2) {
+            c.deliverDelay = atoi(w[1].c_str());
         } else if (k == "nostart") {
             c.noStart = true;
         }

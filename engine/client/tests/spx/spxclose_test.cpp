@@ -1,8 +1,11 @@
 // Closing a connection while the server's packets still arrive: the library
 // answers the close only once no completion routine can run on it, so the
 // connection's guard, event and blocks are freed after the last one. The
-// program's second run (ctest vxspx_heap) has Wine check the heap.
+// library holds each block it takes a moment before completing it, so that
+// the close meets one being completed. The program's second run (ctest
+// vxspx_heap) has Wine check the heaps on each call and fill what is freed.
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "spx/netware.h"
@@ -10,10 +13,35 @@
 
 using namespace VodexCore::VodexClient;
 
+namespace {
+
+LONG WINAPI EndOnFault(EXCEPTION_POINTERS* e)
+{
+    std::fprintf(stderr, "unhandled exception %08lx at %p\n", e->ExceptionRecord->ExceptionCode,
+                 e->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Every heap of the process, the C library's included, checked whole.
+bool HeapsValid()
+{
+    HANDLE heaps[64];
+    const DWORD n = GetProcessHeaps(64, heaps);
+    for (DWORD i = 0; i < n && i < 64; ++i)
+        if (!HeapValidate(heaps[i], 0, nullptr)) return false;
+    return n > 0;
+}
+
+} // namespace
+
 TEST(SpxClose, RepliesStillArrivingAtCloseNeverReachAFreedConnection)
 {
+    // A completion routine meeting a freed connection ends the program at
+    // once instead of waiting on a debugger.
+    SetUnhandledExceptionFilter(&EndOnFault);
     spxtest::CSPXPEER peer;
-    spxtest::SetNetWare(spxtest::Bindery(peer.Port()));
+    spxtest::SetNetWare(spxtest::Bindery(peer.Port(), "deliverdelay 2\n"));
     std::atomic<bool> stop{false};
     std::thread flood([&] {
         const std::vector<uint8_t> packet(100, 0x5A);
@@ -42,5 +70,5 @@ TEST(SpxClose, RepliesStillArrivingAtCloseNeverReachAFreedConnection)
     }
     stop = true;
     flood.join();
-    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+    EXPECT_TRUE(HeapsValid());
 }

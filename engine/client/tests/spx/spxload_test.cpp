@@ -31,6 +31,12 @@ TEST(SpxLoad, EngineLoadsTheSpxBackEndBeforeTheOthers)
     EXPECT_EQ((std::vector<short>{1, 4, 7, 3}), order);
     EXPECT_EQ(1, VX_IsImplementationValid(4));
     EndAll();
+    // A default that names it, in any case, is the SPX back-end.
+    SetRegistryDefault("NetWare");
+    ASSERT_EQ(0, VX_Init(&RecordingProc, 100, "Tests client", VX_INTF_VERSION));
+    EXPECT_EQ(4, VX_GetDefaultImplementation());
+    EndAll();
+    SetRegistryDefault(nullptr);
 }
 
 TEST(SpxLoad, ManagerAnswersItsContractAndStartsTheNetWareClient)

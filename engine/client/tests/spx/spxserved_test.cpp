@@ -4,50 +4,36 @@
 #include <chrono>
 
 #include "spx/netware.h"
-#include "vxwiretest/vxwiretest.h"
+#include "support/routes.h"
 
 using namespace clienttest;
 
 namespace {
 
 constexpr short F_ARTICLE = 0, IAR_REF = 0;
-// The base as a NetWare path: volume SYS of FS1, which the server's root
-// holds in its folder SYS.
-const char kNetWarePath[] = "\\\\FS1\\SYS\\spxbase.vdr";
 
-class SpxServed : public ::testing::Test {
+class SpxServed : public RoutedTest {
 protected:
     void SetUp() override
     {
-        EndAll();
-        SetRegistryDefault(nullptr);
-        Messages().clear();
-        OnMessage() = nullptr;
-        ASSERT_EQ(0, VX_Init(&RecordingProc, 100, "Tests client", VX_INTF_VERSION));
-        const std::string root = WorkPath("spxroot");
-        CreateDirectoryA(root.c_str(), nullptr);
-        CreateDirectoryA((root + "\\SYS").c_str(), nullptr);
-        MakeBase(root + "\\SYS\\spxbase.vdr", 6);
-        VxWireTest::SERVEROPTIONS o;
-        o.pipe = VxWireTest::UniquePipeName();
-        o.root = root;
-        o.spx = true;
-        ASSERT_TRUE(srv.StartServing(o));
-        spxtest::SetNetWare(spxtest::Bindery(srv.SpxPort()));
+        RoutedTest::SetUp();
+        // The base on volume SYS of FS1, which the server's root holds in
+        // its folder SYS.
+        served = std::make_unique<CROUTEDBASE>(ROUTE::SPX, "spxbase.vdr", 6);
+        ASSERT_TRUE(served->Ready());
     }
     void TearDown() override
     {
-        OnMessage() = nullptr;
-        EndAll();
-        srv.Stop();
+        RoutedTest::TearDown();
+        served.reset();
     }
     short Open(short* base, short mode = 0)
     {
-        tagPATHREF p = PathOf(kNetWarePath);
+        tagPATHREF p = PathOf(served->Path());
         return VX_Ouvre(GetModuleHandleA(nullptr), &p, mode, SET_ID, base);
     }
 
-    VxWireTest::CWIRESERVER srv;
+    std::unique_ptr<CROUTEDBASE> served;
 };
 
 std::string Refs(short base)
@@ -78,7 +64,7 @@ TEST_F(SpxServed, BaseOnANetWareVolumeIsServedOverSpx)
     EXPECT_EQ(0, VX_Ferme(base));
     // The connect request carries the NetWare login and connection number;
     // the open, the path on the volume.
-    const VxWire::WIRELOG log = srv.Stop();
+    const VxWire::WIRELOG log = served->Stop();
     const auto connects = log.Of(1);
     ASSERT_EQ(1u, connects.size());
     ASSERT_GE(connects[0].payload.size(), 74u);
@@ -132,7 +118,7 @@ TEST_F(SpxServed, LostServerIsReportedOnTheNextCall)
     short base = -1;
     ASSERT_EQ(0, Open(&base));
     EXPECT_EQ("A1 A2 A3 A4 A5 A6 ", Refs(base));
-    srv.Stop();
+    served->Stop();
     ARTICLE a = {};
     // The call that meets the lost connection fails; the next one reports it.
     EXPECT_NE(0, VX_Acces(base, VXACC_FIRST, IAR_REF, &a));
@@ -149,7 +135,7 @@ TEST_F(SpxServed, SmallPacketsCarryTheSameRequestsAndReplies)
 {
     // Every request and reply, the description stream included, in many
     // packets each way.
-    spxtest::SetNetWare(spxtest::Bindery(srv.SpxPort(), "packetsize 24\n"));
+    spxtest::SetNetWare(spxtest::Bindery(served->SpxPort(), "packetsize 24\n"));
     short base = -1;
     ASSERT_EQ(0, Open(&base, 1));
     EXPECT_EQ("A1 A2 A3 A4 A5 A6 ", Refs(base));
@@ -157,7 +143,7 @@ TEST_F(SpxServed, SmallPacketsCarryTheSameRequestsAndReplies)
     EXPECT_EQ(0, VX_Acces(base, VXACC_EQUAL, IAR_REF, &a));
     EXPECT_EQ(4, a.no);
     EXPECT_EQ(0, VX_Ferme(base));
-    const VxWire::WIRELOG log = srv.Stop();
+    const VxWire::WIRELOG log = served->Stop();
     EXPECT_TRUE(log.mismatches.empty());
     EXPECT_GT(log.pieces.size(), log.requests.size()) << "requests arrived in several packets";
 }

@@ -3,7 +3,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
-#include "vodex/client/tcpimpl.h"
+#include "spx/netware.h"
 
 namespace clienttest {
 
@@ -29,14 +29,20 @@ std::vector<STEP> OpenSteps(short mode, uint16_t maxAux)
     return s;
 }
 
+std::string ClientRouteName(const ::testing::TestParamInfo<CLIENTROUTE>& info)
+{
+    return NameOf(info.param.route);
+}
+
 void ClientTest::SetUp()
 {
-    VODEXIMPLMANAGER* mgr = VodexImplTcp::VODEXIMPLMANAGER::GetInstance();
-    mgr->Init(0x40000, 0x10000, "TESTAPP", 50);
-    peer = std::make_unique<CSCRIPTPEER>();
-    port = std::make_unique<CPORTSETTING>(peer->Port());
-    client =
-        std::make_unique<CVXCLIENT>(0, &notif, NETKIND_TCP, &VodexImplTcp::VODEXIMPLMANAGER::GetInstance);
+    const bool spx = GetParam().route == ROUTE::SPX;
+    peer = std::make_unique<CSCRIPTPEER>(spx);
+    if (spx)
+        spxtest::SetNetWare(spxtest::Bindery(peer->Port()));
+    else
+        port = std::make_unique<CPORTSETTING>(peer->Port());
+    client = GetParam().make(&notif);
 }
 
 void ClientTest::TearDown()
@@ -46,16 +52,32 @@ void ClientTest::TearDown()
     port.reset();
 }
 
+std::string ClientTest::BasePath() const
+{
+    return GetParam().route == ROUTE::SPX ? "\\\\FS1\\SYS\\bases\\test.vdr" : "C:\\bases\\test.vdr";
+}
+
+std::string ClientTest::ServerPath() const
+{
+    // A local drive: the server's share is the drive, the rest follows.
+    return GetParam().route == ROUTE::SPX ? "SYS:bases\\test.vdr" : BasePath();
+}
+
+uint16_t ClientTest::Station() const
+{
+    return GetParam().route == ROUTE::SPX ? 7 : 0;
+}
+
 void ClientTest::Open(std::vector<STEP> steps, short mode, uint16_t maxAux)
 {
     std::vector<STEP> all = OpenSteps(mode, maxAux);
     all.insert(all.end(), steps.begin(), steps.end());
     peer->Run(all);
-    ASSERT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    ASSERT_EQ(0, client->Connect(BasePath().c_str()));
     client->Init(GetModuleHandleA(nullptr), 3300);
     client->InitProc(1, 0);
     GXCore::FAILINFO fail;
-    const short r = GXCore::Boundary(fail, [&] { client->Open("C:\\bases\\test.vdr", mode); });
+    const short r = GXCore::Boundary(fail, [&] { client->Open(BasePath().c_str(), mode); });
     ASSERT_EQ(0, r) << (fail.GetText() ? fail.GetText() : "");
     client->BaseFin();
 }

@@ -1,15 +1,19 @@
 // A client engine object connected to a scripted peer and opened on the
 // interface tests' description set, with a notification manager that
-// records what the object tells the program.
+// records what the object tells the program. The suite runs over each
+// client back-end a program instantiates it with (routes_test.cpp,
+// spx/spxroutes_test.cpp).
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/peer.h"
+#include "support/routes.h"
 #include "vodex/client/vxclient.h"
 
 namespace clienttest {
@@ -51,10 +55,27 @@ constexpr unsigned ARTICLE_LEN = 32; // stored record of F_ARTICLE: 20 + 4 + 8
 // The steps of a connect and an open of the test set.
 std::vector<STEP> OpenSteps(short mode = 1, uint16_t maxAux = 16);
 
-class ClientTest : public ::testing::Test {
+// A back-end the suite runs over.
+struct CLIENTROUTE {
+    ROUTE route;
+    // Its manager started, a client engine object of the back-end.
+    std::unique_ptr<VodexCore::VodexClient::CVXCLIENT> (*make)(VodexCore::VODEXNOTIFMANAGERINTF* notif);
+    // The code of a call that finds the peer gone.
+    short lost;
+};
+std::string ClientRouteName(const ::testing::TestParamInfo<CLIENTROUTE>& info);
+
+class ClientTest : public ::testing::TestWithParam<CLIENTROUTE> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The base's path as the program names it; as the open request carries
+    // it (for SPX, on the server's volume).
+    std::string BasePath() const;
+    std::string ServerPath() const;
+    // The connect request's station word (the NetWare connection number
+    // for SPX).
+    uint16_t Station() const;
     // Connects and opens the client with the peer running `steps` after the
     // connect and open.
     void Open(std::vector<STEP> steps, short mode = 1, uint16_t maxAux = 16);

@@ -1,33 +1,35 @@
 // The scripted peer of the client tests.
 #include "support/peer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "vodex/core/byteorder.h"
 #include "vodex/core/description.h"
+#include "vxwiretest/spxframe.h"
 
 namespace clienttest {
 
 namespace {
 
-bool RecvAll(SOCKET s, uint8_t* p, int n)
+bool RecvAll(SOCKET s, uint8_t* p, size_t n)
 {
     while (n > 0) {
-        int got = recv(s, reinterpret_cast<char*>(p), n, 0);
+        int got = recv(s, reinterpret_cast<char*>(p), int(n), 0);
         if (got <= 0) return false;
         p += got;
-        n -= got;
+        n -= size_t(got);
     }
     return true;
 }
 
-void SendAll(SOCKET s, const uint8_t* p, int n)
+void SendAll(SOCKET s, const uint8_t* p, size_t n)
 {
     while (n > 0) {
-        int sent = send(s, reinterpret_cast<const char*>(p), n, 0);
+        int sent = send(s, reinterpret_cast<const char*>(p), int(n), 0);
         if (sent <= 0) return;
         p += sent;
-        n -= sent;
+        n -= size_t(sent);
     }
 }
 
@@ -40,7 +42,7 @@ BYTES Reply(uint16_t op, short status, const BYTES& rest)
     return w.b;
 }
 
-CSCRIPTPEER::CSCRIPTPEER()
+CSCRIPTPEER::CSCRIPTPEER(bool spx) : m_spx(spx)
 {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
@@ -63,29 +65,71 @@ CSCRIPTPEER::~CSCRIPTPEER()
     WSACleanup();
 }
 
+bool CSCRIPTPEER::Receive(uint8_t* p, size_t n)
+{
+    if (!m_spx) return RecvAll(m_peer, p, n);
+    while (n > 0) {
+        if (m_read == m_packet.size()) {
+            uint8_t h[VxWire::SPXFRAME_HEADER];
+            if (!RecvAll(m_peer, h, sizeof h) || (h[4] & VxWire::SPXFRAME_TERMINATE)) return false;
+            m_packet.resize(VxWire::SpxFrameLength(h));
+            m_read = 0;
+            if (!RecvAll(m_peer, m_packet.data(), m_packet.size())) return false;
+            continue;
+        }
+        const size_t k = std::min(n, m_packet.size() - m_read);
+        std::memcpy(p, m_packet.data() + m_read, k);
+        m_read += k;
+        p += k;
+        n -= k;
+    }
+    return true;
+}
+
+void CSCRIPTPEER::Send(const uint8_t* p, size_t n, bool more)
+{
+    if (!m_spx) return SendAll(m_peer, p, n);
+    while (n > 0) {
+        const size_t piece = std::min(n, size_t(m_packetSize));
+        uint8_t h[VxWire::SPXFRAME_HEADER];
+        VxWire::SpxFrameHeader(h, uint32_t(piece), more || piece < n ? VxWire::SPXFRAME_MORE : 0);
+        SendAll(m_peer, h, sizeof h);
+        SendAll(m_peer, p, piece);
+        p += piece;
+        n -= piece;
+    }
+}
+
 void CSCRIPTPEER::Run(std::vector<STEP> steps)
 {
     m_thread = std::thread([this, steps] {
         m_peer = accept(m_listen, nullptr, nullptr);
         if (m_peer == INVALID_SOCKET) return;
+        if (m_spx) {
+            uint8_t h[VxWire::SPXFRAME_HEADER], size[4];
+            if (!RecvAll(m_peer, h, sizeof h) || !(h[4] & VxWire::SPXFRAME_ESTABLISH) ||
+                VxWire::SpxFrameLength(h) != 4 || !RecvAll(m_peer, size, 4))
+                return;
+            m_packetSize = VxWire::SpxFrameLength(size);
+        }
         for (const STEP& s : steps) {
             if (s.request) {
                 uint8_t h[4];
-                if (!RecvAll(m_peer, h, 4)) return;
+                if (!Receive(h, 4)) return;
                 BYTES req(h, h + 4);
-                const int len = VodexCore::LoadBE16(h + 2);
+                const size_t len = VodexCore::LoadBE16(h + 2);
                 req.resize(4 + len);
-                if (len && !RecvAll(m_peer, req.data() + 4, len)) return;
+                if (len && !Receive(req.data() + 4, len)) return;
                 m_requests.push_back(req);
             }
             if (s.delayMs) Sleep(s.delayMs);
             if (!s.reply.empty()) {
-                const int n = int(s.reply.size());
-                const int cut = s.splitAt > 0 && s.splitAt < n ? s.splitAt : n;
-                SendAll(m_peer, s.reply.data(), cut);
+                const size_t n = s.reply.size();
+                const size_t cut = s.splitAt > 0 && size_t(s.splitAt) < n ? size_t(s.splitAt) : n;
+                Send(s.reply.data(), cut, cut < n);
                 if (cut < n) {
                     Sleep(50);
-                    SendAll(m_peer, s.reply.data() + cut, n - cut);
+                    Send(s.reply.data() + cut, n - cut, false);
                 }
             }
             if (s.close) {

@@ -59,7 +59,10 @@ struct STEP {
 
 class CSCRIPTPEER {
 public:
-    CSCRIPTPEER();
+    // With `spx`, the bytes travel as the NetWare stand-ins frame SPX
+    // packets (vxwiretest/spxframe.h): the connection's first frame gives
+    // the client's packet size, replies leave in packets of that size.
+    explicit CSCRIPTPEER(bool spx = false);
     ~CSCRIPTPEER();
     unsigned short Port() const { return m_port; }
     // Runs the script on the peer's thread once a client connects.
@@ -70,9 +73,18 @@ public:
     std::vector<uint16_t> Opcodes();
 
 private:
+    // The client's bytes, out of their packets for SPX.
+    bool Receive(uint8_t* p, size_t n);
+    // `more`: the message goes on in a later write.
+    void Send(const uint8_t* p, size_t n, bool more);
+
     SOCKET m_listen = INVALID_SOCKET;
     SOCKET m_peer = INVALID_SOCKET;
     unsigned short m_port = 0;
+    bool m_spx = false;
+    uint32_t m_packetSize = 4096;
+    BYTES m_packet; // the SPX packet being read
+    size_t m_read = 0;
     std::thread m_thread;
     std::vector<BYTES> m_requests;
 };

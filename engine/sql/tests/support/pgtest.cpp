@@ -100,6 +100,20 @@ void PgTest::Exec(CADOCONNECTION& c, const char* sql)
     }
 }
 
+int32_t PgTest::Native(CADOCONNECTION& c, const char* sql)
+{
+    if (c.Execute(sql, ADO_KIND_TEXT) == 0) return 0;
+    int32_t native = -1;
+    char text[512] = {};
+    CADOERRORS errors = c.GetErrors();
+    if (errors.Count() > 0) {
+        errors.GetItem(0).GetNativeError(&native);
+        errors.GetItem(0).GetDescription(text, sizeof text, 511);
+    }
+    if (native < ADO_NATIVE_APPBASE) ADD_FAILURE() << sql << ": " << text;
+    return native;
+}
+
 std::string PgTest::Scalar(const char* sql)
 {
     return Scalar(m_conn, sql);

@@ -36,6 +36,10 @@ protected:
     // Runs a text that must succeed.
     void Exec(const char* sql);
     void Exec(CADOCONNECTION& c, const char* sql);
+    // The native number of the statement's first error (the back-end's
+    // own refusals are 80000 and above), 0 when it ran; any other error is
+    // a failure of the test.
+    static int32_t Native(CADOCONNECTION& c, const char* sql);
     // The first column of the first row of a query, as text.
     std::string Scalar(const char* sql);
     std::string Scalar(CADOCONNECTION& c, const char* sql);

@@ -22,6 +22,7 @@ struct SQLPARAMSPEC {
     short size;      // outputs: the value's size
     std::string text;
     long number;
+    double real = 0; // VXSQLTYPE_REAL inputs
 };
 
 struct SQLQUERYSPEC {

@@ -29,6 +29,21 @@ struct ITEMWINDATA {
     HDLARRAY categoryRows, tariffRows;
     HWND opener;
     int16_t openerControl;
+    // The stock page's part: the three approach-cost slots it edits (the
+    // AR_Frais entries, 52 bytes each) and its list's totals (stock,
+    // available, value).
+    unsigned char fraisSlots[3][52];
+    int16_t fraisSlot;
+    double stockTotals[3];
+    // The logistics page's accounting part: the kind in use, the category of
+    // each pop item (-1 none), the five values of the category shown and
+    // whether one of them was changed since the last store.
+    int16_t acctKind;
+    int16_t acctMap[30];
+    char acctValues[5][18];
+    int16_t acctChanged;
+    // The media page's free-field values of the item while it shows them.
+    HGLOBAL freeFields;
 };
 
 // The block of the window, copied; false when the window has none.

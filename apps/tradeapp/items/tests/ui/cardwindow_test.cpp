@@ -3,8 +3,10 @@
 // that write nothing, the sale price proposed from the purchase price and
 // the coefficient, and a stored item changed and saved when the card may
 // close.
+#include <cstring>
 #include <string>
 
+#include "cardtest.h"
 #include "cial/f_artfourniss.h"
 #include "cial/f_famfourniss.h"
 #include "gxtest/shot.h"
@@ -23,52 +25,6 @@
 using namespace itemuitest;
 
 namespace {
-
-using A = CIAL::CFARTICLE;
-
-class ItemCard : public ItemWindowTest {
-protected:
-    void SetUp() override
-    {
-        ItemWindowTest::SetUp();
-        PriceDecimals = 2;
-    }
-    HWND OpenCard(uint32_t position)
-    {
-        HWND card = ArticleOpenCard({position, 1});
-        gxtest::Pump(20);
-        return card;
-    }
-    // What the user types into a field.
-    static void Type(HWND card, int16_t id, const char* text)
-    {
-        DlgSetText(card, id, text);
-        DlgSetModified(card, id, 1);
-        EDITNOTE_TEXT changed{EDITN_CHANGED, text};
-        SendMessageA(card, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&changed));
-    }
-    // The user leaves the field: the card's answer (0 accepts).
-    static LRESULT Leave(HWND card, int16_t id)
-    {
-        EDITNOTE_VALIDATE leave{EDITN_VALIDATE, 1, 0};
-        return SendMessageA(card, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&leave));
-    }
-    static LRESULT MayClose(HWND card) { return SendMessageA(card, GXM_QUERYCLOSE, 0, 0); }
-    size_t Count(short file) { return company.Cial().GetFile(file).GetNbElem(); }
-    static size_t NoticesOf(short file, short kind)
-    {
-        size_t n = 0;
-        for (const auto& m : vxmodeltest::Notices()) n += m.file == file && m.message == kind;
-        vxmodeltest::Notices().clear();
-        return n;
-    }
-    static A Item(const char* reference)
-    {
-        A a(nullptr);
-        VX_SetRecordPos(CommercialDbHandle, 21, PositionOf(reference), a.GetImage());
-        return a;
-    }
-};
 
 TEST_F(ItemCard, CreatesANewItemWithItsFamilysDefaultsAndRows)
 {
@@ -176,6 +132,38 @@ TEST_F(ItemCard, ProposesTheSalePriceAndSavesAChangedItemOnClose)
     EXPECT_STREQ("Chang\xe9", item.GetAR_Design());
     EXPECT_EQ(0, RealCompare(3.70, item.GetAR_PrixVen()));
     EXPECT_EQ(0, RealCompare(10, item.GetAR_PrixAch()));
+}
+
+TEST_F(ItemCard, ANewCardTakesTheReferenceTypedElsewhere)
+{
+    AddFamily("FAM");
+    struct CASE {
+        const char* typed;
+        const char* taken;
+    } cases[] = {
+        {"PNEU", "PNEU"},
+        {"PNEU?185", "PNEU"}, // what follows the search mark stays behind
+        {"?", ""},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRS"},
+    };
+    HWND typed = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 100, 20, frame,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(77)), nullptr, nullptr);
+    ASSERT_TRUE(typed);
+    for (const CASE& c : cases) {
+        HWND card = OpenCard(0);
+        ASSERT_TRUE(card) << c.typed;
+        SetWindowTextA(typed, c.typed);
+        SendMessageA(card, 10501, 77, reinterpret_cast<LPARAM>(frame));
+        EXPECT_EQ(c.taken, gxtest::Text(card, 4460)) << c.typed;
+        DWORD start = 0, end = 0;
+        SendMessageA(gxtest::Item(card, 4460), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(std::strlen(c.taken), end) << c.typed; // the caret after it
+        DlgSetText(card, 4460, "");
+        WinClose(card);
+        gxtest::Pump(20);
+    }
+    DestroyWindow(typed);
 }
 
 } // namespace

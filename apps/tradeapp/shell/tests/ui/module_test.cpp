@@ -6,20 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include "cial/f_article.h"
+#include "cial/f_famille.h"
+#include "cialrules/cialdatabase.h"
 #include "gxcore/module.h"
 #include "gxtest/boxwatch.h"
 #include "gxtest/gui.h"
 #include "gxtest/shot.h"
 #include "gxtk/base/ressearch.h"
 #include "gxtk/commands/cmdstate.h"
+#include "gxtk/list/list.h"
 #include "gxtk/messages.h"
+#include "gxtk/text/dates.h"
 #include "gxtk/toolkit.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winstate.h"
+#include "recordtest.h"
+#include "tradehk/cptadatabase.h"
+#include "tradeshell/company.h"
+#include "tradeshell/companyhooks.h"
 #include "tradeshell/dispatch.h"
 #include "tradeshell/module.h"
 #include "tradeshell/shellhooks.h"
+#include "tradestate/databases.h"
 
 namespace {
 
@@ -172,6 +182,52 @@ TEST(ScheduledCommandLine, OnlyALeadingDashTCounts)
                  {"-u", false},      {"t", false},       {"-", false},          {nullptr, false}};
     for (const auto& c : cases)
         EXPECT_EQ(c.scheduled, CVAKOMODULE::IsScheduledCommandLine(c.line)) << (c.line ? c.line : "(null)");
+}
+
+TEST_F(ProgramRun, TheItemListCommandOpensTheItemList)
+{
+    InstallCompanyHooks();
+    const std::string cial = vxmodeltest::WorkPath("shell_work", "itemlist_cial.vdr"),
+                      cpta = vxmodeltest::WorkPath("shell_work", "itemlist_cpta.qcx");
+    HWND list = nullptr;
+    long rows = -1;
+    bool enabledBefore = true, enabledOpen = false;
+    WhileRunning = [&](HWND main) {
+        enabledBefore = CmdIsEnabled(33538) != 0;
+        DeleteFileA(cial.c_str());
+        DeleteFileA(cpta.c_str());
+        ASSERT_EQ(1, CreateCommercialFile(cial.c_str(), 409600, 1));
+        ASSERT_EQ(1,
+                  CreateCptaDatabaseWith(cpta.c_str(), 400, CptaDefaultInitValues(DateMake(15, 3, 2003), 1)));
+        ASSERT_TRUE(OpenCompanyFile(cial.c_str(), 1, nullptr, nullptr, 1));
+        ASSERT_TRUE(OpenCptaDatabase(cpta.c_str(), 1, nullptr, nullptr, 1));
+        AppOnFileOpened(1);
+        CIAL::CFFAMILLE family(&CommercialDatabase());
+        family.SetFA_CodeFamille("FAM");
+        family.SetFA_Intitule("Famille");
+        family.Write();
+        for (const char* reference : {"ALPHA", "BETA"}) {
+            CIAL::CFARTICLE item(&CommercialDatabase());
+            item.SetAR_Ref(reference);
+            item.SetAR_Design(reference);
+            item.SetFA_CodeFamille("FAM");
+            item.Write();
+        }
+        enabledOpen = CmdIsEnabled(33538) != 0;
+        // The menu's pick arrives as the command.
+        SendMessageA(main, WM_COMMAND, 33538, 0);
+        gxtest::Pump(50);
+        list = WinFindById(4401);
+        if (list) {
+            rows = ListGetRowCount(GetDlgItem(list, 4402));
+            gxtest::Shot(main, "itemlist_by_command");
+        }
+    };
+    EXPECT_EQ(0, RunProgram(""));
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_TRUE(enabledOpen);
+    EXPECT_TRUE(list);
+    EXPECT_EQ(2, rows);
 }
 
 // The engine's cache: twice the machine's "Cache" value, 50 without it.

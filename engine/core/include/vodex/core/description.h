@@ -334,13 +334,13 @@ enum : uint16_t { VDX_TID_FILE = 2, VDX_TID_VRAC = 3, VDX_TID_INDEX = 4, VDX_TID
 // Types.
 
 // Stored size of a field of a type and declared length; false when not allowed.
-bool GetTypeSize(short type, unsigned short len, unsigned short* size);
+VODEXCORE_API bool GetTypeSize(short type, unsigned short len, unsigned short* size);
 // Field type of a key part type, 0 for an unknown code.
-short GetTypeFromIndexType(short indexType);
+VODEXCORE_API short GetTypeFromIndexType(short indexType);
 // True for a descending key part type.
 bool IsDescIndexType(short indexType);
 // True when a free field may have the type.
-bool ValidAuxDataType(short type);
+VODEXCORE_API bool ValidAuxDataType(short type);
 // Width a key part of the type must have, 0 when any width is allowed.
 unsigned KeyPartWidth(short indexType);
 

@@ -1,19 +1,15 @@
-// A base served by the wire test server over TCP/IP and over the pipe gives
-// what the same base gives when the engine opens it locally.
+// A base served by the wire test server gives, over each route, what the
+// same base gives when the engine opens it locally.
 #include <algorithm>
 #include <sstream>
 
-#include "support/engine.h"
-#include "support/peer.h"
-#include "vxwiretest/vxwiretest.h"
+#include "support/routes.h"
 
 using namespace clienttest;
 
 namespace {
 
 constexpr short F_ARTICLE = 0, IAR_REF = 0, IAR_NO = 1;
-
-enum ROUTE { LOCAL, TCP, PIPE };
 
 struct DOSSIER {
     char raison[36];
@@ -178,21 +174,9 @@ struct RUN {
 RUN RunOn(ROUTE route, const std::string& name, bool commercial = false)
 {
     RUN run;
-    const std::string path = WorkPath(name);
-    if (commercial)
-        MakeBase(path, 0, COMMERCIAL_SET);
-    else
-        MakeBase(path, 6);
-    VxWireTest::CWIRESERVER srv;
-    VxWireTest::SERVEROPTIONS o;
-    unsigned short port = VxWireTest::FreePort(); // nobody listens there
-    if (route == TCP) o.pipe = VxWireTest::UniquePipeName();
-    if (route != LOCAL) {
-        EXPECT_TRUE(srv.StartServing(o));
-        if (route == TCP) port = srv.Port();
-    }
-    CPORTSETTING setting(port);
-    tagPATHREF p = PathOf(path);
+    CROUTEDBASE served(route, name, commercial ? 0 : 6, commercial ? COMMERCIAL_SET : SET_ID);
+    EXPECT_TRUE(served.Ready());
+    tagPATHREF p = PathOf(served.Path());
     short base = -1;
     const short r = VX_Ouvre(GetModuleHandleA(nullptr), &p, 1, commercial ? COMMERCIAL_SET : SET_ID, &base);
     EXPECT_EQ(0, r);
@@ -200,53 +184,29 @@ RUN RunOn(ROUTE route, const std::string& name, bool commercial = false)
     VX_GetAcces(base, &run.acces);
     run.transcript = commercial ? CommercialScript(base) : Script(base);
     EXPECT_EQ(0, VX_Ferme(base));
-    srv.Stop();
     return run;
 }
 
-class Served : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EndAll();
-        SetRegistryDefault(nullptr);
-        Messages().clear();
-        OnMessage() = nullptr;
-        ASSERT_EQ(0, VX_Init(&RecordingProc, 100, "Tests client", VX_INTF_VERSION));
-    }
-    void TearDown() override
-    {
-        OnMessage() = nullptr;
-        EndAll();
-    }
-};
-
 } // namespace
 
-TEST_F(Served, TcpAndPipeGiveWhatTheLocalBaseGives)
+TEST_P(Served, BaseGivesWhatTheLocalBaseGives)
 {
-    const RUN local = RunOn(LOCAL, "local.vdr");
+    const RUN local = RunOn(ROUTE::LOCAL, "local.vdr");
     // No server answers: the engine went on to the local back-end.
     EXPECT_EQ(1, local.acces);
-    const RUN tcp = RunOn(TCP, "tcp.vdr");
-    EXPECT_EQ(7, tcp.acces);
-    const RUN pipe = RunOn(PIPE, "pipe.vdr");
-    EXPECT_EQ(3, pipe.acces);
+    const RUN served = RunOn(GetParam(), std::string(NameOf(GetParam())) + ".vdr");
+    EXPECT_EQ(AccesOf(GetParam()), served.acces);
     EXPECT_FALSE(local.transcript.empty());
-    EXPECT_EQ(local.transcript, tcp.transcript);
-    EXPECT_EQ(local.transcript, pipe.transcript);
+    EXPECT_EQ(local.transcript, served.transcript);
 }
 
-TEST_F(Served, CommercialBaseIsDescribedAndUsedAsLocally)
+TEST_P(Served, CommercialBaseIsDescribedAndUsedAsLocally)
 {
-    const RUN local = RunOn(LOCAL, "cial_local.vdr", true);
+    const RUN local = RunOn(ROUTE::LOCAL, "cial_local.vdr", true);
     EXPECT_EQ(1, local.acces);
-    const RUN tcp = RunOn(TCP, "cial_tcp.vdr", true);
-    EXPECT_EQ(7, tcp.acces);
-    const RUN pipe = RunOn(PIPE, "cial_pipe.vdr", true);
-    EXPECT_EQ(3, pipe.acces);
+    const RUN served = RunOn(GetParam(), std::string("cial_") + NameOf(GetParam()) + ".vdr", true);
+    EXPECT_EQ(AccesOf(GetParam()), served.acces);
     EXPECT_NE(std::string::npos, local.transcript.find("F10 "));
     EXPECT_NE(std::string::npos, local.transcript.find("insert=0 first=0"));
-    EXPECT_EQ(local.transcript, tcp.transcript);
-    EXPECT_EQ(local.transcript, pipe.transcript);
+    EXPECT_EQ(local.transcript, served.transcript);
 }

@@ -1,16 +1,15 @@
-// Two client processes on one base served over TCP/IP: a record locked by
-// the other station makes a lock wait until this station's message
-// procedure cancels it; notices of the other station arrive in the poll;
-// messages and the list of users go through the server.
+// Two client processes on one served base: a record locked by the other
+// station makes a lock wait until this station's message procedure cancels
+// it; notices of the other station arrive in the poll; messages and the
+// list of users go through the server.
 //
 // The other station is this program started again on Station.DISABLED_Other
-// with the base, this station's user number and a tag for its events in the
-// environment.
+// with the base's path, the back-end expected to open it, this station's
+// user number and a tag for its events in the environment (the route's
+// settings, port and NetWare file, are inherited as they are).
 #include <chrono>
 
-#include "support/engine.h"
-#include "support/peer.h"
-#include "vxwiretest/vxwiretest.h"
+#include "support/routes.h"
 
 using namespace clienttest;
 
@@ -51,13 +50,14 @@ TEST(Station, DISABLED_Other)
     const std::string path = Env("VXCLIENT_STATION_BASE"), tag = Env("VXCLIENT_STATION_TAG");
     if (path.empty()) GTEST_SKIP() << "started by TwoStations only";
     const short userA = short(std::stoi(Env("VXCLIENT_STATION_USER")));
+    const short expected = short(std::stoi(Env("VXCLIENT_STATION_ACCES")));
     EndAll();
     ASSERT_EQ(0, VX_Init(&RecordingProc, 100, "Station B", VX_INTF_VERSION));
     short base = -1;
     ASSERT_EQ(0, OpenShared(path, &base));
     short acces = 0;
     VX_GetAcces(base, &acces);
-    EXPECT_EQ(7, acces);
+    EXPECT_EQ(expected, acces);
     const uint32_t pos = FirstPosition(base);
     EXPECT_EQ(0, VX_LockRecord(base, F_ARTICLE, VXLOCK_EX, pos));
     EXPECT_EQ(0, VX_Notify(base, F_ARTICLE, VXNOTIFY_RECUPDATE, 7, VXSCOPE_OTHERS, 99));
@@ -69,27 +69,26 @@ TEST(Station, DISABLED_Other)
     EndAll();
 }
 
-TEST(Stations, LocksNoticesMessagesAndUsersReachTheOtherStation)
+TEST_P(Stations, LocksNoticesMessagesAndUsersReachTheOtherStation)
 {
-    const std::string path = WorkPath("stations.vdr");
-    EndAll();
-    ASSERT_EQ(0, VX_Init(&RecordingProc, 100, "Station A", VX_INTF_VERSION));
-    MakeBase(path, 3);
-    VxWireTest::CWIRESERVER srv;
-    VxWireTest::SERVEROPTIONS o;
-    o.pipe = VxWireTest::UniquePipeName();
-    ASSERT_TRUE(srv.StartServing(o));
-    CPORTSETTING port(srv.Port());
+    CROUTEDBASE served(GetParam(), std::string("stations_") + NameOf(GetParam()) + ".vdr", 3);
+    ASSERT_TRUE(served.Ready());
+    const std::string& path = served.Path();
     short base = -1;
     ASSERT_EQ(0, OpenShared(path, &base));
+    short acces = 0;
+    VX_GetAcces(base, &acces);
+    EXPECT_EQ(AccesOf(GetParam()), acces);
     short userA = 0;
     ASSERT_EQ(0, VX_GetUser(base, &userA));
 
-    const std::string tag = std::to_string(GetCurrentProcessId());
+    // Manual-reset events: a tag of each run's own.
+    const std::string tag = std::to_string(GetCurrentProcessId()) + NameOf(GetParam());
     HANDLE ready = Event(tag, "ready"), done = Event(tag, "done");
     SetEnvironmentVariableA("VXCLIENT_STATION_BASE", path.c_str());
     SetEnvironmentVariableA("VXCLIENT_STATION_TAG", tag.c_str());
     SetEnvironmentVariableA("VXCLIENT_STATION_USER", std::to_string(userA).c_str());
+    SetEnvironmentVariableA("VXCLIENT_STATION_ACCES", std::to_string(AccesOf(GetParam())).c_str());
     char exe[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string cmd =
@@ -158,7 +157,7 @@ TEST(Stations, LocksNoticesMessagesAndUsersReachTheOtherStation)
     EXPECT_EQ(0u, exit) << "the other station's own checks";
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
+    CloseHandle(ready);
+    CloseHandle(done);
     EXPECT_EQ(0, VX_Ferme(base));
-    EndAll();
-    srv.Stop();
 }

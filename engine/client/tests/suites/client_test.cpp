@@ -26,7 +26,7 @@ BYTES Record(uint8_t fill, unsigned len = ARTICLE_LEN)
 
 } // namespace
 
-TEST_F(ClientTest, ConnectAndOpenSendTheirRecords)
+TEST_P(ClientTest, ConnectAndOpenSendTheirRecords)
 {
     Open({});
     EXPECT_EQ(7, client->GetUser());
@@ -42,18 +42,17 @@ TEST_F(ClientTest, ConnectAndOpenSendTheirRecords)
     const uint8_t head[] = {0, 1, 0, 0x50, 0, 2, 0, 0};
     EXPECT_EQ(0, memcmp(connect.data(), head, 8));
     EXPECT_STREQ("TESTAPP", reinterpret_cast<const char*>(connect.data() + 42));
-    EXPECT_EQ(0, LoadBE16(connect.data() + 76)); // station word
+    EXPECT_EQ(Station(), LoadBE16(connect.data() + 76));
     EXPECT_EQ(1, LoadBE16(connect.data() + 82)); // this connection
     const BYTES& open = all[1];
     ASSERT_EQ(266u, open.size());
     EXPECT_EQ(0x0003, LoadBE16(open.data()));
     EXPECT_EQ(262, LoadBE16(open.data() + 2));
-    // A local drive: the server's share is the drive, the rest follows.
-    EXPECT_STREQ("C:\\bases\\test.vdr", reinterpret_cast<const char*>(open.data() + 4));
+    EXPECT_EQ(ServerPath(), reinterpret_cast<const char*>(open.data() + 4));
     EXPECT_EQ(1, LoadBE16(open.data() + 264));
 }
 
-TEST_F(ClientTest, RequestsHaveTheirGoldenBytes)
+TEST_P(ClientTest, RequestsHaveTheirGoldenBytes)
 {
     const uint32_t creator = 0x43505441;
     Open(
@@ -83,7 +82,7 @@ TEST_F(ClientTest, RequestsHaveTheirGoldenBytes)
     EXPECT_EQ((BYTES{0x41, 0x54, 0x50, 0x43}), BYTES(sent[4].begin() + 4, sent[4].begin() + 8));
 }
 
-TEST_F(ClientTest, ReadRepliesWithoutRecordLeaveTheBuffer)
+TEST_P(ClientTest, ReadRepliesWithoutRecordLeaveTheBuffer)
 {
     Open({{ReadReply(1, 1, 0)}, {ReadReply(0, 0, 5)}, {Reply(20, 1, WIRE().u16(1).zeros(10).b)}});
     uint8_t rec[ARTICLE_LEN];
@@ -106,7 +105,7 @@ TEST_F(ClientTest, ReadRepliesWithoutRecordLeaveTheBuffer)
     EXPECT_EQ(0, LoadBE16(sent[1].data() + 6)); // record not wanted
 }
 
-TEST_F(ClientTest, HostileRepliesEndTheCallAndOverrunNothing)
+TEST_P(ClientTest, HostileRepliesEndTheCallAndOverrunNothing)
 {
     BYTES users = WIRE().u16(65).b;
     users.resize(2 + 128, 0);
@@ -148,10 +147,10 @@ TEST_F(ClientTest, HostileRepliesEndTheCallAndOverrunNothing)
     }
 }
 
-TEST_F(ClientTest, LostServerIsReportedOnceThenAsOne)
+TEST_P(ClientTest, LostServerIsReportedOnceThenAsOne)
 {
     Open({{{}, 0, true, true}});
-    EXPECT_EQ(NET_PEERCLOSED, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
+    EXPECT_EQ(GetParam().lost, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
     EXPECT_EQ(1, client->Connection()->nFail);
     EXPECT_EQ(VXERR_DISCONNECTED, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
     EXPECT_EQ(1, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
@@ -164,7 +163,7 @@ TEST_F(ClientTest, LostServerIsReportedOnceThenAsOne)
     EXPECT_EQ(0, client->GetFileNb());
 }
 
-TEST_F(ClientTest, FinalReplyWithinFiveSecondsAnnouncesNothing)
+TEST_P(ClientTest, FinalReplyWithinFiveSecondsAnnouncesNothing)
 {
     Open({{Reply(32, VXERR_WAITLOCKS)}, {Reply(32, 0), 3000, false}});
     EXPECT_EQ(0, Call(32, F_ARTICLE, [](CVXCLIENT& vx) { vx.LockRecord(F_ARTICLE, 1, 4); }));
@@ -174,7 +173,7 @@ TEST_F(ClientTest, FinalReplyWithinFiveSecondsAnnouncesNothing)
     EXPECT_FALSE(client->IsBusy());
 }
 
-TEST_F(ClientTest, LongWaitIsAnnouncedAndEnded)
+TEST_P(ClientTest, LongWaitIsAnnouncedAndEnded)
 {
     Open({{Reply(32, VXERR_WAITLOCKS)}, {Reply(32, 0), 7000, false}});
     bool busyInside = false;
@@ -192,7 +191,7 @@ TEST_F(ClientTest, LongWaitIsAnnouncedAndEnded)
     EXPECT_EQ(1u, Sent().size()); // no cancel
 }
 
-TEST_F(ClientTest, CancelSendsOneRequestAndTakesTheFinalStatus)
+TEST_P(ClientTest, CancelSendsOneRequestAndTakesTheFinalStatus)
 {
     Open({{Reply(32, VXERR_WAITLOCKS)}, {Reply(32, -2702)}});
     notif.answer = [](const NOTICE& n) { return short(n.message == VXMSG_STEP ? 1 : 0); };
@@ -203,10 +202,10 @@ TEST_F(ClientTest, CancelSendsOneRequestAndTakesTheFinalStatus)
     EXPECT_EQ((BYTES{0, 42, 0, 0}), sent[1]);
 }
 
-TEST_F(ClientTest, ConnectionDroppedDuringAnAnnouncedWaitLeavesTheBaseUsable)
+TEST_P(ClientTest, ConnectionDroppedDuringAnAnnouncedWaitLeavesTheBaseUsable)
 {
     Open({{Reply(32, VXERR_WAITLOCKS)}, {{}, 7000, false, true}});
-    EXPECT_EQ(NET_PEERCLOSED, Call(32, F_ARTICLE, [](CVXCLIENT& vx) { vx.LockRecord(F_ARTICLE, 1, 4); }));
+    EXPECT_EQ(GetParam().lost, Call(32, F_ARTICLE, [](CVXCLIENT& vx) { vx.LockRecord(F_ARTICLE, 1, 4); }));
     EXPECT_EQ(1, notif.waitBegins);
     EXPECT_EQ(1, notif.waitEnds);
     EXPECT_FALSE(client->IsBusy());
@@ -214,49 +213,49 @@ TEST_F(ClientTest, ConnectionDroppedDuringAnAnnouncedWaitLeavesTheBaseUsable)
     EXPECT_EQ(VXERR_DISCONNECTED, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
 }
 
-TEST_F(ClientTest, OpenRefusesAVersionItDoesNotKnow)
+TEST_P(ClientTest, OpenRefusesAVersionItDoesNotKnow)
 {
     std::vector<STEP> steps = OpenSteps();
     // The base header's version, behind the 12-byte open reply.
     StoreBE32(steps[1].reply.data() + 12, 0x50001);
     peer->Run(steps);
-    ASSERT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    ASSERT_EQ(0, client->Connect(BasePath().c_str()));
     client->Init(GetModuleHandleA(nullptr), 3300);
     client->InitProc(1, 0);
-    EXPECT_EQ(VXERR_BADVERSION, GXCore::Boundary([&] { client->Open("C:\\bases\\test.vdr", 1); }));
+    EXPECT_EQ(VXERR_BADVERSION, GXCore::Boundary([&] { client->Open(BasePath().c_str(), 1); }));
     EXPECT_EQ(nullptr, client->Connection());
     EXPECT_EQ(0, client->GetFileNb());
     EXPECT_EQ(0, client->GetUseCount());
 }
 
-TEST_F(ClientTest, ConnectReplyWithStatusOneIsTaken)
+TEST_P(ClientTest, ConnectReplyWithStatusOneIsTaken)
 {
     peer->Run({{Reply(1, 1, WIRE().u16(9).b)}});
-    EXPECT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    EXPECT_EQ(0, client->Connect(BasePath().c_str()));
     EXPECT_EQ(9, client->GetUser());
     ASSERT_EQ(1u, notif.notices.size()); // the status went to the message procedure first
     EXPECT_EQ(18, notif.notices[0].message);
     EXPECT_EQ(1, notif.notices[0].wParam);
 }
 
-TEST_F(ClientTest, RefusedConnectLeavesNoConnection)
+TEST_P(ClientTest, RefusedConnectLeavesNoConnection)
 {
     peer->Run({{Reply(1, -2707)}});
-    EXPECT_EQ(-2707, client->Connect("C:\\bases\\test.vdr"));
+    EXPECT_EQ(-2707, client->Connect(BasePath().c_str()));
     EXPECT_EQ(nullptr, client->Connection());
     EXPECT_EQ(0, CVXCLIENT::OpenConnections());
 }
 
-TEST_F(ClientTest, MalformedDescriptionIsRefusedWhole)
+TEST_P(ClientTest, MalformedDescriptionIsRefusedWhole)
 {
     std::vector<STEP> steps = OpenSteps();
     // An index count below the file count, in the base header.
     StoreBE16(steps[1].reply.data() + 12 + 54, 1);
     peer->Run(steps);
-    ASSERT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    ASSERT_EQ(0, client->Connect(BasePath().c_str()));
     client->Init(GetModuleHandleA(nullptr), 3300);
     client->InitProc(1, 0);
-    EXPECT_EQ(VXERR_BADBLOCKREAD, GXCore::Boundary([&] { client->Open("C:\\bases\\test.vdr", 1); }));
+    EXPECT_EQ(VXERR_BADBLOCKREAD, GXCore::Boundary([&] { client->Open(BasePath().c_str(), 1); }));
     EXPECT_EQ(nullptr, client->Connection());
     EXPECT_EQ(0, client->GetFileNb());
 }

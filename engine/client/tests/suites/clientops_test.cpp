@@ -52,7 +52,7 @@ const GUID kSite = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 } // namespace
 
-TEST_F(ClientTest, NewIndexWithAFilterAnswersEachOffer)
+TEST_P(ClientTest, NewIndexWithAFilterAnswersEachOffer)
 {
     Open({{Concat(Reply(25, 0, WIRE().u16(0xFF00).b), Offer(0, 1, StoredArticle("A1", 1)))},
           {Offer(0, 2, StoredArticle("A2", 2))},
@@ -82,7 +82,7 @@ TEST_F(ClientTest, NewIndexWithAFilterAnswersEachOffer)
     }
 }
 
-TEST_F(ClientTest, NewIndexWithoutPositionsReadsNoStream)
+TEST_P(ClientTest, NewIndexWithoutPositionsReadsNoStream)
 {
     Open({{Reply(25, 0, WIRE().u16(0xFF01).b)}});
     short idx = -1;
@@ -98,7 +98,7 @@ TEST_F(ClientTest, NewIndexWithoutPositionsReadsNoStream)
     EXPECT_EQ(1u, Sent().size());
 }
 
-TEST_F(ClientTest, NewIndexStoppedByTheUserAbandonsItOnce)
+TEST_P(ClientTest, NewIndexStoppedByTheUserAbandonsItOnce)
 {
     Open({{Concat(Reply(25, 0, WIRE().u16(0xFF02).b), Offer(0, 1))}, {Offer(1, 0)}});
     notif.answer = [](const NOTICE& n) { return short(n.message == VXMSG_STEP ? 1 : 0); };
@@ -117,14 +117,14 @@ TEST_F(ClientTest, NewIndexStoppedByTheUserAbandonsItOnce)
     EXPECT_EQ((BYTES{0, 41, 0, 6, 0xFF, 0x02, 0, 0, 0, 1}), sent[1]);
 }
 
-TEST_F(ClientTest, DisposingAPermanentIndexSendsNothing)
+TEST_P(ClientTest, DisposingAPermanentIndexSendsNothing)
 {
     Open({});
     EXPECT_EQ(VXERR_BADINDEXNUM, Call(27, 0, [](CVXCLIENT& vx) { vx.DisposeIndex(IAR_NO); }));
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(ClientTest, SitesAndSubscriptionsThatChangeNothingSendNothing)
+TEST_P(ClientTest, SitesAndSubscriptionsThatChangeNothingSendNothing)
 {
     Open({{Reply(85, 0)}, {Reply(85, 0)}, {Reply(87, 0)}});
     short r = -1;
@@ -147,7 +147,7 @@ TEST_F(ClientTest, SitesAndSubscriptionsThatChangeNothingSendNothing)
     EXPECT_EQ(22, LoadBE16(sent[2].data() + 2));
 }
 
-TEST_F(ClientTest, SynchronisationBracketsSendTheirRequestsOnce)
+TEST_P(ClientTest, SynchronisationBracketsSendTheirRequestsOnce)
 {
     Open({{Reply(85, 0)}, {Reply(96, 0)}, {Reply(94, 0)}, {Reply(95, 0)}});
     EXPECT_EQ(0, Call(85, 0, [&](CVXCLIENT& vx) { vx.SetSite(kSite, "Paris"); }));
@@ -163,7 +163,7 @@ TEST_F(ClientTest, SynchronisationBracketsSendTheirRequestsOnce)
     EXPECT_EQ((std::vector<uint16_t>{85, 96, 94, 95}), ops);
 }
 
-TEST_F(ClientTest, EndOfAnExtractionTakesOneSubscriptionPerFile)
+TEST_P(ClientTest, EndOfAnExtractionTakesOneSubscriptionPerFile)
 {
     // The engine core gives the first site of an empty table the last entry.
     const BYTES subs = WIRE().u16(31).u32(11).u16(1).u16(31).u32(12).u16(2).u16(31).u32(13).u16(3).b;
@@ -192,7 +192,7 @@ TEST_F(ClientTest, EndOfAnExtractionTakesOneSubscriptionPerFile)
     EXPECT_EQ((BYTES{0, 99, 0, 2, 0, 1}), sent[4]);
 }
 
-TEST_F(ClientTest, TextsTooLongForTheirFieldsAreRefusedBeforeSending)
+TEST_P(ClientTest, TextsTooLongForTheirFieldsAreRefusedBeforeSending)
 {
     Open({});
     const std::string longPath = "C:\\" + std::string(290, 'x') + ".vdr";
@@ -203,10 +203,10 @@ TEST_F(ClientTest, TextsTooLongForTheirFieldsAreRefusedBeforeSending)
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(ClientTest, OpenOfAPathTooLongForItsFieldSendsNothing)
+TEST_P(ClientTest, OpenOfAPathTooLongForItsFieldSendsNothing)
 {
     peer->Run(OpenSteps());
-    ASSERT_EQ(0, client->Connect("C:\\bases\\test.vdr"));
+    ASSERT_EQ(0, client->Connect(BasePath().c_str()));
     client->Init(GetModuleHandleA(nullptr), 3300);
     const std::string path = "C:\\" + std::string(280, 'y') + ".vdr";
     client->InitProc(1, 0);
@@ -218,7 +218,7 @@ TEST_F(ClientTest, OpenOfAPathTooLongForItsFieldSendsNothing)
     EXPECT_EQ(1, LoadBE16(all[0].data()));
 }
 
-TEST_F(ClientTest, ChangeDescWithoutAuxFieldsIsRefused)
+TEST_P(ClientTest, ChangeDescWithoutAuxFieldsIsRefused)
 {
     Open({}, 1, 0);
     EXPECT_EQ(0, client->GetMaxAuxField());
@@ -227,7 +227,7 @@ TEST_F(ClientTest, ChangeDescWithoutAuxFieldsIsRefused)
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(ClientTest, ChangeDescReadsTheNewTablesBehindItsReply)
+TEST_P(ClientTest, ChangeDescReadsTheNewTablesBehindItsReply)
 {
     WIRE tables;
     tables.u16(0).u16(1).u16(1).u16(0); // F_ARTICLE: one field from 0; F_FAMILLE none
@@ -255,7 +255,7 @@ short NestedCall(void*, void*)
 }
 } // namespace
 
-TEST_F(ClientTest, CallOfTheFilterOnTheSameBaseIsRefusedDuringTheStream)
+TEST_P(ClientTest, CallOfTheFilterOnTheSameBaseIsRefusedDuringTheStream)
 {
     Open({{Concat(Reply(25, 0, WIRE().u16(0xFF03).b), Offer(0, 1, StoredArticle("A1", 1)))}, {Offer(1, 0)}});
     g_filtered = client.get();

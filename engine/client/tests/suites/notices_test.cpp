@@ -18,7 +18,7 @@ short PollOnce(CVXCLIENT& vx, short* result)
 
 } // namespace
 
-TEST_F(ClientTest, NoticesOnASharedBaseGoToTheServerByScope)
+TEST_P(ClientTest, NoticesOnASharedBaseGoToTheServerByScope)
 {
     Open({{Reply(39, 0)},
           {Reply(40, 0, WIRE().u16(F_FAMILLE).u16(5).u16(9).u32(77).u16(2).u32(6).b)},
@@ -56,7 +56,7 @@ TEST_F(ClientTest, NoticesOnASharedBaseGoToTheServerByScope)
     EXPECT_EQ((BYTES{0, 40, 0, 0}), sent[1]);
 }
 
-TEST_F(ClientTest, SingleUserBaseNeitherPollsNorSendsNotices)
+TEST_P(ClientTest, SingleUserBaseNeitherPollsNorSendsNotices)
 {
     Open({});
     short r = -1;
@@ -69,10 +69,10 @@ TEST_F(ClientTest, SingleUserBaseNeitherPollsNorSendsNotices)
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(ClientTest, PollAfterALostServerReportsItAndClearsTheCount)
+TEST_P(ClientTest, PollAfterALostServerReportsItAndClearsTheCount)
 {
     Open({{{}, 0, true, true}}, 0);
-    EXPECT_EQ(NET_PEERCLOSED, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
+    EXPECT_EQ(GetParam().lost, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
     short r = -1;
     // The first look at the connection reports the loss.
     EXPECT_EQ(VXERR_DISCONNECTED, PollOnce(*client, &r));
@@ -85,7 +85,7 @@ TEST_F(ClientTest, PollAfterALostServerReportsItAndClearsTheCount)
     EXPECT_EQ(1, Call(29, 0, [](CVXCLIENT& vx) { vx.GetUserNb(); }));
 }
 
-TEST_F(ClientTest, OtherWaitIsCancelledOnlyByWaitBegin)
+TEST_P(ClientTest, OtherWaitIsCancelledOnlyByWaitBegin)
 {
     Open({{Reply(19, VXERR_SERVERWAIT)}, {Reply(19, 0, WIRE().zeros(10).b), 6500, false}});
     int asked = 0;

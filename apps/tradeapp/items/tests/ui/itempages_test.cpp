@@ -1,0 +1,694 @@
+// The logistics and stock pages of the item window driven through their
+// messages: each shown on its item, edited and stored when the user moves
+// to another tab, and the refusals that keep the page open and write
+// nothing (a shortcut of another item, a wrong substitute, a depot held
+// twice, limits the wrong way round, the principal depot row).
+#include <string>
+
+#include "cial/f_artcompta.h"
+#include "cial/f_artgamme.h"
+#include "cial/f_article_indexes.h"
+#include "cial/f_artprix.h"
+#include "cial/f_artstock.h"
+#include "cial/f_condition.h"
+#include "cial/f_depot.h"
+#include "cial/f_docligne.h"
+#include "cial/f_famcompta.h"
+#include "cial/f_gamstock.h"
+#include "cial/f_lotserie.h"
+#include "cial/p_catcompta.h"
+#include "cpta/f_compteg.h"
+#include "cpta/f_taxe.h"
+#include "gxtest/shot.h"
+#include "gxtk/controls/editfmt.h"
+#include "gxtk/controls/pop.h"
+#include "gxtk/list/list.h"
+#include "gxtk/messages.h"
+#include "gxtk/text/realnum.h"
+#include "gxtk/window/dlgctrl.h"
+#include "gxtk/window/wincreate.h"
+#include "gxtk/window/winstate.h"
+#include "itemuitest.h"
+#include "recordtest.h"
+#include "tradeitems/itemlist.h"
+#include "tradeitems/logisticspage.h"
+#include "tradeitems/stockpage.h"
+#include "tradestate/session.h"
+#include "tradestate/userprefs.h"
+#include "vodex/intf/objfile.h"
+
+using namespace itemuitest;
+
+namespace {
+
+using A = CIAL::CFARTICLE;
+using S = CIAL::CFARTSTOCK;
+
+constexpr int16_t LOGISTICS = 4500, STOCK = 4595;
+
+class ItemPages : public ItemWindowTest {
+protected:
+    void SetUp() override
+    {
+        ItemWindowTest::SetUp();
+        ASSERT_EQ(0, WinRegisterProc(LOGISTICS, ArticleLogisticsProc));
+        ASSERT_EQ(0, WinRegisterProc(STOCK, ArticleStockPageProc));
+        AddFamily("FAM");
+        vxmodeltest::Notices().clear();
+    }
+    void TearDown() override
+    {
+        ItemLastPage = ITEM_CARD_WINDOW;
+        ItemWindowTest::TearDown();
+    }
+    HWND OpenOn(int16_t page, uint32_t position)
+    {
+        ItemLastPage = page;
+        HWND window = ArticleOpenCard({position, 1});
+        gxtest::Pump(20);
+        return window;
+    }
+    // What the user types or ticks in a control.
+    static void Edit(HWND page, int16_t id, const char* text)
+    {
+        DlgSetText(page, id, text);
+        DlgSetModified(page, id, 1);
+    }
+    static void Tick(HWND page, int16_t id)
+    {
+        DlgSetValue(page, id, 1);
+        DlgSetModified(page, id, 1);
+    }
+    // The user picks another tab of the page strip: 0 when the page moved.
+    static LRESULT Tab(HWND page, int16_t tab)
+    {
+        int16_t code = 0;
+        const LRESULT answer =
+            SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&code));
+        gxtest::Pump(20);
+        return answer;
+    }
+    static A Item(const char* reference)
+    {
+        A a(nullptr);
+        VX_SetRecordPos(CommercialDbHandle, 21, PositionOf(reference), a.GetImage());
+        return a;
+    }
+    static size_t ItemRewrites()
+    {
+        size_t n = 0;
+        for (const auto& m : vxmodeltest::Notices()) n += m.file == 11 && m.message == 5;
+        vxmodeltest::Notices().clear();
+        return n;
+    }
+    long AddDepot(const char* name)
+    {
+        CIAL::CFDEPOT d(&company.Cial());
+        d.SetDE_Intitule(name);
+        d.Write();
+        return d.GetDE_No();
+    }
+    size_t StockRows() { return company.Cial().GetFile(18).GetNbElem(); }
+    // The user fills the entry line with a depot and limits and presses Enter.
+    static void SaveEntry(HWND page, uint32_t depotPosition, const char* minimum, const char* maximum)
+    {
+        PopSetCurRecord(DlgGetItem(page, 4617), -1, depotPosition);
+        Edit(page, 4621, minimum);
+        Edit(page, 4623, maximum);
+        SetFocus(DlgGetItem(page, 4621));
+        SendMessageA(page, GXM_COMMAND, 1, 0);
+        gxtest::Pump(20);
+    }
+    // An item written with its stock settings changed by `change`.
+    template <class CHANGE> uint32_t AddItemWith(const char* reference, CHANGE change)
+    {
+        const uint32_t position = AddItem(reference, reference);
+        A a(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(a, reference);
+        change(a);
+        a.Update();
+        return position;
+    }
+    uint32_t AddStock(const char* reference, long depot, double stock)
+    {
+        S s(&company.Cial());
+        s.SetAR_Ref(reference);
+        s.SetDE_No(depot);
+        s.SetAS_Principal(1);
+        s.SetAS_QteSto(stock);
+        s.Write();
+        return 0;
+    }
+    // The user picks an item of a pop: it shows it, then tells the page.
+    static LRESULT Choose(HWND page, int16_t id, long chosen)
+    {
+        const long former = PopGetCur(DlgGetItem(page, id));
+        PopSetCur(DlgGetItem(page, id), chosen);
+        POPREQITEM note{POPN_ITEMCHOSEN, chosen, former, 0};
+        const LRESULT answer =
+            SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&note));
+        gxtest::Pump(20);
+        return answer;
+    }
+    static LRESULT Validate(HWND page, int16_t id)
+    {
+        EDITNOTE_VALIDATE leave{EDITN_VALIDATE, 1, 0};
+        return SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&leave));
+    }
+    static uint32_t DepotPosition(long number)
+    {
+        CIAL::CFDEPOT d(nullptr);
+        d.SetDE_No(number);
+        VX_Acces(CommercialDbHandle, 12, 90, d.GetImage());
+        uint32_t pos = 0;
+        VX_GetRecordPos(CommercialDbHandle, 29, &pos);
+        return pos;
+    }
+};
+
+TEST_F(ItemPages, LogisticsPageStoresItsOptionsWhenTheUserMovesToTheStockPage)
+{
+    const uint32_t alpha = AddItem("ALPHA", "Vis inox");
+    HWND page = OpenOn(LOGISTICS, alpha);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));
+    char title[128] = {};
+    GetWindowTextA(page, title, sizeof title);
+    EXPECT_STREQ("Article : ALPHA Vis inox", title);
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(page, 4519)))
+        << "debit sale for an item without range or packaging";
+    vxmodeltest::Notices().clear();
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_EQ(0u, ItemRewrites()) << "nothing modified, nothing written";
+
+    Edit(page, 4506, "2,5");
+    Edit(page, 4511, "VISX");
+    Edit(page, 4516, "24");
+    Tick(page, 4522);
+    Tick(page, 4525);
+    gxtest::Shot(page, "item_logistics_edited");
+    ASSERT_EQ(0, Tab(page, 4454));
+    EXPECT_EQ(STOCK, WinGetTemplateId(page)) << "the window became the stock page";
+    const A a = Item("ALPHA");
+    EXPECT_EQ(0, RealCompare(2.5, a.GetAR_PoidsNet()));
+    EXPECT_STREQ("VISX", a.GetAR_Raccourci());
+    EXPECT_EQ(24, a.GetAR_Garantie());
+    EXPECT_EQ(1, a.GetAR_Escompte());
+    EXPECT_EQ(1, a.GetAR_Sommeil());
+    EXPECT_EQ(0, a.GetAR_HorsStat());
+    EXPECT_EQ(1u, ItemRewrites());
+    gxtest::Shot(page, "item_stock_after_logistics");
+}
+
+TEST_F(ItemPages, LogisticsPageRefusesAnotherItemsShortcutAndKeepsItsOwn)
+{
+    const uint32_t alpha = AddItem("ALPHA", "Vis");
+    AddItem("BETA", "Ecrou");
+    {
+        A b(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(b, "BETA");
+        b.SetAR_Raccourci("ECR");
+        b.Update();
+        A a(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(a, "ALPHA");
+        a.SetAR_Raccourci("VIS");
+        a.Update();
+    }
+    HWND page = OpenOn(LOGISTICS, alpha);
+    ASSERT_TRUE(page);
+    vxmodeltest::Notices().clear();
+    Edit(page, 4511, "ECR");
+    boxes.Expect("ECR", IDOK);
+    EXPECT_EQ(1, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_STREQ("VIS", Item("ALPHA").GetAR_Raccourci());
+    EXPECT_EQ(0u, ItemRewrites());
+    boxes.Expect("ECR", IDOK);
+    EXPECT_EQ(1, Tab(page, 4454)) << "the page stays while its shortcut is refused";
+    EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));
+
+    Edit(page, 4511, "VIS");
+    Tick(page, 4524);
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0)) << "its own shortcut again";
+    EXPECT_EQ(1, Item("ALPHA").GetAR_HorsStat());
+}
+
+TEST_F(ItemPages, StockPageChecksTheSubstituteBeforeItStoresIt)
+{
+    const uint32_t alpha = AddItem("ALPHA", "Vis");
+    AddItem("BETA", "Ecrou");
+    AddItem("GAMMA", "Rondelle");
+    {
+        A g(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(g, "GAMMA");
+        g.SetAR_Gamme1(1);
+        g.Update();
+    }
+    HWND page = OpenOn(STOCK, alpha);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(STOCK, WinGetTemplateId(page));
+    struct CASE {
+        const char* substitute;
+        const char* message;
+    } refused[] = {{"ALPHA", "ALPHA"}, {"NOPE", "NOPE"}, {"GAMMA", "GAMMA"}};
+    for (const CASE& c : refused) {
+        Edit(page, 4599, c.substitute);
+        boxes.Expect(c.message, IDOK);
+        EXPECT_EQ(1, SendMessageA(page, GXM_QUERYCLOSE, 0, 0)) << c.substitute;
+        gxtest::Pump(10);
+    }
+    EXPECT_STREQ("", Item("ALPHA").GetAR_Substitut());
+    vxmodeltest::Notices().clear();
+    Edit(page, 4599, "BETA");
+    gxtest::Shot(page, "item_stock_substitute");
+    EXPECT_EQ(0, Tab(page, 4451));
+    EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));
+    EXPECT_STREQ("BETA", Item("ALPHA").GetAR_Substitut());
+    EXPECT_EQ(1u, ItemRewrites());
+}
+
+TEST_F(ItemPages, StockEntryLineCreatesRowsAndRefusesWhatWouldBreakThem)
+{
+    const long north = AddDepot("Nord"), south = AddDepot("Sud");
+    const uint32_t alpha = AddItem("ALPHA", "Vis");
+    {
+        A a(&company.Cial());
+        CIAL::CIAR_REF(&company.Cial()).ReadEqual(a, "ALPHA");
+        a.SetAR_SuiviStock(2);
+        a.Update();
+    }
+    HWND page = OpenOn(STOCK, alpha);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(1, DlgGetValue(page, 4614)) << "the first row is the principal one";
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4614)));
+
+    boxes.Expect("maximale", IDOK);
+    SaveEntry(page, DepotPosition(north), "5", "2");
+    EXPECT_EQ(0u, StockRows());
+
+    SaveEntry(page, DepotPosition(north), "1", "5");
+    ASSERT_EQ(1u, StockRows());
+    HWND list = DlgGetItem(page, 4615);
+    EXPECT_EQ(1, ListGetRowCount(list));
+
+    boxes.Expect("un stock de l'article ALPHA", IDOK);
+    SaveEntry(page, DepotPosition(north), "0", "0");
+    EXPECT_EQ(1u, StockRows());
+
+    SaveEntry(page, DepotPosition(south), "0", "0");
+    EXPECT_EQ(2u, StockRows());
+    EXPECT_EQ(2, ListGetRowCount(list));
+    gxtest::Shot(page, "item_stock_rows");
+
+    // The principal row stays while another exists; the other goes.
+    ListSelectAll(list, TRUE);
+    boxes.Expect("principal de l'article", IDOK);
+    SendMessageA(page, GXM_COMMAND, 153, 0);
+    gxtest::Pump(20);
+    ASSERT_EQ(1u, StockRows());
+    S s(nullptr);
+    std::memcpy(s.GetImage(), "ALPHA", 6);
+    VX_Acces(CommercialDbHandle, 12, 56, s.GetImage());
+    EXPECT_EQ(north, s.GetDE_No());
+    EXPECT_EQ(1, s.GetAS_Principal());
+    EXPECT_EQ(1, ListGetRowCount(list));
+}
+
+TEST_F(ItemPages, AccountingLinksWriteARowOnlyWhileTheItemDiffersFromItsFamily)
+{
+    {
+        auto& categories =
+            dynamic_cast<CIAL::CPCATCOMPTA&>(company.Cial().GetVrac(CIAL::CPCATCOMPTA::VRAC_NUMBER));
+        categories.Read();
+        categories.SetCA_ComptaVen(0, "France");
+        categories.SetCA_ComptaAch(0, "Import");
+        categories.Write();
+        company.LoadCaches();
+        CIAL::CFFAMCOMPTA f(&company.Cial());
+        f.SetFA_CodeFamille("FAM");
+        f.SetFCP_Type(0);
+        f.SetFCP_Champ(1);
+        f.SetCPT_CompteG("701000");
+        f.SetCPT_Taxe1("C01");
+        f.Write();
+        for (const char* number : {"701000", "707000"}) {
+            CPTA::CFCOMPTEG g(&company.Cpta());
+            g.SetCG_Num(number);
+            g.SetCG_Intitule(number[2] == '1' ? "Ventes" : "Ventes de marchandises");
+            g.Write();
+        }
+        CPTA::CFTAXE t(&company.Cpta());
+        t.SetTA_Code("C01");
+        t.SetTA_Intitule("TVA collectee");
+        t.SetTA_Taux(20);
+        t.SetCG_Num("445710");
+        t.Write();
+    }
+    const uint32_t alpha = AddItem("ALPHA", "Vis");
+    HWND page = OpenOn(LOGISTICS, alpha);
+    ASSERT_TRUE(page);
+    HWND list = DlgGetItem(page, 4528);
+    EXPECT_EQ(5, ListGetRowCount(list));
+    EXPECT_EQ("701000", gxtest::Text(page, 4530)) << "the family's account, the item having no row";
+    auto rows = [&] { return company.Cial().GetFile(24).GetNbElem(); };
+
+    SetFocus(DlgGetItem(page, 4530));
+    DlgSetText(page, 4530, "999");
+    boxes.Expect("999", IDOK);
+    SendMessageA(page, GXM_COMMAND, 1, 0);
+    gxtest::Pump(10);
+    EXPECT_EQ(0u, rows()) << "an account that does not exist is refused";
+
+    SetFocus(DlgGetItem(page, 4530));
+    DlgSetText(page, 4530, "701000");
+    SendMessageA(page, GXM_COMMAND, 1, 0);
+    EXPECT_EQ(0u, rows()) << "the family's own value writes nothing";
+
+    SetFocus(DlgGetItem(page, 4530));
+    DlgSetText(page, 4530, "707000");
+    SendMessageA(page, GXM_COMMAND, 1, 0);
+    gxtest::Pump(10);
+    ASSERT_EQ(1u, rows());
+    CIAL::CFARTCOMPTA row(nullptr);
+    std::memcpy(row.GetImage(), "ALPHA", 6);
+    VX_Acces(CommercialDbHandle, 12, 76, row.GetImage());
+    EXPECT_STREQ("707000", row.GetCPT_CompteG());
+    EXPECT_STREQ("C01", row.GetCPT_Taxe1()) << "the family's other values are kept in the row";
+    EXPECT_EQ(0, row.GetACP_Type());
+    EXPECT_EQ(1, row.GetACP_Champ());
+    gxtest::Shot(page, "item_accounting_links");
+
+    ListSelectOnlyRow(list, 0, 0);
+    SendMessageA(page, GXM_COMMAND, 153, 0);
+    gxtest::Pump(10);
+    EXPECT_EQ(0u, rows()) << "restoring the last difference deletes the row";
+    EXPECT_EQ("701000", gxtest::Text(page, 4530));
+}
+
+TEST_F(ItemPages, TrackingModeChangesAreStoredAtOnceOrRefusedWithTheReason)
+{
+    const long north = AddDepot("Nord");
+    const uint32_t stocked = AddItemWith("STOCKE", [](A& a) { a.SetAR_SuiviStock(2); });
+    AddStock("STOCKE", north, 3);
+    const uint32_t packed = AddItemWith("CARTON", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Condition(1);
+        a.SetAR_Gamme1(1);
+    });
+    const uint32_t ranged = AddItemWith("TAILLE", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Gamme1(1);
+    });
+    const uint32_t plain = AddItemWith("SIMPLE", [](A& a) { a.SetAR_SuiviStock(2); });
+    struct CASE {
+        uint32_t item;
+        const char* reference;
+        long chosen;
+        const char* message;
+    } refused[] = {
+        {stocked, "STOCKE", 0, "son suivi de stock ne peut pas"},
+        {packed, "CARTON", 1, "conditionn"},
+        {ranged, "TAILLE", 5, "gammes ne peut pas"},
+    };
+    HWND page = nullptr;
+    for (const CASE& c : refused) {
+        page = OpenOn(STOCK, c.item);
+        ASSERT_TRUE(page) << c.reference;
+        vxmodeltest::Notices().clear();
+        boxes.Expect(c.message, IDOK);
+        Choose(page, 4597, c.chosen);
+        EXPECT_EQ(2, PopGetCur(DlgGetItem(page, 4597))) << c.reference << ": the former mode is shown again";
+        EXPECT_EQ(2, Item(c.reference).GetAR_SuiviStock()) << c.reference;
+        EXPECT_EQ(0u, ItemRewrites()) << c.reference;
+    }
+    page = OpenOn(STOCK, plain);
+    ASSERT_TRUE(page);
+    vxmodeltest::Notices().clear();
+    Choose(page, 4597, 5);
+    EXPECT_EQ(5, Item("SIMPLE").GetAR_SuiviStock()) << "stored without waiting for the page to close";
+    EXPECT_EQ(1u, ItemRewrites());
+    EXPECT_TRUE(IsWindowVisible(DlgGetItem(page, 4608))) << "the lot views appear";
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_EQ(0u, ItemRewrites()) << "nothing left to store";
+}
+
+TEST_F(ItemPages, ApproachCostsAndLastPriceAreStoredOnLeavingButNotTheRangedItemsPrices)
+{
+    const uint32_t plain = AddItemWith("SIMPLE", [](A& a) { a.SetAR_SuiviStock(2); });
+    HWND page = OpenOn(STOCK, plain);
+    ASSERT_TRUE(page);
+    Edit(page, 4604, "abc");
+    boxes.Expect("remises saisies", IDOK);
+    EXPECT_EQ(1, Validate(page, 4604)) << "an invalid cascade is refused";
+    boxes.Expect("remises saisies", IDOK);
+    EXPECT_EQ(1, Choose(page, 4603, 1)) << "and blocks the change of slot";
+    EXPECT_EQ(0, PopGetCur(DlgGetItem(page, 4603)));
+    Edit(page, 4604, "10%+2F");
+    EXPECT_EQ(0, Validate(page, 4604));
+    Edit(page, 4602, "Transport");
+    EDITNOTE_TEXT changed{EDITN_CHANGED, "Transport"};
+    SendMessageA(page, GXM_COMMAND, 4602, reinterpret_cast<LPARAM>(&changed));
+    Edit(page, 4628, "12,5");
+    EDITNOTE_TEXT minus{EDITN_CHECKTEXT, "-3"}, plus{EDITN_CHECKTEXT, "3"};
+    EXPECT_EQ(1, SendMessageA(page, GXM_COMMAND, 4621, reinterpret_cast<LPARAM>(&minus)));
+    EXPECT_EQ(0, SendMessageA(page, GXM_COMMAND, 4623, reinterpret_cast<LPARAM>(&plus)));
+    gxtest::Shot(page, "item_stock_costs");
+    ASSERT_EQ(0, Tab(page, 4451));
+    const A a = Item("SIMPLE");
+    const CIAL::FraisEntry slot = a.GetAR_Frais(0);
+    EXPECT_STREQ("Transport", slot.FR_Denomination);
+    EXPECT_EQ(0, RealCompare(10, slot.FR_Rem[0].REM_Valeur));
+    EXPECT_EQ(0, RealCompare(2, slot.FR_Rem[1].REM_Valeur));
+    EXPECT_NE(slot.FR_Rem[0].REM_Type, slot.FR_Rem[1].REM_Type) << "a rate, then an amount";
+    EXPECT_EQ(0, RealCompare(12.5, a.GetAR_PUNet()));
+
+    const uint32_t ranged = AddItemWith("TAILLE", [](A& r) {
+        r.SetAR_Gamme1(1);
+        r.SetAR_PUNet(7);
+    });
+    page = OpenOn(STOCK, ranged);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(0, RealCompare(0, DlgGetReal(page, 4628, 2))) << "per-pair prices until a pair is chosen";
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4599))) << "no substitute for an item with ranges";
+    Edit(page, 4628, "99");
+    Edit(page, 4602, "Douane");
+    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
+    EXPECT_EQ(0, RealCompare(7, Item("TAILLE").GetAR_PUNet()));
+}
+
+TEST_F(ItemPages, PackagingViewShowsWholePackages)
+{
+    const long north = AddDepot("Nord");
+    const uint32_t packed = AddItemWith("CARTON", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Condition(1);
+    });
+    AddStock("CARTON", north, 25);
+    CIAL::CFCONDITION c(&company.Cial());
+    c.SetAR_Ref("CARTON");
+    c.SetEC_Enumere("Carton de 12");
+    c.SetEC_Quantite(12);
+    c.Write();
+    uint32_t carton = 0;
+    VX_GetRecordPos(CommercialDbHandle, 21, &carton);
+    HWND page = OpenOn(STOCK, packed);
+    ASSERT_TRUE(page);
+    EXPECT_EQ("25", gxtest::Text(page, 4611).substr(0, 2)) << "in sales units first";
+    PopSetCurRecord(DlgGetItem(page, 4607), -1, carton);
+    SendMessageA(page, 1792, 0, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ("2", gxtest::Text(page, 4611).substr(0, 1));
+    EXPECT_EQ(std::string::npos, gxtest::Text(page, 4611).find_first_of("3456789"));
+    gxtest::Shot(page, "item_stock_packages");
+}
+
+TEST_F(ItemPages, DrillDownGoesFromDepotsToTheirRangeValuesAndBack)
+{
+    const long north = AddDepot("Nord"), south = AddDepot("Sud");
+    const uint32_t item = AddItemWith("TAILLE", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Gamme1(1);
+    });
+    AddStock("TAILLE", north, 5);
+    AddStock("TAILLE", south, 4);
+    long small = 0, medium = 0;
+    for (const char* value : {"S", "M"}) {
+        CIAL::CFARTGAMME g(&company.Cial());
+        g.SetAR_Ref("TAILLE");
+        g.SetEG_Enumere(value);
+        g.Write();
+        (value[0] == 'S' ? small : medium) = g.GetAG_No();
+    }
+    struct PAIR {
+        long value, depot;
+        double stock;
+    } pairs[] = {{small, north, 2}, {medium, north, 3}, {small, south, 4}};
+    for (const PAIR& p : pairs) {
+        CIAL::CFGAMSTOCK g(&company.Cial());
+        g.SetAR_Ref("TAILLE");
+        g.SetAG_No1(p.value);
+        g.SetDE_No(p.depot);
+        g.SetGS_QteSto(p.stock);
+        g.Write();
+    }
+    HWND page = OpenOn(STOCK, item);
+    ASSERT_TRUE(page);
+    HWND list = DlgGetItem(page, 4615);
+    ASSERT_EQ(2, ListGetRowCount(list));
+    EXPECT_EQ("9", gxtest::Text(page, 4611).substr(0, 1));
+
+    ListSelectOnlyRow(list, 0, 0); // Nord
+    SendMessageA(page, GXM_COMMAND, 151, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(1, PopGetCur(DlgGetItem(page, 4607))) << "the depot's range values";
+    EXPECT_NE(0, PopGetCur(DlgGetItem(page, 4606)));
+    ASSERT_EQ(2, ListGetRowCount(list)) << "M and S at Nord";
+    EXPECT_EQ("5", gxtest::Text(page, 4611).substr(0, 1));
+    gxtest::Shot(page, "item_stock_range_values");
+
+    ListSelectOnlyRow(list, 1, 0); // S, after M in value order
+    SendMessageA(page, GXM_COMMAND, 151, 0);
+    gxtest::Pump(20);
+    EXPECT_GE(PopGetCur(DlgGetItem(page, 4607)), 2) << "S chosen";
+    ASSERT_EQ(1, ListGetRowCount(list)) << "the depot view reduced to Nord";
+    EXPECT_EQ("2", gxtest::Text(page, 4611).substr(0, 1)) << "Nord's stock of S";
+}
+
+TEST_F(ItemPages, DebitSaleIsOfferedOnlyToItemsWithoutLotsPackagingOrRange)
+{
+    struct CASE {
+        const char* reference;
+        short tracking, packaging, range;
+        bool offered;
+    } cases[] = {
+        {"LIBRE", 2, 0, 0, true},   {"SERIE", 1, 0, 0, false},  {"LOT", 5, 0, 0, false},
+        {"CARTON", 2, 1, 0, false}, {"TAILLE", 2, 0, 1, false},
+    };
+    for (const CASE& c : cases) {
+        const uint32_t item = AddItemWith(c.reference, [&](A& a) {
+            a.SetAR_SuiviStock(c.tracking);
+            a.SetAR_Condition(c.packaging);
+            a.SetAR_Gamme1(c.range);
+        });
+        HWND page = OpenOn(LOGISTICS, item);
+        ASSERT_TRUE(page) << c.reference;
+        EXPECT_EQ(c.offered, IsWindowEnabled(DlgGetItem(page, 4519)) != 0) << c.reference;
+    }
+}
+
+TEST_F(ItemPages, LotViewValuesEachLotAtItsEntryLinesCostRoundedToPrices)
+{
+    PriceDecimals = 2;
+    const long north = AddDepot("Nord");
+    const uint32_t item = AddItemWith("LOTS", [](A& a) { a.SetAR_SuiviStock(5); });
+    AddStock("LOTS", north, 5);
+    struct LOT {
+        const char* number;
+        double remaining, cost;
+        short exhausted;
+    } lots[] = {{"L1", 3, 1.333, 0}, {"L2", 2, 2.5, 0}, {"L0", 0, 9, 1}};
+    for (const LOT& l : lots) {
+        CIAL::CFDOCLIGNE line(&company.Cial());
+        line.SetAR_Ref("LOTS");
+        line.SetDL_PrixRU(l.cost);
+        line.Write();
+        CIAL::CFLOTSERIE lot(&company.Cial());
+        lot.SetAR_Ref("LOTS");
+        lot.SetLS_NoSerie(l.number);
+        lot.SetLS_QteRestant(l.remaining);
+        lot.SetLS_LotEpuise(l.exhausted);
+        lot.SetLS_MvtStock(1);
+        lot.SetDE_No(north);
+        lot.SetDL_NoIn(line.GetDL_No());
+        lot.Write();
+    }
+    HWND page = OpenOn(STOCK, item);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(IsWindowVisible(DlgGetItem(page, 4608)));
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4597))) << "document lines use the item: its tracking stays";
+    Choose(page, 4608, 1);
+    HWND list = DlgGetItem(page, 4615);
+    EXPECT_EQ(2, ListGetRowCount(list)) << "the lots in stock";
+    const std::string value = gxtest::Text(page, 4613);
+    EXPECT_NE(std::string::npos, value.find("9")) << value << ": 3 x 1.333 gives 4.00, 2 x 2.5 gives 5.00";
+    EXPECT_EQ(std::string::npos, value.find("8,99")) << value;
+    gxtest::Shot(page, "item_stock_lots");
+    Choose(page, 4608, 2);
+    EXPECT_EQ(1, ListGetRowCount(list)) << "the exhausted lot";
+}
+
+TEST_F(ItemPages, ARangePairsPricesAreWrittenFromTheEntryLine)
+{
+    const long north = AddDepot("Nord");
+    const uint32_t item = AddItemWith("TAILLE", [](A& a) {
+        a.SetAR_SuiviStock(2);
+        a.SetAR_Gamme1(1);
+    });
+    AddStock("TAILLE", north, 0);
+    CIAL::CFARTGAMME g(&company.Cial());
+    g.SetAR_Ref("TAILLE");
+    g.SetEG_Enumere("S");
+    g.Write();
+    uint32_t small = 0;
+    VX_GetRecordPos(CommercialDbHandle, 12, &small);
+    HWND page = OpenOn(STOCK, item);
+    ASSERT_TRUE(page);
+    HWND list = DlgGetItem(page, 4615);
+    PopSetCurRecord(DlgGetItem(page, 4607), -1, small);
+    SendMessageA(page, 1792, 0, 0);
+    gxtest::Pump(20);
+    ASSERT_EQ(1, ListGetRowCount(list));
+    ListSelectOnlyRow(list, 0, 0);
+    SendMessageA(page, GXM_COMMAND, 2201, 0);
+    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(page, 4628))) << "the pair's prices are determined";
+    EXPECT_EQ(0u, company.Cial().GetFile(26).GetNbElem());
+    Edit(page, 4628, "4,5");
+    SetFocus(DlgGetItem(page, 4628));
+    SendMessageA(page, GXM_COMMAND, 1, 0);
+    gxtest::Pump(20);
+    ASSERT_EQ(1u, company.Cial().GetFile(26).GetNbElem()) << "created at the first save of a price";
+    CIAL::CFARTPRIX prices(nullptr);
+    std::memcpy(prices.GetImage(), "TAILLE", 7);
+    VX_Acces(CommercialDbHandle, 12, 79, prices.GetImage());
+    EXPECT_EQ(0, RealCompare(4.5, prices.GetAR_PUNet()));
+    EXPECT_EQ(0, RealCompare(0, Item("TAILLE").GetAR_PUNet())) << "the item's own price stays";
+}
+
+TEST_F(ItemPages, ConfirmedDeletionsStopOnCancelAndSkipOnNo)
+{
+    const uint32_t item = AddItemWith("ALPHA", [](A& a) { a.SetAR_SuiviStock(2); });
+    const long depots[] = {AddDepot("A principal"), AddDepot("B"), AddDepot("C"), AddDepot("D")};
+    for (long depot : depots) {
+        S s(&company.Cial());
+        s.SetAR_Ref("ALPHA");
+        s.SetDE_No(depot);
+        s.SetAS_Principal(depot == depots[0] ? 1 : 0);
+        s.Write();
+    }
+    const short preference = UserPrefs.deleteConfirmation;
+    UserPrefs.deleteConfirmation = 1;
+    HWND page = OpenOn(STOCK, item);
+    ASSERT_TRUE(page);
+    HWND list = DlgGetItem(page, 4615);
+    ASSERT_EQ(4, ListGetRowCount(list));
+    auto selectOthers = [&] {
+        ListClearSelection(list, TRUE);
+        for (long row = 1; row < ListGetRowCount(list); ++row) ListSelectRow(list, row, 0, TRUE, TRUE);
+    };
+    selectOthers();
+    boxes.Expect("supprimer B", IDCANCEL);
+    SendMessageA(page, GXM_COMMAND, 153, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(4u, StockRows()) << "Cancel on the first row deletes none";
+
+    selectOthers();
+    boxes.Expect("supprimer B", IDNO);
+    boxes.Expect("supprimer C", IDYES);
+    boxes.Expect("supprimer D", IDYES);
+    SendMessageA(page, GXM_COMMAND, 153, 0);
+    gxtest::Pump(20);
+    EXPECT_EQ(2u, StockRows()) << "No keeps that row and goes on";
+    EXPECT_EQ(2, ListGetRowCount(list));
+    UserPrefs.deleteConfirmation = preference;
+}
+
+} // namespace

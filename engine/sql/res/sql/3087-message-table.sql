@@ -1,0 +1,1 @@
+CREATE TABLE vxSysMessage (vxNumber integer CONSTRAINT PK_VXSYSMESSAGE PRIMARY KEY, vxText text NOT NULL)

@@ -1,0 +1,1 @@
+UPDATE vxSysTable SET VX_Mono = ? WHERE VX_Type = ?

@@ -1,0 +1,1 @@
+CREATE TABLE vxSysTable (VX_VodexVersion integer NOT NULL, VX_DescVersion integer NULL, VX_Creator char(4) NULL, VX_Type char(4) NULL, VX_Mono integer NULL, VX_Version integer NULL, VX_TrigVersion integer NULL, VX_Replication integer NULL, VX_LocalGUID uuid NULL DEFAULT gen_random_uuid(), CONSTRAINT UK_VXSYSTABLE UNIQUE (VX_LocalGUID))

@@ -1,0 +1,1 @@
+SELECT count(*) FROM vxUserSession WHERE VX_Type = ? AND vxSession IN (SELECT VX_LiveSessions())

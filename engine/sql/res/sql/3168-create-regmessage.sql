@@ -1,0 +1,1 @@
+CREATE TABLE vxRegMessage (vxSession smallint NULL)

@@ -1,0 +1,1 @@
+CREATE TABLE vxRegUser (vxSession smallint NULL)

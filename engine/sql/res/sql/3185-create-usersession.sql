@@ -1,0 +1,1 @@
+CREATE TABLE vxUserSession (vxSession smallint NULL, VX_Type char(4) NULL, VX_Creator char(4) NULL, vxPid integer NULL, vxStart timestamptz NULL, vxUserName varchar(128) NULL, vxProgram varchar(128) NULL)

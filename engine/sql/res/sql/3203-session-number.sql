@@ -1,0 +1,1 @@
+SELECT vx_session()

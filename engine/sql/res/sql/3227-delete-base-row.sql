@@ -1,0 +1,1 @@
+DELETE FROM vxSysTable WHERE VX_Type = ?

@@ -1,0 +1,1 @@
+SELECT VX_Mono FROM vxSysTable WHERE VX_Type = ?

@@ -1,0 +1,1 @@
+DELETE FROM vxSysLink WHERE VX_Type = ?

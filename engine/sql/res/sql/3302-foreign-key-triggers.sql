@@ -1,0 +1,1 @@
+SELECT t.tgname, r.relname FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_constraint c ON c.oid = t.tgconstraint JOIN pg_catalog.pg_class r ON r.oid = t.tgrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.connamespace WHERE n.nspname = current_schema() AND c.contype = 'f' AND c.conname LIKE 'fka\_%%' ORDER BY c.conname, t.tgname

@@ -1,0 +1,1 @@
+CREATE TABLE vxSysLibre (VX_File varchar(128) NOT NULL, VX_Name varchar(128) NOT NULL, VX_Pos smallint NOT NULL, VX_Type smallint NOT NULL, VX_Len smallint NOT NULL, VX_Flag smallint NULL DEFAULT 0, VX_Formule varchar(1024) NULL, VX_Creator char(4) NULL)

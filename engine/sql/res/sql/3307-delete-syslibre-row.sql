@@ -1,0 +1,1 @@
+DELETE FROM vxSysLibre WHERE VX_File = ? AND VX_Name = ?

@@ -1,0 +1,1 @@
+SELECT p.proname FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = current_schema() AND p.proname LIKE 'vx\_updatelink' || lower(?) || '%%' ORDER BY p.proname

@@ -1,0 +1,1 @@
+SELECT c.conname, r.relname FROM pg_catalog.pg_constraint c JOIN pg_catalog.pg_class r ON r.oid = c.conrelid JOIN pg_catalog.pg_class t ON t.oid = c.confrelid JOIN pg_catalog.pg_namespace n ON n.oid = r.relnamespace WHERE n.nspname = current_schema() AND c.contype = 'f' AND c.conname LIKE 'fka\_%%' AND (r.relname = lower('%s') OR t.relname = lower('%s'))

@@ -1,0 +1,1 @@
+SELECT c.conname FROM pg_catalog.pg_constraint c JOIN pg_catalog.pg_class r ON r.oid = c.conrelid JOIN pg_catalog.pg_namespace n ON n.oid = r.relnamespace WHERE n.nspname = current_schema() AND c.contype = 'u' AND c.conname LIKE 'uka\_%%' AND r.relname = lower('%s')
