@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 #include "localstore.h"
 #include "vodex/core/local.h"
@@ -84,8 +85,10 @@ extern "C" VodexCore::VODEXIMPLMANAGER* __cdecl VodexImplGetInstance()
 extern "C" int __cdecl VodexLocalCacheLevels(int* counts, int n)
 {
     using namespace VodexCore::VodexFile;
-    // GetInstance catches what making the manager may throw; null then.
-    const auto* manager = static_cast<const VODEXIMPLMANAGER*>(VODEXIMPLMANAGER::GetInstance());
-    for (int l = 0; l < n && l < INDEXCACHE_LEVELS; ++l) counts[l] = manager ? manager->GetLevelCount(l) : 0;
-    return INDEXCACHE_LEVELS;
+    return GXCore::Boundary(0, [&] {
+        const auto* manager = static_cast<const VODEXIMPLMANAGER*>(VODEXIMPLMANAGER::GetInstance());
+        for (int l = 0; l < n && l < INDEXCACHE_LEVELS; ++l)
+            counts[l] = manager ? manager->GetLevelCount(l) : 0;
+        return int(INDEXCACHE_LEVELS);
+    });
 }
