@@ -716,31 +716,27 @@ int CDATABASEVODEXIMPL::ValidateSqlSchema()
 int CDATABASEVODEXIMPL::ValidateSqlSysSchema()
 {
     CheckOpen();
-    m_vx->ValidateSqlSysSchema();
-    return 1;
+    return m_vx->ValidateSqlSysSchema() != 0 ? 1 : 0;
 }
 
 int CDATABASEVODEXIMPL::ValidateSqlFileSchema(short file)
 {
     CheckOpen();
-    m_vx->ValidateSqlFileSchema(file);
-    return 1;
+    return m_vx->ValidateSqlFileSchema(file) != 0 ? 1 : 0;
 }
 
 int CDATABASEVODEXIMPL::ValidateSqlVracSchema(short vrac)
 {
     CheckOpen();
-    m_vx->ValidateSqlVracSchema(vrac);
-    return 1;
+    return m_vx->ValidateSqlVracSchema(vrac) != 0 ? 1 : 0;
 }
 
-// The engine works index by index; the object API's operations cover them all.
+// Each covers the whole base in one call (the slot's number is not used).
 #define VXOBJ_ALLINDEXES(NAME)                                                                               \
     void CDATABASEVODEXIMPL::NAME()                                                                          \
     {                                                                                                        \
         CheckOpen();                                                                                         \
-        const short n = m_vx->GetIndexNb();                                                                  \
-        for (short i = 0; i < n; ++i) m_vx->NAME(i);                                                         \
+        m_vx->NAME(0);                                                                                       \
     }
 VXOBJ_ALLINDEXES(ContrainteSqlCreate)
 VXOBJ_ALLINDEXES(ContrainteSqlDelete)

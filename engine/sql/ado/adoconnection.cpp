@@ -291,6 +291,15 @@ void CADOCONNECTION::SetRetryCancelDelay(DWORD milliseconds)
     Raise([&] { Need(m_obj).cancelDelay = milliseconds; });
 }
 
+void CADOCONNECTION::SetStatementHook(PFNADOSTATEMENT hook, void* context)
+{
+    Raise([&] {
+        CONNOBJ& c = Need(m_obj);
+        c.statementHook = hook;
+        c.statementContext = context;
+    });
+}
+
 CADOSAVEPOINTSCOPE::CADOSAVEPOINTSCOPE(CADOCONNECTION& connection) : m_obj(connection.GetObject())
 {
     if (m_obj) ++m_obj->savepointScopes;

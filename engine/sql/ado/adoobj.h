@@ -59,6 +59,8 @@ struct CONNOBJ {
     PFNADORETRY retryHook = nullptr;
     void* retryContext = nullptr;
     DWORD cancelDelay = 30000;
+    PFNADOSTATEMENT statementHook = nullptr;
+    void* statementContext = nullptr;
 };
 
 struct PARAMOBJ {

@@ -489,6 +489,7 @@ void RunStatement(CONNOBJ& conn, const std::string& sql, const std::vector<std::
             BindOne(st, ++n, *p, binds.back());
         }
     }
+    if (conn.statementHook) conn.statementHook(conn.statementContext, sql.c_str());
     SQLRETURN r = SQLExecDirect(st.h(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
     if (r == SQL_NO_DATA) r = SQL_SUCCESS;
     st.Check(r);

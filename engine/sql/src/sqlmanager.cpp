@@ -7,15 +7,15 @@
 #include "gxcore/failinfo.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlimpl.h"
+#include "vodex/sql/vxsql.h"
 
 namespace VodexCore::VodexRel::VodexImplSQL {
 
 VODEXIMPLFACTORY::~VODEXIMPLFACTORY() {}
 
-CVODEX* VODEXIMPLFACTORY::NewBase(short, VODEXNOTIFMANAGERINTF*)
+CVODEX* VODEXIMPLFACTORY::NewBase(short nBase, VODEXNOTIFMANAGERINTF* notif)
 {
-    Fail(VXERR_BADFUNCTION, 0);
-    return nullptr;
+    return new (std::nothrow) CVXSQL(nBase, notif);
 }
 
 CCONNECTIONIMPL* VODEXIMPLFACTORY::NewConnection(CVODEX*)

@@ -77,17 +77,20 @@ void CVODEX::SqlGetFileName(short, char*)
 {
     Fail(VXERR_BADFUNCTION, 0);
 }
-void CVODEX::ValidateSqlSysSchema()
+short CVODEX::ValidateSqlSysSchema()
 {
     Fail(VXERR_BADFUNCTION, 0);
+    return 0;
 }
-void CVODEX::ValidateSqlFileSchema(short)
+short CVODEX::ValidateSqlFileSchema(short)
 {
     Fail(VXERR_BADFUNCTION, 0);
+    return 0;
 }
-void CVODEX::ValidateSqlVracSchema(short)
+short CVODEX::ValidateSqlVracSchema(short)
 {
     Fail(VXERR_BADFUNCTION, 0);
+    return 0;
 }
 void CVODEX::ContrainteSqlCreate(short)
 {

@@ -26,9 +26,9 @@ struct DESCRES {
 
 // Finds a resource of the set: type "VDXB", "CTDS", "CSTR", "CTID" or "CEXT".
 // -2000 when it is not in the module.
-DESCRES LoadDescResource(HMODULE module, WORD resId, const char* type);
+VODEXCORE_API DESCRES LoadDescResource(HMODULE module, WORD resId, const char* type);
 // The same, answering false instead of failing.
-bool FindDescResource(HMODULE module, WORD resId, const char* type, DESCRES* out);
+VODEXCORE_API bool FindDescResource(HMODULE module, WORD resId, const char* type, DESCRES* out);
 
 // "CTDS": identification block, field entries, file-to-type and vrac-to-type
 // tables, type entries, index-name table.

@@ -71,9 +71,10 @@ public:
                             short* file);
     virtual void SqlGetIndexName(short index, char* text);
     virtual void SqlGetFileName(short file, char* text);
-    virtual void ValidateSqlSysSchema();
-    virtual void ValidateSqlFileSchema(short file);
-    virtual void ValidateSqlVracSchema(short vrac);
+    // 1 when the server objects are complete, else 0.
+    virtual short ValidateSqlSysSchema();
+    virtual short ValidateSqlFileSchema(short file);
+    virtual short ValidateSqlVracSchema(short vrac);
     virtual void ContrainteSqlCreate(short index);
     virtual void ContrainteSqlDelete(short index);
     virtual void ContrainteSqlUpdateLink(short index);

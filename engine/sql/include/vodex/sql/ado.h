@@ -93,6 +93,9 @@ enum : short { ADO_PARAM_INPUT = 1, ADO_PARAM_OUTPUT = 2, ADO_PARAM_INPUTOUTPUT 
 // the first attempt began. Once the connection's cancel delay has passed,
 // a non-zero answer ends the loop with the last failure's code.
 typedef int (*PFNADORETRY)(void* context, HRESULT failure, int attempt, DWORD elapsed);
+// Told of every statement text sent to the server, before it runs (the
+// savepoint and transaction controls of the layer included).
+typedef void (*PFNADOSTATEMENT)(void* context, const char* text);
 
 class CADOERRORS;
 class CADORECORDSET;
@@ -159,6 +162,8 @@ public:
     // (30 seconds unless set).
     void SetRetryHook(PFNADORETRY hook, void* context);
     void SetRetryCancelDelay(DWORD milliseconds);
+    // The statement hook (null: none).
+    void SetStatementHook(PFNADOSTATEMENT hook, void* context);
 
     std::shared_ptr<Ado::CONNOBJ> GetObject() const { return m_obj; }
 

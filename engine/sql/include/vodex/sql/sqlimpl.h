@@ -20,10 +20,11 @@ namespace VodexCore::VodexRel::VodexImplSQL {
 class VODEXIMPLFACTORY : public VodexCore::VODEXIMPLFACTORY, public GXCore::CSINGLETON<VODEXIMPLFACTORY> {
 public:
     ~VODEXIMPLFACTORY() override;
-    // The engine object of a base on the server; refused (-2430) until the
-    // back-end's engine class is part of this library.
+    // The engine object of a base on the server; null when memory is short.
     CVODEX* NewBase(short nBase, VODEXNOTIFMANAGERINTF* notif) override;
-    // The SQL connection implementation of a base; refused (-2430) likewise.
+    // The SQL connection implementation of a base (the SQL object API);
+    // refused (-2430) until that API's implementations are part of this
+    // library.
     CCONNECTIONIMPL* NewConnection(CVODEX* base) override;
 
 private:

@@ -1,0 +1,1 @@
+CREATE FUNCTION VX_Version(OUT lVers integer) LANGUAGE sql AS $$ SELECT %d $$

@@ -1,0 +1,1 @@
+SELECT lVers FROM VX_Version()

@@ -1,0 +1,1 @@
+SELECT VX_TrigVersion FROM vxSysTable WHERE VX_Type = ?

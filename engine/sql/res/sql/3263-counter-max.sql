@@ -1,0 +1,1 @@
+SELECT max(%s) FROM %s

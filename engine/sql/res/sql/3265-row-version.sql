@@ -1,0 +1,1 @@
+UPDATE vxSysTable SET VX_Version = ? WHERE VX_Type = ?

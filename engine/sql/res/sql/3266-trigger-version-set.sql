@@ -1,0 +1,1 @@
+UPDATE vxSysTable SET VX_TrigVersion = ? WHERE VX_Type = ?

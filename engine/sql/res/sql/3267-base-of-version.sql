@@ -1,0 +1,1 @@
+SELECT VX_FntExisteBase(?, NULL, ?)

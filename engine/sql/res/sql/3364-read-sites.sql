@@ -1,0 +1,1 @@
+SELECT CAST(VX_SiteGUID AS varchar), VX_Name FROM vxSysSite

@@ -1,0 +1,366 @@
+// The operations of notifications, users and messages, free fields, record
+// stamps and protection, base links, sites and replication. They are not
+// served yet and answer -2430, but for the temporary files' engine side,
+// the base's size and the free-field column names.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gxcore/failinfo.h"
+#include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlcommand.h"
+#include "vodex/sql/sqlfreefields.h"
+#include "vodex/sql/vxsql.h"
+
+namespace VodexCore::VodexRel {
+
+void CVXSQL::NewFile(short recLen, short nIndex, const tagDEFFILEINDEX* indexes, short* newFile,
+                     short* firstIndex)
+{
+    short numbers[VDX_MAXINDEXPERFILE] = {};
+    short file = 0;
+    NewTmpFile(0, nullptr, recLen, nIndex, indexes, numbers, &file);
+    if (newFile) *newFile = file;
+    if (firstIndex) *firstIndex = nIndex > 0 ? numbers[0] : 0;
+}
+
+void CVXSQL::DisposeFile(short file)
+{
+    short r = DisposeTmpFile(file);
+    if (r != 0 && r != 1) Fail(r, 0);
+}
+
+// A database has no fixed size here: its length is what the server gives
+// for it, capped to the 32 bits of the slot.
+uint32_t CVXSQL::GetBaseLen()
+{
+    CADORECORDSET rows;
+    FormatStatement(Statement(), 3127);
+    Translate(m_conn.Execute(Statement(), ADO_KIND_TEXT, &rows));
+    double size = 0;
+    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetDouble(&size);
+    return size >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+}
+
+uint32_t CVXSQL::WalkTree(short)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::GetFileLockDesc(short, tagFILELOCKDESC*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::GetAuxFieldName(const char* name, char* out)
+{
+    GetSqlAuxFieldName(name, out);
+}
+
+void CVXSQL::Notify(short, short, short, short, int32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::Poll()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+uint32_t CVXSQL::GetModif()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::GetUserName(char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::RegisterFile(short)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::UnRegisterFile(short)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::GetRecordProt(short, uint32_t, short*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SetRecordProt(short, uint32_t, short)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::ChangeDesc(short, short, const tagDEFAUXFIELD*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::GetAuxData(short, uint32_t, void*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::SetAuxData(short, uint32_t, const void*, uint32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::GetServeurDesc(char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::RegisterUser()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::UnRegisterUser()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::RegisterMessage()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::UnRegisterMessage()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SendMessage(short, const char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::ReceiveMessage(short*, char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::GetUserIDName(short, char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::GetUserConnected(short*, short*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::GetUserDesc(short, tagUSERDESC*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::IsRecInIndex(short, uint32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+short CVXSQL::IsRecIndexModified(short, uint32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+short CVXSQL::IsValidPos(short, uint32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::GetRecordModification(short, uint32_t, uint16_t*, uint32_t*, uint32_t*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SetRecordModification(short, uint32_t, uint16_t, uint32_t, uint32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::BaseReplicate()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+uint32_t CVXSQL::GetBaseReplication()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::SetBaseReplication(uint32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SetBaseLink(uint32_t, const char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::GetBaseLink(uint32_t, char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+short CVXSQL::GetBaseLinkNb()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+short CVXSQL::GetBaseLinkInd(short, uint32_t*, char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::SetAuxFieldFormule(short, short, const char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::GetAuxFieldFormule(short, short, char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SetAuxCreator(short, short, uint32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SetBaseGUID(const GUID&)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::SetSite(const GUID&, const char*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::RmvSite(const GUID&)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::SetAbonnement(short, const GUID&, int32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::RmvAbonnement(short, const GUID&)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::GetLog(short, uint32_t, tagVXLOGENTRY*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::AddLog(short, uint32_t, const tagVXLOGENTRY&)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::AddRmvLog(short, const tagVXLOGENTRY&)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+short CVXSQL::IsSynchronize(short, uint32_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::Synchronize(short, uint32_t, const GUID*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SynchroBeginIntegration(const GUID&)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SynchroEndIntegration()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SynchroBeginExtraction(const GUID&, short, const short*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::SynchroEndExtraction(bool)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+uint32_t CVXSQL::ReadExternalIdentifiant(short, const void*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+short CVXSQL::LogFirst(uint32_t*, tagVXLOGENTRY*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+short CVXSQL::LogNext(uint32_t*, tagVXLOGENTRY*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+short CVXSQL::RmvLogFirst(uint32_t*, tagVXLOGENTRY*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+short CVXSQL::RmvLogNext(uint32_t*, tagVXLOGENTRY*)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+    return 0;
+}
+
+void CVXSQL::PurgeLog(uint16_t)
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+void CVXSQL::UnSynchronize()
+{
+    Fail(VXERR_BADFUNCTION, 0);
+}
+
+} // namespace VodexCore::VodexRel
