@@ -35,7 +35,6 @@ void SQLRECORDACCESS::View(CVXSQL& base, short index, SQLINDEXVIEW& view)
     view.fileTable = &FileTable(base, view.file);
     const tagSQLTABLE& table = base.m_tmpFileTables.at(size_t(x->nFile & 0x7FFF));
     view.ownTable = (view.file & 0x8000) == 0;
-    view.markOrder = x->nCmdFlag != 0;
     tagSQLINDEX one = *x;
     one.nFile = 0;
     view.local.SetSingleIndex(table, one);
@@ -123,14 +122,10 @@ int32_t RecordMark(const SQLINDEXVIEW& view, CADORECORDSET& rows)
 
 void ReadRowIntoRecord(const tagSQLTABLE& table, CADORECORDSET& rows, void* record)
 {
+    // A temporary file made without fields reads its image from vxTmpData,
+    // its last column.
     CADOFIELDS fields = rows.GetFields();
-    if (!table.columns.empty()) {
-        ReadRowRecord(table, fields, 1, record);
-        return;
-    }
-    CADOFIELD data = fields.GetItemByName("vxTmpData");
-    std::memset(record, 0, size_t(table.nRecLen));
-    if (!data.IsNull()) data.GetBytes(record, size_t(table.nRecLen));
+    ReadRowRecord(table, fields, 1, record);
 }
 
 void FormatIndexSelect(const SQLINDEXVIEW& view, bool wholeRecord, bool forward, int count, const char* where,

@@ -25,7 +25,6 @@ struct SQLINDEXVIEW {
     short file = 0;         // the engine's file number (bit 0x8000 for a temporary file)
     bool temporary = false; // number with bit 0x8000
     bool ownTable = false;  // kept in a table of its own: rows carry vxMarqOrig
-    bool markOrder = false; // that table numbered in key order (filled, nothing added)
     const tagSQLTABLE* fileTable = nullptr;
     SQLDESCRIPTION local; // the one-table description of a temporary index
     const SQLDESCRIPTION* desc = nullptr;
@@ -59,8 +58,7 @@ short RunCommand(CVXSQL& base, CADOCOMMAND& cmd);
 // The mark of the record a row stands for: vxMarqOrig for a temporary index
 // kept in a table of its own, vxMarq otherwise.
 int32_t RecordMark(const SQLINDEXVIEW& view, CADORECORDSET& rows);
-// The row into the record image of the file (a temporary file without
-// columns keeps its image in vxTmpData).
+// The row into the record image of the file.
 void ReadRowIntoRecord(const tagSQLTABLE& table, CADORECORDSET& rows, void* record);
 
 // A selection over the index, the first `count` rows (0: all) that the
