@@ -120,6 +120,31 @@ TEST_F(SqlObjects, TextsTranslateAndBindOnTheServer)
     }
 }
 
+TEST_F(SqlObjects, CommandsOutliveTheirConnectionAndStayApart)
+{
+    CVXCOMMAND first, second;
+    CVXTRANSACTION t;
+    {
+        CVXCONNECTION local;
+        SqlGetConnection(m_base.vx.get(), local);
+        first = local.CreateCommand();
+        second = local.CreateCommand();
+        t = local.CreateTransaction();
+    }
+    first.SetText("SELECT {a}::varchar(9)");
+    first.AddParameter("one", "a");
+    first.SetTagEnable("T", 1);
+    second.SetText("SELECT 'two'::varchar(9)");
+    CVXRECORDSET a, b;
+    ASSERT_EQ(m_base.Code([&] { first.ExecuteRequete(&a); }), 0);
+    ASSERT_EQ(m_base.Code([&] { second.ExecuteRequete(&b); }), 0);
+    EXPECT_EQ(First(a), "one");
+    EXPECT_EQ(First(b), "two");
+    EXPECT_EQ(second.GetParameters().Count(), 0);
+    EXPECT_EQ(second.IsTagEnable("t"), 0);
+    EXPECT_EQ(m_base.Code([&] { t.Commit(); }), 0);
+}
+
 TEST_F(SqlObjects, UnknownNameSendsNothing)
 {
     CVXCOMMAND cmd = m_sql.CreateCommand();
