@@ -10,6 +10,7 @@
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsysprocs.h"
 #include "vodex/sql/sqltriggers.h"
+#include "vodex/sql/sqlupgrade.h"
 #include "vodex/sql/vxsql.h"
 
 namespace VodexCore::VodexRel {
@@ -40,6 +41,7 @@ void CVXSQL::UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, 
         CreateTableTriggers(m_conn, m_sqlDesc, m_szType, m_sink);
     }
     if (row) {
+        UpgradeSqlColumns(m_conn, m_sqlDesc, rowVersion, m_sink);
         CADOCOMMAND cmd = TextCommand(m_conn, 3265);
         BindLong(cmd, SQL_SERVER_VERSION);
         BindText(cmd, m_szType);

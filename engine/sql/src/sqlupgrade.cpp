@@ -1,0 +1,53 @@
+// Columns of an older generation's tables brought to this back-end's form.
+#include "vodex/sql/sqlupgrade.h"
+
+#include "gxcore/failinfo.h"
+#include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlcommand.h"
+#include "vodex/sql/vxsql.h"
+
+namespace VodexCore::VodexRel {
+
+namespace {
+
+constexpr short kTimeType = 15;
+
+void UpgradeTable(CADOCONNECTION& conn, const tagSQLTABLE& t, bool file, char* statement,
+                  const SQLERRORSINK& sink)
+{
+    conn.BeginTrans();
+    try {
+        FormatStatement(statement, 3400, t.szName, "DISABLE");
+        RunStatement(conn, statement, sink);
+        if (file) {
+            FormatStatement(statement, 3401, t.szName);
+            RunStatement(conn, statement, sink);
+        }
+        for (const tagSQLCOLUMN& c : t.columns) {
+            if (c.nType != kTimeType || c.bCompanion) continue;
+            FormatStatement(statement, 3402, t.szName, c.szName);
+            RunStatement(conn, statement, sink);
+            FormatStatement(statement, 3403, t.szName, c.szName, c.szName, c.szName);
+            RunStatement(conn, statement, sink);
+        }
+        FormatStatement(statement, 3400, t.szName, "ENABLE");
+        RunStatement(conn, statement, sink);
+        conn.CommitTrans();
+    } catch (...) {
+        conn.RollbackTrans();
+        throw;
+    }
+}
+
+} // namespace
+
+void UpgradeSqlColumns(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, int32_t version,
+                       const SQLERRORSINK& sink)
+{
+    if (version >= SQL_SERVER_VERSION) return;
+    std::unique_ptr<char[]> statement = NewStatementBuffer();
+    for (const tagSQLTABLE& t : desc.Files()) UpgradeTable(connection, t, true, statement.get(), sink);
+    for (const tagSQLTABLE& t : desc.Vracs()) UpgradeTable(connection, t, false, statement.get(), sink);
+}
+
+} // namespace VodexCore::VodexRel
