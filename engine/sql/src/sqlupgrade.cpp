@@ -4,6 +4,7 @@
 #include "gxcore/failinfo.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlcommand.h"
+#include "vodex/sql/sqlsystables.h"
 #include "vodex/sql/vxsql.h"
 
 namespace VodexCore::VodexRel {
@@ -40,6 +41,15 @@ void UpgradeTable(CADOCONNECTION& conn, const tagSQLTABLE& t, bool file, char* s
 }
 
 } // namespace
+
+void UpgradeSqlSysTables(CADOCONNECTION& connection, int32_t version, const SQLERRORSINK& sink)
+{
+    if (version >= SQL_SERVER_VERSION) return;
+    std::unique_ptr<char[]> statement = NewStatementBuffer();
+    FormatStatement(statement.get(), 3404);
+    RunStatement(connection, statement.get(), sink);
+    CreateSystemTables(connection, sink);
+}
 
 void UpgradeSqlColumns(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, int32_t version,
                        const SQLERRORSINK& sink)

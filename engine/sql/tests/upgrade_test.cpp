@@ -93,4 +93,28 @@ TEST_F(SqlUpgrade, AnUpgradeStoppedByAFailureIsCompletedByTheNextOpen)
     EXPECT_EQ(Version(), "196609");
 }
 
+TEST_F(SqlUpgrade, SystemTablesOfTheFirstGenerationGetTheLaterColumnsAndTables)
+{
+    Exec("INSERT INTO vxSysTable (VX_VodexVersion, VX_Type) VALUES (1, 'OTHR')");
+    Exec("ALTER TABLE vxSysTable DROP COLUMN VX_TrigVersion, DROP COLUMN VX_Replication, DROP COLUMN "
+         "VX_LocalGUID");
+    Exec("ALTER TABLE vxUserSession DROP COLUMN VX_Creator");
+    Exec("ALTER TABLE vxSysLibre DROP COLUMN VX_Flag, DROP COLUMN VX_Formule, DROP COLUMN VX_Creator");
+    Exec("DROP TABLE vxSysLink, vxSysSite, vxSysAbonnement, vxSysLogRecord");
+    Exec("CREATE OR REPLACE FUNCTION VX_Version(OUT lVers integer) LANGUAGE sql AS $$ SELECT 65536 $$");
+    {
+        SQLBASE b;
+        EXPECT_EQ(b.Open(m_path, 0), VXERR_SQLNOTUPTODATE);
+    }
+    {
+        SQLBASE b;
+        ASSERT_EQ(b.Open(m_path, 5), 0);
+        EXPECT_EQ(b.vx->ValidateSqlSysSchema(), 1);
+        EXPECT_EQ(b.Ferme(), 0);
+    }
+    EXPECT_EQ(Scalar("SELECT lVers FROM VX_Version()"), "196609");
+    EXPECT_EQ(Scalar("SELECT count(DISTINCT VX_LocalGUID) FROM vxSysTable"), "2") << "a new GUID per row";
+    EXPECT_EQ(Lines(), "1:000123456:0 2:000000007:- 3:-:0") << "the records stay";
+}
+
 } // namespace

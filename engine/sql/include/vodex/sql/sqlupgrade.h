@@ -10,6 +10,12 @@
 
 namespace VodexCore::VodexRel {
 
+// For a system schema version below the current one: the columns and
+// tables of the later generations that the database lacks are added (the
+// base rows each get a new GUID); what exists stays, so a rerun after a
+// failure completes the change.
+void UpgradeSqlSysTables(CADOCONNECTION& connection, int32_t version, const SQLERRORSINK& sink);
+
 // For a base schema version below the current one: every file table's
 // missing replication counters become 0, and every time column takes the
 // nine-character form, the six-digit values of the older generations
