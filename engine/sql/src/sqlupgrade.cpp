@@ -13,7 +13,13 @@ namespace {
 
 constexpr short kTimeType = 15;
 
-void UpgradeTable(CADOCONNECTION& conn, const tagSQLTABLE& t, bool file, char* statement,
+// The generations before this one lacked some of the stamps of a file row
+// (vxFlag came last) and numbered a vrac's rows without a key of their own:
+// one row per record number is kept, the lowest mark, and the rows are
+// numbered again.
+constexpr int32_t kLayoutVersion = 0x30000;
+
+void UpgradeTable(CADOCONNECTION& conn, const tagSQLTABLE& t, bool file, int32_t version, char* statement,
                   const SQLERRORSINK& sink)
 {
     conn.BeginTrans();
@@ -21,7 +27,18 @@ void UpgradeTable(CADOCONNECTION& conn, const tagSQLTABLE& t, bool file, char* s
         FormatStatement(statement, 3400, t.szName, "DISABLE");
         RunStatement(conn, statement, sink);
         if (file) {
+            if (version < kLayoutVersion) {
+                FormatStatement(statement, 3380, t.szName);
+                RunStatement(conn, statement, sink);
+            }
             FormatStatement(statement, 3401, t.szName);
+            RunStatement(conn, statement, sink);
+        } else if (version < kLayoutVersion) {
+            if (t.nOccurNb > 1) {
+                FormatStatement(statement, 3381, t.szName, t.szName);
+                RunStatement(conn, statement, sink);
+            }
+            FormatStatement(statement, 3382, t.szName, t.szName, t.szName, t.szName);
             RunStatement(conn, statement, sink);
         }
         for (const tagSQLCOLUMN& c : t.columns) {
@@ -56,8 +73,10 @@ void UpgradeSqlColumns(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, i
 {
     if (version >= SQL_SERVER_VERSION) return;
     std::unique_ptr<char[]> statement = NewStatementBuffer();
-    for (const tagSQLTABLE& t : desc.Files()) UpgradeTable(connection, t, true, statement.get(), sink);
-    for (const tagSQLTABLE& t : desc.Vracs()) UpgradeTable(connection, t, false, statement.get(), sink);
+    for (const tagSQLTABLE& t : desc.Files())
+        UpgradeTable(connection, t, true, version, statement.get(), sink);
+    for (const tagSQLTABLE& t : desc.Vracs())
+        UpgradeTable(connection, t, false, version, statement.get(), sink);
 }
 
 } // namespace VodexCore::VodexRel

@@ -29,6 +29,8 @@ void CVXSQL::UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, 
     const bool triggers = all || trigVersion < m_nAppTextVersion || (trigVersion != 0 && !m_bAppTexts);
     if (!procs && !row && !triggers) return;
     if (int32_t(m_desc.GetDescVersion()) != baseDescVersion) Fail(VXERR_BADVERSION, 0);
+    // The tables first: the triggers made again below watch their columns.
+    if (row) UpgradeSqlColumns(m_conn, m_sqlDesc, rowVersion, m_sink);
     if (procs) {
         DropNavigationProcedures(m_conn, m_sqlDesc, m_sink);
         DropTableTriggers(m_conn, m_sqlDesc, m_sink);
@@ -41,7 +43,6 @@ void CVXSQL::UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, 
         CreateTableTriggers(m_conn, m_sqlDesc, m_szType, m_sink);
     }
     if (row) {
-        UpgradeSqlColumns(m_conn, m_sqlDesc, rowVersion, m_sink);
         CADOCOMMAND cmd = TextCommand(m_conn, 3265);
         BindLong(cmd, SQL_SERVER_VERSION);
         BindText(cmd, m_szType);

@@ -117,4 +117,30 @@ TEST_F(SqlUpgrade, SystemTablesOfTheFirstGenerationGetTheLaterColumnsAndTables)
     EXPECT_EQ(Lines(), "1:000123456:0 2:000000007:- 3:-:0") << "the records stay";
 }
 
+TEST_F(SqlUpgrade, TablesOfAnEarlierLayoutGetTheirStampsAndOneVracRowPerRecord)
+{
+    // Record 1 of the repeated vrac twice, the later copy to go.
+    Exec("INSERT INTO P_TAUX (vxIndice, TX_Taux) VALUES (0, 1.5), (1, 2.5), (1, 9)");
+    Exec("ALTER TABLE F_LIGNE DROP COLUMN vxFlag CASCADE");
+    Exec("UPDATE vxSysTable SET VX_Version = 131072 WHERE VX_Type = 'SQLT'");
+    Exec("CREATE OR REPLACE FUNCTION VX_Version(OUT lVers integer) LANGUAGE sql AS $$ SELECT 131072 $$");
+    {
+        SQLBASE b;
+        ASSERT_EQ(b.Open(m_path, 5), 0) << (b.errors.empty() ? "" : b.errors.front());
+        EXPECT_EQ(b.vx->ValidateSqlFileSchema(1), 1);
+        EXPECT_EQ(b.Ferme(), 0);
+    }
+    EXPECT_EQ(
+        Scalar("SELECT string_agg(vxIndice || ':' || TX_Taux::float8, ' ' ORDER BY vxIndice) FROM P_TAUX"),
+        "0:1.5 1:2.5");
+    EXPECT_EQ(Scalar("SELECT string_agg(vxMarq::text, ' ' ORDER BY vxMarq) FROM P_TAUX"), "1 2")
+        << "numbered again";
+    EXPECT_EQ(Scalar("SELECT string_agg(coalesce(vxFlag::text, '-'), ' ') FROM F_LIGNE"), "0 0 0");
+    EXPECT_EQ(Lines(), "1:000123456:0 2:000000007:0 3:-:0");
+    EXPECT_EQ(Version(), "196609");
+    // A line written after the upgrade gets its stamps from the server.
+    Exec("INSERT INTO F_LIGNE (LI_Client, LI_Num) VALUES ('C4', 4)");
+    EXPECT_EQ(Scalar("SELECT vxCreateur || vxFlag FROM F_LIGNE WHERE LI_Num = 4"), "CSQL0");
+}
+
 } // namespace
