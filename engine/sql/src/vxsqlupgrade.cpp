@@ -31,6 +31,8 @@ void CVXSQL::UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, 
     if (int32_t(m_desc.GetDescVersion()) != baseDescVersion) Fail(VXERR_BADVERSION, 0);
     // The tables first: the triggers made again below watch their columns.
     if (row) UpgradeSqlColumns(m_conn, m_sqlDesc, rowVersion, m_sink);
+    // The first two generations kept a user's own columns unregistered.
+    if (row && rowVersion <= 0x10001) RegisterSqlAuxFields(m_conn, m_sqlDesc, m_desc, m_sink);
     if (procs) {
         DropNavigationProcedures(m_conn, m_sqlDesc, m_sink);
         DropTableTriggers(m_conn, m_sqlDesc, m_sink);

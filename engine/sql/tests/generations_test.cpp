@@ -143,4 +143,26 @@ TEST_F(SqlUpgrade, TablesOfAnEarlierLayoutGetTheirStampsAndOneVracRowPerRecord)
     EXPECT_EQ(Scalar("SELECT vxCreateur || vxFlag FROM F_LIGNE WHERE LI_Num = 4"), "CSQL0");
 }
 
+TEST_F(SqlUpgrade, UserColumnsOfTheFirstGenerationBecomeFreeFields)
+{
+    Exec("ALTER TABLE F_LIGNE ADD COLUMN Remarque varchar(30), ADD COLUMN Prix money");
+    Exec("UPDATE vxSysTable SET VX_Version = 65536 WHERE VX_Type = 'SQLT'");
+    {
+        SQLBASE b;
+        ASSERT_EQ(b.Open(m_path, 5), 0) << (b.errors.empty() ? "" : b.errors.front());
+        EXPECT_EQ(b.Ferme(), 0);
+    }
+    // A money column has no engine form and vxFlag is the engine's own.
+    EXPECT_EQ(
+        Scalar(
+            "SELECT string_agg(lower(VX_File) || '.' || lower(VX_Name) || ':' || VX_Type || ':' || VX_Len, "
+            "' ') FROM vxSysLibre"),
+        "f_ligne.remarque:9:31");
+    EXPECT_EQ(Lines(), "1:000123456:0 2:000000007:0 3:-:0");
+    SQLBASE b;
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    EXPECT_EQ(b.Ferme(), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLibre"), "1") << "registered once";
+}
+
 } // namespace

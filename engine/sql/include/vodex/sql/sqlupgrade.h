@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "vodex/core/description.h"
 #include "vodex/sql/ado.h"
 #include "vodex/sql/sqldesc.h"
 #include "vodex/sql/sqlerror.h"
@@ -25,5 +26,13 @@ void UpgradeSqlSysTables(CADOCONNECTION& connection, int32_t version, const SQLE
 // upgrade left, values already converted staying as they are.
 void UpgradeSqlColumns(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, int32_t version,
                        const SQLERRORSINK& sink);
+
+// The columns of the base's file tables that the description does not
+// describe become free fields of the base, each with its vxSysLibre row;
+// a column the free-field table refuses (an engine column, a name or type
+// it cannot hold, one already there) or of a type without engine form is
+// left as the server's.
+void RegisterSqlAuxFields(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, CDESCRIPTION& base,
+                          const SQLERRORSINK& sink);
 
 } // namespace VodexCore::VodexRel
