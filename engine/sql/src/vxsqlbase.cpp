@@ -370,6 +370,11 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
     const std::string text = FormatConnectionString(m_szServer, GetDatabaseName(m_szPath).c_str());
     FailOSErr(m_conn.Open(text.c_str()));
     connected = true;
+    // A lock the server does not grant within a second fails the statement
+    // as a time-out, which the connection runs again: a session never hangs
+    // on another's lock out of reach of the retry hook.
+    FormatStatement(Statement(), 3107);
+    Translate(m_conn.Execute(Statement(), ADO_KIND_TEXT));
     AttachRetrySteps(m_conn, *this);
     SizeLockCounts();
 

@@ -144,9 +144,8 @@ void CVXSQL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GUID
     const bool temporary = (file & 0x8000) != 0;
     CWRITELOCK lock(*this, file);
     RunAttempts(*this, [&]() -> short {
-        if (!temporary) NumberCounters(file, image, nullptr);
-        // A deadlock while numbering ended the transaction: start again.
-        if (Connection().GetTransLevel() == 0) return 1205;
+        if (!temporary)
+            if (short r = NumberCounters(file, image, nullptr)) return r;
         *marq = tagTMARQUEUR{};
         SQLTEXT text(Statement());
         FormatInsert(table, temporary, true, text);

@@ -159,6 +159,36 @@ TEST_F(SqlInserts, InsertDeadlockedIsRepeatedWholeAndLandsOnce)
     EXPECT_EQ(b.Ferme(), 0);
 }
 
+// Another session holds the counters' lock for a few seconds: each attempt
+// of the insert gives up after the base's lock time-out, the server having
+// ended its transaction, and the insert lands once when the lock is free.
+TEST_F(SqlInserts, InsertWaitingPastTheLockTimeOutIsRepeatedWholeAndLandsOnce)
+{
+    SQLBASE b;
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    CADOCONNECTION other = Connect();
+    Exec(other, "BEGIN");
+    Exec(other, "SELECT pg_advisory_xact_lock(VX_LockTableKey('F_CLIENT'), -5)");
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            Sleep(2500);
+            static_cast<CADOCONNECTION*>(p)->Execute("COMMIT", ADO_KIND_TEXT);
+            return 0;
+        },
+        &other, 0, nullptr);
+    ASSERT_TRUE(thread);
+    b.Watch();
+    const std::string result = InsertAndCheck(b, "A", 1);
+    WaitForSingleObject(thread, 30000);
+    CloseHandle(thread);
+    EXPECT_EQ(result, "");
+    EXPECT_GE(b.Sent("VX_LockTableKey"), 2u) << "the numbering was tried again";
+    EXPECT_EQ(b.Sent("INSERT INTO F_CLIENT"), 1u);
+    EXPECT_EQ(Scalar("SELECT count(*) || '/' || max(CL_Rang) FROM F_CLIENT"), "1/1");
+    EXPECT_EQ(b.Ferme(), 0);
+}
+
 // Two processes insert 500 records each into one file: every marker names
 // its own record, and the 1000 counters are distinct.
 TEST_F(SqlInserts, TwoProcessesInsertingNumberEveryRecordOnce)

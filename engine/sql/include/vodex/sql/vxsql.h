@@ -292,8 +292,10 @@ public:
     // ---- write bookkeeping (vxsqlbook.cpp)
 
     // Numbers the counter fields of an image that hold 0 before an insert;
-    // `changed`, when given, receives the counter columns.
-    void NumberCounters(short file, void* image, std::vector<bool>* changed);
+    // `changed`, when given, receives the counter columns. Answers 0, or the
+    // translated code the insert must act on: -2703 (a lock waited for) or
+    // 1205 (a deadlock, the transaction it ran in ended).
+    short NumberCounters(short file, void* image, std::vector<bool>* changed);
     // The base-mode bracket of the operations that change replication
     // state: a base that is not shared runs them in shared mode and goes
     // back to its modes at the end; a shared base is left alone (another
