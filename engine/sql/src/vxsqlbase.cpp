@@ -190,7 +190,10 @@ short CVXSQL::Init(HINSTANCE hInst, short resId)
         m_bAppTexts = 0;
         m_nAppTextVersion = 0;
         try {
-            if (resId) LoadDescription(TextCode(m_szType), TextCode(m_szCreator));
+            if (resId)
+                LoadDescription(TextCode(m_szType), TextCode(m_szCreator));
+            else
+                m_desc.CreateHeaderOnly(SQL_BARE_DESC_VERSION, TextCode(m_szType), TextCode(m_szCreator));
             m_statement = NewStatementBuffer();
         } catch (...) {
             m_sqlDesc.Clear();

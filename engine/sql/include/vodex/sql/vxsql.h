@@ -37,6 +37,8 @@ namespace VodexCore::VodexRel {
 constexpr uint32_t SQL_BASEFILE_MAX = 10000;
 // The generation of the server objects this back-end makes and serves.
 constexpr int32_t SQL_SERVER_VERSION = 0x30001;
+// The version of the header of a base initialised without its description.
+constexpr uint32_t SQL_BARE_DESC_VERSION = 0x60000;
 // Create on a type that the database holds already: the system's "file
 // exists" error.
 constexpr short SQLERR_BASEEXISTS = -3000 - ERROR_FILE_EXISTS;
