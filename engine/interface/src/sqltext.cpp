@@ -66,6 +66,47 @@ bool IsPlainToken(const std::string& v)
     return true;
 }
 
+// Reads a word of the token alphabet at i (none: empty), moving i past it.
+std::string Word(const std::string& v, size_t& i)
+{
+    const size_t start = i;
+    while (i < v.size() && IsTokenChar(static_cast<unsigned char>(v[i]))) i++;
+    return v.substr(start, i - start);
+}
+
+void SkipSpaces(const std::string& v, size_t& i)
+{
+    while (i < v.size() && IsSpace(v[i])) i++;
+}
+
+// The other value a list may substitute: how it orders its rows. An
+// optional ORDER BY, then column names, each with an optional ASC or DESC,
+// separated by commas; nothing else can reach the statement.
+bool IsOrderList(const std::string& v)
+{
+    size_t i = 0;
+    SkipSpaces(v, i);
+    size_t after = i;
+    if (SqlSameName(Word(v, after).c_str(), "ORDER")) {
+        SkipSpaces(v, after);
+        if (!SqlSameName(Word(v, after).c_str(), "BY")) return false;
+        i = after;
+    }
+    for (;;) {
+        SkipSpaces(v, i);
+        if (Word(v, i).empty()) return false;
+        SkipSpaces(v, i);
+        if (i < v.size() && v[i] != ',') {
+            const std::string dir = Word(v, i);
+            if (!SqlSameName(dir.c_str(), "ASC") && !SqlSameName(dir.c_str(), "DESC")) return false;
+            SkipSpaces(v, i);
+        }
+        if (i == v.size()) return true;
+        if (v[i] != ',') return false;
+        ++i;
+    }
+}
+
 class CTRANSLATOR {
 public:
     CTRANSLATOR(const char* text, const CSQLTAGLIST& tags, const std::vector<SQLTEXTPARAM>& params,
@@ -177,7 +218,7 @@ private:
                 m_out->sql += c;
                 if (c == q) m_out->sql += c;
             }
-        } else if (p.type != VodexCore::VXSQLTYPE_TEXT || IsPlainToken(p.value)) {
+        } else if (p.type != VodexCore::VXSQLTYPE_TEXT || IsPlainToken(p.value) || IsOrderList(p.value)) {
             m_out->sql += p.value;
         } else {
             Fail(VXERR_SQL, VXERR_SQL);

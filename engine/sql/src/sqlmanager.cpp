@@ -7,6 +7,7 @@
 #include "gxcore/failinfo.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlimpl.h"
+#include "vodex/sql/sqlobjects.h"
 #include "vodex/sql/vxsql.h"
 
 namespace VodexCore::VodexRel::VodexImplSQL {
@@ -18,10 +19,11 @@ CVODEX* VODEXIMPLFACTORY::NewBase(short nBase, VODEXNOTIFMANAGERINTF* notif)
     return new (std::nothrow) CVXSQL(nBase, notif);
 }
 
-CCONNECTIONIMPL* VODEXIMPLFACTORY::NewConnection(CVODEX*)
+CCONNECTIONIMPL* VODEXIMPLFACTORY::NewConnection(CVODEX* base)
 {
-    Fail(VXERR_BADFUNCTION, 0);
-    return nullptr;
+    auto* sql = dynamic_cast<CVXSQL*>(base);
+    if (!sql) Fail(VXERR_NOTOPEN, VXERR_NOTOPEN);
+    return new (std::nothrow) CCONNECTIONSQLIMPL(sql);
 }
 
 VODEXIMPLMANAGER::~VODEXIMPLMANAGER() {}

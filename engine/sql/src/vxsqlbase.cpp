@@ -30,6 +30,7 @@
 #include "vodex/sql/sqlsysprocs.h"
 #include "vodex/sql/sqlsystables.h"
 #include "vodex/sql/sqltriggers.h"
+#include "vodex/sql/sqlupgrade.h"
 #include "vodex/sql/vxsql.h"
 
 namespace VodexCore::VodexRel {
@@ -390,6 +391,15 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
         procVersion = ReadProcVersion();
         if (!IsValidSchemaVersion(procVersion) || !IsValidSchemaVersion(row.schemaVersion))
             Fail(VXERR_BADVERSION, 0);
+        // The system tables of an older generation lack columns that what
+        // follows reads: outside maintenance the base is refused before
+        // they are read, in it they are added first, for the description
+        // the base was made with only.
+        if (procVersion < SQL_SERVER_VERSION) {
+            if (mode != 5) Fail(VXERR_SQLNOTUPTODATE, 0);
+            if (int32_t(m_desc.GetDescVersion()) != row.descVersion) Fail(VXERR_BADVERSION, 0);
+            UpgradeSqlSysTables(m_conn, procVersion, m_sink);
+        }
         CADOCOMMAND cmd = TextCommand(m_conn, 3259);
         BindText(cmd, m_szType);
         CADORECORDSET rows;

@@ -10,6 +10,7 @@
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsysprocs.h"
 #include "vodex/sql/sqltriggers.h"
+#include "vodex/sql/sqlupgrade.h"
 #include "vodex/sql/vxsql.h"
 
 namespace VodexCore::VodexRel {
@@ -28,6 +29,10 @@ void CVXSQL::UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, 
     const bool triggers = all || trigVersion < m_nAppTextVersion || (trigVersion != 0 && !m_bAppTexts);
     if (!procs && !row && !triggers) return;
     if (int32_t(m_desc.GetDescVersion()) != baseDescVersion) Fail(VXERR_BADVERSION, 0);
+    // The tables first: the triggers made again below watch their columns.
+    if (row) UpgradeSqlColumns(m_conn, m_sqlDesc, rowVersion, m_sink);
+    // The first two generations kept a user's own columns unregistered.
+    if (row && rowVersion <= 0x10001) RegisterSqlAuxFields(m_conn, m_sqlDesc, m_desc, m_sink);
     if (procs) {
         DropNavigationProcedures(m_conn, m_sqlDesc, m_sink);
         DropTableTriggers(m_conn, m_sqlDesc, m_sink);

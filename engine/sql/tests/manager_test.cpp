@@ -49,9 +49,9 @@ TEST(SqlManager, IdentityAndSingletons)
     EXPECT_EQ(m->GetFactory(), m->GetFactory());
     try {
         m->GetFactory()->NewConnection(nullptr);
-        ADD_FAILURE() << "no connection yet";
+        ADD_FAILURE() << "a connection without a base";
     } catch (const GXCore::FAILINFO& f) {
-        EXPECT_EQ(f.GetErreur(), VodexCore::VXERR_BADFUNCTION);
+        EXPECT_EQ(f.GetErreur(), VodexCore::VXERR_NOTOPEN);
     }
 }
 

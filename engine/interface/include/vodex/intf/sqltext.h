@@ -18,7 +18,9 @@
 // An inlined value can never change the statement: inside a quoted literal
 // its quote characters are doubled; outside quotes a text value must be one
 // plain token (letters, digits, "_", ".", "@", "#", an optional leading "-"
-// before a number), else the translation fails with -2713. Numbers are
+// before a number) or an order list (an optional ORDER BY, then such names,
+// each with an optional ASC or DESC, separated by commas), else the
+// translation fails with -2713. Numbers are
 // written by the translator itself.
 //
 // The SQL counts as ordered when one of its words (separated by white

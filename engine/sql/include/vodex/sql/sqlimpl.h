@@ -22,9 +22,8 @@ public:
     ~VODEXIMPLFACTORY() override;
     // The engine object of a base on the server; null when memory is short.
     CVODEX* NewBase(short nBase, VODEXNOTIFMANAGERINTF* notif) override;
-    // The SQL connection implementation of a base (the SQL object API);
-    // refused (-2430) until that API's implementations are part of this
-    // library.
+    // The SQL connection of an open base (the SQL object API); null when
+    // memory is short.
     CCONNECTIONIMPL* NewConnection(CVODEX* base) override;
 
 private:

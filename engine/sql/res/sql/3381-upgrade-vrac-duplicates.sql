@@ -1,0 +1,1 @@
+DELETE FROM %s a USING %s b WHERE a.vxIndice = b.vxIndice AND a.vxMarq > b.vxMarq

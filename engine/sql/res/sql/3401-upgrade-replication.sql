@@ -1,0 +1,1 @@
+UPDATE %s SET vxReplication = 0 WHERE vxReplication IS NULL

@@ -1,0 +1,1 @@
+ALTER TABLE %s ALTER COLUMN %s TYPE char(9)

@@ -1,0 +1,1 @@
+UPDATE %s SET %s = '000' || %s WHERE length(%s) = 6

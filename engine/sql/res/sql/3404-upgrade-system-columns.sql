@@ -1,0 +1,4 @@
+ALTER TABLE vxSysTable ADD COLUMN IF NOT EXISTS VX_TrigVersion integer NULL, ADD COLUMN IF NOT EXISTS VX_Replication integer NULL, ADD COLUMN IF NOT EXISTS VX_LocalGUID uuid NULL DEFAULT gen_random_uuid();
+DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'uk_vxsystable') THEN ALTER TABLE vxSysTable ADD CONSTRAINT UK_VXSYSTABLE UNIQUE (VX_LocalGUID); END IF; END $$;
+ALTER TABLE vxUserSession ADD COLUMN IF NOT EXISTS VX_Creator char(4) NULL;
+DO $$ BEGIN IF EXISTS (SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = 'vxsyslibre') THEN ALTER TABLE vxSysLibre ADD COLUMN IF NOT EXISTS VX_Flag smallint NULL DEFAULT 0, ADD COLUMN IF NOT EXISTS VX_Formule varchar(1024) NULL, ADD COLUMN IF NOT EXISTS VX_Creator char(4) NULL; END IF; END $$
