@@ -90,7 +90,8 @@ HRESULT ReadDiagnostics(CONNOBJ& conn, SQLSMALLINT type, SQLHANDLE handle)
     if (state.compare(0, 2, "08") == 0 || state == "57P01" || state == "57P02" || state == "57P03")
         conn.lost = true;
     if (state == "40P01") return ADO_E_DEADLOCK;
-    if (state == "57014") return ADO_E_TIMEOUT;
+    // A lock wait past the session's lock_timeout is the time-out of a lock.
+    if (state == "57014" || state == "55P03") return ADO_E_TIMEOUT;
     return E_FAIL;
 }
 
@@ -552,6 +553,15 @@ void RunWithRetries(CONNOBJ& conn, const std::function<void()>& attempt)
         if (f.GetErreur() == 0) return;
         HRESULT hr = FailureHr(f);
         if (!hr || !IsRetryableError(hr)) throw f;
+        // A lock not granted in time has aborted the transaction here, as a
+        // deadlock does (the other server keeps it): its callers are told of
+        // a deadlock, the failure they repeat a whole transaction for.
+        if (hr == ADO_E_TIMEOUT && conn.level > 0 && !savepoint && !conn.errors->items.empty() &&
+            conn.errors->items[0].sqlState == "55P03") {
+            conn.errors->items[0].native = ADO_NATIVE_DEADLOCK;
+            hr = ADO_E_DEADLOCK;
+            f = Capture([] { ThrowHr(ADO_E_DEADLOCK); });
+        }
         // Outside a savepoint the server has aborted the transaction: like
         // the victim of a deadlock on the server the back-end was written
         // for, it is rolled back whole and the statement runs again alone.

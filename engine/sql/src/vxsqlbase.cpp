@@ -191,7 +191,10 @@ short CVXSQL::Init(HINSTANCE hInst, short resId)
         m_bAppTexts = 0;
         m_nAppTextVersion = 0;
         try {
-            if (resId) LoadDescription(TextCode(m_szType), TextCode(m_szCreator));
+            if (resId)
+                LoadDescription(TextCode(m_szType), TextCode(m_szCreator));
+            else
+                m_desc.CreateHeaderOnly(SQL_BARE_DESC_VERSION, TextCode(m_szType), TextCode(m_szCreator));
             m_statement = NewStatementBuffer();
         } catch (...) {
             m_sqlDesc.Clear();
@@ -371,6 +374,11 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
     const std::string text = FormatConnectionString(m_szServer, GetDatabaseName(m_szPath).c_str());
     FailOSErr(m_conn.Open(text.c_str()));
     connected = true;
+    // A lock the server does not grant within a second fails the statement
+    // as a time-out, which the connection runs again: a session never hangs
+    // on another's lock out of reach of the retry hook.
+    FormatStatement(Statement(), 3107);
+    Translate(m_conn.Execute(Statement(), ADO_KIND_TEXT));
     AttachRetrySteps(m_conn, *this);
     SizeLockCounts();
 

@@ -15,8 +15,12 @@
 
 namespace VodexCore::VodexRel {
 
-void CVXSQL::NumberCounters(short file, void* image, std::vector<bool>* changed)
+short CVXSQL::NumberCounters(short file, void* image, std::vector<bool>* changed)
 {
+    // A deadlock or a time-out of the numbering may have ended the caller's
+    // transaction on the server; the statement then ran again alone.
+    const bool inTransaction = m_conn.GetTransLevel() > 0;
+    auto ended = [&] { return inTransaction && m_conn.GetTransLevel() == 0; };
     if (file < 0 || size_t(file) >= m_sqlDesc.Files().size()) Fail(VXERR_NOSUCHFILE, 0);
     const tagSQLTABLE& table = m_sqlDesc.Files()[file];
     uint8_t* record = static_cast<uint8_t*>(image);
@@ -41,12 +45,14 @@ void CVXSQL::NumberCounters(short file, void* image, std::vector<bool>* changed)
             CADOCOMMAND lock = TextCommand(m_conn, 3262);
             BindText(lock, table.szName);
             CADORECORDSET none;
-            Translate(lock.Execute(ADO_KIND_TEXT, &none));
+            if (short r = Translate(lock.Execute(ADO_KIND_TEXT, &none))) return r;
+            if (ended()) return short(ADO_NATIVE_DEADLOCK);
             locked = true;
         }
         FormatStatement(Statement(), 3263, c.szName, table.szName);
         CADORECORDSET rows;
-        Translate(m_conn.Execute(Statement(), ADO_KIND_TEXT, &rows));
+        if (short r = Translate(m_conn.Execute(Statement(), ADO_KIND_TEXT, &rows))) return r;
+        if (ended()) return short(ADO_NATIVE_DEADLOCK);
         const int32_t next = FirstLong(rows) + 1;
         if (wide) {
             std::memcpy(record + c.nOffset, &next, 4);
@@ -55,6 +61,7 @@ void CVXSQL::NumberCounters(short file, void* image, std::vector<bool>* changed)
             std::memcpy(record + c.nOffset, &v16, 2);
         }
     }
+    return 0;
 }
 
 void CVXSQL::ReturnToModes(short mode, short creatMode)

@@ -277,9 +277,8 @@ void CVXSQL::SqlGetIndexName(short index, char* text)
     std::strcpy(text, m_sqlDesc.Indexes()[index].szName);
 }
 
-// Both run an application's command on the connection of the SQL object API,
-// which this back-end does not offer yet (its factory refuses the
-// connection): no command can reach them.
+// Both run an application's command of the SQL object API into a temporary
+// index or file; that road is not built yet, and both refuse.
 void CVXSQL::SqlNewIndex(short, short, const tagDEFSSINDEX*, VodexSQL::CVXCOMMAND&, short*)
 {
     Fail(VXERR_BADFUNCTION, 0);

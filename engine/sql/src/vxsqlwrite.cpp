@@ -143,10 +143,15 @@ void CVXSQL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GUID
     const tagSQLTABLE& table = SQLRECORDACCESS::FileTable(*this, file);
     const bool temporary = (file & 0x8000) != 0;
     CWRITELOCK lock(*this, file);
+    // A repeated attempt numbers its counters again: the number of an
+    // attempt rolled back may meanwhile have gone to another station.
+    const auto* bytes = static_cast<const unsigned char*>(image);
+    const std::vector<unsigned char> given(bytes, bytes + (temporary ? 0 : table.nRecLen));
     RunAttempts(*this, [&]() -> short {
-        if (!temporary) NumberCounters(file, image, nullptr);
-        // A deadlock while numbering ended the transaction: start again.
-        if (Connection().GetTransLevel() == 0) return 1205;
+        if (!temporary) {
+            std::memcpy(image, given.data(), given.size());
+            if (short r = NumberCounters(file, image, nullptr)) return r;
+        }
         *marq = tagTMARQUEUR{};
         SQLTEXT text(Statement());
         FormatInsert(table, temporary, true, text);

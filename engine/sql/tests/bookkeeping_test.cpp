@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sqlbasetest.h"
@@ -69,6 +70,39 @@ TEST_F(SqlBook, CountersNumberedFromTheTablesLargestOnlyWhenZero)
         EXPECT_EQ(b.statements.size(), c.statements) << c.preset;
         for (size_t i = 0; i < changed.size(); ++i)
             EXPECT_EQ(changed[i], c.preset == 0 && i == size_t(column)) << "column " << i;
+    }
+    EXPECT_EQ(b.Ferme(), 0);
+}
+
+// Another station holds the counters' lock past the base's lock time-out:
+// the server ends the numbering's transaction, and the numbering says so
+// instead of handing out a number read outside it.
+TEST_F(SqlBook, ANumberingWhoseTransactionTheServerEndedAnswersADeadlock)
+{
+    SQLBASE b;
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    EXPECT_EQ(Scalar(b.vx->Connection(), "SHOW lock_timeout"), "1s");
+    const tagSQLTABLE& t = b.vx->SqlDesc().Files()[0];
+    const uint16_t offset = t.columns[size_t(ColumnOf(*b.vx, 0, "CL_Rang"))].nOffset;
+    std::vector<uint8_t> image(size_t(t.nRecLen) + 64, 0);
+    int32_t counter = -1;
+    CADOCONNECTION other = Connect();
+    for (const bool inTransaction : {true, false}) {
+        Exec(other, "BEGIN");
+        Exec(other, "SELECT pg_advisory_xact_lock(VX_LockTableKey('F_CLIENT'), -5)");
+        std::thread release([&] {
+            Sleep(2500);
+            other.Execute("COMMIT", ADO_KIND_TEXT);
+        });
+        if (inTransaction) b.vx->Connection().BeginTrans();
+        short answer = -1;
+        const short code = b.Code([&] { answer = b.vx->NumberCounters(0, image.data(), nullptr); });
+        release.join();
+        std::memcpy(&counter, image.data() + offset, 4);
+        EXPECT_EQ(code, 0) << inTransaction;
+        EXPECT_EQ(answer, inTransaction ? 1205 : 0);
+        EXPECT_EQ(counter, inTransaction ? 0 : 1);
+        EXPECT_EQ(b.vx->Connection().GetTransLevel(), 0);
     }
     EXPECT_EQ(b.Ferme(), 0);
 }

@@ -109,6 +109,41 @@ TEST_F(Connection, AStatementTimeOutIsRunAgain)
     EXPECT_EQ(m_retries.waits, 1);
 }
 
+// Another session holds a lock for a while: alone, the statement that waits
+// past lock_timeout is retried as a time-out until it is granted; inside a
+// transaction, which the server then aborts, it ends as a deadlock victim.
+TEST_F(Connection, ALockNotGrantedInTimeIsATimeOutAloneAndADeadlockInATransaction)
+{
+    CADOCONNECTION other = Connect();
+    Exec("SET lock_timeout = 200");
+    for (const bool inTransaction : {false, true}) {
+        m_retries = RETRIES();
+        m_retries.cancel = inTransaction ? 1 : 0;
+        m_conn.SetRetryCancelDelay(0);
+        Exec(other, "BEGIN");
+        Exec(other, "SELECT pg_advisory_xact_lock(7)");
+        std::thread release([&] {
+            Sleep(1500);
+            other.Execute("COMMIT", ADO_KIND_TEXT);
+        });
+        if (inTransaction) {
+            ASSERT_EQ(m_conn.BeginTrans(), 1);
+        }
+        const short code = m_conn.Execute("SELECT pg_advisory_xact_lock(7)", ADO_KIND_TEXT);
+        release.join();
+        if (inTransaction) {
+            EXPECT_EQ(code, short(ADO_NATIVE_DEADLOCK));
+            EXPECT_EQ(m_retries.last, ADO_E_DEADLOCK);
+            EXPECT_EQ(Translate(m_conn, code).answer, short(ADO_NATIVE_DEADLOCK));
+            EXPECT_EQ(m_conn.GetTransLevel(), 0) << "rolled back whole";
+        } else {
+            EXPECT_EQ(code, 0);
+            EXPECT_GE(m_retries.waits, 1);
+            EXPECT_EQ(m_retries.last, ADO_E_TIMEOUT);
+        }
+    }
+}
+
 TEST_F(Connection, TheRetryHookMayCancelOnceItsDelayHasPassed)
 {
     Exec("SET statement_timeout = 200");

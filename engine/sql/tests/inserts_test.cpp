@@ -49,12 +49,12 @@ std::vector<uint8_t> Client(const CVXSQL& vx, const std::string& num)
     return r;
 }
 
-// Inserts the records prefix-1 to prefix-n, then reads each back by its
-// marker: "" when every one is its own, else the first that is not.
-std::string InsertAndCheck(SQLBASE& b, const std::string& prefix, int n)
+// Inserts the records prefix-first to prefix-last, then reads each back by
+// its marker: "" when every one is its own, else the first that is not.
+std::string InsertAndCheck(SQLBASE& b, const std::string& prefix, int last, int first = 1)
 {
     std::vector<uint32_t> marks;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = first; i <= last; ++i) {
         std::vector<uint8_t> r = Client(*b.vx, prefix + std::to_string(i));
         tagTMARQUEUR m{};
         b.vx->InitProc(2, F_CLIENT);
@@ -69,10 +69,10 @@ std::string InsertAndCheck(SQLBASE& b, const std::string& prefix, int n)
         marks.push_back(m.nRec);
     }
     const uint16_t at = OffsetOf(*b.vx, "CL_Num");
-    for (int i = 1; i <= n; ++i) {
+    for (int i = first; i <= last; ++i) {
         std::vector<uint8_t> r = Client(*b.vx, "");
         tagTMARQUEUR m{};
-        if (b.Code([&] { b.vx->SetRecordPos(ICL_NUM, marks[size_t(i - 1)], r.data(), &m); }))
+        if (b.Code([&] { b.vx->SetRecordPos(ICL_NUM, marks[size_t(i - first)], r.data(), &m); }))
             return "read " + std::to_string(i);
         if (prefix + std::to_string(i) != reinterpret_cast<const char*>(r.data() + at))
             return "mark of " + std::to_string(i);
@@ -121,6 +121,18 @@ bool WaitsForAdvisoryLock(CADOCONNECTION& c)
     return n > 0;
 }
 
+// Whether the forcing of a deadlock between the two processes has begun.
+bool ForcingBegun(CADOCONNECTION& c)
+{
+    CADORECORDSET rows;
+    if (c.Execute("SELECT CASE WHEN is_called THEN 1 ELSE 0 END FROM vx_forced", ADO_KIND_TEXT, &rows) != 0 ||
+        rows.IsEOF())
+        return false;
+    int32_t n = 0;
+    rows.GetFields().GetItem(0).GetNumericLong(&n);
+    return n == 1;
+}
+
 } // namespace
 
 // The insert waits in a trigger for a lock of another session, which then
@@ -159,14 +171,58 @@ TEST_F(SqlInserts, InsertDeadlockedIsRepeatedWholeAndLandsOnce)
     EXPECT_EQ(b.Ferme(), 0);
 }
 
+// Another session holds the counters' lock for a few seconds: each attempt
+// of the insert gives up after the base's lock time-out, the server having
+// ended its transaction, and the insert lands once when the lock is free.
+TEST_F(SqlInserts, InsertWaitingPastTheLockTimeOutIsRepeatedWholeAndLandsOnce)
+{
+    SQLBASE b;
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    CADOCONNECTION other = Connect();
+    Exec(other, "BEGIN");
+    Exec(other, "SELECT pg_advisory_xact_lock(VX_LockTableKey('F_CLIENT'), -5)");
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            Sleep(2500);
+            static_cast<CADOCONNECTION*>(p)->Execute("COMMIT", ADO_KIND_TEXT);
+            return 0;
+        },
+        &other, 0, nullptr);
+    ASSERT_TRUE(thread);
+    b.Watch();
+    const std::string result = InsertAndCheck(b, "A", 1);
+    WaitForSingleObject(thread, 30000);
+    CloseHandle(thread);
+    EXPECT_EQ(result, "");
+    EXPECT_GE(b.Sent("VX_LockTableKey"), 2u) << "the numbering was tried again";
+    EXPECT_EQ(b.Sent("INSERT INTO F_CLIENT"), 1u);
+    EXPECT_EQ(Scalar("SELECT count(*) || '/' || max(CL_Rang) FROM F_CLIENT"), "1/1");
+    EXPECT_EQ(b.Ferme(), 0);
+}
+
 // Two processes insert 500 records each into one file: every marker names
-// its own record, and the 1000 counters are distinct.
+// its own record, and the 1000 counters are distinct. Once in the run they
+// deadlock each other: the peer holds a lock of its own from the start, and
+// this process's insert of A250, holding the counters' lock, waits for the
+// peer to ask for that one and then asks for the peer's. The detector of
+// this side fires first and makes it the victim; its attempt runs again.
 TEST_F(SqlInserts, TwoProcessesInsertingNumberEveryRecordOnce)
 {
+    Exec("CREATE SEQUENCE vx_forced");
+    Exec("CREATE FUNCTION tg_force() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+         "IF NEW.CL_Num = 'A250' THEN IF nextval('vx_forced') = 1 THEN "
+         "FOR i IN 1..3000 LOOP "
+         "EXIT WHEN EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND NOT granted); "
+         "PERFORM pg_sleep(0.01); END LOOP; "
+         "PERFORM set_config('deadlock_timeout', '100ms', true); "
+         "PERFORM pg_advisory_xact_lock(4242); END IF; END IF; RETURN NEW; END $$");
+    Exec("CREATE TRIGGER tg_force BEFORE INSERT ON F_CLIENT FOR EACH ROW EXECUTE FUNCTION tg_force()");
     SQLBASE b;
     ASSERT_EQ(b.Open(m_path, 0), 0);
     HANDLE peer = StartPeer(m_path);
     ASSERT_NE(peer, nullptr);
+    b.Watch();
     EXPECT_EQ(InsertAndCheck(b, "A", kInserts), "");
     EXPECT_EQ(ReadWhenThere(m_path + ".done"), "ok\n");
     EXPECT_EQ(WaitForSingleObject(peer, 120000), WAIT_OBJECT_0);
@@ -174,9 +230,11 @@ TEST_F(SqlInserts, TwoProcessesInsertingNumberEveryRecordOnce)
     GetExitCodeProcess(peer, &exit);
     CloseHandle(peer);
     EXPECT_EQ(exit, 0u);
+    EXPECT_EQ(b.Sent("INSERT INTO F_CLIENT"), size_t(kInserts) + 1) << "A250's attempt ran twice";
     EXPECT_EQ(
         Scalar("SELECT count(*) || '/' || count(DISTINCT CL_Rang) || '/' || max(CL_Rang) FROM F_CLIENT"),
         "1000/1000/1000");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM F_CLIENT WHERE CL_Num = 'A250'"), "1");
     EXPECT_EQ(b.Ferme(), 0);
     DeleteFileA((m_path + ".done").c_str());
 }
@@ -192,7 +250,12 @@ TEST(SqlInsertPeer, InsertsItsRecords)
     {
         SQLBASE b(9);
         ASSERT_EQ(b.Open(path, 0), 0);
-        const std::string result = InsertAndCheck(b, "B", kInserts);
+        // The lock the other process's A250 asks for once this one waits;
+        // the last insert waits until A250 has begun, so that the two meet.
+        ASSERT_EQ(b.vx->Connection().Execute("SELECT pg_advisory_lock(4242)", ADO_KIND_TEXT), 0);
+        std::string result = InsertAndCheck(b, "B", kInserts - 1);
+        for (int i = 0; i < 3000 && !ForcingBegun(b.vx->Connection()); ++i) Sleep(10);
+        if (result.empty()) result = InsertAndCheck(b, "B", kInserts, kInserts);
         std::ofstream(std::string(path) + ".tmp") << (result.empty() ? "ok" : result) << "\n";
         MoveFileA((std::string(path) + ".tmp").c_str(), (std::string(path) + ".done").c_str());
         EXPECT_EQ(b.Ferme(), 0);

@@ -65,6 +65,27 @@ TEST_F(SqlLifeCycle, TheBaseFileTakenOnlyWhenItNamesAPlainTypeWithinItsSize)
     }
 }
 
+// A program that only manages the base (its sessions, its mode) initialises
+// it without a description: the header still says what base it is.
+TEST_F(SqlLifeCycle, WithoutADescriptionTheHeaderNamesTheBaseAndItOpens)
+{
+    SQLBASE made;
+    ASSERT_EQ(made.Create(m_path, 0), 0);
+    SQLBASE b;
+    ASSERT_EQ(b.vx->Connect(m_path.c_str()), 0);
+    ASSERT_EQ(b.vx->Init(SqlSets::Self(), 0), 0);
+    const CDESCRIPTION& d = b.vx->Description();
+    EXPECT_EQ(d.GetVersion(), 0x60000u);
+    EXPECT_EQ(d.GetType(), kTestType);
+    EXPECT_EQ(d.GetCreator(), kTestCreator);
+    EXPECT_EQ(d.GetFileNb(), 0);
+    EXPECT_EQ(d.GetDescVersion(), 0u);
+    ASSERT_EQ(b.vx->Open(m_path.c_str(), 0), 0);
+    b.vx->BaseFin();
+    EXPECT_GT(b.vx->GetUser(), 0);
+    EXPECT_EQ(b.Ferme(), 0);
+}
+
 TEST_F(SqlLifeCycle, CreateWritesTheBaseFileAndTheBaseOpensAndClosesInEveryMode)
 {
     Made();

@@ -1,5 +1,6 @@
 // The back-end's manager, factory and export: identity, start and end of
 // COM, and the engine's loader finding vodexsql.dll beside vodexintf.dll.
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ TEST(SqlManager, IdentityAndSingletons)
     EXPECT_EQ(m->GetApplShort(), 0);
     m->SetApplShort(-7);
     EXPECT_EQ(m->GetApplShort(), -7);
+    m->SetApplShort(0); // as the tests after this one find it
     ASSERT_NE(m->GetFactory(), nullptr);
     EXPECT_EQ(m->GetFactory(), m->GetFactory());
     try {
@@ -58,10 +60,15 @@ TEST(SqlManager, InitAndEndOfComOnTheirThread)
     // Each case on a thread of its own, so that COM starts there clean.
     std::thread([] {
         VODEXIMPLMANAGER* m = Manager();
-        m->Init(0x40000, 0x10001, "wrong version", 100);
-        EXPECT_EQ(m->IsInit(), 0);
-        EXPECT_STREQ(m->GetApplName(), "") << "nothing stored";
-        EXPECT_EQ(m->GetApplIntfVersion(), 0u);
+        // The manager is the process's: another test may have started it
+        // before, and End leaves what Init stored.
+        const int32_t wasInit = m->IsInit();
+        const std::string name = m->GetApplName();
+        const uint32_t version = m->GetApplIntfVersion();
+        m->Init(0x40001, 0x10001, "wrong version", 100);
+        EXPECT_EQ(m->IsInit(), wasInit);
+        EXPECT_EQ(m->GetApplName(), name) << "nothing stored";
+        EXPECT_EQ(m->GetApplIntfVersion(), version);
         EXPECT_FALSE(ComRuns());
 
         m->Init(0x40000, 0x10000, "Tests SQL", 100);

@@ -176,6 +176,14 @@ void CDESCRIPTION::Free()
 
 // --- Creation ---------------------------------------------------------------
 
+void CDESCRIPTION::CreateHeaderOnly(uint32_t version, uint32_t type, uint32_t creator)
+{
+    Free();
+    m_header.nVersion = version;
+    m_header.nType = type;
+    m_header.nCreator = creator;
+}
+
 void CDESCRIPTION::CreateFromResource(const void* res, size_t resSize, uint32_t type, uint32_t creator,
                                       uint32_t requestedSize, uint32_t applIntfVersion)
 {

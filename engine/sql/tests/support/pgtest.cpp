@@ -28,10 +28,11 @@ std::string ConnectionText(const std::string& db)
     return text;
 }
 
-int RETRIES::Hook(void* context, HRESULT, int, DWORD)
+int RETRIES::Hook(void* context, HRESULT failure, int, DWORD)
 {
     RETRIES* r = static_cast<RETRIES*>(context);
     ++r->waits;
+    r->last = failure;
     return r->cancel;
 }
 

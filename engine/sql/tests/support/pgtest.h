@@ -24,6 +24,7 @@ std::string ConnectionText(const std::string& db = std::string());
 struct RETRIES {
     int waits = 0;
     int cancel = 0;
+    HRESULT last = S_OK; // the failure of the last wait
     static int Hook(void* context, HRESULT failure, int attempt, DWORD elapsed);
 };
 

@@ -395,6 +395,10 @@ public:
     // formats, cells, then zeros up to the dynamic block address (exclusive).
     std::vector<uint8_t> BuildStoredImage() const;
 
+    // A description of no file: the header alone, zeroed but for its version,
+    // type and creator (a base whose back-end works without the description).
+    void CreateHeaderOnly(uint32_t version, uint32_t type, uint32_t creator);
+
     // Open: reads and checks the description of a base file (big-endian).
     void LoadFromBase(IDESCSOURCE& src, uint32_t applIntfVersion = VDX_APPL_INTF_VERSION);
 

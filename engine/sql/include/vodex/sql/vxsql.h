@@ -37,6 +37,8 @@ namespace VodexCore::VodexRel {
 constexpr uint32_t SQL_BASEFILE_MAX = 10000;
 // The generation of the server objects this back-end makes and serves.
 constexpr int32_t SQL_SERVER_VERSION = 0x30001;
+// The version of the header of a base initialised without its description.
+constexpr uint32_t SQL_BARE_DESC_VERSION = 0x60000;
 // Create on a type that the database holds already: the system's "file
 // exists" error.
 constexpr short SQLERR_BASEEXISTS = -3000 - ERROR_FILE_EXISTS;
@@ -292,8 +294,10 @@ public:
     // ---- write bookkeeping (vxsqlbook.cpp)
 
     // Numbers the counter fields of an image that hold 0 before an insert;
-    // `changed`, when given, receives the counter columns.
-    void NumberCounters(short file, void* image, std::vector<bool>* changed);
+    // `changed`, when given, receives the counter columns. Answers 0, or the
+    // translated code the insert must act on: -2703 (a lock waited for) or
+    // 1205 (a deadlock, the transaction it ran in ended).
+    short NumberCounters(short file, void* image, std::vector<bool>* changed);
     // The base-mode bracket of the operations that change replication
     // state: a base that is not shared runs them in shared mode and goes
     // back to its modes at the end; a shared base is left alone (another

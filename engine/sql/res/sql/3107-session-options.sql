@@ -1,0 +1,1 @@
+SET lock_timeout = 1000
