@@ -135,28 +135,41 @@ std::vector<std::string> LinkProcedures(CADOCONNECTION& connection, short number
     return names;
 }
 
+// The server would keep the first 63 bytes of a longer name and find the
+// constraint under its whole name no more: refused, as the description's
+// other names are.
+void CheckConstraintName(const std::string& name)
+{
+    if (name.size() > size_t(SQL_NAMEMAX)) GXCore::ThrowFail(VXERR_BADVERSION);
+}
+
 } // namespace
 
 void CreateApplicationConstraints(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
                                   const SQLCONSTRAINTSOURCE& source, const SQLERRORSINK& sink,
                                   const SQLPROGRESS& progress)
 {
-    std::unique_ptr<char[]> text = Statement();
-    auto step = [&] {
-        if (progress && progress()) GXCore::ThrowFail(VXERR_CANCELLED);
+    // Every constraint named before any is made.
+    struct ADD {
+        const char* table;
+        std::string name;
+        std::string text;
+        short statement;
     };
-    for (const CONSTRAINT& c : UniqueConstraints(source)) {
-        step();
-        const std::string name = GetUniqueConstraintName(desc, c.file, c.name.c_str());
-        FormatStatement(text.get(), 3297, FileTable(desc, c.file), name.c_str(), c.text.c_str());
-        Run(connection, text.get(), sink);
-    }
-    for (const CONSTRAINT& c : ForeignKeys(source)) {
-        if (c.type != source.ownType) continue;
-        step();
-        const std::string name =
-            GetForeignKeyName(desc, c.file, source.ownType, int32_t(c.type), c.name.c_str());
-        FormatStatement(text.get(), 3298, FileTable(desc, c.file), name.c_str(), c.text.c_str());
+    std::vector<ADD> adds;
+    for (const CONSTRAINT& c : UniqueConstraints(source))
+        adds.push_back(
+            {FileTable(desc, c.file), GetUniqueConstraintName(desc, c.file, c.name.c_str()), c.text, 3297});
+    for (const CONSTRAINT& c : ForeignKeys(source))
+        if (c.type == source.ownType)
+            adds.push_back({FileTable(desc, c.file),
+                            GetForeignKeyName(desc, c.file, source.ownType, int32_t(c.type), c.name.c_str()),
+                            c.text, 3298});
+    for (const ADD& a : adds) CheckConstraintName(a.name);
+    std::unique_ptr<char[]> text = Statement();
+    for (const ADD& a : adds) {
+        if (progress && progress()) GXCore::ThrowFail(VXERR_CANCELLED);
+        FormatStatement(text.get(), a.statement, a.table, a.name.c_str(), a.text.c_str());
         Run(connection, text.get(), sink);
     }
 }
@@ -223,6 +236,7 @@ void CreateLinkProcedures(CADOCONNECTION& connection, const SQLDESCRIPTION& desc
         }
         const std::string name =
             GetForeignKeyName(desc, c.file, source.ownType, int32_t(c.type), c.name.c_str());
+        CheckConstraintName(name);
         FormatStatement(step.get(), 3310, name.c_str(), FileTable(desc, c.file), name.c_str(),
                         c.text.c_str());
         g->body->Append(step.get()).Append("\n");

@@ -325,6 +325,14 @@ void SQLDESCRIPTION::Clear()
     m_indexes.clear();
 }
 
+void SQLDESCRIPTION::SetSingleIndex(const tagSQLTABLE& table, const tagSQLINDEX& index)
+{
+    m_files.assign(1, table);
+    m_vracs.clear();
+    m_indexes.assign(1, index);
+    m_indexes[0].nFile = 0;
+}
+
 const char* SQLDESCRIPTION::GetSqlTableName(short file) const
 {
     if (file < 0 || size_t(file) >= m_files.size()) return nullptr;

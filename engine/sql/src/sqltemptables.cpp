@@ -427,4 +427,51 @@ void SQLTEMPOBJECTS::AddToTmpIndex(CADOCONNECTION& connection, short slot, const
     }
 }
 
+bool SQLTEMPOBJECTS::SkipGoneEntries(CADOCONNECTION& connection, short slot, short kind, int32_t* mark,
+                                     const SQLERRORSINK& sink)
+{
+    const tagSQLTMPINDEX& x = m_indexes.at(size_t(slot));
+    const short tableSlot = x.nTableSlot >= 0 ? x.nTableSlot : x.nTmpFileSlot;
+    const tagSQLTABLE& t = m_tables.at(size_t(tableSlot)).table;
+    const char* fileTable = x.nTableSlot >= 0 ? m_desc.Files().at(size_t(x.index.nFile)).szName : t.szName;
+    const char* markColumn = x.nTableSlot >= 0 ? "vxMarqOrig" : "vxMarq";
+    std::unique_ptr<char[]> buffer = Statement();
+    auto exists = [&](int32_t m) {
+        SQLTEXT text(buffer.get());
+        text.AppendF("SELECT count(*) FROM %s WHERE vxMarq = %ld", fileTable, long(m));
+        CADORECORDSET rows;
+        TranslateSqlError(connection, connection.Execute(text.Text(), ADO_KIND_TEXT, &rows), sink);
+        int32_t count = 0;
+        if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetNumericLong(&count);
+        return count > 0;
+    };
+    if (exists(*mark)) return true;
+    if (kind == 17) GXCore::ThrowFail(VXERR_NOTFOUND);
+    // The entries' marks in the index's order, the walk's direction last.
+    SQLTEXT text(buffer.get());
+    text.AppendF("SELECT %s FROM %s ORDER BY ", markColumn, t.szName);
+    if (!x.bInMarkOrder) text.Append(KeyList(t, x.index).c_str()).Append(",");
+    text.Append("vxMarq");
+    CADORECORDSET rows;
+    TranslateSqlError(connection, connection.Execute(text.Text(), ADO_KIND_TEXT, &rows), sink);
+    std::vector<int32_t> entries;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        int32_t m = 0;
+        rows.GetFields().GetItem(0).GetNumericLong(&m);
+        entries.push_back(m);
+    }
+    const bool backward = kind == 9 || kind == 11;
+    auto at = std::find(entries.begin(), entries.end(), *mark);
+    if (at == entries.end()) return false;
+    ptrdiff_t i = at - entries.begin();
+    for (;;) {
+        i += backward ? -1 : 1;
+        if (i < 0 || i >= ptrdiff_t(entries.size())) return false;
+        if (exists(entries[size_t(i)])) {
+            *mark = entries[size_t(i)];
+            return true;
+        }
+    }
+}
+
 } // namespace VodexCore::VodexRel

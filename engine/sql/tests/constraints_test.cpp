@@ -176,3 +176,13 @@ TEST_F(Constraints, KeysTowardMoreThanTenOtherTypesAreRefusedBeforeAnyProcedure)
     EXPECT_EQ(GXCore::Boundary([&] { CreateLinkProcedures(m_conn, none, eleven, sink); }), -2001);
     EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_proc WHERE proname LIKE 'vx\\_updatelink%'"), "0");
 }
+
+TEST_F(Constraints, ANameTheServerWouldCutRefusesEveryConstraint)
+{
+    SQLDESCRIPTION cons;
+    ASSERT_EQ(cons.Build(Self(), kConsSet, kVersion), 0);
+    ASSERT_EQ(GXCore::Boundary([&] { CreateFileTables(m_conn, cons, sink); }), 0) << First();
+    const SQLCONSTRAINTSOURCE longNames{Self(), kConsSet, 0x53514C43};
+    EXPECT_EQ(GXCore::Boundary([&] { CreateApplicationConstraints(m_conn, cons, longNames, sink); }), -2001);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_constraint WHERE conname LIKE 'uka%'"), "0");
+}

@@ -124,7 +124,10 @@ protected:
 
     // Texts accented, with the euro, of other case and empty; numeric texts
     // of every width; accounts that the "z" orders; dates, reals of both
-    // signs, characters holding zero and high bytes.
+    // signs, characters holding zero and high bytes. Left out: what the
+    // companions' rules order otherwise than the local base (two characters
+    // above 127 at one place, an account continued above "z", leading
+    // blanks of a numeric text, a date 0 beside 1 January 1900).
     void Fill()
     {
         static const char* const names[] = {"", "A", "a", "\xC9T\xC9", "E\x80", "ETE", "Etf", "z", "\xC9T"};

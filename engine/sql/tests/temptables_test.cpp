@@ -96,6 +96,28 @@ TEST_F(TempTables, AnIndexOverAFileKeepsItsKeysAndTheMarksInATableOfItsOwn)
                "FROM INDEX3 WHERE vxMarq > 4"),
         "2:401:9,77:5:7");
 
+    // Entries whose records went are stepped over in the walk's direction.
+    Exec("DELETE FROM F_CLIENT WHERE vxMarq IN (4, 2)");
+    const struct {
+        short kind;
+        int32_t from;
+        bool found;
+        int32_t mark;
+        short rc;
+    } walks[] = {{12, 4, true, 1, 0},    {10, 3, true, 3, 0},      {11, 2, true, 3, 0}, {9, 4, true, 3, 0},
+                 {12, 77, false, 77, 0}, {17, 4, false, 4, -2607}, {17, 1, true, 1, 0}};
+    for (const auto& w : walks) {
+        int32_t mark = w.from;
+        bool found = false;
+        EXPECT_EQ(GXCore::Boundary([&] { found = temp.SkipGoneEntries(m_conn, slot, w.kind, &mark, sink); }),
+                  w.rc)
+            << w.kind << " from " << w.from;
+        if (w.rc == 0) {
+            EXPECT_EQ(found, w.found) << w.kind << " from " << w.from;
+            EXPECT_EQ(mark, w.mark) << w.kind << " from " << w.from;
+        }
+    }
+
     ASSERT_EQ(temp.TmpIndexDispose(m_conn, slot, sink), 0);
     EXPECT_EQ(Columns("INDEX3"), "");
     EXPECT_TRUE(temp.Tables().empty());

@@ -12,6 +12,7 @@ namespace SqlSets {
 
 constexpr short kSet = 3200;     // sqlbase.vdx
 constexpr short kLongSet = 3201; // sqllong.vdx
+constexpr short kConsSet = 3202; // sqlcons.vdx
 constexpr long kVersion = 0x60000;
 
 inline HINSTANCE Self()

@@ -86,6 +86,10 @@ public:
     // the server would cut), every table then left empty.
     short Build(HINSTANCE module, short set, long version);
     void Clear();
+    // Makes this the description of one table and one index over it (a
+    // temporary index's), as the statement builders read it: the index's
+    // file is 0.
+    void SetSingleIndex(const tagSQLTABLE& table, const tagSQLINDEX& index);
 
     const std::vector<tagSQLTABLE>& Files() const { return m_files; }
     const std::vector<tagSQLTABLE>& Vracs() const { return m_vracs; }

@@ -64,6 +64,14 @@ public:
     void AddToTmpIndex(CADOCONNECTION& connection, short slot, const void* image, int32_t mark,
                        const SQLERRORSINK& sink);
 
+    // From the entry of *mark, while the file holds no record of that mark,
+    // steps to the previous entry (kinds 9 and 11) or the next (10 and 12);
+    // true and the mark of the first entry whose record exists, false at the
+    // end of the index. Kind 17 steps nowhere: a missing record fails with
+    // -2607. Raises.
+    bool SkipGoneEntries(CADOCONNECTION& connection, short slot, short kind, int32_t* mark,
+                         const SQLERRORSINK& sink);
+
     const std::vector<tagSQLTMPTABLE>& Tables() const { return m_tables; }
     const std::vector<tagSQLTMPINDEX>& Indexes() const { return m_indexes; }
     short TablesUsed() const { return m_tablesUsed; }

@@ -67,6 +67,7 @@ struct tagSQLRECLOCK {
 };
 
 class CVXSQL : public VodexCore::CVODEX {
+    friend struct SQLRECORDACCESS; // the record operations reach the cursors and temporary tables
 public:
     CVXSQL(short nBase, VodexCore::VODEXNOTIFMANAGERINTF* notif);
     ~CVXSQL() override;
