@@ -1,7 +1,7 @@
-// The operations of notifications, users and messages, free fields, record
-// stamps and protection, base links, sites and replication. They are not
-// served yet and answer -2430, but for the temporary files' engine side,
-// the base's size and the free-field column names.
+// The operations of free fields, record stamps and protection, base links,
+// sites and replication. They are not served yet and answer -2430, but for
+// the temporary files' engine side, the base's size and the free-field
+// column names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,38 +58,6 @@ void CVXSQL::GetAuxFieldName(const char* name, char* out)
     GetSqlAuxFieldName(name, out);
 }
 
-void CVXSQL::Notify(short, short, short, short, int32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-short CVXSQL::Poll()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-uint32_t CVXSQL::GetModif()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::GetUserName(char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::RegisterFile(short)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::UnRegisterFile(short)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
 void CVXSQL::GetRecordProt(short, uint32_t, short*)
 {
     Fail(VXERR_BADFUNCTION, 0);
@@ -112,57 +80,6 @@ short CVXSQL::GetAuxData(short, uint32_t, void*)
 }
 
 void CVXSQL::SetAuxData(short, uint32_t, const void*, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::GetServeurDesc(char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::RegisterUser()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::UnRegisterUser()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::RegisterMessage()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::UnRegisterMessage()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SendMessage(short, const char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-short CVXSQL::ReceiveMessage(short*, char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::GetUserIDName(short, char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::GetUserConnected(short*, short*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::GetUserDesc(short, tagUSERDESC*)
 {
     Fail(VXERR_BADFUNCTION, 0);
 }

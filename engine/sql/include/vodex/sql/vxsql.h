@@ -153,8 +153,8 @@ public:
     short IsFileLockMo(short file) override;
     short IsRecLockMo(short file, uint32_t rec) override;
 
-    // ---- sharing, users, free fields, stamps, links, replication
-    // (vxsqlshared.cpp)
+    // ---- notices and messages (vxsqlnotify.cpp), users (vxsqlusers.cpp);
+    // free fields, stamps, links, replication (vxsqlshared.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
     uint32_t GetModif() override;
@@ -384,6 +384,20 @@ protected:
     void* m_hookContext = nullptr;
     // A new connection object, the statement hook attached.
     void NewConnection();
+
+    // ---- notices, messages and users between stations
+    // How often this session registered for each file's notices (temporary
+    // files after the base's), for messages and for the user list.
+    std::vector<uint16_t> m_regFiles;
+    uint16_t m_nRegMessage = 0;
+    uint16_t m_nRegUser = 0;
+    uint16_t& RegisteredFile(short file);
+    // Runs a notice or user procedure of a string, with a table name when
+    // given; the translated code.
+    short RunProcedure(short number, const char* table);
+    // Runs the statement buffer and reads its first column's text, trailing
+    // blanks cut (empty without a row).
+    void ReadFirstText(char* text, size_t size);
 };
 
 } // namespace VodexCore::VodexRel
