@@ -416,6 +416,16 @@ std::string SetScript(const SQLDESCRIPTION& d, short set, uint32_t type, const s
     return log.out.str();
 }
 
+// The inserts of a log that failed.
+int FailedInserts(const std::string& log)
+{
+    std::istringstream in(log);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("insert ", 0) == 0 && line.substr(line.size() - 2) != " 0") ++n;
+    return n;
+}
+
 // The first line where two logs differ, with its number.
 std::string FirstDifference(const std::string& a, const std::string& b)
 {
@@ -448,6 +458,18 @@ TEST_F(ApiScript, TheCommercialSetGivesTheSameAnswersOnBothBackEnds)
     const std::string local = SetScript(cial, 2000, type, localPath, false);
     const std::string sql = SetScript(cial, 2000, type, sqlPath, true);
     EXPECT_GT(local.size(), 10000u);
+    EXPECT_EQ(FailedInserts(local), 0);
     EXPECT_EQ(FirstDifference(local, sql), "");
     if (getenv("VXSQL_SCRIPTLOG")) printf("SQL\n%s\n", sql.c_str());
+}
+
+// The test set's files whole, every kind of column the back-end maps among
+// them, index by index.
+TEST_F(ApiScript, EveryFileOfTheTestSetGivesTheSameAnswersOnBothBackEnds)
+{
+    const std::string local = SetScript(desc, kSet, kType, localPath, false);
+    const std::string sql = SetScript(desc, kSet, kType, sqlPath, true);
+    EXPECT_GT(local.size(), 1000u);
+    EXPECT_EQ(FailedInserts(local), 0);
+    EXPECT_EQ(FirstDifference(local, sql), "");
 }

@@ -108,6 +108,19 @@ HANDLE StartPeer(const std::string& path)
     return pi.hProcess;
 }
 
+// Whether a session waits for an advisory lock, as another sees it.
+bool WaitsForAdvisoryLock(CADOCONNECTION& c)
+{
+    CADORECORDSET rows;
+    if (c.Execute("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted", ADO_KIND_TEXT,
+                  &rows) != 0 ||
+        rows.IsEOF())
+        return false;
+    int32_t n = 0;
+    rows.GetFields().GetItem(0).GetNumericLong(&n);
+    return n > 0;
+}
+
 } // namespace
 
 // The insert waits in a trigger for a lock of another session, which then
@@ -127,7 +140,8 @@ TEST_F(SqlInserts, InsertDeadlockedIsRepeatedWholeAndLandsOnce)
         nullptr, 0,
         [](void* p) -> DWORD {
             auto* c = static_cast<CADOCONNECTION*>(p);
-            Sleep(300);
+            // Once the write waits for this session's lock.
+            for (int i = 0; i < 200 && !WaitsForAdvisoryLock(*c); ++i) Sleep(50);
             c->Execute("SELECT pg_advisory_xact_lock(VX_LockTableKey('F_CLIENT'), -5)", ADO_KIND_TEXT);
             Sleep(200);
             c->Execute("COMMIT", ADO_KIND_TEXT);

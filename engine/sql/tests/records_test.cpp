@@ -76,6 +76,19 @@ protected:
     int32_t fi = 0;
 };
 
+// Whether a session waits for an advisory lock, as another sees it.
+bool WaitsForAdvisoryLock(CADOCONNECTION& c)
+{
+    CADORECORDSET rows;
+    if (c.Execute("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted", ADO_KIND_TEXT,
+                  &rows) != 0 ||
+        rows.IsEOF())
+        return false;
+    int32_t n = 0;
+    rows.GetFields().GetItem(0).GetNumericLong(&n);
+    return n > 0;
+}
+
 } // namespace
 
 // A walk of 45 records reads three batches of the navigation function, and
@@ -352,7 +365,8 @@ TEST_F(Records, RewriteDeadlockedIsRepeatedWhole)
         nullptr, 0,
         [](void* p) -> DWORD {
             auto* c = static_cast<CADOCONNECTION*>(p);
-            Sleep(300);
+            // Once the write waits for this session's lock.
+            for (int i = 0; i < 200 && !WaitsForAdvisoryLock(*c); ++i) Sleep(50);
             c->Execute("UPDATE F_LIGNE SET LI_Qte = 1", ADO_KIND_TEXT);
             Sleep(200);
             c->Execute("COMMIT", ADO_KIND_TEXT);

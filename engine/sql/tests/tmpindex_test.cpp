@@ -99,6 +99,22 @@ short KeepOdd(void* user, void* record)
     return n % 2 ? 1 : 0;
 }
 
+// Reads the first record of the source index on the same base, which closes
+// the file's cursor under the walk, and keeps every record.
+struct NESTED {
+    RECORDBASE* base;
+    int reads = 0;
+};
+short ReadFirstAndKeep(void* user, void* record)
+{
+    auto* n = static_cast<NESTED*>(user);
+    std::vector<unsigned char> r(size_t(n->base->GetRecLen(F_LIGNE)) + 16, 0);
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    if (GXCore::Boundary([&] { n->base->ReadFirst(ILI_CLIENT, r.data(), &m, &fi); }) == 0) ++n->reads;
+    return 1;
+}
+
 short Refuse(void*, void*)
 {
     return -2511;
@@ -308,4 +324,20 @@ TEST_F(TmpIndexes, TemporaryFilesWrittenAndWalkedThroughTheirIndexes)
     ASSERT_EQ(Call([&] { base->DisposeTmpFile(bare); }), 0);
     EXPECT_EQ(Scalar("SELECT count(*) FROM pg_class WHERE relname LIKE '#FICHIER%'"), "0");
     EXPECT_EQ(base->GetTmpFileUsed(), 0);
+}
+
+// A filter that reads the same file closes the walk's cursor: the walk goes
+// on from the position it published, each step reading a batch again.
+TEST_F(TmpIndexes, FilterReadingTheSameFileLeavesTheWalkWhole)
+{
+    NESTED nested{base.get()};
+    short index = 0;
+    ASSERT_EQ(Call([&] {
+                  base->NewIndex(F_LIGNE, ILI_CLIENT, 0, &descending, &nested, 0, 0, ReadFirstAndKeep,
+                                 &index);
+              }),
+              0);
+    EXPECT_EQ(nested.reads, 6);
+    EXPECT_EQ(base->Sent("VX_NextILI_CLIENT"), 6);
+    EXPECT_EQ(Walk(index), "6 5 4 3 2 1");
 }
