@@ -1,5 +1,5 @@
-// The operations of free fields, record stamps and protection, base links,
-// sites and replication. They are not served yet and answer -2430, but for
+// The operations of free fields, index changes, base links, sites and
+// replication. They are not served yet and answer -2430, but for
 // the temporary files' engine side, the base's size and the free-field
 // column names.
 #include <cstdio>
@@ -58,16 +58,6 @@ void CVXSQL::GetAuxFieldName(const char* name, char* out)
     GetSqlAuxFieldName(name, out);
 }
 
-void CVXSQL::GetRecordProt(short, uint32_t, short*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SetRecordProt(short, uint32_t, short)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
 void CVXSQL::ChangeDesc(short, short, const tagDEFAUXFIELD*)
 {
     Fail(VXERR_BADFUNCTION, 0);
@@ -84,32 +74,10 @@ void CVXSQL::SetAuxData(short, uint32_t, const void*, uint32_t)
     Fail(VXERR_BADFUNCTION, 0);
 }
 
-short CVXSQL::IsRecInIndex(short, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
 short CVXSQL::IsRecIndexModified(short, uint32_t)
 {
     Fail(VXERR_BADFUNCTION, 0);
     return 0;
-}
-
-short CVXSQL::IsValidPos(short, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::GetRecordModification(short, uint32_t, uint16_t*, uint32_t*, uint32_t*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SetRecordModification(short, uint32_t, uint16_t, uint32_t, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
 }
 
 void CVXSQL::BaseReplicate()

@@ -153,8 +153,9 @@ public:
     short IsFileLockMo(short file) override;
     short IsRecLockMo(short file, uint32_t rec) override;
 
-    // ---- notices and messages (vxsqlnotify.cpp), users (vxsqlusers.cpp);
-    // free fields, stamps, links, replication (vxsqlshared.cpp)
+    // ---- notices and messages (vxsqlnotify.cpp), users (vxsqlusers.cpp),
+    // stamps and protection (vxsqlstamps.cpp); free fields, links,
+    // replication (vxsqlshared.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
     uint32_t GetModif() override;
@@ -398,6 +399,10 @@ protected:
     // Runs the statement buffer and reads its first column's text, trailing
     // blanks cut (empty without a row).
     void ReadFirstText(char* text, size_t size);
+    // A text command on the statement buffer (vxsqlstamps.cpp).
+    CADOCOMMAND StatementCommand();
+    // The table of a file or temporary file; -2426 when there is none.
+    const char* KnownTable(short file);
 };
 
 } // namespace VodexCore::VodexRel
