@@ -58,11 +58,6 @@ void CVXSQL::GetAuxFieldName(const char* name, char* out)
     GetSqlAuxFieldName(name, out);
 }
 
-void CVXSQL::ChangeDesc(short, short, const tagDEFAUXFIELD*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
 short CVXSQL::GetAuxData(short, uint32_t, void*)
 {
     Fail(VXERR_BADFUNCTION, 0);

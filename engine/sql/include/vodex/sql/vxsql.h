@@ -154,7 +154,8 @@ public:
     short IsRecLockMo(short file, uint32_t rec) override;
 
     // ---- notices and messages (vxsqlnotify.cpp), users (vxsqlusers.cpp),
-    // stamps and protection (vxsqlstamps.cpp); free fields, links,
+    // stamps and protection (vxsqlstamps.cpp), free-field structure
+    // (vxsqlfreefields.cpp); free-field values, links,
     // replication (vxsqlshared.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
@@ -403,6 +404,8 @@ protected:
     CADOCOMMAND StatementCommand();
     // The table of a file or temporary file; -2426 when there is none.
     const char* KnownTable(short file);
+    // An ALTER TABLE text of three texts run at once (vxsqlfreefields.cpp).
+    void RunAlter(const char* format, const char* table, const char* column, const char* clause);
 };
 
 } // namespace VodexCore::VodexRel
