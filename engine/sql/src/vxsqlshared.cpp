@@ -1,7 +1,5 @@
-// The operations of free fields, index changes, base links, sites and
-// replication. They are not served yet and answer -2430, but for
-// the temporary files' engine side, the base's size and the free-field
-// column names.
+// The operations of free fields, index changes, sites and replication. They are not served yet and answer
+// -2430, but for the temporary files' engine side, the base's size and the free-field column names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,45 +68,6 @@ void CVXSQL::SetAuxData(short, uint32_t, const void*, uint32_t)
 }
 
 short CVXSQL::IsRecIndexModified(short, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::BaseReplicate()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-uint32_t CVXSQL::GetBaseReplication()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::SetBaseReplication(uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SetBaseLink(uint32_t, const char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-short CVXSQL::GetBaseLink(uint32_t, char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-short CVXSQL::GetBaseLinkNb()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-short CVXSQL::GetBaseLinkInd(short, uint32_t*, char*)
 {
     Fail(VXERR_BADFUNCTION, 0);
     return 0;

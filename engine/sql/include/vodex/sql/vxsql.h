@@ -155,7 +155,8 @@ public:
 
     // ---- notices and messages (vxsqlnotify.cpp), users (vxsqlusers.cpp),
     // stamps and protection (vxsqlstamps.cpp), free-field structure
-    // (vxsqlfreefields.cpp); free-field values, links,
+    // (vxsqlfreefields.cpp), replication number and links (vxsqllinks.cpp);
+    // free-field values,
     // replication (vxsqlshared.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
