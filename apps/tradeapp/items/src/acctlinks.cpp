@@ -31,6 +31,7 @@
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
 #include "gxtk/window/windesk.h"
+#include "itempages_internal.h"
 #include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -57,6 +58,7 @@ constexpr int16_t CATEGORY = 4527, LIST = 4528, LABEL = 4529, ENTRY = 4530, DROP
 constexpr unsigned short ROW_LABELS = 4014, CATEGORY_KINDS = 4018;
 constexpr short ACCT_TABLE = 4050, CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043;
 constexpr short FILE_ARTCOMPTA = 24, INDEX_IACP_REF = 76, MODE_EQUAL_OR_GREATER = 12;
+constexpr short INDEX_ICG_NUM = 1, INDEX_ICA_NUM = 14, ACCT_DROPPED_ACCOUNT = 1339;
 constexpr short FILE_COMPTEG = 1, INDEX_ICG_TYPE = 3, FILE_COMPTEA = 6, INDEX_ICA_TYPE = 17, FILE_TAXE = 18,
                 INDEX_ITA_CODE = 58;
 constexpr short VRAC_PARAMETRES = 1, VRAC_CATEGORIES = 16;
@@ -102,14 +104,6 @@ std::string Text(HWND page, int16_t id)
     char text[256] = {};
     DlgGetText(page, id, text);
     return text;
-}
-
-template <class WORK> bool Shown(WORK&& work, short table = ITEM_TABLE)
-{
-    GXCore::FAILINFO fail;
-    if (GXCore::Boundary(fail, work) == 0 && fail.GetErreur() == 0) return true;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), table);
-    return false;
 }
 
 short ItemPlan()
@@ -279,7 +273,7 @@ void LoadCategory(HWND page, long item)
     ITEMWINDATA data = Data(page);
     const int16_t category = CategoryOf(data, item);
     if (category < 0) return;
-    const bool ok = Shown([&] {
+    const bool ok = ShowItemPageWork([&] {
         unsigned char article[A::IMAGE_SIZE] = {};
         ReadItem(data, article);
         unsigned char row[AC::IMAGE_SIZE];
@@ -363,7 +357,7 @@ bool Store(HWND page, long item)
     if (!data.acctChanged) return true;
     const int16_t category = CategoryOf(data, item);
     if (category < 0) return true;
-    return Shown([&] {
+    return ShowItemPageWork([&] {
         FILELOCK lock(FILE_ARTCOMPTA);
         Check(lock.Code());
         unsigned char article[A::IMAGE_SIZE] = {};
@@ -400,6 +394,37 @@ void SetEntryFormat(HWND page, int r)
     }
 }
 
+// An account or section dropped from an accounting list on row 0 or 1: a
+// record of another kind (or of another plan) is refused silently.
+LRESULT DropAccount(HWND page, uint32_t position)
+{
+    const long r = SelectedRow(page);
+    if ((r != 0 && r != 1) || AccountingDbHandle <= 0) return 0;
+    using G = CPTA::CFCOMPTEG;
+    using CA = CPTA::CFCOMPTEA;
+    unsigned char record[256] = {};
+    char number[18] = {};
+    if (r == 0) {
+        if (Failed(VX_SetRecordPos(AccountingDbHandle, INDEX_ICG_NUM, position, record)) ||
+            Get<int16_t>(record, G::Off::CG_Type) != 0)
+            return 0;
+        Copy(number, sizeof number, record + G::Off::CG_Num, G::Len::CG_Num);
+    } else {
+        if (Failed(VX_SetRecordPos(AccountingDbHandle, INDEX_ICA_NUM, position, record)) ||
+            Get<int16_t>(record, CA::Off::CA_Type) != 0 ||
+            Get<int16_t>(record, CA::Off::N_Analytique) != ItemPlan())
+            return 0;
+        Copy(number, sizeof number, record + CA::Off::CA_Num, CA::Len::CA_Num);
+    }
+    ITEMWINDATA data = Data(page);
+    if (std::strcmp(number, data.acctValues[r]) == 0) return 0;
+    data.acctChanged = 1;
+    Copy(data.acctValues[r], 18, number, VALUE_LEN[r] - 1);
+    ItemWinStore(page, data);
+    if (Store(page, PopGetCur(DlgGetItem(page, CATEGORY)))) PutRow(page, static_cast<int>(r));
+    return 0;
+}
+
 } // namespace
 
 int16_t ArticleAccountingKind(HWND page) noexcept
@@ -414,7 +439,7 @@ int16_t ArticleAccountingKind(HWND page) noexcept
 
 bool ArticleAccountingBuildCategories(HWND page) noexcept
 {
-    return Shown([&] {
+    return ShowItemPageWork([&] {
         ITEMWINDATA data = Data(page);
         HWND pop = DlgGetItem(page, CATEGORY);
         PopResetItems(pop);
@@ -449,7 +474,7 @@ bool ArticleAccountingBuildCategories(HWND page) noexcept
 
 void ArticleAccountingShowEntry(HWND page, bool commands) noexcept
 {
-    Shown([&] {
+    ShowItemPageWork([&] {
         HWND list = DlgGetItem(page, LIST);
         const long r = ListGetCurrentRow(list);
         LISTDESC desc{};
@@ -527,13 +552,14 @@ void ArticleAccountingApplyEntry(HWND page) noexcept
     data.acctChanged = 1;
     Copy(data.acctValues[r], 18, r < TAX_ROW ? text.c_str() : stored, VALUE_LEN[r] - 1);
     ItemWinStore(page, data);
-    if (Store(page, PopGetCur(DlgGetItem(page, CATEGORY)))) Shown([&] { PutRow(page, static_cast<int>(r)); });
+    if (Store(page, PopGetCur(DlgGetItem(page, CATEGORY))))
+        ShowItemPageWork([&] { PutRow(page, static_cast<int>(r)); });
     ArticleAccountingCommandState(page);
 }
 
 void ArticleAccountingRestoreFamily(HWND page) noexcept
 {
-    Shown([&] {
+    ShowItemPageWork([&] {
         ITEMWINDATA data = Data(page);
         const long item = PopGetCur(DlgGetItem(page, CATEGORY));
         const int16_t category = CategoryOf(data, item);
@@ -602,6 +628,22 @@ LRESULT ArticleAccountingListRequest(HWND page, void* request) noexcept
                            DT_END_ELLIPSIS);
         return 1;
     }
+    case LREQ_CANDROP: {
+        const auto& drop = *static_cast<const LISTREQ_CANDROP*>(request);
+        const long r = SelectedRow(page);
+        return drop.base == AccountingDbHandle && AccountingDbHandle > 0 &&
+                       ((r == 0 && drop.file == FILE_COMPTEG) || (r == 1 && drop.file == FILE_COMPTEA)) &&
+                       ProtCanWrite(FN_LOGISTICS) && IsWindowEnabled(DlgGetItem(page, ENTRY))
+                   ? 1
+                   : 0;
+    }
+    case LREQ_DROPPED: {
+        const auto& drop = *static_cast<const LISTREQ_DROPPED*>(request);
+        ListForEachSelected(drop.source, page, LIST, ACCT_DROPPED_ACCOUNT, nullptr);
+        return 1;
+    }
+    case ACCT_DROPPED_ACCOUNT:
+        return DropAccount(page, static_cast<LISTEACHNOTE*>(request)->record);
     case LREQ_ROWDATA: {
         auto& row = *static_cast<LISTREQ_ROWDATA*>(request);
         return row.desc && row.desc->rowArray ? HdlArrayGet(row.desc->rowArray, row.row, row.data) : 0;
@@ -621,7 +663,7 @@ LRESULT ArticleAccountingDropDown(HWND page, WPARAM wp, void* request) noexcept
 
 void ArticleAccountingCategoryChosen(HWND page) noexcept
 {
-    Shown([&] {
+    ShowItemPageWork([&] {
         LoadCategory(page, PopGetCur(DlgGetItem(page, CATEGORY)));
         BuildRows(page);
     });
@@ -630,24 +672,28 @@ void ArticleAccountingCategoryChosen(HWND page) noexcept
 
 void ArticleAccountingKindChosen(HWND page, int16_t tabPage) noexcept
 {
-    const bool ok = Shown(
-        [&] {
-            const long item = PopGetCur(DlgGetItem(page, CATEGORY));
-            if (!Store(page, item)) Fail(1, 1);
-            ITEMWINDATA data = Data(page);
-            data.acctKind = static_cast<int16_t>(tabPage - FIRST_KIND_PAGE);
-            ItemWinStore(page, data);
-            LoadCategory(page, item);
-            BuildRows(page);
-        },
-        ACCT_TABLE);
-    if (ok) ArticleAccountingShowEntry(page, true);
+    GXCore::FAILINFO fail;
+    GXCore::Boundary(fail, [&] {
+        const long item = PopGetCur(DlgGetItem(page, CATEGORY));
+        if (!Store(page, item)) Fail(1, 1);
+        ITEMWINDATA data = Data(page);
+        data.acctKind = static_cast<int16_t>(tabPage - FIRST_KIND_PAGE);
+        ItemWinStore(page, data);
+        LoadCategory(page, item);
+        BuildRows(page);
+    });
+    // A failure of the kind's change is told through the accounting table.
+    if (fail.GetErreur()) {
+        ShowItemPageFailureIn(fail, ACCT_TABLE);
+        return;
+    }
+    ArticleAccountingShowEntry(page, true);
 }
 
 void ArticleAccountingOnChange(HWND page, const FILENOTIFY& notice) noexcept
 {
     if (notice.base != AccountingDbHandle) return;
-    Shown([&] {
+    ShowItemPageWork([&] {
         if (notice.file == FILE_COMPTEG) PutRow(page, 0);
         if (notice.file == FILE_COMPTEA) PutRow(page, 1);
         if (notice.file == FILE_TAXE)
@@ -657,7 +703,7 @@ void ArticleAccountingOnChange(HWND page, const FILENOTIFY& notice) noexcept
 
 void ArticleAccountingRebuildRows(HWND page) noexcept
 {
-    if (!Shown([&] { BuildRows(page); })) {
+    if (!ShowItemPageWork([&] { BuildRows(page); })) {
         WinClose(page);
         return;
     }

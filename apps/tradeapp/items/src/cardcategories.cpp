@@ -44,13 +44,6 @@ constexpr short CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043;
 constexpr short NOTICE_DELETED = 6, SCOPE_ALL_STATIONS = 3;
 constexpr int16_t CARD_LIST = 4482, LIST_BAR = 4480;
 
-std::string Text(HWND card, int16_t id)
-{
-    char text[4096] = {};
-    DlgGetText(card, id, text);
-    return text;
-}
-
 void Column(char* row, int n, const char* text)
 {
     char* cell = row + n * CARD_ROW_CELL;
@@ -148,7 +141,7 @@ void FormatCategoryPriceRow(HWND card, char* row, short n, const char* name)
 {
     std::memset(row, 0, CATEGORY_ROW_SIZE);
     Column(row, 0, name);
-    const std::string reference = Text(card, 4460);
+    const std::string reference = CardText(card, 4460);
     const double coefficient = DlgGetReal(card, 4469, 4), purchase = DlgGetReal(card, 4467, 4),
                  sale = DlgGetReal(card, 4471, 4);
     unsigned char record[C::IMAGE_SIZE] = {};
@@ -308,7 +301,7 @@ short DeleteCategoryPrices(HWND card, short n) noexcept
 {
     GXCore::FAILINFO fail;
     GXCore::Boundary(fail, [&] {
-        const std::string reference = Text(card, 4460), code = CategoryCode(n);
+        const std::string reference = CardText(card, 4460), code = CategoryCode(n);
         unsigned char record[C::IMAGE_SIZE] = {};
         if (!ReadCategoryRecord(reference, n, record)) return;
         uint32_t position = 0;
@@ -331,7 +324,7 @@ short DeleteCategoryRow(HWND card, LISTEACHNOTE& note) noexcept
     const short n = static_cast<short>(note.row + 1);
     GXCore::FAILINFO fail;
     GXCore::Boundary(fail, [&] {
-        const std::string reference = Text(card, 4460);
+        const std::string reference = CardText(card, 4460);
         if (UserPrefs.deleteConfirmation == 1) {
             unsigned char record[C::IMAGE_SIZE] = {};
             if (!ReadCategoryRecord(reference, n, record)) {

@@ -54,38 +54,6 @@ constexpr uint16_t FN_CARD = 4865, FN_PURCHASE = 12125;
 constexpr unsigned short NO_RANGE2_VALUE = 6622;
 constexpr short SILENT = 1;
 
-std::string Text(HWND card, int16_t id)
-{
-    char text[4096] = {};
-    DlgGetText(card, id, text);
-    return text;
-}
-
-std::string Field(const unsigned char* image, size_t at, size_t width)
-{
-    return std::string(reinterpret_cast<const char*>(image + at),
-                       strnlen(reinterpret_cast<const char*>(image + at), width));
-}
-
-void PutText(unsigned char* image, size_t at, size_t width, const std::string& text)
-{
-    std::memset(image + at, 0, width);
-    std::memcpy(image + at, text.c_str(), std::min(text.size(), width - 1));
-}
-
-ITEMWINDATA Data(HWND card)
-{
-    ITEMWINDATA data{};
-    if (!ItemWinData(card, &data)) Fail(NO_CONTEXT, NO_CONTEXT);
-    return data;
-}
-
-void ReadItem(const ITEMWINDATA& data, unsigned char* item)
-{
-    std::memset(item, 0, A::IMAGE_SIZE);
-    if (data.position) Check(VX_SetRecordPos(Base(), INDEX_IAR_REF, data.position, item));
-}
-
 // The AG_No of the range-2 value the card remembers, 0 for none.
 int32_t ChosenRange2No(const ITEMWINDATA& data)
 {
@@ -100,7 +68,7 @@ int32_t ChosenRange2No(const ITEMWINDATA& data)
 bool FindEnumRef(const std::string& reference, int32_t first, int32_t second, unsigned char* row)
 {
     std::memset(row, 0, E::IMAGE_SIZE);
-    PutText(row, E::Off::AR_Ref, E::Len::AR_Ref, reference);
+    PutImageText(row, E::Off::AR_Ref, E::Len::AR_Ref, reference);
     Put<int32_t>(row, E::Off::AG_No1, first);
     Put<int32_t>(row, E::Off::AG_No2, second);
     const short answer = VX_Acces(Base(), MODE_EQUAL_OR_GREATER, INDEX_IAE_GAMME1, row);
@@ -128,7 +96,7 @@ void Refuse(HWND card, short message, const std::string& value, const std::strin
 
 bool CardRangesEditPairs(HWND card)
 {
-    const ITEMWINDATA data = Data(card);
+    const ITEMWINDATA data = CardData(card);
     return data.range2Enum != 0 || PopGetCur(DlgGetItem(card, 4473)) <= 0;
 }
 
@@ -137,15 +105,16 @@ void CheckEnumRefUnique(HWND card, const std::string& value, uint32_t ownEnumRef
     if (value.empty()) return;
     SAVEDACCESS saved;
     unsigned char row[E::IMAGE_SIZE] = {};
-    PutText(row, E::Off::AE_Ref, E::Len::AE_Ref, value);
+    PutImageText(row, E::Off::AE_Ref, E::Len::AE_Ref, value);
     if (VX_Acces(Base(), MODE_EXACT, INDEX_IAE_REF, row) == 0 && CurrentPos(E::FILE_NUMBER) != ownEnumRef)
-        Refuse(card, MSG_REF_USED, value, Field(row, E::Off::AR_Ref, E::Len::AR_Ref), ENUM_REF);
+        Refuse(card, MSG_REF_USED, value, ImageText(row, E::Off::AR_Ref, E::Len::AR_Ref),
+               IsWindowVisible(DlgGetItem(card, ENUM_REF)) ? ENUM_REF : PACK_REF);
     unsigned char packaging[K::IMAGE_SIZE] = {};
-    PutText(packaging, K::Off::CO_Ref, K::Len::CO_Ref, value);
+    PutImageText(packaging, K::Off::CO_Ref, K::Len::CO_Ref, value);
     if (VX_Acces(Base(), MODE_EXACT, INDEX_ICO_REF, packaging) == 0 &&
         CurrentPos(K::FILE_NUMBER) != ownPackaging)
-        Refuse(card, MSG_REF_USED, value, Field(packaging, K::Off::AR_Ref, K::Len::AR_Ref),
-               ownPackaging || !ownEnumRef ? PACK_REF : ENUM_REF);
+        Refuse(card, MSG_REF_USED, value, ImageText(packaging, K::Off::AR_Ref, K::Len::AR_Ref),
+               IsWindowVisible(DlgGetItem(card, ENUM_REF)) ? ENUM_REF : PACK_REF);
 }
 
 void CheckEnumBarcodeUnique(HWND card, const std::string& value, uint32_t ownEnumRef)
@@ -153,20 +122,20 @@ void CheckEnumBarcodeUnique(HWND card, const std::string& value, uint32_t ownEnu
     if (value.empty()) return;
     SAVEDACCESS saved;
     unsigned char row[E::IMAGE_SIZE] = {};
-    PutText(row, E::Off::AE_CodeBarre, E::Len::AE_CodeBarre, value);
+    PutImageText(row, E::Off::AE_CodeBarre, E::Len::AE_CodeBarre, value);
     if (VX_Acces(Base(), MODE_EXACT, INDEX_IAE_CBARRE, row) == 0 && CurrentPos(E::FILE_NUMBER) != ownEnumRef)
-        Refuse(card, MSG_BARCODE_USED, value, Field(row, E::Off::AR_Ref, E::Len::AR_Ref), ENUM_BARCODE);
+        Refuse(card, MSG_BARCODE_USED, value, ImageText(row, E::Off::AR_Ref, E::Len::AR_Ref), ENUM_BARCODE);
     // Any item's own bar code, this item's included.
     unsigned char item[A::IMAGE_SIZE] = {};
-    PutText(item, A::Off::AR_CodeBarre, A::Len::AR_CodeBarre, value);
+    PutImageText(item, A::Off::AR_CodeBarre, A::Len::AR_CodeBarre, value);
     if (VX_Acces(Base(), MODE_EXACT, INDEX_IAR_CBARRE, item) == 0)
-        Refuse(card, MSG_BARCODE_USED, value, Field(item, A::Off::AR_Ref, A::Len::AR_Ref), ENUM_BARCODE);
+        Refuse(card, MSG_BARCODE_USED, value, ImageText(item, A::Off::AR_Ref, A::Len::AR_Ref), ENUM_BARCODE);
 }
 
 void ArticleCardEnableDetail(HWND card) noexcept
 {
     GXCore::Boundary([&] {
-        const ITEMWINDATA data = Data(card);
+        const ITEMWINDATA data = CardData(card);
         const bool writable = ProtCanWrite(FN_CARD) && data.lock;
         const bool pairs = CardRangesEditPairs(card);
         EnableWindow(DlgGetItem(card, ENUM_REF), writable && pairs);
@@ -180,7 +149,7 @@ void ArticleCardEnableDetail(HWND card) noexcept
 void ArticleCardFillDetail(HWND card) noexcept
 {
     GXCore::Boundary([&] {
-        const ITEMWINDATA data = Data(card);
+        const ITEMWINDATA data = CardData(card);
         if (IsWindowVisible(DlgGetItem(card, RANGE_LIST))) {
             uint32_t pos = 0;
             if (ListGetFirstSelected(DlgGetItem(card, RANGE_LIST), &pos) < 0 || !pos) {
@@ -189,20 +158,21 @@ void ArticleCardFillDetail(HWND card) noexcept
             }
             unsigned char value[G::IMAGE_SIZE] = {};
             Check(VX_SetRecordPos(Base(), INDEX_IAG_ENUMERE, pos, value));
-            DlgSetText(card, ENUM_TEXT, Field(value, G::Off::EG_Enumere, G::Len::EG_Enumere).c_str());
+            DlgSetText(card, ENUM_TEXT, ImageText(value, G::Off::EG_Enumere, G::Len::EG_Enumere).c_str());
             if (!CardRangesEditPairs(card)) {
                 for (int16_t id : {ENUM_REF, ENUM_BARCODE, ENUM_PRICE}) DlgSetText(card, id, "");
                 return;
             }
             unsigned char row[E::IMAGE_SIZE] = {};
-            if (!FindEnumRef(Field(value, G::Off::AR_Ref, G::Len::AR_Ref), Get<int32_t>(value, G::Off::AG_No),
-                             ChosenRange2No(data), row)) {
+            if (!FindEnumRef(ImageText(value, G::Off::AR_Ref, G::Len::AR_Ref),
+                             Get<int32_t>(value, G::Off::AG_No), ChosenRange2No(data), row)) {
                 DlgSetText(card, ENUM_REF, "");
                 DlgSetText(card, ENUM_BARCODE, "");
                 return;
             }
-            DlgSetText(card, ENUM_REF, Field(row, E::Off::AE_Ref, E::Len::AE_Ref).c_str());
-            DlgSetText(card, ENUM_BARCODE, Field(row, E::Off::AE_CodeBarre, E::Len::AE_CodeBarre).c_str());
+            DlgSetText(card, ENUM_REF, ImageText(row, E::Off::AE_Ref, E::Len::AE_Ref).c_str());
+            DlgSetText(card, ENUM_BARCODE,
+                       ImageText(row, E::Off::AE_CodeBarre, E::Len::AE_CodeBarre).c_str());
             const bool newPrices = IsDlgButtonChecked(card, NEW_PRICES) == BST_CHECKED;
             NumMakePicture(card, ENUM_PRICE,
                            Get<double>(row, newPrices ? E::Off::AE_PrixAchNouv : E::Off::AE_PrixAch),
@@ -216,8 +186,8 @@ void ArticleCardFillDetail(HWND card) noexcept
         }
         unsigned char packaging[K::IMAGE_SIZE] = {};
         Check(VX_SetRecordPos(Base(), INDEX_ICO_ENUMERE, pos, packaging));
-        DlgSetText(card, PACK_REF, Field(packaging, K::Off::CO_Ref, K::Len::CO_Ref).c_str());
-        DlgSetText(card, PACK_VALUE, Field(packaging, K::Off::EC_Enumere, K::Len::EC_Enumere).c_str());
+        DlgSetText(card, PACK_REF, ImageText(packaging, K::Off::CO_Ref, K::Len::CO_Ref).c_str());
+        DlgSetText(card, PACK_VALUE, ImageText(packaging, K::Off::EC_Enumere, K::Len::EC_Enumere).c_str());
         NumMakePicture(card, PACK_QUANTITY, Get<double>(packaging, K::Off::EC_Quantite), QuantityDecimals);
     });
 }
@@ -227,7 +197,7 @@ void ArticleCardFillDetail(HWND card) noexcept
 void ArticleCardFillRange2Pop(HWND card, bool range2) noexcept
 {
     GXCore::Boundary([&] {
-        ITEMWINDATA data = Data(card);
+        ITEMWINDATA data = CardData(card);
         HWND pop = DlgGetItem(card, RANGE2_VALUES);
         PopResetItems(pop);
         data.range2Enum = 0;
@@ -236,22 +206,22 @@ void ArticleCardFillRange2Pop(HWND card, bool range2) noexcept
             ResGetString(NO_RANGE2_VALUE, empty);
             PopInsertItem(pop, 0, 0, empty, 0);
             unsigned char item[A::IMAGE_SIZE] = {};
-            ReadItem(data, item);
-            const std::string reference = Field(item, A::Off::AR_Ref, A::Len::AR_Ref);
+            CardReadItem(data, item);
+            const std::string reference = ImageText(item, A::Off::AR_Ref, A::Len::AR_Ref);
             unsigned char value[G::IMAGE_SIZE] = {};
-            PutText(value, G::Off::AR_Ref, G::Len::AR_Ref, reference);
+            PutImageText(value, G::Off::AR_Ref, G::Len::AR_Ref, reference);
             Put<short>(value, G::Off::AG_Type, 1);
             short index = 1;
             WalkIndex(
                 INDEX_IAG_ENUMERE, G::FILE_NUMBER, value,
                 [&] {
-                    return Field(value, G::Off::AR_Ref, G::Len::AR_Ref) == reference &&
+                    return ImageText(value, G::Off::AR_Ref, G::Len::AR_Ref) == reference &&
                            Get<short>(value, G::Off::AG_Type) == 1;
                 },
                 [&] {
                     if (index == 1) data.range2Enum = CurrentPos(G::FILE_NUMBER);
-                    PopInsertItem(pop, index, 0, Field(value, G::Off::EG_Enumere, G::Len::EG_Enumere).c_str(),
-                                  index);
+                    PopInsertItem(pop, index, 0,
+                                  ImageText(value, G::Off::EG_Enumere, G::Len::EG_Enumere).c_str(), index);
                     ++index;
                 });
             PopSetCur(pop, data.range2Enum ? 1 : 0);
@@ -265,21 +235,22 @@ void ArticleCardFillRange2Pop(HWND card, bool range2) noexcept
 void ArticleCardOnRange2Pop(HWND card) noexcept
 {
     GXCore::Boundary([&] {
-        ITEMWINDATA data = Data(card);
+        ITEMWINDATA data = CardData(card);
         const long chosen = PopGetCur(DlgGetItem(card, RANGE2_VALUES));
         data.range2Enum = 0;
         if (chosen > 0) {
             unsigned char item[A::IMAGE_SIZE] = {};
-            ReadItem(data, item);
-            const std::string reference = Field(item, A::Off::AR_Ref, A::Len::AR_Ref);
+            CardReadItem(data, item);
+            const std::string reference = ImageText(item, A::Off::AR_Ref, A::Len::AR_Ref);
             unsigned char value[G::IMAGE_SIZE] = {};
-            PutText(value, G::Off::AR_Ref, G::Len::AR_Ref, reference);
+            PutImageText(value, G::Off::AR_Ref, G::Len::AR_Ref, reference);
             Put<short>(value, G::Off::AG_Type, 1);
             long index = 1;
             WalkIndex(
                 INDEX_IAG_ENUMERE, G::FILE_NUMBER, value,
                 [&] {
-                    return !data.range2Enum && Field(value, G::Off::AR_Ref, G::Len::AR_Ref) == reference &&
+                    return !data.range2Enum &&
+                           ImageText(value, G::Off::AR_Ref, G::Len::AR_Ref) == reference &&
                            Get<short>(value, G::Off::AG_Type) == 1;
                 },
                 [&] {
@@ -298,12 +269,12 @@ short ArticleCardSaveRangeRow(HWND card) noexcept
     bool locked = false;
     GXCore::FAILINFO fail;
     GXCore::Boundary(fail, [&] {
-        const ITEMWINDATA data = Data(card);
+        const ITEMWINDATA data = CardData(card);
         unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(data, item);
-        const std::string reference = Field(item, A::Off::AR_Ref, A::Len::AR_Ref);
-        const std::string text = Text(card, ENUM_TEXT), enumRef = Text(card, ENUM_REF),
-                          barcode = Text(card, ENUM_BARCODE);
+        CardReadItem(data, item);
+        const std::string reference = ImageText(item, A::Off::AR_Ref, A::Len::AR_Ref);
+        const std::string text = CardText(card, ENUM_TEXT), enumRef = CardText(card, ENUM_REF),
+                          barcode = CardText(card, ENUM_BARCODE);
         const double price = DlgGetReal(card, ENUM_PRICE, 4);
         if (text.empty()) Fail(SILENT, SILENT);
         FailCbErr(LockFiles(Base(), LOCK_EXCLUSIVE, E::FILE_NUMBER, G::FILE_NUMBER, -1));
@@ -315,9 +286,9 @@ short ArticleCardSaveRangeRow(HWND card) noexcept
         uint32_t selected = 0;
         if (ListGetFirstSelected(list, &selected) < 0) selected = 0;
         unsigned char value[G::IMAGE_SIZE] = {};
-        PutText(value, G::Off::AR_Ref, G::Len::AR_Ref, reference);
+        PutImageText(value, G::Off::AR_Ref, G::Len::AR_Ref, reference);
         Put<short>(value, G::Off::AG_Type, type);
-        PutText(value, G::Off::EG_Enumere, G::Len::EG_Enumere, text);
+        PutImageText(value, G::Off::EG_Enumere, G::Len::EG_Enumere, text);
         if (VX_Acces(Base(), MODE_EXACT, INDEX_IAG_ENUMERE, value) == 0 &&
             CurrentPos(G::FILE_NUMBER) != selected) {
             MsgShow(nullptr, MSG_VALUE_PRESENT, TARIFF_TABLE, text.c_str());
@@ -327,14 +298,14 @@ short ArticleCardSaveRangeRow(HWND card) noexcept
         const int32_t second = ChosenRange2No(data);
         auto writePrice = [&](unsigned char* row) {
             Put<double>(row, newPrices ? E::Off::AE_PrixAchNouv : E::Off::AE_PrixAch, price);
-            PutText(row, E::Off::AE_Ref, E::Len::AE_Ref, enumRef);
-            PutText(row, E::Off::AE_CodeBarre, E::Len::AE_CodeBarre, barcode);
+            PutImageText(row, E::Off::AE_Ref, E::Len::AE_Ref, enumRef);
+            PutImageText(row, E::Off::AE_CodeBarre, E::Len::AE_CodeBarre, barcode);
         };
         auto insertEnumRef = [&](int32_t first) {
             CheckEnumRefUnique(card, enumRef, 0, 0);
             CheckEnumBarcodeUnique(card, barcode, 0);
             unsigned char row[E::IMAGE_SIZE] = {};
-            PutText(row, E::Off::AR_Ref, E::Len::AR_Ref, reference);
+            PutImageText(row, E::Off::AR_Ref, E::Len::AR_Ref, reference);
             Put<int32_t>(row, E::Off::AG_No1, first);
             Put<int32_t>(row, E::Off::AG_No2, second);
             writePrice(row);
@@ -342,8 +313,8 @@ short ArticleCardSaveRangeRow(HWND card) noexcept
         };
         if (selected) {
             Check(VX_SetRecordPos(Base(), INDEX_IAG_ENUMERE, selected, value));
-            if (Field(value, G::Off::EG_Enumere, G::Len::EG_Enumere) != text) {
-                PutText(value, G::Off::EG_Enumere, G::Len::EG_Enumere, text);
+            if (ImageText(value, G::Off::EG_Enumere, G::Len::EG_Enumere) != text) {
+                PutImageText(value, G::Off::EG_Enumere, G::Len::EG_Enumere, text);
                 Check(ModifyArtGamme(value));
             }
             if (type == 0) {
@@ -366,20 +337,20 @@ short ArticleCardSaveRangeRow(HWND card) noexcept
             CheckEnumRefUnique(card, enumRef, 0, 0);
             CheckEnumBarcodeUnique(card, barcode, 0);
             std::memset(value, 0, sizeof value);
-            PutText(value, G::Off::AR_Ref, G::Len::AR_Ref, reference);
-            PutText(value, G::Off::EG_Enumere, G::Len::EG_Enumere, text);
+            PutImageText(value, G::Off::AR_Ref, G::Len::AR_Ref, reference);
+            PutImageText(value, G::Off::EG_Enumere, G::Len::EG_Enumere, text);
             Put<short>(value, G::Off::AG_Type, type);
             Check(InsertArtGamme(value));
             const uint32_t inserted = CurrentPos(G::FILE_NUMBER);
             // Its stock rows in every depot of the item.
             using S = CIAL::CFARTSTOCK;
             unsigned char stock[S::IMAGE_SIZE] = {};
-            PutText(stock, S::Off::AR_Ref, S::Len::AR_Ref, reference);
+            PutImageText(stock, S::Off::AR_Ref, S::Len::AR_Ref, reference);
             const bool twoRanges = Get<short>(item, A::Off::AR_Gamme2) != 0;
             std::vector<int32_t> depots;
             WalkIndex(
                 INDEX_IAS_REF, S::FILE_NUMBER, stock,
-                [&] { return Field(stock, S::Off::AR_Ref, S::Len::AR_Ref) == reference; },
+                [&] { return ImageText(stock, S::Off::AR_Ref, S::Len::AR_Ref) == reference; },
                 [&] { depots.push_back(Get<int32_t>(stock, S::Off::DE_No)); });
             for (int32_t depot : depots) AddGamStockRows(reference.c_str(), depot, value, twoRanges);
             if (type == 0) insertEnumRef(Get<int32_t>(value, G::Off::AG_No));
@@ -398,7 +369,7 @@ short ArticleCardSaveRangeRow(HWND card) noexcept
 
 short ArticleCardSavePackagingRow(HWND card) noexcept
 {
-    const std::string enumeration = Text(card, PACK_VALUE), enumRef = Text(card, PACK_REF);
+    const std::string enumeration = CardText(card, PACK_VALUE), enumRef = CardText(card, PACK_REF);
     const double quantity = DlgGetReal(card, PACK_QUANTITY, QuantityDecimals);
     if (enumeration.empty() || RealCompare(quantity, 0) < 0) {
         MsgShow(nullptr, MSG_PACKAGING_INVALID, MESSAGES);
@@ -407,22 +378,22 @@ short ArticleCardSavePackagingRow(HWND card) noexcept
     bool locked = false;
     GXCore::FAILINFO fail;
     GXCore::Boundary(fail, [&] {
-        const ITEMWINDATA data = Data(card);
+        const ITEMWINDATA data = CardData(card);
         unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(data, item);
-        const std::string reference = Field(item, A::Off::AR_Ref, A::Len::AR_Ref);
+        CardReadItem(data, item);
+        const std::string reference = ImageText(item, A::Off::AR_Ref, A::Len::AR_Ref);
         Check(VX_LockFile(Base(), K::FILE_NUMBER, LOCK_EXCLUSIVE));
         locked = true;
         HWND list = DlgGetItem(card, CARD_LIST);
         uint32_t selected = 0;
         if (ListGetFirstSelected(list, &selected) < 0) selected = 0;
         unsigned char row[K::IMAGE_SIZE] = {};
-        PutText(row, K::Off::AR_Ref, K::Len::AR_Ref, reference);
-        PutText(row, K::Off::EC_Enumere, K::Len::EC_Enumere, enumeration);
+        PutImageText(row, K::Off::AR_Ref, K::Len::AR_Ref, reference);
+        PutImageText(row, K::Off::EC_Enumere, K::Len::EC_Enumere, enumeration);
         Check(VX_Acces(Base(), MODE_EQUAL_OR_GREATER, INDEX_ICO_ENUMERE, row));
         const bool present = VX_GetFI(Base(), K::FILE_NUMBER) == 0 &&
-                             Field(row, K::Off::AR_Ref, K::Len::AR_Ref) == reference &&
-                             Field(row, K::Off::EC_Enumere, K::Len::EC_Enumere) == enumeration;
+                             ImageText(row, K::Off::AR_Ref, K::Len::AR_Ref) == reference &&
+                             ImageText(row, K::Off::EC_Enumere, K::Len::EC_Enumere) == enumeration;
         if (present && (!selected || CurrentPos(K::FILE_NUMBER) != selected)) {
             MsgShow(nullptr, MSG_PACKAGING_PRESENT, TARIFF_TABLE, enumeration.c_str());
             DlgSelectAll(card, PACK_VALUE);
@@ -431,18 +402,18 @@ short ArticleCardSavePackagingRow(HWND card) noexcept
         if (selected) {
             CheckEnumRefUnique(card, enumRef, 0, selected);
             Check(VX_SetRecordPos(Base(), INDEX_ICO_ENUMERE, selected, row));
-            PutText(row, K::Off::CO_Ref, K::Len::CO_Ref, enumRef);
-            PutText(row, K::Off::EC_Enumere, K::Len::EC_Enumere, enumeration);
+            PutImageText(row, K::Off::CO_Ref, K::Len::CO_Ref, enumRef);
+            PutImageText(row, K::Off::EC_Enumere, K::Len::EC_Enumere, enumeration);
             Put<double>(row, K::Off::EC_Quantite, quantity);
             Check(ModifyCondition(row));
             ListUpdateRecord(list, selected, TRUE, TRUE);
         } else {
             CheckEnumRefUnique(card, enumRef, 0, 0);
             std::memset(row, 0, sizeof row);
-            PutText(row, K::Off::AR_Ref, K::Len::AR_Ref, reference);
-            PutText(row, K::Off::EC_Enumere, K::Len::EC_Enumere, enumeration);
+            PutImageText(row, K::Off::AR_Ref, K::Len::AR_Ref, reference);
+            PutImageText(row, K::Off::EC_Enumere, K::Len::EC_Enumere, enumeration);
             Put<double>(row, K::Off::EC_Quantite, quantity);
-            PutText(row, K::Off::CO_Ref, K::Len::CO_Ref, enumRef);
+            PutImageText(row, K::Off::CO_Ref, K::Len::CO_Ref, enumRef);
             Check(InsertCondition(row));
             ListAddRecord(list, CurrentPos(K::FILE_NUMBER), TRUE);
         }

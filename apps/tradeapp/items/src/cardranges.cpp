@@ -46,35 +46,6 @@ constexpr short MSG_PACKAGING_PRICES = 4408, MSG_RANGE_PRICES = 4409;
 constexpr uint16_t FN_CARD = 4865, FN_COMPONENTS = 33556;
 constexpr short SILENT = 1;
 
-std::string Field(const unsigned char* image, size_t at, size_t width)
-{
-    return std::string(reinterpret_cast<const char*>(image + at),
-                       strnlen(reinterpret_cast<const char*>(image + at), width));
-}
-
-void Enable(HWND card, std::initializer_list<int16_t> ids, bool on)
-{
-    for (int16_t id : ids) EnableWindow(DlgGetItem(card, id), on);
-}
-
-ITEMWINDATA Data(HWND card)
-{
-    ITEMWINDATA data{};
-    if (!ItemWinData(card, &data)) Fail(NO_CONTEXT, NO_CONTEXT);
-    return data;
-}
-
-void ReadItem(const ITEMWINDATA& data, unsigned char* item)
-{
-    std::memset(item, 0, A::IMAGE_SIZE);
-    if (data.position) Check(VX_SetRecordPos(Base(), INDEX_IAR_REF, data.position, item));
-}
-
-bool Writable(const ITEMWINDATA& data)
-{
-    return ProtCanWrite(FN_CARD) && data.lock;
-}
-
 // Whether the item has a row in `file` through an index that begins with
 // its reference.
 bool HasRows(short file, short index, const std::string& reference)
@@ -82,7 +53,7 @@ bool HasRows(short file, short index, const std::string& reference)
     unsigned char row[LARGEST_ROW] = {};
     std::memcpy(row, reference.c_str(), reference.size());
     Check(VX_Acces(Base(), 12, index, row));
-    return VX_GetFI(Base(), file) == 0 && Field(row, 0, 20) == reference;
+    return VX_GetFI(Base(), file) == 0 && ImageText(row, 0, 20) == reference;
 }
 
 // Deletes the item's rows of `file` through an index that begins with its
@@ -100,7 +71,7 @@ void DeleteRowsOf(short file, short index, const std::string& reference, short (
     short mode = 12;
     for (;;) {
         Check(VX_Acces(Base(), mode, index, row));
-        if (VX_GetFI(Base(), file) || Field(row, 0, 20) != reference || stop(row)) return;
+        if (VX_GetFI(Base(), file) || ImageText(row, 0, 20) != reference || stop(row)) return;
         Check(remove(row));
         mode = MODE_NEXT;
     }
@@ -120,7 +91,7 @@ std::vector<std::vector<unsigned char>> RangeValues(const std::string& reference
     Put<short>(value, G::Off::AG_Type, type);
     WalkIndex(
         32, G::FILE_NUMBER, value,
-        [&] { return Field(value, 0, 20) == reference && Get<short>(value, G::Off::AG_Type) == type; },
+        [&] { return ImageText(value, 0, 20) == reference && Get<short>(value, G::Off::AG_Type) == type; },
         [&] { values.emplace_back(value, value + sizeof value); });
     return values;
 }
@@ -134,7 +105,7 @@ void InsertRangeValues(const std::string& reference, short number, short type)
     std::vector<std::string> texts;
     WalkIndex(
         3, E::FILE_NUMBER, enumeration, [&] { return Get<short>(enumeration, E::Off::EG_Champ) == number; },
-        [&] { texts.push_back(Field(enumeration, E::Off::EG_Enumere, E::Len::EG_Enumere)); });
+        [&] { texts.push_back(ImageText(enumeration, E::Off::EG_Enumere, E::Len::EG_Enumere)); });
     for (const std::string& text : texts) {
         unsigned char value[G::IMAGE_SIZE] = {};
         std::memcpy(value, reference.c_str(), reference.size());
@@ -148,10 +119,10 @@ void InsertRangeValues(const std::string& reference, short number, short type)
 // when the user kept the range prices that the change would delete.
 bool RebuildRanges(HWND card, int16_t control, long index, long previous)
 {
-    const ITEMWINDATA data = Data(card);
+    const ITEMWINDATA data = CardData(card);
     unsigned char item[A::IMAGE_SIZE] = {};
-    ReadItem(data, item);
-    const std::string reference = Field(item, A::Off::AR_Ref, A::Len::AR_Ref);
+    CardReadItem(data, item);
+    const std::string reference = ImageText(item, A::Off::AR_Ref, A::Len::AR_Ref);
     FailCbErr(LockFiles(Base(), LOCK_EXCLUSIVE, 16, 12, 13, -1));
     struct UNLOCK {
         ~UNLOCK() { UnlockFiles(Base(), LOCK_EXCLUSIVE, 16, 12, 13, -1); }
@@ -191,7 +162,7 @@ bool RebuildRanges(HWND card, int16_t control, long index, long previous)
     std::memcpy(stock, reference.c_str(), reference.size());
     std::vector<int32_t> depots;
     WalkIndex(
-        56, S::FILE_NUMBER, stock, [&] { return Field(stock, 0, 20) == reference; },
+        56, S::FILE_NUMBER, stock, [&] { return ImageText(stock, 0, 20) == reference; },
         [&] { depots.push_back(Get<int32_t>(stock, S::Off::DE_No)); });
     for (int32_t depot : depots)
         for (const auto& first : firsts)
@@ -201,11 +172,11 @@ bool RebuildRanges(HWND card, int16_t control, long index, long previous)
 
 bool RebuildPackaging(HWND card, long index, long previous)
 {
-    const ITEMWINDATA data = Data(card);
-    if (!Writable(data)) return false;
+    const ITEMWINDATA data = CardData(card);
+    if (!CardWritable(data)) return false;
     unsigned char item[A::IMAGE_SIZE] = {};
-    ReadItem(data, item);
-    const std::string reference = Field(item, A::Off::AR_Ref, A::Len::AR_Ref);
+    CardReadItem(data, item);
+    const std::string reference = ImageText(item, A::Off::AR_Ref, A::Len::AR_Ref);
     {
         FailCbErr(LockFiles(Base(), LOCK_EXCLUSIVE, 22, 21, -1));
         struct UNLOCK {
@@ -221,7 +192,7 @@ bool RebuildPackaging(HWND card, long index, long previous)
     }
     if (index) {
         if (CreateArticleConditions(reference.c_str(), data.packagingMap[index])) return false;
-        Enable(card, {RANGE1_LABEL, RANGE1}, false);
+        CardEnable(card, {RANGE1_LABEL, RANGE1}, false);
     }
     return true;
 }
@@ -239,12 +210,12 @@ void PutBack(HWND card, int16_t control, long previous, long previousRange2)
 void ArticleCardRangeAvailability(HWND card) noexcept
 {
     GXCore::Boundary([&] {
-        const ITEMWINDATA data = Data(card);
+        const ITEMWINDATA data = CardData(card);
         bool ranges = false, packaging = false, range1 = false;
-        if (data.position && Writable(data)) {
+        if (data.position && CardWritable(data)) {
             unsigned char item[A::IMAGE_SIZE] = {};
-            ReadItem(data, item);
-            const std::string reference = Field(item, A::Off::AR_Ref, A::Len::AR_Ref);
+            CardReadItem(data, item);
+            const std::string reference = ImageText(item, A::Off::AR_Ref, A::Len::AR_Ref);
             const short follow = Get<short>(item, A::Off::AR_SuiviStock);
             packaging = follow != 1 && follow != 5 && !Get<short>(item, A::Off::AR_VteDebit);
             range1 = Get<short>(item, A::Off::AR_Gamme1) != 0;
@@ -252,14 +223,14 @@ void ArticleCardRangeAvailability(HWND card) noexcept
             unsigned char line[LARGEST_ROW] = {};
             std::memcpy(line, reference.c_str(), reference.size());
             Check(VX_Acces(Base(), 12, 64, line));
-            const bool component = VX_GetFI(Base(), 20) == 0 && Field(line, 0, 20) == reference;
+            const bool component = VX_GetFI(Base(), 20) == 0 && ImageText(line, 0, 20) == reference;
             ranges = packaging && !Get<short>(item, A::Off::AR_Nomencl) &&
                      !Get<short>(item, A::Off::AR_Condition) && !component &&
                      ArticleIsUnused(reference.c_str());
         }
-        Enable(card, {RANGE1_LABEL, RANGE1}, ranges);
-        Enable(card, {RANGE2_LABEL, RANGE2}, ranges && range1);
-        Enable(card, {PACKAGING_LABEL, PACKAGING}, packaging && !range1);
+        CardEnable(card, {RANGE1_LABEL, RANGE1}, ranges);
+        CardEnable(card, {RANGE2_LABEL, RANGE2}, ranges && range1);
+        CardEnable(card, {PACKAGING_LABEL, PACKAGING}, packaging && !range1);
     });
 }
 
@@ -272,11 +243,11 @@ LRESULT ArticleCardOnRangePop(HWND card, int16_t control, long index, long previ
     GXCore::Boundary(fail, [&] {
         FailCbErr(LockFiles(Base(), LOCK_EXCLUSIVE, 36, 37, FILE_ARTICLE, -1));
         locked = true;
-        const ITEMWINDATA data = Data(card);
+        const ITEMWINDATA data = CardData(card);
         unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(data, item);
+        CardReadItem(data, item);
         if (data.position && !ArticleIsUnused(reinterpret_cast<char*>(item + A::Off::AR_Ref))) {
-            Enable(card, {RANGE1_LABEL, RANGE2_LABEL, RANGE1, RANGE2}, false);
+            CardEnable(card, {RANGE1_LABEL, RANGE2_LABEL, RANGE1, RANGE2}, false);
             PutBack(card, control, previous, previousRange2);
             Fail(SILENT, SILENT);
         }
@@ -298,13 +269,13 @@ LRESULT ArticleCardOnRangePop(HWND card, int16_t control, long index, long previ
             if (rebuild.GetErreur()) Fail(rebuild.GetErreur(), rebuild.GetMsg());
             Fail(SILENT, SILENT);
         }
-        ArticleCardShowPage(card, Data(card).lowerPage);
+        ArticleCardShowPage(card, CardData(card).lowerPage);
         ArticleCardRangeAvailability(card);
         if (control == RANGE1) {
             const bool cleared = index == 0;
             EnableWindow(DlgGetItem(card, COMPONENTS),
                          cleared && Get<short>(item, A::Off::AR_Nomencl) && ProtCanRead(FN_COMPONENTS));
-            Enable(card, {NOMENCL_LABEL, NOMENCL}, cleared && Writable(data));
+            CardEnable(card, {NOMENCL_LABEL, NOMENCL}, cleared && CardWritable(data));
         }
         DlgSetModified(card, 0, 1);
         SaveItemCard(card);
@@ -339,7 +310,7 @@ LRESULT ArticleCardOnPackagingPop(HWND card, long index, long previous) noexcept
             if (rebuild.GetErreur()) Fail(rebuild.GetErreur(), rebuild.GetMsg());
             Fail(SILENT, SILENT);
         }
-        ArticleCardShowPage(card, Data(card).lowerPage);
+        ArticleCardShowPage(card, CardData(card).lowerPage);
         ArticleCardRangeAvailability(card);
     });
     if (!fail.GetErreur()) return 0;

@@ -35,12 +35,6 @@ constexpr short CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043, MSG_MAIN_SUPPLIER
 constexpr short FILE_LOCKED_DELETE = -2511, FILE_LOCKED_MODIFY = -2513;
 constexpr short NOTICE_DELETED = 6, SCOPE_ALL_STATIONS = 3;
 
-std::string Field(const unsigned char* image, size_t at, size_t width)
-{
-    return std::string(reinterpret_cast<const char*>(image + at),
-                       strnlen(reinterpret_cast<const char*>(image + at), width));
-}
-
 // The user's answer when deletions are confirmed: true goes on with this
 // row; false keeps it, the walk going on after No and stopping otherwise.
 bool Confirmed(LISTEACHNOTE& note, const std::string& shown)
@@ -57,11 +51,11 @@ void DeleteSupplierRow(HWND card, LISTEACHNOTE& note)
 {
     unsigned char row[F::IMAGE_SIZE] = {};
     Check(VX_SetRecordPos(Base(), INDEX_IAF_REF, note.record, row));
-    if (!Confirmed(note, Field(row, F::Off::AF_RefFourniss, F::Len::AF_RefFourniss))) return;
+    if (!Confirmed(note, ImageText(row, F::Off::AF_RefFourniss, F::Len::AF_RefFourniss))) return;
     note.stop = 1;
     Check(VX_SetRecordPos(Base(), INDEX_IAF_REF, note.record, row));
-    const std::string reference = Field(row, F::Off::AR_Ref, F::Len::AR_Ref),
-                      account = Field(row, F::Off::CT_Num, F::Len::CT_Num);
+    const std::string reference = ImageText(row, F::Off::AR_Ref, F::Len::AR_Ref),
+                      account = ImageText(row, F::Off::CT_Num, F::Len::CT_Num);
     CheckAccountLocked(account.c_str());
     HWND list = DlgGetItem(card, CARD_LIST);
     // The rows are counted when the main supplier's row is reached.
@@ -84,8 +78,8 @@ void DeleteCustomerRow(HWND card, LISTEACHNOTE& note)
 {
     unsigned char row[C::IMAGE_SIZE] = {};
     Check(VX_SetRecordPos(Base(), INDEX_IAC_CLI, note.record, row));
-    const std::string reference = Field(row, C::Off::AR_Ref, C::Len::AR_Ref),
-                      account = Field(row, C::Off::CT_Num, C::Len::CT_Num);
+    const std::string reference = ImageText(row, C::Off::AR_Ref, C::Len::AR_Ref),
+                      account = ImageText(row, C::Off::CT_Num, C::Len::CT_Num);
     CheckAccountLocked(account.c_str());
     if (!Confirmed(note, account)) return;
     note.stop = 1;

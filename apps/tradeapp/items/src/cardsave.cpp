@@ -36,13 +36,6 @@ constexpr short SILENT = 1;
 constexpr int16_t COMPONENTS_WINDOW = 9420;
 constexpr short FREE_FIELDS_TABLE = 27899;
 
-std::string Text(HWND card, int16_t id)
-{
-    char text[4096] = {};
-    DlgGetText(card, id, text);
-    return text;
-}
-
 void Refusal(HWND card, int16_t focus, short message, const char* argument = nullptr)
 {
     MsgShow(nullptr, message, ITEM_TABLE, argument);
@@ -138,20 +131,20 @@ void SaveNew(HWND card, ITEMWINDATA& data)
 
 short CheckItemRefAndDesign(HWND card)
 {
-    if (Text(card, 4460).empty()) return Refusal(card, 4460, 4422), 1;
-    if (Text(card, 4462).empty()) return Refusal(card, 4462, 4423), 1;
+    if (CardText(card, 4460).empty()) return Refusal(card, 4460, 4422), 1;
+    if (CardText(card, 4462).empty()) return Refusal(card, 4462, 4423), 1;
     return 0;
 }
 
 short CheckItemFamilyGiven(HWND card)
 {
-    if (Text(card, 4464).empty()) return Refusal(card, 4464, 4407), 0;
+    if (CardText(card, 4464).empty()) return Refusal(card, 4464, 4407), 0;
     return 1;
 }
 
 short CheckItemRefFree(HWND card)
 {
-    const std::string reference = Text(card, 4460);
+    const std::string reference = CardText(card, 4460);
     if (reference.empty()) return 1;
     unsigned char item[A::IMAGE_SIZE] = {};
     std::memcpy(item + A::Off::AR_Ref, reference.c_str(), strnlen(reference.c_str(), A::Len::AR_Ref - 1));
@@ -162,7 +155,7 @@ short CheckItemRefFree(HWND card)
 
 short CheckItemFamilyExists(HWND card)
 {
-    const std::string code = Text(card, 4464);
+    const std::string code = CardText(card, 4464);
     unsigned char family[FA::IMAGE_SIZE] = {};
     std::memcpy(family + FA::Off::FA_CodeFamille, code.c_str(),
                 strnlen(code.c_str(), FA::Len::FA_CodeFamille - 1));
@@ -181,7 +174,7 @@ void CheckItemCoefficient(HWND card)
 
 short SaveItemCard(HWND card) noexcept
 {
-    if (Text(card, 4460).empty()) return 0;
+    if (CardText(card, 4460).empty()) return 0;
     if (CheckItemRefAndDesign(card)) return 1;
     ITEMWINDATA data{};
     if (!ItemWinData(card, &data) || !data.lock || !DlgIsModified(card, 0)) return 0;

@@ -125,6 +125,14 @@ void SelectRow(HWND card, short row)
     DlgSelectAll(card, EDIT_VALUE);
 }
 
+// A stored date text ("jjmmaa") as the user reads it: jj/mm/aa.
+std::string ShownDate(const char* text)
+{
+    char shown[16] = {};
+    std::snprintf(shown, sizeof shown, "%.2s/%.2s/%.2s", text, text + 2, text + 4);
+    return shown;
+}
+
 } // namespace
 
 void NewTariffLabels(HWND card, uint16_t date) noexcept
@@ -132,11 +140,8 @@ void NewTariffLabels(HWND card, uint16_t date) noexcept
     char label[kResTextSize] = {}, format[kResTextSize] = {}, text[16] = {};
     if (date) {
         ResGetString(WITH_DATE, format);
-        char shown[16] = {};
         DateToText(date, text);
-        // The date as the user reads it: dd/mm/yy.
-        std::snprintf(shown, sizeof shown, "%.2s/%.2s/%.2s", text, text + 2, text + 4);
-        std::snprintf(label, sizeof label, format, shown);
+        std::snprintf(label, sizeof label, format, ShownDate(text).c_str());
     } else {
         ResGetString(WITHOUT_DATE, label);
     }
@@ -195,8 +200,10 @@ LRESULT NewTariffListRequest(HWND card, void* request)
         char text[kNumTextSize] = {};
         const char* shown = r.label;
         UINT align = DT_LEFT;
+        std::string date;
         if (cell.column == 1) {
             shown = r.value;
+            if (cell.row == DATE_ROW && r.value[0]) shown = (date = ShownDate(r.value)).c_str();
             if (cell.row != DATE_ROW) align = DT_RIGHT;
             if ((cell.row == PURCHASE_ROW || cell.row == SALE_ROW) && r.value[0])
                 shown = FormatAmountDevise(TextToReal(r.value), text);

@@ -43,12 +43,6 @@ constexpr short CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043;
 constexpr short TARIFF_TABLE = 6500, MSG_USED_BY_LINE = 6505, MSG_USED_BY_COMPONENTS = 6510;
 constexpr short NOTICE_DELETED = 6, SCOPE_ALL_STATIONS = 3, SILENT = 1;
 
-std::string Field(const unsigned char* image, size_t at, size_t width)
-{
-    return std::string(reinterpret_cast<const char*>(image + at),
-                       strnlen(reinterpret_cast<const char*>(image + at), width));
-}
-
 // The rows of a file whose index begins with an item reference (at `at` in
 // the record, followed by `number` at `numberAt` when given), from the first
 // one on.
@@ -60,7 +54,8 @@ void WalkRows(short file, short index, size_t at, const std::string& reference, 
     std::memcpy(row + at, reference.c_str(), reference.size());
     if (numberAt) Put<int32_t>(row, numberAt, number);
     WalkIndex(
-        index, file, row, [&] { return Field(row, at, 20) == reference && same(row); }, [&] { each(row); });
+        index, file, row, [&] { return ImageText(row, at, 20) == reference && same(row); },
+        [&] { each(row); });
 }
 
 // Whether a row of `file` of the item has `number` at `numberAt`.
@@ -85,7 +80,7 @@ void DeleteNumbered(short file, short index, const std::string& reference, size_
     short mode = 12;
     for (;;) {
         Check(VX_Acces(Base(), mode, index, row));
-        if (VX_GetFI(Base(), file) || Field(row, 0, 20) != reference) return;
+        if (VX_GetFI(Base(), file) || ImageText(row, 0, 20) != reference) return;
         if (Get<int32_t>(row, numberAt) == number) Check(remove(row));
         mode = MODE_NEXT;
     }
@@ -105,9 +100,9 @@ void DeleteConditionRow(HWND card, LISTEACHNOTE& note)
 {
     unsigned char row[K::IMAGE_SIZE] = {};
     Check(VX_SetRecordPos(Base(), INDEX_ICO_QUANTITE, note.record, row));
-    if (!Confirmed(note, Field(row, K::Off::EC_Enumere, K::Len::EC_Enumere))) return;
+    if (!Confirmed(note, ImageText(row, K::Off::EC_Enumere, K::Len::EC_Enumere))) return;
     note.stop = 1;
-    const std::string reference = Field(row, K::Off::AR_Ref, K::Len::AR_Ref);
+    const std::string reference = ImageText(row, K::Off::AR_Ref, K::Len::AR_Ref);
     using T = CIAL::CFTARIFCOND;
     DeleteNumbered(T::FILE_NUMBER, 72, reference, T::Off::CO_No, Get<int32_t>(row, K::Off::CO_No),
                    DeleteTarifCond);
@@ -124,10 +119,10 @@ void DeleteArtGammeEnum(HWND card, LISTEACHNOTE& note)
 {
     unsigned char value[G::IMAGE_SIZE] = {};
     Check(VX_SetRecordPos(Base(), INDEX_IAG_ENUMERE, note.record, value));
-    const std::string text = Field(value, G::Off::EG_Enumere, G::Len::EG_Enumere);
+    const std::string text = ImageText(value, G::Off::EG_Enumere, G::Len::EG_Enumere);
     if (!Confirmed(note, text)) return;
     note.stop = 1;
-    const std::string reference = Field(value, G::Off::AR_Ref, G::Len::AR_Ref);
+    const std::string reference = ImageText(value, G::Off::AR_Ref, G::Len::AR_Ref);
     const int32_t number = Get<int32_t>(value, G::Off::AG_No);
     const bool second = Get<short>(value, G::Off::AG_Type) == 1;
     using N = CIAL::CFNOMENCLAT;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "cial/f_artclient.h"
 #include "cial/f_article.h"
 #include "cial/f_famille.h"
 #include "cial/p_gamme.h"
@@ -32,6 +33,7 @@
 #include "storeengine.h"
 #include "tradebiz/locks.h"
 #include "tradebiz/records.h"
+#include "tradebiz/screenqueries.h"
 #include "tradeitems/duplicatecmd.h"
 #include "tradeitems/itemlist.h"
 #include "tradeitems/itempage.h"
@@ -54,51 +56,14 @@ constexpr int16_t REFERENCE = 4460, DESIGNATION = 4462, FAMILY = 4464, NOMENCL =
                   COEFFICIENT = 4469, PRICE_BASIS = 4470, SALE = 4471, RANGE1 = 4472, RANGE2 = 4473,
                   PACKAGING = 4474, UNIT = 4479, LOWER_TABS = 4481, CARD_LIST = 4482, RANGE_LIST = 4485,
                   DATES = 4496, COMPONENTS = 4499, PAGE_TABS = 4458;
-constexpr int16_t NEW_PRICES = 4421, RANGE2_VALUES = 4475, PACK_REF = 4476, PACK_VALUE = 4477,
-                  PACK_QUANTITY = 4478, ENUM_BARCODE = 4488, ENUM_REF = 4489, ENUM_TEXT = 4497,
-                  ENUM_PRICE = 4498, TARIFF_FRAME = 4415, TARIFF_LABEL = 4416, TARIFF_VALUE = 4417,
-                  LIST_BAR = 4480, RANGE_BAR = 4423;
+constexpr int16_t NEW_PRICES = 4421, RANGE2_VALUES = 4475, PACK_REF = 4476, ENUM_REF = 4489, ENUM_TEXT = 4497,
+                  TARIFF_FRAME = 4415, TARIFF_VALUE = 4417;
 constexpr short PAGE_CATEGORIES = 541, PAGE_CUSTOMERS = 542, PAGE_SUPPLIERS = 543, PAGE_RANGES = 544,
                 PAGE_NEW_TARIFF = 545;
-constexpr unsigned short TITLE = 4501, NO_RANGE = 4500, NO_PACKAGING = 4521, TAB_RANGES = 4665,
-                         TAB_PACKAGINGS = 4666;
+constexpr unsigned short TITLE = 4501, NO_RANGE = 4500, NO_PACKAGING = 4521;
 constexpr UINT MSG_TAKE_REFERENCE = 10501, MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977,
                MSG_DUPLICATE = 1600, MSG_CAN_DUPLICATE = 1632;
 constexpr short SILENT = 1;
-
-ITEMWINDATA Data(HWND card)
-{
-    ITEMWINDATA data{};
-    if (!ItemWinData(card, &data)) Fail(NO_CONTEXT, NO_CONTEXT);
-    return data;
-}
-
-std::string Text(HWND card, int16_t id)
-{
-    char text[4096] = {};
-    DlgGetText(card, id, text);
-    return text;
-}
-
-void Enable(HWND card, std::initializer_list<int16_t> ids, bool on)
-{
-    for (int16_t id : ids) EnableWindow(DlgGetItem(card, id), on);
-}
-
-bool Writable(const ITEMWINDATA& data)
-{
-    return ProtCanWrite(FN_CARD) && data.lock;
-}
-
-// The item of the card, read by its position; cleared for a new item.
-void ReadItem(const ITEMWINDATA& data, unsigned char* item)
-{
-    std::memset(item, 0, A::IMAGE_SIZE);
-    if (data.position)
-        Check(VX_SetRecordPos(Base(), INDEX_IAR_REF, data.position, item));
-    else if (PreferencesTable)
-        std::memcpy(item + A::Off::AR_PrixTTC, PreferencesTable + CIAL::CPPREFERENCES::Off::PR_PrixTTC, 2);
-}
 
 void CheckFamilies()
 {
@@ -124,7 +89,8 @@ void SetTitle(HWND card)
 {
     char title[kResTextSize] = {};
     ResGetString(TITLE, title);
-    const std::string text = std::string(title) + Text(card, REFERENCE) + " " + Text(card, DESIGNATION);
+    const std::string text =
+        std::string(title) + CardText(card, REFERENCE) + " " + CardText(card, DESIGNATION);
     SetWindowTextA(card, text.c_str());
 }
 
@@ -151,7 +117,7 @@ int16_t IndexInMap(const int16_t* map, int count, int16_t number)
 
 void RefreshParamPops(HWND card, short record)
 {
-    ITEMWINDATA data = Data(card);
+    ITEMWINDATA data = CardData(card);
     char empty[kResTextSize] = {};
     if (record == VRAC_UNITS) {
         HWND pop = DlgGetItem(card, UNIT);
@@ -212,105 +178,6 @@ void RefreshParamPops(HWND card, short record)
     ItemWinStore(card, data);
 }
 
-// Tab 544 is the item's ranges or packagings, shown only while it has one.
-void UpdateLowerTabs(HWND card, const unsigned char* item)
-{
-    HWND tabs = DlgGetItem(card, LOWER_TABS);
-    const bool ranges = Get<short>(item, A::Off::AR_Gamme1) != 0;
-    const bool packagings = Get<short>(item, A::Off::AR_Condition) != 0;
-    TabShowPage(tabs, PAGE_RANGES, ranges || packagings);
-    if (ranges || packagings) {
-        char label[kResTextSize] = {};
-        ResGetString(ranges ? TAB_RANGES : TAB_PACKAGINGS, label);
-        TabSetPageText(tabs, PAGE_RANGES, label);
-    }
-}
-
-void Show(HWND card, std::initializer_list<int16_t> ids, bool on)
-{
-    for (int16_t id : ids) {
-        HWND control = DlgGetItem(card, id);
-        if (!on && control && GetFocus() == control) SetFocus(DlgGetItem(card, LOWER_TABS));
-        ShowWindow(control, on ? SW_SHOW : SW_HIDE);
-    }
-}
-
-// The controls of the lower page, and the list moved below the page's zone.
-void SetPageControls(HWND card, short page, const unsigned char* item)
-{
-    const bool rangePage = page == PAGE_RANGES && Get<short>(item, A::Off::AR_Gamme1);
-    const bool packagingPage = page == PAGE_RANGES && !rangePage && Get<short>(item, A::Off::AR_Condition);
-    const bool range2 = rangePage && Get<short>(item, A::Off::AR_Gamme2);
-    Show(card, {NEW_PRICES}, range2);
-    if (!range2) CheckDlgButton(card, NEW_PRICES, BST_UNCHECKED);
-    Show(card, {RANGE_LIST, RANGE_BAR, ENUM_REF, ENUM_BARCODE, ENUM_TEXT}, rangePage);
-    Show(card, {ENUM_PRICE}, rangePage && ProtGetRight(FN_PURCHASE) == 0);
-    Show(card, {PACK_REF, PACK_VALUE, PACK_QUANTITY}, packagingPage);
-    Show(card, {TARIFF_FRAME, TARIFF_LABEL, TARIFF_VALUE}, page == PAGE_NEW_TARIFF);
-    Show(card, {CARD_LIST, LIST_BAR}, !rangePage);
-    Show(card, {RANGE2_VALUES}, range2);
-    ArticleCardFillRange2Pop(card, range2);
-    // The list starts below the zone of its page.
-    const int16_t anchor = rangePage                 ? ENUM_REF
-                           : packagingPage           ? PACK_REF
-                           : page == PAGE_NEW_TARIFF ? TARIFF_VALUE
-                                                     : 0;
-    HWND list = DlgGetItem(card, rangePage ? RANGE_LIST : CARD_LIST);
-    HWND bar = DlgGetItem(card, rangePage ? RANGE_BAR : LIST_BAR);
-    RECT tabs{}, zone{}, shown{};
-    GetWindowRect(DlgGetItem(card, LOWER_TABS), &tabs);
-    GetWindowRect(list, &shown);
-    MapWindowPoints(nullptr, card, reinterpret_cast<POINT*>(&tabs), 2);
-    MapWindowPoints(nullptr, card, reinterpret_cast<POINT*>(&shown), 2);
-    RECT unit{0, 0, 4, 18};
-    MapDialogRect(card, &unit);
-    int top = tabs.top + unit.bottom;
-    if (anchor) {
-        GetWindowRect(DlgGetItem(card, anchor), &zone);
-        MapWindowPoints(nullptr, card, reinterpret_cast<POINT*>(&zone), 2);
-        top = zone.bottom + unit.right;
-    }
-    const int bottom = tabs.bottom - unit.right;
-    RECT barRect{};
-    GetWindowRect(bar, &barRect);
-    const int barWidth = barRect.right - barRect.left;
-    MoveWindow(list, shown.left, top, shown.right - shown.left, bottom - top, TRUE);
-    MoveWindow(bar, shown.right, top, barWidth, bottom - top, TRUE);
-}
-
-} // namespace
-
-void ArticleCardShowPage(HWND card, short page)
-{
-    ITEMWINDATA data = Data(card);
-    unsigned char item[A::IMAGE_SIZE] = {};
-    ReadItem(data, item);
-    UpdateLowerTabs(card, item);
-    if (page == PAGE_RANGES && !Get<short>(item, A::Off::AR_Gamme1) &&
-        !Get<short>(item, A::Off::AR_Condition))
-        page = PAGE_CATEGORIES;
-    if (!data.position) page = PAGE_CATEGORIES;
-    data.lowerPage = page;
-    ItemWinStore(card, data);
-    FreeCardRows(card);
-    TabSelectPage(DlgGetItem(card, LOWER_TABS), page);
-    SetPageControls(card, page, item);
-    if (page == PAGE_CATEGORIES) {
-        FillCategoryPriceList(card);
-    } else if (page == PAGE_NEW_TARIFF) {
-        ArticleCardNewTariffList(card);
-    } else {
-        ItemCardDescribeList(card, page, reinterpret_cast<char*>(item + A::Off::AR_Ref));
-        if (page == PAGE_RANGES) {
-            ArticleCardEnableDetail(card);
-            ArticleCardFillDetail(card);
-        }
-    }
-    ItemWindowUpdateCommands(card, true);
-}
-
-namespace {
-
 // The lower list again after a change of the item's prices: the category
 // rows rebuilt, the customer rows read again.
 void RefreshPrices(HWND card, const ITEMWINDATA& data)
@@ -348,29 +215,29 @@ void ShowRecord(HWND card, const ITEMWINDATA& data, const unsigned char* item)
 // component rows.
 void UpdateNomenclAvailability(HWND card, const ITEMWINDATA& data, const unsigned char* item)
 {
-    const bool on = Writable(data) && data.position && !Get<short>(item, A::Off::AR_Gamme1) &&
+    const bool on = CardWritable(data) && data.position && !Get<short>(item, A::Off::AR_Gamme1) &&
                     !ArticleHasComponentRows(reinterpret_cast<const char*>(item + A::Off::AR_Ref));
-    Enable(card, {4445, NOMENCL}, on);
+    CardEnable(card, {4445, NOMENCL}, on);
 }
 
 void Load(HWND card, const ITEMOPEN* params)
 {
     if (params) FailCbErr(ItemPageSetRecord(card, *params));
-    ITEMWINDATA data = Data(card);
+    ITEMWINDATA data = CardData(card);
     const int16_t purchaseRight = ProtGetRight(FN_PURCHASE);
     ShowWindow(DlgGetItem(card, PURCHASE), purchaseRight == 2 ? SW_HIDE : SW_SHOW);
     ShowWindow(DlgGetItem(card, 4466), purchaseRight == 2 ? SW_HIDE : SW_SHOW);
     unsigned char item[A::IMAGE_SIZE] = {};
-    ReadItem(data, item);
+    CardReadItem(data, item);
     ItemLastPage = ITEM_CARD_WINDOW;
-    const bool writable = Writable(data);
-    Enable(card,
-           {4461, DESIGNATION, 4463, FAMILY, 4468, COEFFICIENT, PRICE_BASIS, SALE, 4445, NOMENCL, RANGE1,
-            RANGE2, PACKAGING, 4490, 4491, 4492, TARIFF_VALUE},
-           writable);
-    Enable(card, {4466, PURCHASE}, writable && purchaseRight == 0);
-    Enable(card, {4459, REFERENCE}, writable && !data.position);
-    Enable(card, {UNIT, 4493}, writable && data.position);
+    const bool writable = CardWritable(data);
+    CardEnable(card,
+               {4461, DESIGNATION, 4463, FAMILY, 4468, COEFFICIENT, PRICE_BASIS, SALE, 4445, NOMENCL, RANGE1,
+                RANGE2, PACKAGING, 4490, 4491, 4492, TARIFF_VALUE},
+               writable);
+    CardEnable(card, {4466, PURCHASE}, writable && purchaseRight == 0);
+    CardEnable(card, {4459, REFERENCE}, writable && !data.position);
+    CardEnable(card, {UNIT, 4493}, writable && data.position);
     ArticleCardRangeAvailability(card);
     if (!writable) SetFocus(DlgGetItem(card, LOWER_TABS));
     ShowRecord(card, data, item);
@@ -421,7 +288,7 @@ LRESULT Init(HWND card, const ITEMOPEN* open, bool firstTime = true)
         TabSelectPage(DlgGetItem(card, PAGE_TABS), 4450);
         SetFormats(card);
         for (short record : {VRAC_UNITS, VRAC_RANGES, VRAC_PACKAGINGS}) RefreshParamPops(card, record);
-        ITEMWINDATA data = Data(card);
+        ITEMWINDATA data = CardData(card);
         data.lowerPage = PAGE_CATEGORIES;
         ItemWinStore(card, data);
         Load(card, &params);
@@ -447,27 +314,28 @@ void ComputeSalePrice(HWND card)
 // are typed; the item then takes its family's coefficient and unit.
 LRESULT HeaderComplete(HWND card)
 {
-    if (Text(card, REFERENCE).empty() || Text(card, DESIGNATION).empty() || Text(card, FAMILY).empty())
+    if (CardText(card, REFERENCE).empty() || CardText(card, DESIGNATION).empty() ||
+        CardText(card, FAMILY).empty())
         return 0;
     if (SaveItemCard(card)) return 1;
     const bool ok = Shown([&] {
-        Enable(card, {UNIT, CARD_LIST, 4493, LOWER_TABS}, true);
+        CardEnable(card, {UNIT, CARD_LIST, 4493, LOWER_TABS}, true);
         unsigned char family[FA::IMAGE_SIZE] = {};
-        ReadFamilleByCode(family, Text(card, FAMILY).c_str());
+        ReadFamilleByCode(family, CardText(card, FAMILY).c_str());
         NumMakePicture(card, COEFFICIENT, Get<double>(family, FA::Off::FA_Coef), 4);
-        ITEMWINDATA data = Data(card);
+        ITEMWINDATA data = CardData(card);
         const short follow = Get<short>(family, FA::Off::FA_SuiviStock);
-        const bool ranges = Writable(data) && follow != 1 && follow != 5;
-        Enable(card, {4490, RANGE1, 4492, PACKAGING}, ranges);
-        Enable(card, {4491, RANGE2}, false);
+        const bool ranges = CardWritable(data) && follow != 1 && follow != 5;
+        CardEnable(card, {4490, RANGE1, 4492, PACKAGING}, ranges);
+        CardEnable(card, {4491, RANGE2}, false);
         const short unit = Get<short>(family, FA::Off::FA_UniteVen);
         PopSetCur(DlgGetItem(card, UNIT), unit >= 1 ? unit - 1 : 0);
         DlgSetModified(card, 0, 1);
         if (SaveItemCard(card)) Fail(SILENT, SILENT);
         ArticleCardShowPage(card, PAGE_CATEGORIES);
         unsigned char item[A::IMAGE_SIZE] = {};
-        ReadItem(Data(card), item);
-        UpdateNomenclAvailability(card, Data(card), item);
+        CardReadItem(CardData(card), item);
+        UpdateNomenclAvailability(card, CardData(card), item);
         ArticleCardRangeAvailability(card);
     });
     if (ok) return 0;
@@ -654,16 +522,46 @@ LRESULT OnCommand(HWND card, int16_t id, LPARAM lp)
     }
 }
 
-void OnFileChange(HWND card, const FILENOTIFY& n)
+// Another station's change of a record of the files the card shows: the
+// row of this item's record added, moved or read again; a deletion reads
+// the list again.
+void OnFileChange(HWND card, UINT msg, const FILENOTIFY& n)
 {
-    if (n.base != Base() || n.file == FILE_ARTICLE) return;
-    const int16_t columns = ListGetColumnsId(VisibleList(card));
-    if (columns == CARD_LIST && IsWindowVisible(DlgGetItem(card, CARD_LIST))) {
-        if (n.file == 15) FillCategoryPriceList(card);
+    if (n.base != Base()) return;
+    const std::string reference = CardText(card, REFERENCE);
+    const auto* record = static_cast<const char*>(n.record);
+    const bool ofItem = record && !reference.empty() && std::strncmp(record, reference.c_str(), 20) == 0;
+    if (n.file == FILE_ARTICLE) {
+        const auto* item = static_cast<const unsigned char*>(n.record);
+        if (msg == WM_GX_RECUPDATED && ofItem)
+            ArticleShowDates(card, Get<uint16_t>(item, A::Off::AR_DateCreation),
+                             Get<uint16_t>(item, A::Off::AR_DateModif));
         return;
     }
-    if (columns == TARIFF_FRAME) return;
-    ListInvalidate(VisibleList(card));
+    HWND list = VisibleList(card);
+    const int16_t columns = ListGetColumnsId(list);
+    const bool categories = columns == CARD_LIST && IsWindowVisible(DlgGetItem(card, CARD_LIST));
+    const bool shown = (n.file == 15 && columns == 4484) || (n.file == 14 && columns == 4483) ||
+                       ((n.file == 12 || n.file == 13) && columns == RANGE_LIST) ||
+                       (n.file == 21 && columns == 4486);
+    if (msg == WM_GX_RECDELETED) {
+        if (n.file == 15 && categories) FillCategoryPriceList(card);
+        if (shown) ItemCardRereadList(card);
+        return;
+    }
+    if (!ofItem) return;
+    if (n.file == 15 && categories) {
+        FillCategoryPriceList(card);
+        return;
+    }
+    // Category records carry no account: never a customer row.
+    if (!shown || (n.file == 15 && !record[CIAL::CFARTCLIENT::Off::CT_Num])) return;
+    if (n.file == 13 || (msg == WM_GX_RECINSERTED && n.file != 14 && n.file != 15))
+        ItemCardRereadList(card);
+    else if (msg == WM_GX_RECINSERTED)
+        ListAddRecord(list, static_cast<uint32_t>(n.position), TRUE);
+    else
+        ListUpdateRecord(list, static_cast<uint32_t>(n.position), TRUE, TRUE);
 }
 
 // A new card takes the text typed in another window's field as its
@@ -692,6 +590,10 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(card, true);
         return 0;
+    case WM_CONTEXTMENU:
+        for (int16_t id : {CARD_LIST, RANGE_LIST, TARIFF_FRAME})
+            if (reinterpret_cast<HWND>(wp) == DlgGetItem(card, id)) EnableListContextMenu(card, id, lp, 2203);
+        return 0;
     case GXM_COMMAND:
         return OnCommand(card, static_cast<int16_t>(LOWORD(wp)), lp);
     case GXM_QUERYCLOSE:
@@ -717,9 +619,14 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_GX_RECINSERTED:
     case WM_GX_RECUPDATED:
-    case WM_GX_RECDELETED:
-        if (lp && WinGetActive() != card) OnFileChange(card, *reinterpret_cast<const FILENOTIFY*>(lp));
+        if (lp) Shown([&] { OnFileChange(card, msg, *reinterpret_cast<const FILENOTIFY*>(lp)); });
+        if (lp && reinterpret_cast<const FILENOTIFY*>(lp)->record) ItemWindowUpdateCommands(card, true);
         return 0;
+    case WM_GX_RECDELETED: {
+        const auto* n = reinterpret_cast<const FILENOTIFY*>(lp);
+        if (n && WinGetActive() != card) Shown([&] { OnFileChange(card, msg, *n); });
+        return 0;
+    }
     case WM_GX_PARAMCHANGED:
         if (lp) Shown([&] { RefreshParamPops(card, reinterpret_cast<const FILENOTIFY*>(lp)->file); });
         return 0;
@@ -731,7 +638,7 @@ LRESULT Dispatch(HWND card, UINT msg, WPARAM wp, LPARAM lp)
         if (!Shown([&] {
                 Load(card, nullptr);
                 ComputeSalePrice(card);
-                RefreshPrices(card, Data(card));
+                RefreshPrices(card, CardData(card));
                 DlgSetModified(card, 0, 0);
             }))
             WinClose(card);

@@ -2,13 +2,30 @@
 // requests of its lower lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include <windows.h>
 
 #include "gxtk/base/hdlarray.h"
 #include "gxtk/list/list.h"
+#include "tradeitems/itempage.h"
+
+// The card's data block (a missing one raises the engine's failure of a
+// missing context), a control's text, the enabling of controls, whether the
+// user may write on the card.
+ITEMWINDATA CardData(HWND card);
+std::string CardText(HWND card, int16_t id);
+void CardEnable(HWND card, std::initializer_list<int16_t> ids, bool on);
+bool CardWritable(const ITEMWINDATA& data);
+// The item shown, read by its position (raises failures); cleared for a
+// new item, with the user's price basis.
+void CardReadItem(const ITEMWINDATA& data, unsigned char* item);
+// A text field of a record image, up to its end; and written, cut to fit.
+std::string ImageText(const void* image, size_t at, size_t width);
+void PutImageText(void* image, size_t at, size_t width, const std::string& text);
 
 // Each shows its refusal (table 4400) and puts the focus on the field.
 // 1 when the reference or the designation is empty (4422, 4423).

@@ -36,7 +36,8 @@ namespace {
 
 constexpr short FILE_SUPPLIERS = 14, INDEX_IAF_REF = 39;
 constexpr short MODE_LESSER = 9, MODE_GREATER = 10;
-constexpr uint16_t FN_CARD = 4865, FN_PURCHASE = 12125;
+constexpr uint16_t FN_CARD = 4865, FN_PURCHASE = 12125, FN_STOCK = 4870;
+constexpr int16_t STOCK_PAGE = 4595, LOT_VIEW = 4608, RANGE_VIEW1 = 4607, RANGE_VIEW2 = 4609;
 constexpr int16_t CARD_LIST = 4482, RANGE_LIST = 4485, DATES = 4496;
 constexpr unsigned short DATES_TEXT = 4670;
 
@@ -49,6 +50,24 @@ void SetText(unsigned char* record, size_t at, size_t width, const char* text)
 int16_t MapOf(const int16_t* map, int count, long index)
 {
     return index > 0 && index < count ? map[index] : 0;
+}
+
+// Commands 151 (one view further down) and 153 (delete the selected depot
+// rows) of the stock page with rows selected.
+void StockPageCommands(HWND window, const ITEMWINDATA& data)
+{
+    CmdEnable(153, ProtCanDelete(FN_STOCK) && IsWindowEnabled(DlgGetItem(window, 4621)) && data.lock);
+    auto shown = [&](int16_t id) { return IsWindowVisible(DlgGetItem(window, id)) != 0; };
+    auto at = [&](int16_t id) { return shown(id) ? PopGetCur(DlgGetItem(window, id)) : 0; };
+    bool down = false;
+    if (shown(LOT_VIEW)) {
+        down = at(LOT_VIEW) == 0;
+    } else if (shown(RANGE_VIEW1)) {
+        const long p1 = at(RANGE_VIEW1), p2 = at(RANGE_VIEW2);
+        down = (p1 == 0) || (p1 == 1 && p2 != 1) || (p1 > 1 && p2 == 1) ||
+               (p1 > 1 && p2 == 0 && shown(RANGE_VIEW2));
+    }
+    CmdEnable(151, down);
 }
 
 } // namespace
@@ -181,7 +200,7 @@ void ItemWindowUpdateCommands(HWND window, bool keepTariffWindows) noexcept
         CmdEnable(151, FALSE);
         CmdEnable(152, FALSE);
         CmdEnable(153, FALSE);
-        if (WinGetId(window) == ITEM_CARD_WINDOW) {
+        if (WinGetTemplateId(window) == ITEM_CARD_WINDOW) {
             HWND list =
                 DlgGetItem(window, IsWindowVisible(DlgGetItem(window, CARD_LIST)) ? CARD_LIST : RANGE_LIST);
             const int16_t columns = ListGetColumnsId(list);
@@ -194,6 +213,9 @@ void ItemWindowUpdateCommands(HWND window, bool keepTariffWindows) noexcept
                 CmdEnable(153, ProtCanDelete(FN_CARD) && !readOnly);
             }
         }
+        if (WinGetTemplateId(window) == STOCK_PAGE && data.position &&
+            ListCountSelected(DlgGetItem(window, 4615)) > 0)
+            StockPageCommands(window, data);
         bool first = true, last = true;
         if (data.position) {
             unsigned char item[A::IMAGE_SIZE] = {};

@@ -67,6 +67,8 @@ short ArticleStockFillRow(HWND page, uint32_t position, void* row) noexcept;
 void ArticleStockTotals(HWND page);
 void ShowArticleStockTotals(HWND page) noexcept;
 void AlignArticleStockTotals(HWND page) noexcept;
+// The caption band 4626 over the list's columns, on its paint request.
+void DrawStockCaptionBand(HWND page, HDC dc) noexcept;
 void ArticleStockDrillDown(HWND page) noexcept;
 
 // The stock page's entry line and row writes.
@@ -79,3 +81,13 @@ void ArticleStockDeleteRows(HWND page) noexcept;
 LRESULT ArticleStockDeleteRow(HWND page, void* note) noexcept;
 void DropDepotsOnArticleStock(HWND page, void* request) noexcept;
 LRESULT ArticleStockInsertDropped(HWND page, void* note) noexcept;
+
+// The stock page's approach costs: the item's three slots shown (pop 4603,
+// name 4602, values 4604); the values of the current slot shown again; the
+// slot chosen (1 refused after message 2069 when the shown values are not a
+// valid cascade), the name typed, the values left (1 refused).
+void ArticleStockShowSlots(HWND page, const void* item) noexcept;
+void ArticleStockShowSlotValues(HWND page) noexcept;
+LRESULT ArticleStockSlotChosen(HWND page, long chosen, long former) noexcept;
+void ArticleStockSlotNamed(HWND page) noexcept;
+LRESULT ArticleStockSlotValidate(HWND page) noexcept;

@@ -23,6 +23,7 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winrebuild.h"
 #include "gxtk/window/winstate.h"
+#include "itempages_internal.h"
 #include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -46,8 +47,6 @@ constexpr short VRAC_CATEGORIES = 16;
 constexpr int16_t UNIT = 4504, NET = 4506, GROSS = 4508, SHORTCUT = 4511, DELAY = 4513, WARRANTY = 4516,
                   DEBIT_SALE = 4519, CATEGORY = 4527, LIST = 4528, ENTRY = 4530, DROP = 4531,
                   PAGE_TABS = 4458, COMPONENTS = 4499;
-constexpr UINT MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977, MSG_DUPLICATE = 1600,
-               MSG_CAN_DUPLICATE = 1632;
 constexpr short SILENT = 1;
 
 struct CHECKFIELD {
@@ -59,14 +58,6 @@ const CHECKFIELD CHECKS[] = {
     {4521, A::Off::AR_FactForfait},  {4522, A::Off::AR_Escompte}, {4523, A::Off::AR_NotImp},
     {4524, A::Off::AR_HorsStat},     {4525, A::Off::AR_Sommeil},  {4535, A::Off::AR_Publie},
 };
-
-template <class WORK> bool Shown(WORK&& work)
-{
-    GXCore::FAILINFO fail;
-    if (GXCore::Boundary(fail, work) == 0 && fail.GetErreur() == 0) return true;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
-    return false;
-}
 
 ITEMWINDATA Data(HWND page)
 {
@@ -302,7 +293,7 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case WM_GX_RECUPDATED:
         if (!lp) return 0;
         if (reinterpret_cast<const FILENOTIFY*>(lp)->base == Base()) {
-            Shown([&] {
+            ShowItemPageWork([&] {
                 const ITEMWINDATA data = Data(page);
                 const auto& n = *reinterpret_cast<const FILENOTIFY*>(lp);
                 if (n.file != FILE_ARTICLE || static_cast<uint32_t>(n.position) != data.position) return;

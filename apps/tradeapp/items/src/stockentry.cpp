@@ -19,6 +19,7 @@
 #include "gxtk/list/list.h"
 #include "gxtk/messages.h"
 #include "gxtk/window/dlgctrl.h"
+#include "itempages_internal.h"
 #include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -49,14 +50,6 @@ constexpr short CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043;
 constexpr int16_t TRACKING = 4597, DEPOT_FILTER = 4606, RANGE1 = 4607, RANGE2 = 4609, PRINCIPAL = 4614,
                   LIST = 4615, DEPOT = 4617, LOCATION = 4619, MINIMUM = 4621, MAXIMUM = 4623,
                   LAST_PRICE = 4628, STANDARD_COST = 4651;
-
-template <class WORK> bool Shown(WORK&& work)
-{
-    GXCore::FAILINFO fail;
-    if (GXCore::Boundary(fail, work) == 0 && fail.GetErreur() == 0) return true;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
-    return false;
-}
 
 ITEMWINDATA Data(HWND page)
 {
@@ -296,7 +289,7 @@ void ArticleStockEntryEnable(HWND page, bool keepFocus) noexcept
 
 void ArticleStockEntryFill(HWND page, bool keepFocus) noexcept
 {
-    Shown([&] { Fill(page, keepFocus); });
+    ShowItemPageWork([&] { Fill(page, keepFocus); });
 }
 
 void ArticleStockEntryOk(HWND page) noexcept
@@ -305,7 +298,7 @@ void ArticleStockEntryOk(HWND page) noexcept
     if (!ItemWinData(page, &data) || !Writable(data) ||
         !FocusIn(page, {DEPOT, MAXIMUM, MINIMUM, PRINCIPAL, LOCATION, LAST_PRICE, STANDARD_COST}))
         return;
-    const bool ok = Shown([&] {
+    const bool ok = ShowItemPageWork([&] {
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(page, item);
         HWND list = List(page);
@@ -352,7 +345,7 @@ void ArticleStockEntryOk(HWND page) noexcept
     });
     if (ok) {
         ArticleStockEntryFill(page, false);
-        Shown([&] { ArticleStockTotals(page); });
+        ShowItemPageWork([&] { ArticleStockTotals(page); });
     }
     ItemWindowUpdateCommands(page, true);
 }
@@ -361,13 +354,13 @@ void ArticleStockDeleteRows(HWND page) noexcept
 {
     HWND list = List(page);
     if (ArticleStockView(page) != STOCKVIEW_DEPOTS || ListCountSelected(list) <= 0) return;
-    Shown([&] {
+    ShowItemPageWork([&] {
         FILELOCK lock(18);
         Check(lock.Code());
         const short answer = ListForEachSelected(list, page, LIST, LREQ_EACHROW, nullptr);
         if (answer > 1) Fail(answer, answer);
     });
-    Shown([&] { ArticleStockTotals(page); });
+    ShowItemPageWork([&] { ArticleStockTotals(page); });
     ArticleStockEntryFill(page, false);
     ItemWindowUpdateCommands(page, true);
 }
@@ -378,7 +371,7 @@ LRESULT ArticleStockDeleteRow(HWND page, void* request) noexcept
     note.removed = 0;
     if (UserPrefs.deleteConfirmation == 1) {
         std::string name;
-        Shown([&] {
+        ShowItemPageWork([&] {
             unsigned char row[S::IMAGE_SIZE] = {};
             Check(VX_SetRecordPos(Base(), INDEX_IAS_REF, note.record, row));
             unsigned char depot[D::IMAGE_SIZE] = {};
@@ -411,7 +404,7 @@ void DropDepotsOnArticleStock(HWND page, void* request) noexcept
 {
     const auto& drop = *static_cast<const LISTREQ_DROPPED*>(request);
     HWND list = List(page);
-    Shown([&] {
+    ShowItemPageWork([&] {
         FILELOCK lock(18);
         Check(lock.Code());
         const short answer = ListForEachSelected(drop.source, page, LIST, STOCK_DROPPED_DEPOT, nullptr);
@@ -424,7 +417,7 @@ void DropDepotsOnArticleStock(HWND page, void* request) noexcept
         ArticleStockEntryEnable(page, false);
         if (answer > 1) Fail(answer, answer);
     });
-    Shown([&] { ArticleStockTotals(page); });
+    ShowItemPageWork([&] { ArticleStockTotals(page); });
     AlignArticleStockTotals(page);
 }
 
@@ -432,7 +425,7 @@ LRESULT ArticleStockInsertDropped(HWND page, void* request) noexcept
 {
     auto& note = *static_cast<LISTEACHNOTE*>(request);
     short answer = 0;
-    Shown([&] {
+    ShowItemPageWork([&] {
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(page, item);
         answer = InsertDroppedDepot(reinterpret_cast<const char*>(item + A::Off::AR_Ref), note.record);

@@ -15,6 +15,7 @@
 #include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
+#include "gxtk/base/restext.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/db/rights/rights.h"
 #include "gxtk/draw/draw.h"
@@ -25,6 +26,7 @@
 #include "gxtk/window/busy.h"
 #include "gxtk/window/dlgctrl.h"
 #include "gxtk/window/wincreate.h"
+#include "itempages_internal.h"
 #include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -48,18 +50,11 @@ constexpr short INDEX_IAG_ENUMERE = 34, INDEX_IAS_REF = 56, INDEX_ICO_QUANTITE =
                 INDEX_ILS_STOCK2 = 165;
 constexpr short MODE_FIRST = 5, MODE_NEXT = 8, MODE_LESSER = 9, MODE_EQUAL_OR_GREATER = 12;
 constexpr uint16_t FN_COSTS = 12126;
-constexpr uint16_t PRINCIPAL_PICTURE = 4407;
+constexpr uint16_t PRINCIPAL_PICTURE = 4407, CAPTION_TEXTS = 4523;
 constexpr int16_t TRACKING = 4597, DEPOT_FILTER = 4606, RANGE1 = 4607, LOTS = 4608, RANGE2 = 4609,
-                  CAPTION = 4610, LIST = 4615, HSCROLL = 4625, PAGE_TABS = 4458, FIRST_TOTAL = 4611;
+                  CAPTION = 4610, LIST = 4615, CAPTION_BAND = 4626, HSCROLL = 4625, PAGE_TABS = 4458,
+                  FIRST_TOTAL = 4611;
 constexpr short COLUMN_TEXT_GAP = 16;
-
-template <class WORK> bool Shown(WORK&& work)
-{
-    GXCore::FAILINFO fail;
-    if (GXCore::Boundary(fail, work) == 0 && fail.GetErreur() == 0) return true;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
-    return false;
-}
 
 ITEMWINDATA Data(HWND page)
 {
@@ -297,7 +292,7 @@ void ArticleStockDescribeList(HWND page)
 short ArticleStockListRefresh(HWND page, bool keepFocus) noexcept
 {
     BusyCursor(2);
-    const bool ok = Shown([&] {
+    const bool ok = ShowItemPageWork([&] {
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(page, item);
         HWND list = List(page);
@@ -420,11 +415,37 @@ void AlignArticleStockTotals(HWND page) noexcept
         x += column.width;
     }
     ShowArticleStockTotals(page);
+    InvalidateRect(DlgGetItem(page, CAPTION_BAND), nullptr, TRUE);
+}
+
+void DrawStockCaptionBand(HWND page, HDC dc) noexcept
+{
+    HWND band = DlgGetItem(page, CAPTION_BAND), list = List(page);
+    RECT area{}, frame{};
+    GetClientRect(band, &area);
+    GetWindowRect(list, &frame);
+    POINT left{frame.left, frame.top};
+    ScreenToClient(band, &left);
+    int x = left.x - GetScrollPos(DlgGetItem(page, HSCROLL), SB_CTL);
+    const long count = ListGetColumnCount(list);
+    LISTCOLENTRY column{};
+    if (count < 2 || ListGetColumn(list, 0, &column) != 0) return;
+    x += column.width;
+    LISTCOLENTRY first{};
+    if (ListGetColumn(list, 1, &first) != 0) return;
+    for (long c = 1; c < count; ++c) {
+        if (ListGetColumn(list, c, &column) != 0) break;
+        char text[kResTextSize] = {};
+        ResGetString(static_cast<unsigned short>(CAPTION_TEXTS + column.id - first.id), text);
+        RECT r{x, area.top, x + column.width, area.bottom};
+        DrawBitmapText(nullptr, dc, &r, 0, 0, text, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        x += column.width;
+    }
 }
 
 void ArticleStockDrillDown(HWND page) noexcept
 {
-    Shown([&] {
+    ShowItemPageWork([&] {
         HWND list = List(page);
         uint32_t selected = 0;
         if (ArticleStockView(page) == STOCKVIEW_LOTS || ListGetFirstSelected(list, &selected) < 0) return;

@@ -20,6 +20,7 @@
 #include "gxtk/base/procguard.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/editfmt.h"
+#include "gxtk/controls/link.h"
 #include "gxtk/controls/pop.h"
 #include "gxtk/controls/tabctrl.h"
 #include "gxtk/db/rights/rights.h"
@@ -31,6 +32,7 @@
 #include "gxtk/window/windesk.h"
 #include "gxtk/window/winrebuild.h"
 #include "gxtk/window/winstate.h"
+#include "itempages_internal.h"
 #include "itemstock_internal.h"
 #include "listwindow_internal.h"
 #include "storeengine.h"
@@ -66,21 +68,12 @@ constexpr short MODE_LESSER = 9, MODE_EQLESSER = 11, MODE_EQUAL_OR_GREATER = 12,
 constexpr short VRAC_UNITS = 3, VRAC_RANGES = 5, SILENT = 1;
 constexpr int16_t TRACKING_LABEL = 4596, TRACKING = 4597, SUBSTITUTE = 4599, ITEM_DROP = 4600,
                   FRAIS_NAME = 4602, FRAIS_SLOT = 4603, FRAIS_VALUES = 4604, DEPOT_FILTER = 4606,
-                  RANGE1 = 4607, LOTS = 4608, RANGE2 = 4609, VALUE_TOTAL = 4613, LIST = 4615, DEPOT = 4617,
-                  LOCATION = 4619, MINIMUM = 4621, MAXIMUM = 4623, LAST_PRICE = 4628, STANDARD_COST = 4651,
-                  PAGE_TABS = 4458, COMPONENTS = 4499;
+                  RANGE1 = 4607, LOTS = 4608, RANGE2 = 4609, VALUE_TOTAL = 4613, LIST = 4615,
+                  CAPTION_BAND = 4626, DEPOT = 4617, LOCATION = 4619, MINIMUM = 4621, MAXIMUM = 4623,
+                  LAST_PRICE = 4628, STANDARD_COST = 4651, PAGE_TABS = 4458, COMPONENTS = 4499;
 constexpr unsigned short ALL_DEPOTS = 4522, RANGE_TOTALS = 4569, LOT_VIEWS = 4570, SERIAL_VIEWS = 4571;
-constexpr UINT MSG_REFRESH = 1792, MSG_CURRENCY_SWITCHED = 3039, MSG_RIGHTS_STATE = 28977,
-               MSG_DUPLICATE = 1600, MSG_CAN_DUPLICATE = 1632;
-constexpr size_t FRAIS_SIZE = 52, FRAIS_NAME_LEN = 22;
-
-template <class WORK> bool Shown(WORK&& work)
-{
-    GXCore::FAILINFO fail;
-    if (GXCore::Boundary(fail, work) == 0 && fail.GetErreur() == 0) return true;
-    if (fail.GetMsg() > 1) MsgShow(nullptr, fail.GetMsg(), ITEM_TABLE);
-    return false;
-}
+// Posted to the page when a view pop changed: the list is built again.
+constexpr UINT MSG_REFRESH = 1792;
 
 ITEMWINDATA Data(HWND page)
 {
@@ -109,13 +102,6 @@ bool SameRef(const void* record, const unsigned char* item)
     return std::strncmp(static_cast<const char*>(record), reinterpret_cast<const char*>(item), 20) == 0;
 }
 
-std::string Text(HWND page, int16_t id)
-{
-    char text[256] = {};
-    DlgGetText(page, id, text);
-    return text;
-}
-
 void BindSource(HWND page, int16_t id, short file, short index, int32_t leading)
 {
     POPSOURCE source{Base(), file, index, leading};
@@ -135,30 +121,6 @@ void FillLotViewPop(HWND page)
         PopInsertItem(pop, i - 1, 0, text, static_cast<int16_t>(i - 1));
     }
     PopSetCur(pop, 0);
-}
-
-// The approach-cost slot of the data block, as text and name.
-std::string SlotName(const ITEMWINDATA& data, long slot)
-{
-    char name[FRAIS_NAME_LEN + 1] = {};
-    std::memcpy(name, data.fraisSlots[slot], FRAIS_NAME_LEN);
-    return name;
-}
-
-std::string SlotText(const ITEMWINDATA& data, long slot)
-{
-    RemiseTriple triple{};
-    std::memcpy(&triple, data.fraisSlots[slot] + FRAIS_NAME_LEN, sizeof triple);
-    char text[64] = {};
-    FormatRemises(&triple, text, 0, 0);
-    return text;
-}
-
-void ParseSlot(ITEMWINDATA& data, long slot, std::string text)
-{
-    RemiseTriple triple{};
-    ParseRemises(&triple, text.data(), 0);
-    std::memcpy(data.fraisSlots[slot] + FRAIS_NAME_LEN, &triple, sizeof triple);
 }
 
 void ShowPrices(HWND page, const unsigned char* item)
@@ -233,16 +195,7 @@ LRESULT Load(HWND page, const ITEMOPEN* params, bool relock)
         BindSource(page, DEPOT_FILTER, FILE_ARTSTOCK, INDEX_IAS_REF, 1);
         PopSetCurRecord(DlgGetItem(page, DEPOT_FILTER), 0, 0);
         BindSource(page, DEPOT, FILE_DEPOT, INDEX_IDE_INTITULE, 0);
-        std::memcpy(data.fraisSlots, item + A::Off::AR_Frais, sizeof data.fraisSlots);
-        data.fraisSlot = 0;
-        ItemWinStore(page, data);
-        HWND slots = DlgGetItem(page, FRAIS_SLOT);
-        PopResetItems(slots);
-        for (long i = 0; i < 3; ++i)
-            PopInsertItem(slots, i, 0, SlotName(data, i).c_str(), static_cast<int16_t>(i));
-        PopSetCur(slots, 0);
-        DlgSetText(page, FRAIS_VALUES, SlotText(data, 0).c_str());
-        DlgSetText(page, FRAIS_NAME, SlotName(data, 0).c_str());
+        ArticleStockShowSlots(page, item);
         const bool twoRanges = Get<int16_t>(item, A::Off::AR_Gamme2) != 0;
         const bool packaging = Get<int16_t>(item, A::Off::AR_Condition) != 0;
         ShowWindow(DlgGetItem(page, RANGE2), twoRanges ? SW_SHOW : SW_HIDE);
@@ -338,7 +291,7 @@ void OnStockTrackingChange(HWND page, long chosen, long former)
     if (lock.Code()) return RefuseTracking(page, former, lock.Code());
     short refusal = 0;
     bool silent = false;
-    const bool ok = Shown([&] {
+    const bool ok = ShowItemPageWork([&] {
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(page, item);
         if (ItemInUse(item) || !Writable(Data(page))) {
@@ -381,50 +334,6 @@ void OnStockTrackingChange(HWND page, long chosen, long former)
         Enable(page, {DEPOT_FILTER, RANGE1, RANGE2}, false);
     }
     PostMessageA(page, MSG_REFRESH, 0, 0);
-}
-
-LRESULT OnFraisSlotChange(HWND page, long chosen, long former)
-{
-    std::string text = Text(page, FRAIS_VALUES);
-    if (!CheckRemiseText(text.c_str(), 0)) {
-        PopSetCur(DlgGetItem(page, FRAIS_SLOT), former);
-        DlgSelectAll(page, FRAIS_VALUES);
-        MsgShow(nullptr, 2069, 2001);
-        return 1;
-    }
-    ITEMWINDATA data = Data(page);
-    if (former >= 0 && former < 3) ParseSlot(data, former, text);
-    data.fraisSlot = static_cast<int16_t>(chosen >= 0 && chosen < 3 ? chosen : 0);
-    ItemWinStore(page, data);
-    DlgSetText(page, FRAIS_NAME, SlotName(data, data.fraisSlot).c_str());
-    DlgSetText(page, FRAIS_VALUES, SlotText(data, data.fraisSlot).c_str());
-    DlgSelectAll(page, FRAIS_VALUES);
-    DlgSetModified(page, FRAIS_SLOT, 1);
-    return 0;
-}
-
-void OnFraisNameChange(HWND page)
-{
-    ITEMWINDATA data = Data(page);
-    const std::string name = Text(page, FRAIS_NAME);
-    std::memset(data.fraisSlots[data.fraisSlot], 0, FRAIS_NAME_LEN);
-    std::memcpy(data.fraisSlots[data.fraisSlot], name.c_str(), std::min(name.size(), FRAIS_NAME_LEN - 1));
-    ItemWinStore(page, data);
-    PopSetItem(DlgGetItem(page, FRAIS_SLOT), data.fraisSlot, 0, name.c_str(), data.fraisSlot);
-}
-
-LRESULT ValidateFraisText(HWND page)
-{
-    const std::string text = Text(page, FRAIS_VALUES);
-    if (!CheckRemiseText(text.c_str(), 0)) {
-        DlgSelectAll(page, FRAIS_VALUES);
-        MsgShow(nullptr, 2069, 2001);
-        return 1;
-    }
-    ITEMWINDATA data = Data(page);
-    ParseSlot(data, data.fraisSlot, text);
-    ItemWinStore(page, data);
-    return 0;
 }
 
 // The requests of the depot filter and of the range or packaging pops.
@@ -519,7 +428,7 @@ LRESULT ViewPopRequest(HWND page, int16_t id, void* request)
 void OnNotify(HWND page, const FILENOTIFY& n)
 {
     if (n.base != Base()) return;
-    Shown([&] {
+    ShowItemPageWork([&] {
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(page, item);
         const bool own = n.record && SameRef(n.record, item);
@@ -542,13 +451,13 @@ void Redisplay(HWND page)
 {
     ITEMWINDATA data{};
     if (!ItemWinData(page, &data)) return;
-    Shown([&] {
+    ShowItemPageWork([&] {
         ShowArticleStockTotals(page);
         HWND list = DlgGetItem(page, LIST);
         LISTDESC desc{};
         FailCbErr(ListGetDesc(list, &desc));
         FailCbErr(ListSetDesc(list, &desc, TRUE));
-        DlgSetText(page, FRAIS_VALUES, SlotText(data, data.fraisSlot).c_str());
+        ArticleStockShowSlotValues(page);
         ArticleStockEntryEnable(page, true);
         unsigned char item[A::IMAGE_SIZE] = {};
         ReadItem(page, item);
@@ -630,13 +539,13 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         return lp ? ArticleComboProc(page, static_cast<WPARAM>(id), reinterpret_cast<void*>(lp), SUBSTITUTE)
                   : 0;
     case FRAIS_NAME:
-        if (code == EDITN_CHANGED) OnFraisNameChange(page);
+        if (code == EDITN_CHANGED) ArticleStockSlotNamed(page);
         return 0;
     case FRAIS_SLOT:
         if (code == POPN_ITEMCHOSEN) {
             const auto& chosen = *reinterpret_cast<const POPREQITEM*>(lp);
-            return OnFraisSlotChange(page, static_cast<long>(chosen.newIndex),
-                                     static_cast<long>(chosen.oldIndex));
+            return ArticleStockSlotChosen(page, static_cast<long>(chosen.newIndex),
+                                          static_cast<long>(chosen.oldIndex));
         }
         return 0;
     case FRAIS_VALUES:
@@ -644,7 +553,7 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
             const auto* key = reinterpret_cast<const EDITNOTE_CHAR*>(lp);
             return IsRemiseChar(key->ch) ? 0 : 2;
         }
-        if (code == EDITN_VALIDATE) return ValidateFraisText(page);
+        if (code == EDITN_VALIDATE) return ArticleStockSlotValidate(page);
         return 0;
     case DEPOT_FILTER:
     case RANGE1:
@@ -652,7 +561,7 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         if (!lp) return 0;
         if (code == POPN_ROWCHOSEN || code == POPN_ROWTEXT || code == POPN_POSITION) {
             LRESULT answer = 1;
-            Shown([&] { answer = ViewPopRequest(page, id, reinterpret_cast<void*>(lp)); });
+            ShowItemPageWork([&] { answer = ViewPopRequest(page, id, reinterpret_cast<void*>(lp)); });
             return answer;
         }
         return 0;
@@ -661,6 +570,12 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         return 0;
     case LIST:
         return lp ? ArticleStockListRequest(page, reinterpret_cast<void*>(lp)) : 0;
+    case CAPTION_BAND:
+        if (code == XSN_PAINT) {
+            DrawStockCaptionBand(page, reinterpret_cast<const IMAGEPAINTRECORD*>(lp)->dc);
+            return 1;
+        }
+        return 0;
     case DEPOT:
         return lp ? DepotPopProc(page, id, reinterpret_cast<void*>(lp)) : 0;
     case MINIMUM:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cardtest.h"
@@ -20,6 +21,7 @@
 #include "cial/p_gamme.h"
 #include "gxtk/base/restext.h"
 #include "gxtk/controls/pop.h"
+#include "gxtk/files/filereg.h"
 #include "gxtk/list/list.h"
 #include "gxtk/text/dates.h"
 #include "tradeitems/itempage.h"
@@ -101,6 +103,12 @@ TEST_F(CardPages, NewTariffRowsFollowTheirUnroundedProduct)
             a.SetAR_CoefNouv(c.coef);
             a.SetAR_PrixVenNouv(c.sale);
         });
+        // A range value's reference at the new purchase price follows it.
+        CIAL::CFARTENUMREF value(&company.Cial());
+        value.SetAR_Ref(reference);
+        value.SetAG_No1(1);
+        value.SetAE_PrixAchNouv(c.purchase);
+        value.Write();
         HWND card = OpenCard(pos);
         ASSERT_TRUE(card) << c.name;
         ShowPage(card, 545);
@@ -116,6 +124,14 @@ TEST_F(CardPages, NewTariffRowsFollowTheirUnroundedProduct)
         EXPECT_EQ(0, RealCompare(c.stored, stored)) << c.name << ": " << stored;
         EXPECT_EQ(0, RealCompare(c.expectedSale, item.GetAR_PrixVenNouv()))
             << c.name << ": " << item.GetAR_PrixVenNouv();
+        {
+            CIAL::CFARTENUMREF after(nullptr);
+            unsigned char* image = static_cast<unsigned char*>(after.GetImage());
+            std::strcpy(reinterpret_cast<char*>(image), reference);
+            VX_Acces(CommercialDbHandle, 12, 35, image);
+            EXPECT_EQ(0, RealCompare(c.row == 1 ? c.stored : c.purchase, after.GetAE_PrixAchNouv()))
+                << c.name;
+        }
         // The next row is ready for typing, the first after the last.
         EXPECT_EQ((c.row + 1) % 4, ListGetFirstSelected(gxtest::Item(card, 4482), nullptr)) << c.name;
         WinClose(card);
@@ -208,18 +224,24 @@ TEST_F(CardPages, PackagingsAreSavedFromTheDetailZone)
     ASSERT_TRUE(card);
     ShowPage(card, 544);
     ASSERT_TRUE(IsWindowVisible(gxtest::Item(card, 4482)));
+    CIAL::CFARTENUMREF other(&company.Cial());
+    other.SetAR_Ref("GAMMA");
+    other.SetAE_Ref("GAMMA-S");
+    other.Write();
     struct CASE {
+        const char* reference;
         const char* value;
         const char* quantity;
         const char* message;
     } cases[] = {
-        {"", "10", "conditionnement doit"},
-        {"Palette", "-1", "conditionnement doit"},
-        {"Carton", "12", "Carton existe d"},
-        {"Palette", "48", ""},
+        {"", "", "10", "conditionnement doit"},
+        {"", "Palette", "-1", "conditionnement doit"},
+        {"", "Carton", "12", "Carton existe d"},
+        {"GAMMA-S", "Palette", "48", "GAMMA-S est d"}, // another item's enumerated reference
+        {"ALPHA-PAL", "Palette", "48", ""},
     };
     for (const CASE& c : cases) {
-        DlgSetText(card, 4476, "");
+        DlgSetText(card, 4476, c.reference);
         DlgSetText(card, 4477, c.value);
         DlgSetText(card, 4478, c.quantity);
         if (*c.message) boxes.Expect(c.message, IDOK);
@@ -384,6 +406,57 @@ TEST_F(CardPages, NewOnThePriceRowsIsAPriceAndElsewhereANewItem)
     SendMessageA(card, GXM_COMMAND, 150, 0);
     gxtest::Pump(20);
     EXPECT_EQ(0u, shown());
+}
+
+TEST_F(CardPages, AnotherStationsCustomerPriceJoinsTheRowsOfItsItemOnly)
+{
+    const uint32_t alpha = AddPricedItem("ALPHA", 10, 1.5, 15);
+    AddPricedItem("BETA", 10, 1.5, 15);
+    auto addCustomer = [&](const char* reference, const char* account) {
+        CIAL::CFARTCLIENT row(&company.Cial());
+        row.SetAR_Ref(reference);
+        row.SetCT_Num(account);
+        row.SetAC_PrixVen(20);
+        row.Write();
+        unsigned char image[CIAL::CFARTCLIENT::IMAGE_SIZE] = {};
+        std::memcpy(image, row.GetImage(), sizeof image);
+        std::strcpy(reinterpret_cast<char*>(image), reference);
+        std::strcpy(reinterpret_cast<char*>(image) + CIAL::CFARTCLIENT::Off::CT_Num, account);
+        VX_Acces(CommercialDbHandle, 12, 46, image);
+        uint32_t pos = 0;
+        VX_GetRecordPos(CommercialDbHandle, CIAL::CFARTCLIENT::FILE_NUMBER, &pos);
+        return std::make_pair(pos, std::vector<unsigned char>(image, image + sizeof image));
+    };
+    addCustomer("ALPHA", "C1");
+    addCustomer("ALPHA", "C3");
+    HWND card = OpenCard(alpha);
+    ASSERT_TRUE(card);
+    ShowPage(card, 542);
+    HWND list = gxtest::Item(card, 4482);
+    ASSERT_EQ(2, ListGetRowCount(list));
+    struct CASE {
+        const char* reference;
+        const char* account;
+        long rows; // afterwards
+    } cases[] = {
+        {"BETA", "C2", 2},  // another item's price changes nothing
+        {"ALPHA", "C2", 3}, // this item's: a row in its sorted place
+    };
+    uint32_t added = 0;
+    for (const CASE& c : cases) {
+        auto [pos, image] = addCustomer(c.reference, c.account);
+        added = pos;
+        FILENOTIFY n{CommercialDbHandle,
+                     CIAL::CFARTCLIENT::FILE_NUMBER,
+                     0,
+                     static_cast<int32_t>(pos),
+                     image.data(),
+                     0};
+        SendMessageA(card, WM_GX_RECINSERTED, 0, reinterpret_cast<LPARAM>(&n));
+        gxtest::Pump(20);
+        EXPECT_EQ(c.rows, ListGetRowCount(list)) << c.reference << " " << c.account;
+    }
+    EXPECT_EQ(1, ListFindRecordRow(list, added));
 }
 
 } // namespace

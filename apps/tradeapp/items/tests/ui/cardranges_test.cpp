@@ -18,6 +18,7 @@
 #include "cial/f_tarifcond.h"
 #include "cial/f_tarifgam.h"
 #include "cial/p_conditionnement.h"
+#include "gxtk/db/rights/rights.h"
 
 using namespace itemuitest;
 
@@ -98,6 +99,17 @@ TEST_F(CardRanges, EachChoiceRebuildsTheItemsRangeRows)
     EXPECT_EQ(2, Item("ALPHA").GetAR_Gamme2());
     ShowPage(card, 544);
     gxtest::Shot(card, "itemcard_two_ranges");
+    // The pairs of the first range-2 value are edited; with none chosen the
+    // list holds the range-2 values, of which only the text is edited.
+    HWND values = gxtest::Item(card, 4485);
+    EXPECT_EQ(2, ListGetRowCount(values));
+    EXPECT_TRUE(IsWindowEnabled(gxtest::Item(card, 4489)));
+    ChoosePop(card, 4475, 0);
+    EXPECT_EQ(2, ListGetRowCount(values));
+    EXPECT_FALSE(IsWindowEnabled(gxtest::Item(card, 4489)));
+    EXPECT_TRUE(IsWindowEnabled(gxtest::Item(card, 4497)));
+    Click(card, 4485, 0);
+    EXPECT_EQ("Rouge", gxtest::Text(card, 4497));
 
     // Range prices asked for: keeping them keeps everything.
     CIAL::CFTARIFGAM price(&company.Cial());
@@ -118,6 +130,11 @@ TEST_F(CardRanges, EachChoiceRebuildsTheItemsRangeRows)
     EXPECT_EQ((COUNTS{0, 0, 0}), CountsOf("ALPHA"));
     EXPECT_EQ(0u, Count(CIAL::CFTARIFGAM::FILE_NUMBER));
     EXPECT_EQ(0, PopGetCur(gxtest::Item(card, 4473)));
+    // Page 544 went with the ranges: the card is back on the category prices.
+    ITEMWINDATA data{};
+    ASSERT_TRUE(ItemWinData(card, &data));
+    EXPECT_EQ(541, data.lowerPage);
+    EXPECT_EQ(4482, ListGetColumnsId(gxtest::Item(card, 4482)));
     const A item = Item("ALPHA");
     EXPECT_EQ(0, item.GetAR_Gamme1());
     EXPECT_EQ(0, item.GetAR_Gamme2());
@@ -227,6 +244,47 @@ TEST_F(CardRanges, ARangeValueInUseStaysAndAFreeOneGoesWithItsRows)
     EXPECT_EQ(0u, Count(CIAL::CFTARIFGAM::FILE_NUMBER));
     EXPECT_EQ(1, ListGetRowCount(list));
     EXPECT_NE(0, numberOf("S"));
+}
+
+TEST_F(CardRanges, PurchasePricesFollowTheUsersRight)
+{
+    struct CASE {
+        int16_t right;
+        bool shown, editable;
+    } cases[] = {
+        {PROT_ALL, true, true},
+        {PROT_NOWRITE, true, false},
+        {PROT_NOREAD, false, false},
+    };
+    const uint32_t alpha = AddPricedItem("ALPHA", 10, 1.5, 15, [](A& a) { a.SetAR_Gamme1(1); });
+    ASSERT_EQ(0, ProtInit());
+    for (const CASE& c : cases) {
+        ProtApplyRight(frame, 99, 12125, 0, c.right);
+        HWND card = OpenCard(alpha);
+        ASSERT_TRUE(card) << c.right;
+        ShowPage(card, 544);
+        EXPECT_EQ(c.shown, IsWindowVisible(gxtest::Item(card, 4467)) != 0) << c.right;
+        EXPECT_EQ(c.editable, IsWindowEnabled(gxtest::Item(card, 4467)) != 0) << c.right;
+        // The range values' purchase price only with every right on it.
+        EXPECT_EQ(c.right == PROT_ALL, IsWindowVisible(gxtest::Item(card, 4498)) != 0) << c.right;
+        WinClose(card);
+        gxtest::Pump(20);
+        ProtRemoveRights(frame, 99);
+    }
+    ProtTerm();
+}
+
+TEST_F(CardRanges, ACardOpenedToBeReadSaysSoAndStoresNothing)
+{
+    const uint32_t alpha = AddPricedItem("ALPHA", 10, 1.5, 15);
+    HWND card = ArticleOpenCard({alpha, 0});
+    gxtest::Pump(20);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(4, SendMessageA(card, 28977, 0, 0));
+    EXPECT_FALSE(IsWindowEnabled(gxtest::Item(card, 4472)));
+    Type(card, 4462, "Change");
+    EXPECT_EQ(0, MayClose(card));
+    EXPECT_STREQ("ALPHA", Item("ALPHA").GetAR_Design());
 }
 
 } // namespace

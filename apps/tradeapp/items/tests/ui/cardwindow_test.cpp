@@ -166,4 +166,37 @@ TEST_F(ItemCard, ANewCardTakesTheReferenceTypedElsewhere)
     DestroyWindow(typed);
 }
 
+TEST_F(ItemCard, ANewItemOfAStockFollowedFamilyTakesNoRangeNorPackaging)
+{
+    struct CASE {
+        const char* family;
+        short follow;
+        bool offered;
+    } cases[] = {{"SIMPLE", 0, true}, {"SERIE", 1, false}, {"LOT", 5, false}};
+    for (const CASE& c : cases) {
+        CIAL::CFFAMILLE f(&company.Cial());
+        f.SetFA_CodeFamille(c.family);
+        f.SetFA_Intitule(c.family);
+        f.SetFA_SuiviStock(c.follow);
+        f.Write();
+    }
+    int n = 0;
+    for (const CASE& c : cases) {
+        HWND card = OpenCard(0);
+        ASSERT_TRUE(card) << c.family;
+        EXPECT_FALSE(IsWindowEnabled(gxtest::Item(card, 4472))) << c.family; // a new item: none yet
+        char reference[8];
+        std::snprintf(reference, sizeof reference, "NEW%d", n++);
+        Type(card, 4460, reference);
+        Type(card, 4462, "Nouveau");
+        Type(card, 4464, c.family);
+        EXPECT_EQ(0, Leave(card, 4464)) << c.family;
+        ASSERT_NE(0u, PositionOf(reference)) << c.family;
+        EXPECT_EQ(c.offered, IsWindowEnabled(gxtest::Item(card, 4472)) != 0) << c.family;
+        EXPECT_EQ(c.offered, IsWindowEnabled(gxtest::Item(card, 4474)) != 0) << c.family;
+        WinClose(card);
+        gxtest::Pump(20);
+    }
+}
+
 } // namespace

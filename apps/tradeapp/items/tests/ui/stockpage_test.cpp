@@ -1,236 +1,14 @@
-// The logistics and stock pages of the item window driven through their
-// messages: each shown on its item, edited and stored when the user moves
-// to another tab, and the refusals that keep the page open and write
-// nothing (a shortcut of another item, a wrong substitute, a depot held
-// twice, limits the wrong way round, the principal depot row).
-#include <string>
+// The stock page of the item window driven through its messages: the
+// substitute, tracking mode, approach costs and prices stored or refused,
+// the entry line's rows and refusals, confirmed deletions, and the list by
+// depot, range value, packaging and lot with its totals.
+#include "gxtk/commands/cmdstate.h"
+#include "itempagestest.h"
+#include "tradeitems/itempage.h"
 
-#include "cial/f_artcompta.h"
-#include "cial/f_artgamme.h"
-#include "cial/f_article_indexes.h"
-#include "cial/f_artprix.h"
-#include "cial/f_artstock.h"
-#include "cial/f_condition.h"
-#include "cial/f_depot.h"
-#include "cial/f_docligne.h"
-#include "cial/f_famcompta.h"
-#include "cial/f_gamstock.h"
-#include "cial/f_lotserie.h"
-#include "cial/p_catcompta.h"
-#include "cpta/f_compteg.h"
-#include "cpta/f_taxe.h"
-#include "gxtest/shot.h"
-#include "gxtk/controls/editfmt.h"
-#include "gxtk/controls/pop.h"
-#include "gxtk/list/list.h"
-#include "gxtk/messages.h"
-#include "gxtk/text/realnum.h"
-#include "gxtk/window/dlgctrl.h"
-#include "gxtk/window/wincreate.h"
-#include "gxtk/window/winstate.h"
-#include "itemuitest.h"
-#include "recordtest.h"
-#include "tradeitems/itemlist.h"
-#include "tradeitems/logisticspage.h"
-#include "tradeitems/stockpage.h"
-#include "tradestate/session.h"
-#include "tradestate/userprefs.h"
-#include "vodex/intf/objfile.h"
-
-using namespace itemuitest;
+using namespace itempagestest;
 
 namespace {
-
-using A = CIAL::CFARTICLE;
-using S = CIAL::CFARTSTOCK;
-
-constexpr int16_t LOGISTICS = 4500, STOCK = 4595;
-
-class ItemPages : public ItemWindowTest {
-protected:
-    void SetUp() override
-    {
-        ItemWindowTest::SetUp();
-        ASSERT_EQ(0, WinRegisterProc(LOGISTICS, ArticleLogisticsProc));
-        ASSERT_EQ(0, WinRegisterProc(STOCK, ArticleStockPageProc));
-        AddFamily("FAM");
-        vxmodeltest::Notices().clear();
-    }
-    void TearDown() override
-    {
-        ItemLastPage = ITEM_CARD_WINDOW;
-        ItemWindowTest::TearDown();
-    }
-    HWND OpenOn(int16_t page, uint32_t position)
-    {
-        ItemLastPage = page;
-        HWND window = ArticleOpenCard({position, 1});
-        gxtest::Pump(20);
-        return window;
-    }
-    // What the user types or ticks in a control.
-    static void Edit(HWND page, int16_t id, const char* text)
-    {
-        DlgSetText(page, id, text);
-        DlgSetModified(page, id, 1);
-    }
-    static void Tick(HWND page, int16_t id)
-    {
-        DlgSetValue(page, id, 1);
-        DlgSetModified(page, id, 1);
-    }
-    // The user picks another tab of the page strip: 0 when the page moved.
-    static LRESULT Tab(HWND page, int16_t tab)
-    {
-        int16_t code = 0;
-        const LRESULT answer =
-            SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&code));
-        gxtest::Pump(20);
-        return answer;
-    }
-    static A Item(const char* reference)
-    {
-        A a(nullptr);
-        VX_SetRecordPos(CommercialDbHandle, 21, PositionOf(reference), a.GetImage());
-        return a;
-    }
-    static size_t ItemRewrites()
-    {
-        size_t n = 0;
-        for (const auto& m : vxmodeltest::Notices()) n += m.file == 11 && m.message == 5;
-        vxmodeltest::Notices().clear();
-        return n;
-    }
-    long AddDepot(const char* name)
-    {
-        CIAL::CFDEPOT d(&company.Cial());
-        d.SetDE_Intitule(name);
-        d.Write();
-        return d.GetDE_No();
-    }
-    size_t StockRows() { return company.Cial().GetFile(18).GetNbElem(); }
-    // The user fills the entry line with a depot and limits and presses Enter.
-    static void SaveEntry(HWND page, uint32_t depotPosition, const char* minimum, const char* maximum)
-    {
-        PopSetCurRecord(DlgGetItem(page, 4617), -1, depotPosition);
-        Edit(page, 4621, minimum);
-        Edit(page, 4623, maximum);
-        SetFocus(DlgGetItem(page, 4621));
-        SendMessageA(page, GXM_COMMAND, 1, 0);
-        gxtest::Pump(20);
-    }
-    // An item written with its stock settings changed by `change`.
-    template <class CHANGE> uint32_t AddItemWith(const char* reference, CHANGE change)
-    {
-        const uint32_t position = AddItem(reference, reference);
-        A a(&company.Cial());
-        CIAL::CIAR_REF(&company.Cial()).ReadEqual(a, reference);
-        change(a);
-        a.Update();
-        return position;
-    }
-    uint32_t AddStock(const char* reference, long depot, double stock)
-    {
-        S s(&company.Cial());
-        s.SetAR_Ref(reference);
-        s.SetDE_No(depot);
-        s.SetAS_Principal(1);
-        s.SetAS_QteSto(stock);
-        s.Write();
-        return 0;
-    }
-    // The user picks an item of a pop: it shows it, then tells the page.
-    static LRESULT Choose(HWND page, int16_t id, long chosen)
-    {
-        const long former = PopGetCur(DlgGetItem(page, id));
-        PopSetCur(DlgGetItem(page, id), chosen);
-        POPREQITEM note{POPN_ITEMCHOSEN, chosen, former, 0};
-        const LRESULT answer =
-            SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&note));
-        gxtest::Pump(20);
-        return answer;
-    }
-    static LRESULT Validate(HWND page, int16_t id)
-    {
-        EDITNOTE_VALIDATE leave{EDITN_VALIDATE, 1, 0};
-        return SendMessageA(page, GXM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&leave));
-    }
-    static uint32_t DepotPosition(long number)
-    {
-        CIAL::CFDEPOT d(nullptr);
-        d.SetDE_No(number);
-        VX_Acces(CommercialDbHandle, 12, 90, d.GetImage());
-        uint32_t pos = 0;
-        VX_GetRecordPos(CommercialDbHandle, 29, &pos);
-        return pos;
-    }
-};
-
-TEST_F(ItemPages, LogisticsPageStoresItsOptionsWhenTheUserMovesToTheStockPage)
-{
-    const uint32_t alpha = AddItem("ALPHA", "Vis inox");
-    HWND page = OpenOn(LOGISTICS, alpha);
-    ASSERT_TRUE(page);
-    EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));
-    char title[128] = {};
-    GetWindowTextA(page, title, sizeof title);
-    EXPECT_STREQ("Article : ALPHA Vis inox", title);
-    EXPECT_TRUE(IsWindowEnabled(DlgGetItem(page, 4519)))
-        << "debit sale for an item without range or packaging";
-    vxmodeltest::Notices().clear();
-    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
-    EXPECT_EQ(0u, ItemRewrites()) << "nothing modified, nothing written";
-
-    Edit(page, 4506, "2,5");
-    Edit(page, 4511, "VISX");
-    Edit(page, 4516, "24");
-    Tick(page, 4522);
-    Tick(page, 4525);
-    gxtest::Shot(page, "item_logistics_edited");
-    ASSERT_EQ(0, Tab(page, 4454));
-    EXPECT_EQ(STOCK, WinGetTemplateId(page)) << "the window became the stock page";
-    const A a = Item("ALPHA");
-    EXPECT_EQ(0, RealCompare(2.5, a.GetAR_PoidsNet()));
-    EXPECT_STREQ("VISX", a.GetAR_Raccourci());
-    EXPECT_EQ(24, a.GetAR_Garantie());
-    EXPECT_EQ(1, a.GetAR_Escompte());
-    EXPECT_EQ(1, a.GetAR_Sommeil());
-    EXPECT_EQ(0, a.GetAR_HorsStat());
-    EXPECT_EQ(1u, ItemRewrites());
-    gxtest::Shot(page, "item_stock_after_logistics");
-}
-
-TEST_F(ItemPages, LogisticsPageRefusesAnotherItemsShortcutAndKeepsItsOwn)
-{
-    const uint32_t alpha = AddItem("ALPHA", "Vis");
-    AddItem("BETA", "Ecrou");
-    {
-        A b(&company.Cial());
-        CIAL::CIAR_REF(&company.Cial()).ReadEqual(b, "BETA");
-        b.SetAR_Raccourci("ECR");
-        b.Update();
-        A a(&company.Cial());
-        CIAL::CIAR_REF(&company.Cial()).ReadEqual(a, "ALPHA");
-        a.SetAR_Raccourci("VIS");
-        a.Update();
-    }
-    HWND page = OpenOn(LOGISTICS, alpha);
-    ASSERT_TRUE(page);
-    vxmodeltest::Notices().clear();
-    Edit(page, 4511, "ECR");
-    boxes.Expect("ECR", IDOK);
-    EXPECT_EQ(1, SendMessageA(page, GXM_QUERYCLOSE, 0, 0));
-    EXPECT_STREQ("VIS", Item("ALPHA").GetAR_Raccourci());
-    EXPECT_EQ(0u, ItemRewrites());
-    boxes.Expect("ECR", IDOK);
-    EXPECT_EQ(1, Tab(page, 4454)) << "the page stays while its shortcut is refused";
-    EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));
-
-    Edit(page, 4511, "VIS");
-    Tick(page, 4524);
-    EXPECT_EQ(0, SendMessageA(page, GXM_QUERYCLOSE, 0, 0)) << "its own shortcut again";
-    EXPECT_EQ(1, Item("ALPHA").GetAR_HorsStat());
-}
 
 TEST_F(ItemPages, StockPageChecksTheSubstituteBeforeItStoresIt)
 {
@@ -311,77 +89,6 @@ TEST_F(ItemPages, StockEntryLineCreatesRowsAndRefusesWhatWouldBreakThem)
     EXPECT_EQ(north, s.GetDE_No());
     EXPECT_EQ(1, s.GetAS_Principal());
     EXPECT_EQ(1, ListGetRowCount(list));
-}
-
-TEST_F(ItemPages, AccountingLinksWriteARowOnlyWhileTheItemDiffersFromItsFamily)
-{
-    {
-        auto& categories =
-            dynamic_cast<CIAL::CPCATCOMPTA&>(company.Cial().GetVrac(CIAL::CPCATCOMPTA::VRAC_NUMBER));
-        categories.Read();
-        categories.SetCA_ComptaVen(0, "France");
-        categories.SetCA_ComptaAch(0, "Import");
-        categories.Write();
-        company.LoadCaches();
-        CIAL::CFFAMCOMPTA f(&company.Cial());
-        f.SetFA_CodeFamille("FAM");
-        f.SetFCP_Type(0);
-        f.SetFCP_Champ(1);
-        f.SetCPT_CompteG("701000");
-        f.SetCPT_Taxe1("C01");
-        f.Write();
-        for (const char* number : {"701000", "707000"}) {
-            CPTA::CFCOMPTEG g(&company.Cpta());
-            g.SetCG_Num(number);
-            g.SetCG_Intitule(number[2] == '1' ? "Ventes" : "Ventes de marchandises");
-            g.Write();
-        }
-        CPTA::CFTAXE t(&company.Cpta());
-        t.SetTA_Code("C01");
-        t.SetTA_Intitule("TVA collectee");
-        t.SetTA_Taux(20);
-        t.SetCG_Num("445710");
-        t.Write();
-    }
-    const uint32_t alpha = AddItem("ALPHA", "Vis");
-    HWND page = OpenOn(LOGISTICS, alpha);
-    ASSERT_TRUE(page);
-    HWND list = DlgGetItem(page, 4528);
-    EXPECT_EQ(5, ListGetRowCount(list));
-    EXPECT_EQ("701000", gxtest::Text(page, 4530)) << "the family's account, the item having no row";
-    auto rows = [&] { return company.Cial().GetFile(24).GetNbElem(); };
-
-    SetFocus(DlgGetItem(page, 4530));
-    DlgSetText(page, 4530, "999");
-    boxes.Expect("999", IDOK);
-    SendMessageA(page, GXM_COMMAND, 1, 0);
-    gxtest::Pump(10);
-    EXPECT_EQ(0u, rows()) << "an account that does not exist is refused";
-
-    SetFocus(DlgGetItem(page, 4530));
-    DlgSetText(page, 4530, "701000");
-    SendMessageA(page, GXM_COMMAND, 1, 0);
-    EXPECT_EQ(0u, rows()) << "the family's own value writes nothing";
-
-    SetFocus(DlgGetItem(page, 4530));
-    DlgSetText(page, 4530, "707000");
-    SendMessageA(page, GXM_COMMAND, 1, 0);
-    gxtest::Pump(10);
-    ASSERT_EQ(1u, rows());
-    CIAL::CFARTCOMPTA row(nullptr);
-    std::memcpy(row.GetImage(), "ALPHA", 6);
-    VX_Acces(CommercialDbHandle, 12, 76, row.GetImage());
-    EXPECT_STREQ("707000", row.GetCPT_CompteG());
-    EXPECT_STREQ("C01", row.GetCPT_Taxe1()) << "the family's other values are kept in the row";
-    EXPECT_EQ(0, row.GetACP_Type());
-    EXPECT_EQ(1, row.GetACP_Champ());
-    gxtest::Shot(page, "item_accounting_links");
-
-    ListSelectOnlyRow(list, 0, 0);
-    SendMessageA(page, GXM_COMMAND, 153, 0);
-    gxtest::Pump(10);
-    EXPECT_EQ(0u, rows()) << "restoring the last difference deletes the row";
-    EXPECT_EQ("701000", gxtest::Text(page, 4530));
 }
 
 TEST_F(ItemPages, TrackingModeChangesAreStoredAtOnceOrRefusedWithTheReason)
@@ -537,6 +244,10 @@ TEST_F(ItemPages, DrillDownGoesFromDepotsToTheirRangeValuesAndBack)
     EXPECT_EQ("9", gxtest::Text(page, 4611).substr(0, 1));
 
     ListSelectOnlyRow(list, 0, 0); // Nord
+    ASSERT_EQ(0, CmdLoad(nullptr, 2008));
+    ItemWindowUpdateCommands(page, true);
+    EXPECT_TRUE(CmdIsEnabled(151)) << "a depot of an item with a range shows its range values";
+    CmdFreeAll();
     SendMessageA(page, GXM_COMMAND, 151, 0);
     gxtest::Pump(20);
     EXPECT_EQ(1, PopGetCur(DlgGetItem(page, 4607))) << "the depot's range values";
@@ -551,28 +262,6 @@ TEST_F(ItemPages, DrillDownGoesFromDepotsToTheirRangeValuesAndBack)
     EXPECT_GE(PopGetCur(DlgGetItem(page, 4607)), 2) << "S chosen";
     ASSERT_EQ(1, ListGetRowCount(list)) << "the depot view reduced to Nord";
     EXPECT_EQ("2", gxtest::Text(page, 4611).substr(0, 1)) << "Nord's stock of S";
-}
-
-TEST_F(ItemPages, DebitSaleIsOfferedOnlyToItemsWithoutLotsPackagingOrRange)
-{
-    struct CASE {
-        const char* reference;
-        short tracking, packaging, range;
-        bool offered;
-    } cases[] = {
-        {"LIBRE", 2, 0, 0, true},   {"SERIE", 1, 0, 0, false},  {"LOT", 5, 0, 0, false},
-        {"CARTON", 2, 1, 0, false}, {"TAILLE", 2, 0, 1, false},
-    };
-    for (const CASE& c : cases) {
-        const uint32_t item = AddItemWith(c.reference, [&](A& a) {
-            a.SetAR_SuiviStock(c.tracking);
-            a.SetAR_Condition(c.packaging);
-            a.SetAR_Gamme1(c.range);
-        });
-        HWND page = OpenOn(LOGISTICS, item);
-        ASSERT_TRUE(page) << c.reference;
-        EXPECT_EQ(c.offered, IsWindowEnabled(DlgGetItem(page, 4519)) != 0) << c.reference;
-    }
 }
 
 TEST_F(ItemPages, LotViewValuesEachLotAtItsEntryLinesCostRoundedToPrices)
@@ -604,7 +293,8 @@ TEST_F(ItemPages, LotViewValuesEachLotAtItsEntryLinesCostRoundedToPrices)
     HWND page = OpenOn(STOCK, item);
     ASSERT_TRUE(page);
     ASSERT_TRUE(IsWindowVisible(DlgGetItem(page, 4608)));
-    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4597))) << "document lines use the item: its tracking stays";
+    EXPECT_FALSE(IsWindowEnabled(DlgGetItem(page, 4597)))
+        << "document lines use the item: its tracking stays";
     Choose(page, 4608, 1);
     HWND list = DlgGetItem(page, 4615);
     EXPECT_EQ(2, ListGetRowCount(list)) << "the lots in stock";
@@ -675,6 +365,12 @@ TEST_F(ItemPages, ConfirmedDeletionsStopOnCancelAndSkipOnNo)
         for (long row = 1; row < ListGetRowCount(list); ++row) ListSelectRow(list, row, 0, TRUE, TRUE);
     };
     selectOthers();
+    // The program's command table, as the main window loads it.
+    ASSERT_EQ(0, CmdLoad(nullptr, 2008));
+    ItemWindowUpdateCommands(page, true);
+    EXPECT_TRUE(CmdIsEnabled(153)) << "the selected depot rows may be deleted";
+    EXPECT_FALSE(CmdIsEnabled(151)) << "nothing below the depots of an item without lots or ranges";
+    CmdFreeAll();
     boxes.Expect("supprimer B", IDCANCEL);
     SendMessageA(page, GXM_COMMAND, 153, 0);
     gxtest::Pump(20);
