@@ -1,4 +1,5 @@
-// The operations of free fields, index changes, sites and replication. They are not served yet and answer
+// The operations of free fields, index changes, the base GUID and the
+// replication log. They are not served yet and answer
 // -2430, but for the temporary files' engine side, the base's size and the free-field column names.
 #include <cstdio>
 #include <cstdlib>
@@ -89,28 +90,6 @@ void CVXSQL::SetAuxCreator(short, short, uint32_t)
 }
 
 void CVXSQL::SetBaseGUID(const GUID&)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-short CVXSQL::SetSite(const GUID&, const char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::RmvSite(const GUID&)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-short CVXSQL::SetAbonnement(short, const GUID&, int32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::RmvAbonnement(short, const GUID&)
 {
     Fail(VXERR_BADFUNCTION, 0);
 }

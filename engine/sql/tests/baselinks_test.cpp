@@ -73,3 +73,61 @@ TEST_F(SqlBaseLinks, ALinkIsAddedUpdatedListedAndRemoved)
     ASSERT_EQ(b.Code([&] { count = b.vx->GetBaseLinkNb(); }), 0);
     EXPECT_EQ(count, 0);
 }
+
+namespace {
+
+const GUID kSiteA = {0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
+const GUID kSiteB = {0x44444444, 0x5555, 0x6666, {8, 7, 6, 5, 4, 3, 2, 1}};
+
+} // namespace
+
+// Sites and subscriptions reach vxSysSite and vxSysAbonnement as the engine's
+// tables change; a change that changes nothing sends nothing.
+TEST_F(SqlBaseLinks, SitesAndSubscriptionsFollowTheEnginesTables)
+{
+    short r = 0;
+    ASSERT_EQ(b.Code([&] { r = b.vx->SetSite(kSiteA, "Agence Nord"); }), 0);
+    EXPECT_NE(r, 0);
+    ASSERT_EQ(b.Code([&] { b.vx->SetSite(kSiteB, "Agence Sud"); }), 0);
+    ASSERT_EQ(b.Code([&] { b.vx->SetSite(kSiteA, "Agence Est"); }), 0);
+    EXPECT_EQ(Scalar("SELECT string_agg(VX_Name, ',' ORDER BY VX_Name) FROM vxSysSite"),
+              "Agence Est,Agence Sud");
+    b.Watch();
+    ASSERT_EQ(b.Code([&] { r = b.vx->SetSite(kSiteA, "Agence Est"); }), 0);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(b.Sent("vxSysSite"), 0u) << "nothing changed";
+
+    for (short article : {1, 2}) ASSERT_EQ(b.Code([&] { b.vx->SetAbonnement(article, kSiteA, 5); }), 0);
+    ASSERT_EQ(b.Code([&] { b.vx->SetAbonnement(1, kSiteA, 9); }), 0);
+    ASSERT_EQ(b.Code([&] { b.vx->SetAbonnement(1, kSiteB, 3); }), 0);
+    EXPECT_EQ(
+        Scalar(
+            "SELECT string_agg(VX_IdArticle || ':' || VX_LastReplication, ',' ORDER BY VX_LastReplication) "
+            "FROM vxSysAbonnement"),
+        "1:3,2:5,1:9");
+    ASSERT_EQ(b.Code([&] { b.vx->RmvAbonnement(1, kSiteB); }), 0);
+    ASSERT_EQ(b.Code([&] { b.vx->RmvSite(kSiteA); }), 0);
+    EXPECT_EQ(Scalar("SELECT string_agg(VX_Name, ',') FROM vxSysSite"), "Agence Sud");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysAbonnement"), "0") << "the site's subscriptions went with it";
+}
+
+// The bracket: a single-user base works shared and goes back; a shared base
+// with another station connected stays shared and the change succeeds.
+TEST_F(SqlBaseLinks, ASubscriptionLeavesTheBasesModeAsItFoundIt)
+{
+    ASSERT_EQ(b.Code([&] { b.vx->SetSite(kSiteA, "Agence Nord"); }), 0);
+    {
+        SQLBASE other(9);
+        ASSERT_EQ(other.Open(m_path, 0), 0);
+        EXPECT_EQ(b.Code([&] { b.vx->SetAbonnement(1, kSiteA, 4); }), 0);
+        EXPECT_EQ(b.vx->GetMode(), 0);
+        EXPECT_EQ(other.Ferme(), 0);
+    }
+    EXPECT_EQ(b.Ferme(), 0);
+
+    ASSERT_EQ(b.Open(m_path, 1), 0);
+    ASSERT_EQ(b.vx->GetMode(), 1);
+    EXPECT_EQ(b.Code([&] { b.vx->SetAbonnement(2, kSiteA, 6); }), 0);
+    EXPECT_EQ(b.vx->GetMode(), 1) << "single-user again";
+    EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysAbonnement"), "2");
+}

@@ -155,7 +155,8 @@ public:
 
     // ---- notices and messages (vxsqlnotify.cpp), users (vxsqlusers.cpp),
     // stamps and protection (vxsqlstamps.cpp), free-field structure
-    // (vxsqlfreefields.cpp), replication number and links (vxsqllinks.cpp);
+    // (vxsqlfreefields.cpp), replication number and links (vxsqllinks.cpp),
+    // sites and subscriptions (vxsqlreplsites.cpp);
     // free-field values,
     // replication (vxsqlshared.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
@@ -407,6 +408,8 @@ protected:
     const char* KnownTable(short file);
     // An ALTER TABLE text of three texts run at once (vxsqlfreefields.cpp).
     void RunAlter(const char* format, const char* table, const char* column, const char* clause);
+    // Whether a text command finds a row (vxsqlreplsites.cpp).
+    bool RowExists(CADOCOMMAND& cmd);
 };
 
 } // namespace VodexCore::VodexRel
