@@ -1,6 +1,6 @@
-// The replication sites and their subscriptions: the engine's tables change
-// first, then each entry that changed is written to vxSysSite or
-// vxSysAbonnement, inside the shared-mode bracket.
+// The base's own GUID, the replication sites and their subscriptions, each
+// changed inside the shared-mode bracket: the engine's tables change first,
+// then each entry that changed is written to vxSysSite or vxSysAbonnement.
 #include <cstring>
 #include <vector>
 
@@ -119,6 +119,16 @@ short CVXSQL::SetAbonnement(short article, const GUID& site, int32_t stamp)
         }
     }
     return r;
+}
+
+void CVXSQL::SetBaseGUID(const GUID& guid)
+{
+    CSYNCMODE bracket(*this);
+    m_guid = guid;
+    CADOCOMMAND cmd = TextCommand(m_conn, 3353);
+    BindGuid(cmd, guid);
+    BindText(cmd, m_szType);
+    Translate(cmd.Execute(ADO_KIND_TEXT));
 }
 
 void CVXSQL::RmvAbonnement(short article, const GUID& site)

@@ -1,5 +1,4 @@
-// The operations of free fields, index changes, the base GUID and the
-// replication log. They are not served yet and answer
+// The operations of free fields, index changes and the replication log. They are not served yet and answer
 // -2430, but for the temporary files' engine side, the base's size and the free-field column names.
 #include <cstdio>
 #include <cstdlib>
@@ -85,11 +84,6 @@ void CVXSQL::GetAuxFieldFormule(short, short, char*)
 }
 
 void CVXSQL::SetAuxCreator(short, short, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SetBaseGUID(const GUID&)
 {
     Fail(VXERR_BADFUNCTION, 0);
 }

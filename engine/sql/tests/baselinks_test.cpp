@@ -109,6 +109,13 @@ TEST_F(SqlBaseLinks, SitesAndSubscriptionsFollowTheEnginesTables)
     ASSERT_EQ(b.Code([&] { b.vx->RmvSite(kSiteA); }), 0);
     EXPECT_EQ(Scalar("SELECT string_agg(VX_Name, ',') FROM vxSysSite"), "Agence Sud");
     EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysAbonnement"), "0") << "the site's subscriptions went with it";
+
+    ASSERT_EQ(b.Code([&] { b.vx->SetBaseGUID(kSiteB); }), 0);
+    GUID guid = {};
+    b.vx->GetGUID(&guid);
+    EXPECT_EQ(std::memcmp(&guid, &kSiteB, sizeof guid), 0);
+    EXPECT_EQ(Scalar("SELECT CAST(VX_LocalGUID AS varchar) FROM vxSysTable"),
+              "44444444-5555-6666-0807-060504030201");
 }
 
 // The bracket: a single-user base works shared and goes back; a shared base
