@@ -1,5 +1,5 @@
-// The operations of free fields, index changes and the replication log. They are not served yet and answer
-// -2430, but for the temporary files' engine side, the base's size and the free-field column names.
+// The operations of free-field formulas, index changes and the replication log. They are not served yet and
+// answer -2430, but for the temporary files' engine side, the base's size and the free-field column names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,17 +54,6 @@ void CVXSQL::GetFileLockDesc(short, tagFILELOCKDESC*)
 void CVXSQL::GetAuxFieldName(const char* name, char* out)
 {
     GetSqlAuxFieldName(name, out);
-}
-
-short CVXSQL::GetAuxData(short, uint32_t, void*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::SetAuxData(short, uint32_t, const void*, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
 }
 
 short CVXSQL::IsRecIndexModified(short, uint32_t)

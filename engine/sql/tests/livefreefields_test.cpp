@@ -162,3 +162,38 @@ TEST_F(SqlLiveFreeFields, EachChangeReachesTheColumnsTheCatalogueAndTheDescripti
     EXPECT_EQ(a.vx->Description().AuxFiles()[kLater].nFirst, 0);
     EXPECT_EQ(a.vx->GetAuxFileNbField(kLater), 1);
 }
+
+// A record's free-field values: none set answers 1 with a zero-filled block;
+// written, they read back, and the creator is written with them.
+TEST_F(SqlLiveFreeFields, ARecordsValuesReadBackAsWritten)
+{
+    ASSERT_EQ(Change(kFile, {Field("Remise", 2, 4, 0), Field("Note", 9, 10, 0)}), 0);
+    const uint32_t mark =
+        uint32_t(std::stoul(Scalar(("INSERT INTO " + m_table + " DEFAULT VALUES RETURNING vxMarq").c_str())));
+    const uint16_t len = a.vx->GetAuxDataLen(kFile);
+    std::vector<unsigned char> block(len, 0xAA);
+    short r = -1;
+    ASSERT_EQ(a.Code([&] { r = a.vx->GetAuxData(kFile, mark, block.data()); }), 0);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(block, std::vector<unsigned char>(len, 0)) << "zero-filled";
+
+    std::vector<unsigned char> values(len, 0);
+    int32_t five = 5;
+    std::memcpy(values.data(), &five, 4);
+    a.vx->CvtSetApplAux(kFile, values.data()); // the stored layout
+    std::memcpy(values.data() + 4, "abc", 3);
+    uint32_t creator = 0;
+    std::memcpy(&creator, "ESSA", 4);
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxData(kFile, mark, values.data(), creator); }), 0);
+    EXPECT_EQ(
+        Scalar(("SELECT vxCreateur FROM " + m_table + " WHERE vxMarq = " + std::to_string(mark)).c_str()),
+        "ESSA");
+    ASSERT_EQ(a.Code([&] { r = a.vx->GetAuxData(kFile, mark, block.data()); }), 0);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(block, values);
+    ASSERT_EQ(a.Code([&] { r = a.vx->GetAuxData(kFile, mark, nullptr); }), 0);
+    EXPECT_EQ(r, 0) << "a test only";
+    EXPECT_EQ(a.Code([&] { a.vx->GetAuxData(kFile, mark + 1000, block.data()); }), VXERR_BLOCKDESTROYED);
+    EXPECT_EQ(a.vx->GetFileLockCount(kFile, 0), 0);
+    EXPECT_EQ(a.vx->GetFileLockCount(kFile, 1), 0);
+}

@@ -156,9 +156,9 @@ public:
     // ---- notices and messages (vxsqlnotify.cpp), users (vxsqlusers.cpp),
     // stamps and protection (vxsqlstamps.cpp), free-field structure
     // (vxsqlfreefields.cpp), replication number and links (vxsqllinks.cpp),
-    // sites and subscriptions (vxsqlreplsites.cpp);
-    // free-field values,
-    // replication (vxsqlshared.cpp)
+    // sites and subscriptions (vxsqlreplsites.cpp), free-field values
+    // (vxsqlauxdata.cpp);
+    // formulas, replication log (vxsqlshared.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
     uint32_t GetModif() override;
@@ -410,6 +410,9 @@ protected:
     void RunAlter(const char* format, const char* table, const char* column, const char* clause);
     // Whether a text command finds a row (vxsqlreplsites.cpp).
     bool RowExists(CADOCOMMAND& cmd);
+    // A file's free fields as the columns of their data block
+    // (vxsqlauxdata.cpp).
+    tagSQLTABLE AuxColumns(short file) const;
 };
 
 } // namespace VodexCore::VodexRel
