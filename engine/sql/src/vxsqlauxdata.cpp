@@ -1,5 +1,6 @@
 // The free-field values of one record: its free columns read into, or
-// written from, the block of the file's free-field data.
+// written from, the block of the file's free-field data; and a free field's
+// formula and creator, kept in its catalogue row.
 #include <cstring>
 
 #include "gxcore/convert.h"
@@ -103,6 +104,85 @@ void CVXSQL::SetAuxData(short file, uint32_t rec, const void* buffer, uint32_t c
     BindRecordColumns(aux, nullptr, buffer, cmd);
     BindCreator(int32_t(host), cmd);
     BindMark(int32_t(rec), cmd);
+    Translate(cmd.Execute(ADO_KIND_TEXT));
+}
+
+namespace {
+
+// These description versions keep no formula.
+bool KeepsNoFormula(uint32_t version)
+{
+    return version == 0x20003 || (version >= 0x30000 && version <= 0x30004) || version == 0x40000 ||
+           version == 0x50000;
+}
+
+} // namespace
+
+tagDEFAUXFIELDDESC CVXSQL::FormulaField(short file, short n)
+{
+    tagDEFAUXFIELDDESC d = {};
+    if (KeepsNoFormula(GetVersion()) || GetAuxDataFStruct(file, n, &d) != 0) Fail(VXERR_BADFUNCTION, 0);
+    return d;
+}
+
+void CVXSQL::SetAuxFieldFormule(short file, short n, const char* text)
+{
+    tagDEFAUXFIELDDESC d = FormulaField(file, n);
+    char column[VDX_AUXNAMELEN + 1] = {};
+    std::memcpy(column, d.szName, VDX_AUXNAMELEN);
+    SQLTEXT sql(Statement());
+    if (text)
+        sql.Append(
+            "UPDATE vxSysLibre SET VX_Flag = VX_Flag | 1, VX_Formule = ? WHERE VX_File = ? AND VX_Name = ?");
+    else
+        sql.Append("UPDATE vxSysLibre SET VX_Flag = VX_Flag & ~1, VX_Formule = NULL WHERE VX_File = ? AND "
+                   "VX_Name = ?");
+    CADOCOMMAND cmd = StatementCommand();
+    if (text) BindText(cmd, text);
+    BindText(cmd, KnownTable(file));
+    BindText(cmd, column);
+    Translate(cmd.Execute(ADO_KIND_TEXT));
+    d.nFlags = uint16_t(text ? (d.nFlags | VDX_AUXFLAG_FORMULE) : (d.nFlags & ~VDX_AUXFLAG_FORMULE));
+    SetAuxDataFStruct(file, n, &d);
+}
+
+void CVXSQL::GetAuxFieldFormule(short file, short n, char* text)
+{
+    const tagDEFAUXFIELDDESC d = FormulaField(file, n);
+    char column[VDX_AUXNAMELEN + 1] = {};
+    std::memcpy(column, d.szName, VDX_AUXNAMELEN);
+    SQLTEXT sql(Statement());
+    sql.Append("SELECT VX_Formule FROM vxSysLibre WHERE VX_File = ? AND VX_Name = ?");
+    CADOCOMMAND cmd = StatementCommand();
+    BindText(cmd, KnownTable(file));
+    BindText(cmd, column);
+    CADORECORDSET rows;
+    Translate(cmd.Execute(ADO_KIND_TEXT, &rows));
+    char formula[1025] = {};
+    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetText(formula, sizeof formula);
+    rows.Close();
+    if (text) std::strcpy(text, formula);
+}
+
+void CVXSQL::SetAuxCreator(short file, short n, uint32_t creator)
+{
+    CVODEX::SetAuxCreator(file, n, creator);
+    tagDEFAUXFIELDDESC d = {};
+    GetAuxDataFStruct(file, n, &d);
+    char column[VDX_AUXNAMELEN + 1] = {};
+    std::memcpy(column, d.szName, VDX_AUXNAMELEN);
+    SQLTEXT sql(Statement());
+    sql.Append("UPDATE vxSysLibre SET VX_Creator = ? WHERE VX_File = ? AND VX_Name = ?");
+    CADOCOMMAND cmd = StatementCommand();
+    if (creator) {
+        uint32_t host = creator;
+        CvtGetLong(&host);
+        BindCreator(int32_t(host), cmd);
+    } else {
+        BindText(cmd, nullptr);
+    }
+    BindText(cmd, KnownTable(file));
+    BindText(cmd, column);
     Translate(cmd.Execute(ADO_KIND_TEXT));
 }
 

@@ -1,4 +1,4 @@
-// The operations of free-field formulas, index changes and the replication log. They are not served yet and
+// The operations of index changes and the replication log. They are not served yet and
 // answer -2430, but for the temporary files' engine side, the base's size and the free-field column names.
 #include <cstdio>
 #include <cstdlib>
@@ -60,21 +60,6 @@ short CVXSQL::IsRecIndexModified(short, uint32_t)
 {
     Fail(VXERR_BADFUNCTION, 0);
     return 0;
-}
-
-void CVXSQL::SetAuxFieldFormule(short, short, const char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::GetAuxFieldFormule(short, short, char*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SetAuxCreator(short, short, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
 }
 
 short CVXSQL::GetLog(short, uint32_t, tagVXLOGENTRY*)

@@ -197,3 +197,33 @@ TEST_F(SqlLiveFreeFields, ARecordsValuesReadBackAsWritten)
     EXPECT_EQ(a.vx->GetFileLockCount(kFile, 0), 0);
     EXPECT_EQ(a.vx->GetFileLockCount(kFile, 1), 0);
 }
+
+// A field's formula and creator live in its catalogue row, the formula's
+// flag in the engine's description too.
+TEST_F(SqlLiveFreeFields, AFormulaAndACreatorAreKeptInTheCatalogue)
+{
+    ASSERT_EQ(Change(kFile, {Field("Remise", 7, 8, 0)}), 0);
+    const std::string row = "FROM vxSysLibre WHERE lower(VX_Name) = 'remise'";
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxFieldFormule(kFile, 0, "[Prix] * 0.1"); }), 0);
+    char formula[1025] = "x";
+    ASSERT_EQ(a.Code([&] { a.vx->GetAuxFieldFormule(kFile, 0, formula); }), 0);
+    EXPECT_STREQ(formula, "[Prix] * 0.1");
+    tagDEFAUXFIELDDESC d = {};
+    ASSERT_EQ(a.vx->GetAuxDataFStruct(kFile, 0, &d), 0);
+    EXPECT_EQ(d.nFlags & VDX_AUXFLAG_FORMULE, VDX_AUXFLAG_FORMULE);
+    EXPECT_EQ(Scalar(("SELECT VX_Flag " + row).c_str()), "1");
+
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxFieldFormule(kFile, 0, nullptr); }), 0);
+    ASSERT_EQ(a.Code([&] { a.vx->GetAuxFieldFormule(kFile, 0, formula); }), 0);
+    EXPECT_STREQ(formula, "");
+    ASSERT_EQ(a.vx->GetAuxDataFStruct(kFile, 0, &d), 0);
+    EXPECT_EQ(d.nFlags & VDX_AUXFLAG_FORMULE, 0);
+    EXPECT_EQ(a.Code([&] { a.vx->SetAuxFieldFormule(kFile, 1, "1"); }), VXERR_BADFUNCTION) << "no such field";
+
+    uint32_t creator = 0;
+    std::memcpy(&creator, "ESSA", 4);
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxCreator(kFile, 0, creator); }), 0);
+    EXPECT_EQ(Scalar(("SELECT VX_Creator " + row).c_str()), "ESSA");
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxCreator(kFile, 0, 0); }), 0);
+    EXPECT_EQ(Scalar(("SELECT COALESCE(VX_Creator, 'none') " + row).c_str()), "none");
+}

@@ -157,8 +157,8 @@ public:
     // stamps and protection (vxsqlstamps.cpp), free-field structure
     // (vxsqlfreefields.cpp), replication number and links (vxsqllinks.cpp),
     // sites and subscriptions (vxsqlreplsites.cpp), free-field values
-    // (vxsqlauxdata.cpp);
-    // formulas, replication log (vxsqlshared.cpp)
+    // and formulas (vxsqlauxdata.cpp);
+    // replication log (vxsqlshared.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
     uint32_t GetModif() override;
@@ -413,6 +413,9 @@ protected:
     // A file's free fields as the columns of their data block
     // (vxsqlauxdata.cpp).
     tagSQLTABLE AuxColumns(short file) const;
+    // The description of a free field that keeps a formula; -2430 when the
+    // description version keeps none or the field is unknown.
+    tagDEFAUXFIELDDESC FormulaField(short file, short n);
 };
 
 } // namespace VodexCore::VodexRel
