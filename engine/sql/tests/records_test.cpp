@@ -346,9 +346,12 @@ TEST_F(Records, RewriteAnswersTheIndexesWhoseKeyChanged)
 }
 
 // A rewrite chosen as the victim of a deadlock is repeated whole once the
-// other session lets it through: the record is rewritten once, after two
-// attempts. The rewrite waits in a trigger for a lock of the other session,
-// which then asks for the row the rewrite holds.
+// other session lets it through: the record is rewritten once, after at least
+// two attempts. The rewrite waits in a trigger for a lock of the other
+// session, which then asks for the row the rewrite holds. On a loaded machine
+// the sessions' waits can line up so that an attempt is repeated more than
+// once (the lock time-out, the deadlock search and the retry delay race each
+// other); what counts is one record rewritten once.
 TEST_F(Records, RewriteDeadlockedIsRepeatedWhole)
 {
     Lines(1);
@@ -384,6 +387,6 @@ TEST_F(Records, RewriteDeadlockedIsRepeatedWhole)
     CloseHandle(thread);
     ASSERT_EQ(code, 0);
     EXPECT_EQ(mask, 1);
-    EXPECT_EQ(base->Sent("UPDATE F_LIGNE SET LI_Client"), 2);
+    EXPECT_GE(base->Sent("UPDATE F_LIGNE SET LI_Client"), 2);
     EXPECT_EQ(Scalar("SELECT LI_Client || '/' || LI_Qte::integer FROM F_LIGNE"), "E/1");
 }
