@@ -47,7 +47,7 @@ void UpgradeTable(CADOCONNECTION& conn, const tagSQLTABLE& t, bool file, int32_t
             if (c.nType != kTimeType || c.bCompanion) continue;
             FormatStatement(statement, 3402, t.szName, c.szName);
             RunStatement(conn, statement, sink);
-            FormatStatement(statement, 3403, t.szName, c.szName, c.szName, c.szName);
+            FormatStatement(statement, 3096, t.szName, c.szName, c.szName, c.szName);
             RunStatement(conn, statement, sink);
         }
         FormatStatement(statement, 3400, t.szName, "ENABLE");
@@ -118,7 +118,7 @@ void UpgradeSqlSysTables(CADOCONNECTION& connection, int32_t version, const SQLE
 {
     if (version >= SQL_SERVER_VERSION) return;
     std::unique_ptr<char[]> statement = NewStatementBuffer();
-    FormatStatement(statement.get(), 3404);
+    FormatStatement(statement.get(), 3097);
     RunStatement(connection, statement.get(), sink);
     CreateSystemTables(connection, sink);
 }
