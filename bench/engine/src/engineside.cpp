@@ -2,6 +2,7 @@
 // committed by the engine before the call returns, index pages cached with
 // every page write passed through (cache mode 1: durable per change).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +43,25 @@ short CALLBACK MessProc(short, short message, short, short wParam, int32_t, shor
     return 0;
 }
 
+// Reads by size: index pages (512 bytes), blocks of the base's block cache
+// (16 KB), and the rest (record parts read alone, growths, checkpoints).
+struct READKINDS {
+    uint64_t pages = 0, blocks = 0, other = 0;
+} g_reads;
+
+short CALLBACK TallyReads(int kind, HANDLE, DWORD* count, void*)
+{
+    if (kind == VXFILEIO_READ && count) {
+        if (*count == 512)
+            ++g_reads.pages;
+        else if (*count == 16384)
+            ++g_reads.blocks;
+        else
+            ++g_reads.other;
+    }
+    return 0;
+}
+
 class CENGINESIDE : public SIDE {
 public:
     CENGINESIDE(const std::string& folder, uint32_t initialSize)
@@ -50,10 +70,12 @@ public:
         short r = VX_Init(&MessProc, CACHE_PAGES, "vxbench", VX_INTF_VERSION);
         if (r) Die(Name(), "VX_Init", r);
         m_io0 = vxio::IOCOUNTS::Take();
+        FileIoSetHook(&TallyReads, nullptr);
     }
     ~CENGINESIDE() override
     {
         Close();
+        FileIoSetHook(nullptr, nullptr);
         VX_End();
     }
     std::string Name() const override { return "engine"; }
@@ -146,6 +168,28 @@ public:
     {
         *count = g_growth.count;
         return g_growth.longest;
+    }
+    std::string CacheLevels() const override
+    {
+        using LEVELS = int(__cdecl*)(int*, int);
+        auto levels = reinterpret_cast<LEVELS>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("vodexlocal.dll"), "VodexLocalCacheLevels")));
+        int n[3] = {};
+        if (!levels || levels(n, 3) < 3) return "";
+        char line[128];
+        std::snprintf(line, sizeof line, "%d roots, %d branch pages, %d leaves", n[2], n[1], n[0]);
+        return line;
+    }
+    std::string TakeReadKinds(uint64_t ops) override
+    {
+        const READKINDS r = g_reads;
+        g_reads = READKINDS();
+        if (!ops) return "";
+        char line[160];
+        std::snprintf(line, sizeof line, "%.2f index pages, %.2f blocks, %.2f other",
+                      double(r.pages) / double(ops), double(r.blocks) / double(ops),
+                      double(r.other) / double(ops));
+        return line;
     }
     double TakeGrowth(uint32_t* count) override
     {

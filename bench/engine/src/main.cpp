@@ -114,6 +114,7 @@ public:
         if (WritePhase(id)) m_out[id].diskLimit = Rate(RawFlushLimit(m_dir, std::max(m_raw / 4, 10)));
         uint32_t ignored = 0;
         m_side.TakeGrowth(&ignored);
+        m_side.TakeReadKinds(0);
         IOSTATS io0 = m_side.Io();
         TIMER t;
         t.Reserve(size_t(ops));
@@ -169,6 +170,7 @@ private:
         }
         p.fileBytes = m_side.FileBytes();
         p.growthMax = m_side.TakeGrowth(&p.growths);
+        p.readKinds = m_side.TakeReadKinds(p.ops);
         if (WritePhase(id)) longest = std::max(longest, p.max);
     }
     SIDE& m_side;
@@ -209,6 +211,7 @@ void RunSide(SIDE& side, const OPTIONS& o, const std::string& dir, std::vector<P
             side.Insert(ins);
         },
         [&](uint64_t k) { check.Inserted(uint32_t(k), ins.no); });
+    const std::string afterInserts = side.CacheLevels();
 
     std::fprintf(stderr, "  %s: reads\n", side.Name().c_str());
     ROW r;
@@ -283,6 +286,7 @@ void RunSide(SIDE& side, const OPTIONS& o, const std::string& dir, std::vector<P
     run.Phase(
         P_DELETE, del.size(), [&](uint64_t k) { side.Delete(RefOf(del[k] * 2)); },
         [&](uint64_t k) { check.Deleted(del[k] * 2); });
+    const std::string afterDeletes = side.CacheLevels();
 
     uint32_t left = n - uint32_t(del.size());
     std::vector<uint32_t> ranks = Sample(std::min(200u, left), left, 16, false);
@@ -333,6 +337,12 @@ void RunSide(SIDE& side, const OPTIONS& o, const std::string& dir, std::vector<P
         std::snprintf(line, sizeof line, "; %u automatic growths, longest %.1f ms", growths, growth / 1000);
         notes += line;
     }
+    for (int id : {P_INSERT, P_REWRITE, P_REWRITE_KEYS, P_DELETE})
+        if (!out[id].readKinds.empty())
+            notes += "\n    reads per op, " + names[id] + ": " + out[id].readKinds;
+    if (!afterInserts.empty())
+        notes += "\n    index-page cache after the inserts: " + afterInserts +
+                 "; after the deletes: " + afterDeletes;
     if (check.Errors()) {
         std::snprintf(line, sizeof line, "; %u READS WRONG OR MISSING", check.Errors());
         notes += line;

@@ -52,6 +52,15 @@ public:
         *count = 0;
         return 0;
     }
+    // What the side's page cache holds by level, in words ("" when not known).
+    virtual std::string CacheLevels() const { return ""; }
+    // The reads since the last call by kind, per operation of ops, in words
+    // ("" when not known or ops is 0).
+    virtual std::string TakeReadKinds(uint64_t ops)
+    {
+        (void)ops;
+        return "";
+    }
     // The same since the last call (for one phase).
     virtual double TakeGrowth(uint32_t* count)
     {

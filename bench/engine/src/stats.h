@@ -34,6 +34,7 @@ struct PHASE {
     // Automatic growths of the base during the phase, the longest in microseconds.
     uint32_t growths = 0;
     double growthMax = 0;
+    std::string readKinds; // the reads per operation by kind, when the side tells them
     bool ran = false;
 };
 

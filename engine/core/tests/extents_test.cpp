@@ -1,6 +1,8 @@
 // The sets of waiting writes: extents with their bytes, and the byte ranges
 // a log record takes from them.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +84,48 @@ TEST(Extents, SpareBuffersCarryOnlyTheirNewBytes)
     EXPECT_EQ(e.Bytes(), 20000u);
     for (int i = 0; i < 3000; ++i) spares.Give(std::vector<uint8_t>(CSPARES::kMin));
     EXPECT_LE(spares.Bytes(), CSPARES::kMax);
+}
+
+// A drain in slices: each slice writes up to its budget and stops where its
+// run of extents would pass it; only a single extent longer than the budget
+// goes over. Whatever the slices, the file gets every byte once.
+TEST(Extents, DrainSlicesKeepToTheirBudget)
+{
+    struct {
+        size_t budget;
+        std::vector<uint32_t> writes; // lengths of the writes of the first slice
+        bool done;
+    } cases[] = {
+        {SIZE_MAX, {64 * 1024}, true},  // everything, one run
+        {10 * 1024, {8 * 1024}, false}, // two extents: the third would pass the budget
+        {4 * 1024, {4 * 1024}, false},  // exactly one extent
+        {1, {4 * 1024}, false},         // one extent, never cut
+        {20 * 1024, {20 * 1024}, false},
+    };
+    for (const auto& c : cases) {
+        CEXTENTS e;
+        std::string file(80 * 1024, '.');
+        std::string want = file;
+        for (uint32_t k = 0; k < 16; ++k) {
+            std::string piece(4 * 1024, char('a' + k));
+            Put(e, 8 * 1024 + k * 4 * 1024, piece);
+            want.replace(8 * 1024 + k * 4 * 1024, piece.size(), piece);
+        }
+        std::vector<uint32_t> lens;
+        auto write = [&](uint32_t addr, const uint8_t* b, uint32_t len) {
+            lens.push_back(len);
+            file.replace(addr, len, reinterpret_cast<const char*>(b), len);
+        };
+        auto read = [&](uint32_t addr, uint8_t* b, uint32_t len) {
+            file.copy(reinterpret_cast<char*>(b), len, addr);
+        };
+        EXPECT_EQ(e.DrainFrom(0, c.budget, 1024 * 1024, 16 * 1024, write, read), c.done) << c.budget;
+        EXPECT_EQ(lens, c.writes) << c.budget;
+        int slices = 1;
+        while (!e.DrainFrom(0, c.budget, 1024 * 1024, 16 * 1024, write, read)) ++slices;
+        EXPECT_EQ(file, want) << c.budget;
+        EXPECT_TRUE(e.Empty());
+        EXPECT_EQ(e.Bytes(), 0u);
+        EXPECT_LE(slices, 17);
+    }
 }

@@ -123,6 +123,51 @@ TEST_F(LocalStore, GrowthMovesEveryIndexPageIntact)
     CloseAndKeep("grown.vdx");
 }
 
+// The cached index pages move with the index area: read after a growth, they
+// come from the cache and hold what the file holds at their new place.
+TEST_F(LocalStore, GrowthKeepsTheCachedPagesAtTheirNewPlace)
+{
+    Make("growcache.vdx", 101900);
+    base->ICache(1);
+    const short indexes = base->GetIndexNb();
+    auto& cache = VodexCore::VodexFile::LocalPageCache();
+    std::vector<std::vector<uint8_t>> pages;
+    for (short i = 0; i < indexes; ++i) {
+        pages.push_back(Pattern(512, uint8_t(i * 17 + 3)));
+        S().WritePage(i, uint32_t(indexes - i) * 512, pages.back().data());
+    }
+    auto readAll = [&](const char* when) {
+        for (short i = 0; i < indexes; ++i) {
+            uint8_t got[512], file[512];
+            const uint32_t d = uint32_t(indexes - i) * 512;
+            S().ReadPage(i, d, got);
+            S().File().ReadAt(S().BaseLen() - d, file, 512);
+            EXPECT_EQ(std::vector<uint8_t>(got, got + 512), pages[size_t(i)]) << when << ", index " << i;
+            EXPECT_EQ(0, memcmp(got, file, 512)) << when << ", index " << i;
+        }
+    };
+    struct {
+        const char* when;
+        uint32_t growth; // 0xFFFFFFF0: refused, past 4 GB
+    } steps[] = {{"a growth", 1000}, {"a refused growth", 0xFFFFFFF0u}, {"another growth", 64 * 1024}};
+    for (const auto& st : steps) {
+        const uint32_t len = base->GetBaseLen();
+        const short r = Code([&] { base->SetBaseLen(st.growth); });
+        EXPECT_EQ(r, st.growth == 0xFFFFFFF0u ? VodexCore::VXERR_FILEFULL : 0) << st.when;
+        EXPECT_EQ(base->GetBaseLen() > len, r == 0) << st.when;
+        const uint32_t fileReads = cache.GetCounters().fileReads;
+        readAll(st.when);
+        EXPECT_EQ(cache.GetCounters().fileReads, fileReads) << st.when;
+    }
+    for (short i = 0; i < indexes; ++i) { // empty roots again, for the checker
+        uint8_t root[512];
+        LF::MakeEmptyRoot(root, 3, uint16_t(i), uint8_t(base->Description().GetKeyLen(i)));
+        S().WritePage(i, uint32_t(indexes - i) * 512, root);
+    }
+    base->ICache(0);
+    CloseAndKeep("growcache.vdx");
+}
+
 TEST_F(LocalStore, AutomaticGrowthAnnouncesItself)
 {
     Make("autogrow.vdx", 60000);
@@ -329,6 +374,9 @@ TEST_F(LocalStore, CacheEvictionWritesADirtyPage)
     };
     EXPECT_NE(onDisk(pos), page); // kept in the cache
     uint8_t buf[512];
+    // Leaves read after it push it out (branch pages would stay before it).
+    const uint8_t leaf = 1;
+    for (uint32_t d = 1; d <= 120; ++d) S().File().WriteAt(S().BaseLen() - d * 512 + 2, &leaf, 1);
     for (uint32_t d = 1; d <= 120; ++d) S().ReadPage(0, d * 512, buf);
     EXPECT_EQ(onDisk(pos), page); // evicted: written first
     // Mode 1 writes through.

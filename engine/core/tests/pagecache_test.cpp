@@ -80,6 +80,8 @@ protected:
     {
         cache.SetSize(100);
         cache.Start();
+        // Leaves, all of one level: the cache is then plainly least recently used.
+        for (uint32_t p = 0; p < 400; ++p) file.bytes[Pos(p) + 2] = 1;
     }
     CINDEXCACHE cache;
     MEMFILE file{400};
@@ -124,6 +126,45 @@ TEST_F(PageCache, EvictsLeastRecentlyUsed)
     EXPECT_FALSE(cache.IsCached(1, 0, Pos(2)));
     EXPECT_EQ(cache.GetCounters().readHits, 1u);
     EXPECT_EQ(cache.GetCounters().fileReads, 102u);
+}
+
+TEST_F(PageCache, UpperLevelsStayBeforeLeaves)
+{
+    using VodexCore::VodexFile::INDEXCACHE_BRANCHES;
+    using VodexCore::VodexFile::INDEXCACHE_LEAVES;
+    using VodexCore::VodexFile::INDEXCACHE_ROOTS;
+    // Pages 0-4 roots, 5-149 branch pages (parent 7), 150-399 leaves.
+    for (int p = 0; p < 400; ++p) {
+        file.bytes[Pos(p) + 2] = p < 150 ? 0 : 1;
+        file.bytes[Pos(p) + 9] = p < 5 ? 0 : 7;
+    }
+    for (int p = 0; p < 35; ++p) ReadByte(cache, 1, 0, file, p);
+    for (int p = 150; p < 400; ++p) ReadByte(cache, 1, 0, file, p);
+    // The leaves passed through the 65 slots left; no branch page went.
+    EXPECT_EQ(cache.GetLevelCount(INDEXCACHE_ROOTS), 5);
+    EXPECT_EQ(cache.GetLevelCount(INDEXCACHE_BRANCHES), 30);
+    EXPECT_EQ(cache.GetLevelCount(INDEXCACHE_LEAVES), 65);
+    for (int p = 0; p < 35; ++p) EXPECT_TRUE(cache.IsCached(1, 0, Pos(p))) << p;
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(399)));
+    EXPECT_FALSE(cache.IsCached(1, 0, Pos(334)));
+
+    // More branch pages than slots: leaves give way down to a quarter of the
+    // slots, then the least recently used branch page goes; roots stay.
+    for (int p = 35; p < 150; ++p) ReadByte(cache, 1, 0, file, p);
+    EXPECT_EQ(cache.GetLevelCount(INDEXCACHE_ROOTS), 5);
+    EXPECT_EQ(cache.GetLevelCount(INDEXCACHE_BRANCHES), 70);
+    EXPECT_EQ(cache.GetLevelCount(INDEXCACHE_LEAVES), 25);
+    for (int p = 0; p < 5; ++p) EXPECT_TRUE(cache.IsCached(1, 0, Pos(p))) << p;
+    EXPECT_FALSE(cache.IsCached(1, 0, Pos(79)));
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(80)));
+    EXPECT_TRUE(cache.IsCached(1, 0, Pos(399)));
+    EXPECT_FALSE(cache.IsCached(1, 0, Pos(374)));
+
+    // A leaf rewritten as a root (a root split) changes level in place.
+    std::vector<unsigned char> root(INDEXPAGE_SIZE, 0);
+    cache.WritePage(true, 1, 0, file, Pos(399), root.data(), INDEXPAGE_SIZE);
+    EXPECT_EQ(cache.GetLevelCount(INDEXCACHE_ROOTS), 6);
+    EXPECT_EQ(cache.GetLevelCount(INDEXCACHE_LEAVES), 24);
 }
 
 TEST_F(PageCache, EvictionWritesDirtyPageFirst)
@@ -421,15 +462,35 @@ public:
             if (it->pos == pos && it->base == base && it->index == index) return it;
         return m_use.end();
     }
+    // The least recently used page of the lowest level, leaves keeping a
+    // quarter of the slots.
+    std::list<SLOT>::iterator Victim()
+    {
+        auto last = [&](int level) {
+            for (auto it = m_use.end(); it != m_use.begin();)
+                if (VodexCore::VodexFile::IndexCacheLevelOf((--it)->page.data()) == level) return it;
+            return m_use.end();
+        };
+        if (Count(0) > m_capacity / 4) return last(0);
+        for (int l = 1; l < 3; ++l)
+            if (Count(l) > 0) return last(l);
+        return last(0);
+    }
+    size_t Count(int level) const
+    {
+        size_t n = 0;
+        for (const SLOT& s : m_use) n += VodexCore::VodexFile::IndexCacheLevelOf(s.page.data()) == level;
+        return n;
+    }
     SLOT& Take()
     {
         if (m_use.size() == m_capacity) {
-            SLOT& tail = m_use.back();
-            if (tail.dirty) {
-                tail.file->WriteAt(tail.pos, tail.page.data(), INDEXPAGE_SIZE);
+            auto victim = Victim();
+            if (victim->dirty) {
+                victim->file->WriteAt(victim->pos, victim->page.data(), INDEXPAGE_SIZE);
                 ++fileWrites;
             }
-            m_use.pop_back();
+            m_use.erase(victim);
         }
         m_use.push_front(SLOT());
         return m_use.front();
@@ -481,14 +542,18 @@ public:
         m_use.remove_if(
             [&](const SLOT& s) { return (base == -1 || s.base == base) && (all || s.index == index); });
     }
+    // Level by level, lowest first: the order matters to the file when two
+    // slots hold the same place under two index numbers.
     void Flush(short base, short index, bool all)
     {
-        for (SLOT& s : m_use)
-            if (s.dirty && (base == -1 || s.base == base) && (all || s.index == index)) {
-                s.file->WriteAt(s.pos, s.page.data(), INDEXPAGE_SIZE);
-                ++fileWrites;
-                s.dirty = false;
-            }
+        for (int l = 0; l < 3; ++l)
+            for (SLOT& s : m_use)
+                if (s.dirty && (base == -1 || s.base == base) && (all || s.index == index) &&
+                    VodexCore::VodexFile::IndexCacheLevelOf(s.page.data()) == l) {
+                    s.file->WriteAt(s.pos, s.page.data(), INDEXPAGE_SIZE);
+                    ++fileWrites;
+                    s.dirty = false;
+                }
     }
     void ForgetPage(short base, const MEMFILE& f, uint32_t pos)
     {
@@ -534,6 +599,9 @@ TEST(PageCacheModel, HashAgreesWithLinearSearch)
         } else if (op < 90) {
             bool wt = pick(2) == 0;
             for (auto& b : data) b = (unsigned char)rng();
+            // Branches and roots as often as leaves, so pages change level.
+            data[2] = (unsigned char)pick(2);
+            if (pick(2)) memset(data + 6, 0, 4);
             cache.WritePage(wt, base, index, filesC[f], pos, data, len);
             model.Write(wt, base, index, filesM[f], pos, data, len);
         } else if (op < 94) {
@@ -552,6 +620,11 @@ TEST(PageCacheModel, HashAgreesWithLinearSearch)
             model.ForgetPage(base, filesM[f], pos);
         }
         ASSERT_EQ(cache.IsCached(base, index, pos), model.Cached(base, index, pos)) << "step " << step;
+        if (step % 97 == 0) {
+            for (int l = 0; l < VodexCore::VodexFile::INDEXCACHE_LEVELS; ++l)
+                ASSERT_EQ(size_t(cache.GetLevelCount(l)), model.Count(l))
+                    << "step " << step << " level " << l;
+        }
     }
     const auto& k = cache.GetCounters();
     EXPECT_EQ(k.fileReads, model.fileReads);

@@ -653,6 +653,31 @@ LRESULT ArticleAccountingListRequest(HWND page, void* request) noexcept
     }
 }
 
+LRESULT ArticleAccountingEntryRequest(HWND page, void* request) noexcept
+{
+    const int16_t code = *static_cast<int16_t*>(request);
+    if (code == LREQ_CANDROP) return ArticleAccountingListRequest(page, request);
+    if (code != LREQ_DROPPED) return 0;
+    const long r = SelectedRow(page);
+    HWND source = static_cast<const LISTREQ_DROPPED*>(request)->source;
+    uint32_t position = 0;
+    if ((r != 0 && r != 1) || AccountingDbHandle <= 0 || ListGetFirstSelected(source, &position) < 0)
+        return 1;
+    using G = CPTA::CFCOMPTEG;
+    using CA = CPTA::CFCOMPTEA;
+    unsigned char record[256] = {};
+    if (Failed(VX_SetRecordPos(AccountingDbHandle, r == 0 ? INDEX_ICG_NUM : INDEX_ICA_NUM, position, record)))
+        return 1;
+    char number[18] = {};
+    Copy(number, sizeof number, record + (r == 0 ? size_t{G::Off::CG_Num} : size_t{CA::Off::CA_Num}), 14);
+    // The value is stored only when the user applies it (command 1).
+    DlgSetText(page, ENTRY, number);
+    DlgSelectAll(page, ENTRY);
+    DlgSetModified(page, ENTRY, 1);
+    WinActivate(page);
+    return 1;
+}
+
 LRESULT ArticleAccountingDropDown(HWND page, WPARAM wp, void* request) noexcept
 {
     const long r = SelectedRow(page);

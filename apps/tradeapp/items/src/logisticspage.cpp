@@ -231,6 +231,10 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         return 0;
     case LIST:
         return lp ? ArticleAccountingListRequest(page, reinterpret_cast<void*>(lp)) : 0;
+    case ENTRY:
+        return lp && (code == LREQ_CANDROP || code == LREQ_DROPPED)
+                   ? ArticleAccountingEntryRequest(page, reinterpret_cast<void*>(lp))
+                   : 0;
     case DROP:
         return lp ? ArticleAccountingDropDown(page, static_cast<WPARAM>(id), reinterpret_cast<void*>(lp)) : 0;
     default:

@@ -466,6 +466,31 @@ void Redisplay(HWND page)
     });
 }
 
+// Items dragged from the item list onto the substitute: the first one's
+// reference, to be checked when the page is left.
+LRESULT SubstituteDrop(HWND page, void* request)
+{
+    const int16_t code = *static_cast<int16_t*>(request);
+    if (code == LREQ_CANDROP) {
+        const auto& drop = *static_cast<const LISTREQ_CANDROP*>(request);
+        return drop.base == Base() && drop.file == FILE_ARTICLE ? 1 : 0;
+    }
+    if (code != LREQ_DROPPED) return 0;
+    HWND source = static_cast<const LISTREQ_DROPPED*>(request)->source;
+    uint32_t position = 0;
+    if (!IsWindowEnabled(DlgGetItem(page, SUBSTITUTE)) || ListGetFirstSelected(source, &position) < 0)
+        return 1;
+    ShowItemPageWork([&] {
+        unsigned char item[A::IMAGE_SIZE] = {};
+        Check(VX_SetRecordPos(Base(), ListGetIndex(source), position, item));
+        DlgSetText(page, SUBSTITUTE, reinterpret_cast<char*>(item + A::Off::AR_Ref));
+        DlgSelectAll(page, SUBSTITUTE);
+        DlgSetModified(page, SUBSTITUTE, 1);
+        WinActivate(page);
+    });
+    return 1;
+}
+
 LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
 {
     const int16_t code = lp ? *reinterpret_cast<const int16_t*>(lp) : 0;
@@ -534,7 +559,7 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         }
         return 0;
     case SUBSTITUTE:
-        return 0;
+        return lp ? SubstituteDrop(page, reinterpret_cast<void*>(lp)) : 0;
     case ITEM_DROP:
         return lp ? ArticleComboProc(page, static_cast<WPARAM>(id), reinterpret_cast<void*>(lp), SUBSTITUTE)
                   : 0;

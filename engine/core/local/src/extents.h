@@ -62,8 +62,11 @@ public:
     // at most maxGap bytes apart share a run, the bytes between them taken
     // by read(addr, bytes, len). Each run leaves the set once written.
     // Only the extents that start at or past from, lowest first, stopping
-    // once budget bytes were written (a run is never cut); true when none is
-    // left there.
+    // once budget bytes were written; true when none is left there. A run
+    // ends where it would pass what is left of the budget (one extent alone
+    // excepted, which is never cut), and the drain with it: a slice of a
+    // checkpoint writes, and reads between its extents, about its budget and
+    // not maxRun more, in as few writes as before.
     template <class WRITE, class READ>
     bool DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t maxGap, WRITE write, READ read);
 
@@ -95,9 +98,14 @@ bool CEXTENTS::DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t
         const uint32_t start = it->first;
         auto next = std::next(it);
         uint64_t end = uint64_t(start) + it->second.size();
-        bool gaps = false;
-        while (next != m_map.end() && next->first - end <= maxGap &&
-               next->first + next->second.size() - uint64_t(start) <= maxRun) {
+        const uint64_t run = std::min<uint64_t>(maxRun, budget - written);
+        bool gaps = false, cut = false;
+        while (next != m_map.end() && next->first - end <= maxGap) {
+            const uint64_t joined = next->first + next->second.size() - uint64_t(start);
+            if (joined > run) {
+                cut = run < maxRun;
+                break;
+            }
             gaps = gaps || next->first != end;
             end = uint64_t(next->first) + next->second.size();
             ++next;
@@ -113,6 +121,7 @@ bool CEXTENTS::DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t
         }
         written += size_t(end - start);
         while (it != next) it = Drop(it);
+        if (cut) return false;
     }
     return true;
 }

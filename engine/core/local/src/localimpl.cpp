@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
 #include "localstore.h"
 #include "vodex/core/local.h"
@@ -79,4 +80,15 @@ void VODEXIMPLMANAGER::SetCacheSize(short size)
 extern "C" VodexCore::VODEXIMPLMANAGER* __cdecl VodexImplGetInstance()
 {
     return VodexCore::VodexFile::VODEXIMPLMANAGER::GetInstance();
+}
+
+extern "C" int __cdecl VodexLocalCacheLevels(int* counts, int n)
+{
+    using namespace VodexCore::VodexFile;
+    return GXCore::Boundary(0, [&] {
+        const auto* manager = static_cast<const VODEXIMPLMANAGER*>(VODEXIMPLMANAGER::GetInstance());
+        for (int l = 0; l < n && l < INDEXCACHE_LEVELS; ++l)
+            counts[l] = manager ? manager->GetLevelCount(l) : 0;
+        return int(INDEXCACHE_LEVELS);
+    });
 }

@@ -110,8 +110,10 @@ const size_t kCheckpointBytes = 2 * 1024 * 1024;
 // tail of a growth's record, which holds the whole index area), each commit
 // writes at least kSliceMax and twice what it logged, however much that is:
 // the log then stops growing faster than the base catches up, and no single
-// commit pays for the whole checkpoint.
-const size_t kSliceBytes = 256 * 1024;
+// commit pays for the whole checkpoint. A slice stops at its budget (no run
+// of waiting writes gathered past it): half a megabyte keeps the flushes of
+// the base per checkpoint as few as when runs went a megabyte past 256 KB.
+const size_t kSliceBytes = 512 * 1024;
 const size_t kSliceMax = 1024 * 1024;
 const uint32_t kLogCap = 64 * 1024 * 1024;
 // A log past this ends the checkpoint at once, whatever it costs the commit.

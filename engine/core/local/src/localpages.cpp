@@ -37,6 +37,16 @@ void CLOCALPAGES::FlushForget()
     LocalPageCache().FlushForgetBase(m_base);
 }
 
+void CLOCALPAGES::Flush()
+{
+    LocalPageCache().FlushBase(m_base, 0, true);
+}
+
+void CLOCALPAGES::Moved(uint32_t delta)
+{
+    LocalPageCache().MoveFile(m_base, *this, delta);
+}
+
 void CLOCALPAGES::ForgetPageAt(uint32_t pos)
 {
     LocalPageCache().ForgetPage(m_base, *this, pos);

@@ -29,6 +29,8 @@ public:
     void ReadPage(short index, uint32_t pos, void* buf, uint32_t len) override;
     void WritePage(short index, uint32_t pos, const void* buf, uint32_t len) override;
     void FlushForget() override;
+    void Flush() override;
+    void Moved(uint32_t delta) override;
     void ForgetPageAt(uint32_t pos) override;
     bool Behind() const override;
 

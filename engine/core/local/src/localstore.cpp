@@ -402,7 +402,16 @@ uint32_t CLOCALSTORE::Reallocate(uint32_t oldAdr, uint32_t len, uint16_t* cell)
 
 void CLOCALSTORE::Grow(uint32_t growth)
 {
-    if (m_cache) m_cache->FlushForget();
+    // A growth inside another operation may be undone with it: its pages
+    // are forgotten. One of its own keeps them, moved with the area, so that
+    // the changes after it do not read the index's upper levels again.
+    const bool own = !m_file->Journaling();
+    if (m_cache) {
+        if (own)
+            m_cache->Flush();
+        else
+            m_cache->FlushForget();
+    }
     uint32_t oldLen = BaseLen();
     uint32_t newLen = GrownLength(oldLen, growth);
     if (newLen == 0) GXCore::ThrowFail(VXERR_FILEFULL); // would pass 4 GB
@@ -411,7 +420,6 @@ void CLOCALSTORE::Grow(uint32_t growth)
     // The pages move first and the new length is taken last: a growth that
     // fails puts the moved-over bytes back and the old length, so the base
     // stays as it was. What lies past the old end goes with the length.
-    const bool own = !m_file->Journaling();
     if (own) m_file->JournalStart();
     const size_t mark = m_file->JournalMark();
     m_file->JournalLimit(oldLen);
@@ -445,6 +453,8 @@ void CLOCALSTORE::Grow(uint32_t growth)
         // Cut back only a base whose old area is whole again.
         try {
             if (back) m_file->SetLength(oldLen);
+            // The cached pages were clean; the file may not have them back.
+            if (m_cache) m_cache->FlushForget();
         } catch (...) {
         }
         throw;
@@ -452,6 +462,7 @@ void CLOCALSTORE::Grow(uint32_t growth)
     m_file->JournalLimit(0xFFFFFFFFu);
     m_file->JournalDrop(mark);
     if (own) m_file->JournalStop();
+    if (own && m_cache) m_cache->Moved(newLen - oldLen);
 }
 
 void CLOCALSTORE::AutoGrow(const std::function<void(short kind)>& progress)

@@ -66,8 +66,13 @@ public:
     virtual ~ILOCALPAGECACHE() = default;
     virtual void ReadPage(short index, uint32_t pos, void* buf, uint32_t len) = 0;
     virtual void WritePage(short index, uint32_t pos, const void* buf, uint32_t len) = 0;
-    // Growth and close: the base's dirty pages written, then all forgotten.
+    // Close, and a growth inside another operation: the base's dirty pages
+    // written, then all forgotten.
     virtual void FlushForget() = 0;
+    // A growth of its own: the dirty pages written before it, the cached
+    // pages moved with the index area after it (Moved), as the file has them.
+    virtual void Flush() = 0;
+    virtual void Moved(uint32_t delta) = 0;
     // Drops unwritten the cached copy of the page at pos: after a failed
     // operation was undone in the file, the cache may hold what the file no
     // longer has.

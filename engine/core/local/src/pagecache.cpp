@@ -19,14 +19,22 @@ void CheckLength(uint32_t len)
 
 } // namespace
 
+INDEXCACHELEVEL IndexCacheLevelOf(const unsigned char* page)
+{
+    if (page[2] != 0) return INDEXCACHE_LEAVES;
+    const bool root = (page[6] | page[7] | page[8] | page[9]) == 0;
+    return root ? INDEXCACHE_ROOTS : INDEXCACHE_BRANCHES;
+}
+
 struct CINDEXCACHE::SLOT {
     uint32_t position = 0;
     short base = 0;
     CPAGEFILE* file = nullptr;
     short index = 0;
     unsigned short dirty = 0;
-    short next = -1; // use chain (towards the tail) or free chain
-    short prev = -1; // use chain (towards the head)
+    short next = -1; // use chain of its level (towards the tail) or free chain
+    short prev = -1; // use chain of its level (towards the head)
+    short level = INDEXCACHE_LEAVES;
     short hashNext = -1;
     short hashPrev = -1;
     unsigned char page[INDEXPAGE_SIZE];
@@ -58,7 +66,7 @@ void CINDEXCACHE::Start()
     m_buckets = std::move(heads);
     m_bucketMask = buckets - 1;
     m_freeHead = 0;
-    m_useHead = m_useTail = -1;
+    for (LEVEL& l : m_levels) l = LEVEL();
     m_slotCount = m_capacity;
     m_used = 0;
     m_dirty = 0;
@@ -108,26 +116,58 @@ short CINDEXCACHE::Find(short base, short index, uint32_t pos) const
 void CINDEXCACHE::UnlinkUse(short s)
 {
     SLOT& slot = m_slots[s];
+    LEVEL& level = m_levels[slot.level];
     if (slot.prev >= 0)
         m_slots[slot.prev].next = slot.next;
     else
-        m_useHead = slot.next;
+        level.head = slot.next;
     if (slot.next >= 0)
         m_slots[slot.next].prev = slot.prev;
     else
-        m_useTail = slot.prev;
+        level.tail = slot.prev;
     slot.next = slot.prev = -1;
+    --level.count;
+}
+
+void CINDEXCACHE::LinkFront(short s)
+{
+    SLOT& slot = m_slots[s];
+    LEVEL& level = m_levels[slot.level];
+    slot.prev = -1;
+    slot.next = level.head;
+    if (level.head >= 0) m_slots[level.head].prev = s;
+    level.head = s;
+    if (level.tail < 0) level.tail = s;
+    ++level.count;
 }
 
 void CINDEXCACHE::MoveToFront(short s)
 {
-    if (m_useHead == s) return;
+    if (m_levels[m_slots[s].level].head == s) return;
     UnlinkUse(s);
+    LinkFront(s);
+}
+
+// After its image changed: a page that became a branch (a root split) or a
+// leaf (a freed page) moves to the chain of its new level, at the front, as
+// it was just used.
+void CINDEXCACHE::Relevel(short s)
+{
     SLOT& slot = m_slots[s];
-    slot.next = m_useHead;
-    if (m_useHead >= 0) m_slots[m_useHead].prev = s;
-    m_useHead = s;
-    if (m_useTail < 0) m_useTail = s;
+    const short level = short(IndexCacheLevelOf(slot.page));
+    if (level == slot.level) return;
+    UnlinkUse(s);
+    slot.level = level;
+    LinkFront(s);
+}
+
+short CINDEXCACHE::Victim() const
+{
+    const LEVEL& leaves = m_levels[INDEXCACHE_LEAVES];
+    if (leaves.count > m_slotCount / 4) return leaves.tail;
+    for (int l = INDEXCACHE_LEAVES + 1; l < INDEXCACHE_LEVELS; ++l)
+        if (m_levels[l].count > 0) return m_levels[l].tail;
+    return leaves.tail;
 }
 
 void CINDEXCACHE::PushFree(short s)
@@ -149,10 +189,11 @@ void CINDEXCACHE::MarkDirty(SLOT& slot, bool dirty)
 bool CINDEXCACHE::HasDirty(short base, const CPAGEFILE& file) const
 {
     if (m_dirty == 0) return false;
-    for (short s = m_useHead; s >= 0; s = m_slots[s].next) {
-        const SLOT& slot = m_slots[s];
-        if (slot.dirty && slot.base == base && slot.file == &file) return true;
-    }
+    for (const LEVEL& level : m_levels)
+        for (short s = level.head; s >= 0; s = m_slots[s].next) {
+            const SLOT& slot = m_slots[s];
+            if (slot.dirty && slot.base == base && slot.file == &file) return true;
+        }
     return false;
 }
 
@@ -181,7 +222,7 @@ short CINDEXCACHE::TakeSlot()
     // skipped that still gets slots rather than a walk off the array.
     if (!m_slots) Start();
     if (m_freeHead < 0) {
-        short victim = m_useTail;
+        short victim = Victim();
         // Written first: a failed write leaves the dirty page in place.
         if (m_slots[victim].dirty) WriteSlot(m_slots[victim]);
         Release(victim);
@@ -189,11 +230,9 @@ short CINDEXCACHE::TakeSlot()
     short s = m_freeHead;
     SLOT& slot = m_slots[s];
     m_freeHead = slot.next;
-    slot.prev = -1;
-    slot.next = m_useHead;
-    if (m_useHead >= 0) m_slots[m_useHead].prev = s;
-    m_useHead = s;
-    if (m_useTail < 0) m_useTail = s;
+    // A leaf until its image is known (Relevel).
+    slot.level = INDEXCACHE_LEAVES;
+    LinkFront(s);
     ++m_used;
     return s;
 }
@@ -201,21 +240,24 @@ short CINDEXCACHE::TakeSlot()
 void CINDEXCACHE::ForgetBase(short base, short index, bool all)
 {
     if (!m_slots) return;
-    for (short s = m_useHead; s >= 0;) {
-        short next = m_slots[s].next;
-        const SLOT& slot = m_slots[s];
-        if ((base == -1 || slot.base == base) && (all || slot.index == index)) Release(s);
-        s = next;
-    }
+    for (const LEVEL& level : m_levels)
+        for (short s = level.head; s >= 0;) {
+            short next = m_slots[s].next;
+            const SLOT& slot = m_slots[s];
+            if ((base == -1 || slot.base == base) && (all || slot.index == index)) Release(s);
+            s = next;
+        }
 }
 
 void CINDEXCACHE::FlushBase(short base, short index, bool all)
 {
     if (!m_slots) return;
-    for (short s = m_useHead; s >= 0; s = m_slots[s].next) {
-        SLOT& slot = m_slots[s];
-        if (slot.dirty && (base == -1 || slot.base == base) && (all || slot.index == index)) WriteSlot(slot);
-    }
+    for (const LEVEL& level : m_levels)
+        for (short s = level.head; s >= 0; s = m_slots[s].next) {
+            SLOT& slot = m_slots[s];
+            if (slot.dirty && (base == -1 || slot.base == base) && (all || slot.index == index))
+                WriteSlot(slot);
+        }
 }
 
 void CINDEXCACHE::ReadPage(short base, short index, CPAGEFILE& file, uint32_t pos, void* buf, uint32_t len)
@@ -246,6 +288,7 @@ void CINDEXCACHE::ReadPage(short base, short index, CPAGEFILE& file, uint32_t po
     slot.index = index;
     MarkDirty(slot, false);
     HashInsert(s);
+    Relevel(s);
 }
 
 void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFILE& file, uint32_t pos,
@@ -287,10 +330,11 @@ void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFIL
         // it. An insertion changes a leaf from its entry on and its
         // ancestors' counts only; the log then carries those bytes, not
         // whole pages.
-        WriteChanged(slot, file, pos, static_cast<const uint8_t*>(buf), len);
+        WriteChanged(s, file, pos, static_cast<const uint8_t*>(buf), len);
         return;
     }
     memcpy(slot.page, buf, len);
+    Relevel(s);
     MarkDirty(slot, !writeThrough);
     if (!writeThrough) return;
     // Until the file has the bytes, the page counts as dirty (invariant 3).
@@ -304,8 +348,9 @@ void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFIL
     MarkDirty(slot, false);
 }
 
-void CINDEXCACHE::WriteChanged(SLOT& slot, CPAGEFILE& file, uint32_t pos, const uint8_t* buf, uint32_t len)
+void CINDEXCACHE::WriteChanged(short s, CPAGEFILE& file, uint32_t pos, const uint8_t* buf, uint32_t len)
 {
+    SLOT& slot = m_slots[s];
     // Runs of changed bytes closer than this go in one write: a write of
     // its own costs more than the few equal bytes between.
     const uint32_t kJoin = 16;
@@ -326,6 +371,7 @@ void CINDEXCACHE::WriteChanged(SLOT& slot, CPAGEFILE& file, uint32_t pos, const 
     // file has every run (invariant 3): a failed write leaves it to be
     // written whole.
     memcpy(slot.page, buf, len);
+    Relevel(s);
     MarkDirty(slot, true);
     file.WriteRuns(pos, slot.page, INDEXPAGE_SIZE, runs, n);
     ++m_counters.fileWrites;
@@ -398,6 +444,23 @@ short CINDEXCACHE::ChangeBaseMode(short base, short current, short wanted)
         if (current == 0) Start();
     }
     return wanted;
+}
+
+void CINDEXCACHE::MoveFile(short base, const CPAGEFILE& file, uint32_t delta)
+{
+    if (!m_slots || delta == 0) return;
+    // Out of the hash first, all of them, then back under the new place: a
+    // moved page must never meet one not yet moved at its old place.
+    auto moves = [&](const SLOT& slot) { return slot.base == base && slot.file == &file; };
+    for (const LEVEL& level : m_levels)
+        for (short s = level.head; s >= 0; s = m_slots[s].next)
+            if (moves(m_slots[s])) HashRemove(s);
+    for (const LEVEL& level : m_levels)
+        for (short s = level.head; s >= 0; s = m_slots[s].next)
+            if (moves(m_slots[s])) {
+                m_slots[s].position += delta;
+                HashInsert(s);
+            }
 }
 
 void CINDEXCACHE::FlushForgetBase(short base)

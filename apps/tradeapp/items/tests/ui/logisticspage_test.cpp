@@ -154,6 +154,8 @@ TEST_F(ItemPages, AccountingLinksWriteARowOnlyWhileTheItemDiffersFromItsFamily)
         sections{LREQ_CANDROP, 0, AccountingDbHandle, 6};
     EXPECT_EQ(1, SendMessageA(page, GXM_COMMAND, 4528, reinterpret_cast<LPARAM>(&accounts)));
     EXPECT_EQ(0, SendMessageA(page, GXM_COMMAND, 4528, reinterpret_cast<LPARAM>(&sections)));
+    EXPECT_EQ(1, SendMessageA(page, GXM_COMMAND, 4530, reinterpret_cast<LPARAM>(&accounts)))
+        << "the entry too";
     auto drop = [&](const char* number) {
         CPTA::CFCOMPTEG g(nullptr);
         std::memcpy(g.GetImage(), number, 7);

@@ -5,6 +5,7 @@
 #include "gxtk/commands/cmdstate.h"
 #include "itempagestest.h"
 #include "tradeitems/itempage.h"
+#include "tradeitems/listwindow.h"
 
 using namespace itempagestest;
 
@@ -36,7 +37,20 @@ TEST_F(ItemPages, StockPageChecksTheSubstituteBeforeItStoresIt)
     }
     EXPECT_STREQ("", Item("ALPHA").GetAR_Substitut());
     vxmodeltest::Notices().clear();
-    Edit(page, 4599, "BETA");
+    // An item dragged from the item list gives its reference.
+    LISTREQ_CANDROP items{LREQ_CANDROP, 0, CommercialDbHandle, 11},
+        suppliers{LREQ_CANDROP, 0, CommercialDbHandle, 14};
+    EXPECT_EQ(1, SendMessageA(page, GXM_COMMAND, 4599, reinterpret_cast<LPARAM>(&items)));
+    EXPECT_EQ(0, SendMessageA(page, GXM_COMMAND, 4599, reinterpret_cast<LPARAM>(&suppliers)));
+    HWND itemList = ArticleListOpen();
+    ASSERT_TRUE(itemList);
+    gxtest::Pump(20);
+    HWND rows = DlgGetItem(itemList, 4402);
+    ListSelectOnlyRow(rows, 1, 0); // BETA, after ALPHA
+    LISTREQ_DROPPED dropped{LREQ_DROPPED, rows};
+    SendMessageA(page, GXM_COMMAND, 4599, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_EQ("BETA", gxtest::Text(page, 4599));
+    EXPECT_TRUE(DlgIsModified(page, 4599));
     gxtest::Shot(page, "item_stock_substitute");
     EXPECT_EQ(0, Tab(page, 4451));
     EXPECT_EQ(LOGISTICS, WinGetTemplateId(page));

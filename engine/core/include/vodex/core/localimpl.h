@@ -5,7 +5,9 @@
 // cache. Exports of vodexlocal.dll:
 //   - VodexCore::VodexFile::VODEXIMPLMANAGER::GetInstance (GCC-mangled static);
 //   - VODEXIMPL_GETINSTANCE_EXPORT ("VodexImplGetInstance"), extern "C", the
-//     name the back-end manager looks up in every back-end library.
+//     name the back-end manager looks up in every back-end library;
+//   - VodexLocalCacheLevels, extern "C": what the index page cache holds per
+//     level, for measuring programs.
 #pragma once
 
 #include "gxcore/module.h"
@@ -54,3 +56,7 @@ private:
 } // namespace VodexCore::VodexFile
 
 extern "C" VODEXCORE_API VodexCore::VODEXIMPLMANAGER* __cdecl VodexImplGetInstance();
+// Slots in use of the process's index page cache, lowest level first (leaves,
+// branch pages, roots: INDEXCACHELEVEL), into counts[0..n-1]; returns the
+// number of levels.
+extern "C" VODEXCORE_API int __cdecl VodexLocalCacheLevels(int* counts, int n);

@@ -20,6 +20,14 @@
 //  4. A failed file read or write leaves no slot claiming content it does not
 //     have: a slot whose page could not be read goes back to the free chain,
 //     and a page whose write-through failed stays cached and dirty.
+//  5. The upper levels of the trees stay before their leaves. Each slot in use
+//     has a level, read from its image (LevelOf): roots, other branch pages,
+//     leaves (and free pages). The least recently used slot of the lowest
+//     level is the one evicted, except that leaves keep at least a quarter of
+//     the slots: every search passes through the branch pages above its leaf,
+//     so a branch page costs a read to every change below it when it falls
+//     out, while leaves reached at random are rarely found again anyway.
+//     Within a level the order is least recently used, as in one chain.
 //
 // Cache modes of a base (kept by the back-end, applied by the helpers below):
 //  0  no cache: every index-page read and write goes straight to the file.
@@ -81,6 +89,18 @@ protected:
     ~CPAGEFILE() = default;
 };
 
+// Levels of the cache, lowest first: what is evicted first.
+enum INDEXCACHELEVEL : int {
+    INDEXCACHE_LEAVES = 0, // leaves, free pages, anything not a branch
+    INDEXCACHE_BRANCHES,   // branch pages below a root
+    INDEXCACHE_ROOTS,      // branch roots (no parent)
+    INDEXCACHE_LEVELS
+};
+
+// The level of a page from its image: the kind at offset 2 and the parent at
+// 6 (zero in either byte order).
+INDEXCACHELEVEL IndexCacheLevelOf(const unsigned char* page);
+
 class CINDEXCACHE {
 public:
     // The four counters; nothing in the engine reads them, tests and
@@ -129,8 +149,11 @@ public:
     // store (ICache). A mode outside 0..2 fails with -2430; on a failure the
     // base keeps its current mode.
     short ChangeBaseMode(short base, short current, short wanted);
-    // Growth and close of a base: its dirty pages written, then all forgotten.
+    // Close of a base: its dirty pages written, then all forgotten.
     void FlushForgetBase(short base);
+    // A growth moved every page of the base held in file by delta bytes, as
+    // it was: the cached copies follow it instead of being read again.
+    void MoveFile(short base, const CPAGEFILE& file, uint32_t delta);
 
     short GetCapacity() const { return m_capacity; }
     short GetSlotCount() const { return m_slotCount; }
@@ -141,6 +164,11 @@ public:
     bool IsCached(short base, short index, uint32_t pos, bool* dirty = nullptr) const;
     // True when a page of the base held in file is not yet in it.
     bool HasDirty(short base, const CPAGEFILE& file) const;
+    // Slots in use at a level (INDEXCACHELEVEL).
+    int GetLevelCount(int level) const
+    {
+        return level >= 0 && level < INDEXCACHE_LEVELS ? m_levels[level].count : 0;
+    }
 
 private:
     struct SLOT;
@@ -154,14 +182,21 @@ private:
     void HashRemove(short s);
     uint32_t Bucket(short base, uint32_t pos) const;
     void WriteSlot(SLOT& slot);
-    void WriteChanged(SLOT& slot, CPAGEFILE& file, uint32_t pos, const uint8_t* buf, uint32_t len);
+    void WriteChanged(short s, CPAGEFILE& file, uint32_t pos, const uint8_t* buf, uint32_t len);
     void Release(short s);
     void MarkDirty(SLOT& slot, bool dirty);
+    void LinkFront(short s);
+    void Relevel(short s);
+    short Victim() const;
 
     short m_capacity = INDEXCACHE_MIN;
     short m_freeHead = -1;
-    short m_useHead = -1;
-    short m_useTail = -1;
+    // One use chain per level, most recently used first.
+    struct LEVEL {
+        short head = -1, tail = -1;
+        int count = 0;
+    };
+    LEVEL m_levels[INDEXCACHE_LEVELS];
     short m_slotCount = 0;
     COUNTERS m_counters;
     std::unique_ptr<SLOT[]> m_slots;
