@@ -70,6 +70,16 @@ protected:
         return out;
     }
 
+    // The kinds of the progress calls of index builds since the last look.
+    std::string Progress()
+    {
+        std::string out;
+        for (const auto& m : m_base.notif.msgs)
+            if (m.wParam == VXPROC_TMPINDEX) out += (out.empty() ? "" : " ") + std::to_string(m.message);
+        m_base.notif.msgs.clear();
+        return out;
+    }
+
     int Tables(const char* prefix)
     {
         const std::string q = std::string("SELECT count(*) FROM pg_class WHERE relname LIKE '") + prefix +
@@ -96,7 +106,9 @@ TEST_F(SqlCommandTemps, IndexFilledByTheCommandInTheGivenOrder)
                 "ROW_NUMBER() OVER (ORDER BY ${Order}) FROM F_CLIENT WHERE CL_Num NOT LIKE 'B%' "
                 "ORDER BY ${Order}");
     short index = 0;
+    m_base.notif.msgs.clear();
     ASSERT_EQ(Call(0, [&] { m_base.vx->SqlNewIndex(0, 0, &descending, cmd, &index); }), 0);
+    EXPECT_EQ(Progress(), "1 3");
     EXPECT_TRUE(index & 0x8000);
     EXPECT_NE(std::string(cmd.GetText()).find("LIKE 'B%'"), std::string::npos) << cmd.GetText();
     EXPECT_EQ(cmd.IsOrdered(), 1);
@@ -125,7 +137,9 @@ TEST_F(SqlCommandTemps, FailedCommandLeavesNoIndexOrFile)
         CVXCOMMAND cmd = m_sql.CreateCommand();
         cmd.SetText(text);
         short index = 0;
+        m_base.notif.msgs.clear();
         EXPECT_NE(Call(0, [&] { m_base.vx->SqlNewIndex(0, 0, &descending, cmd, &index); }), 0) << text;
+        EXPECT_EQ(Progress(), "1 3") << text;
         EXPECT_EQ(index, 0);
         EXPECT_EQ(m_base.vx->GetTmpIndexUsed(), 0);
         EXPECT_EQ(Tables("#INDEX"), 0);
