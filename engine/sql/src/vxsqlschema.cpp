@@ -277,17 +277,4 @@ void CVXSQL::SqlGetIndexName(short index, char* text)
     std::strcpy(text, m_sqlDesc.Indexes()[index].szName);
 }
 
-// Both run an application's command of the SQL object API into a temporary
-// index or file; that road is not built yet, and both refuse.
-void CVXSQL::SqlNewIndex(short, short, const tagDEFSSINDEX*, VodexSQL::CVXCOMMAND&, short*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SqlNewFile(short, const tagDEFSQLFIELD*, short, const tagDEFFILEINDEX*, VodexSQL::CVXCOMMAND&,
-                        short*, short*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
 } // namespace VodexCore::VodexRel
