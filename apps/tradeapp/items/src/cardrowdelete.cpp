@@ -35,23 +35,11 @@ constexpr short CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043, MSG_MAIN_SUPPLIER
 constexpr short FILE_LOCKED_DELETE = -2511, FILE_LOCKED_MODIFY = -2513;
 constexpr short NOTICE_DELETED = 6, SCOPE_ALL_STATIONS = 3;
 
-// The user's answer when deletions are confirmed: true goes on with this
-// row; false keeps it, the walk going on after No and stopping otherwise.
-bool Confirmed(LISTEACHNOTE& note, const std::string& shown)
-{
-    if (UserPrefs.deleteConfirmation != 1) return true;
-    BusyCursor(3);
-    const int answer = MsgShow(nullptr, CONFIRM_QUESTION, CONFIRM_TABLE, shown.c_str());
-    BusyCursor(2);
-    if (answer == IDNO) note.stop = 0;
-    return answer == IDYES;
-}
-
 void DeleteSupplierRow(HWND card, LISTEACHNOTE& note)
 {
     unsigned char row[F::IMAGE_SIZE] = {};
     Check(VX_SetRecordPos(Base(), INDEX_IAF_REF, note.record, row));
-    if (!Confirmed(note, ImageText(row, F::Off::AF_RefFourniss, F::Len::AF_RefFourniss))) return;
+    if (!ConfirmRowDelete(note, ImageText(row, F::Off::AF_RefFourniss, F::Len::AF_RefFourniss))) return;
     note.stop = 1;
     Check(VX_SetRecordPos(Base(), INDEX_IAF_REF, note.record, row));
     const std::string reference = ImageText(row, F::Off::AR_Ref, F::Len::AR_Ref),
@@ -67,11 +55,7 @@ void DeleteSupplierRow(HWND card, LISTEACHNOTE& note)
     DeleteCounterpartPrices(reference, account, false);
     Check(VX_SetRecordPos(Base(), INDEX_IAF_REF, note.record, row));
     Check(DeleteArtFourniss(row));
-    ListRemoveRow(list, note.row, TRUE);
-    note.removed = 1;
-    Check(VX_Notify(Base(), F::FILE_NUMBER, NOTICE_DELETED, 0, SCOPE_ALL_STATIONS,
-                    static_cast<int32_t>(note.record)));
-    note.stop = 0;
+    ListRowDeleted(list, F::FILE_NUMBER, note);
 }
 
 void DeleteCustomerRow(HWND card, LISTEACHNOTE& note)
@@ -81,19 +65,33 @@ void DeleteCustomerRow(HWND card, LISTEACHNOTE& note)
     const std::string reference = ImageText(row, C::Off::AR_Ref, C::Len::AR_Ref),
                       account = ImageText(row, C::Off::CT_Num, C::Len::CT_Num);
     CheckAccountLocked(account.c_str());
-    if (!Confirmed(note, account)) return;
+    if (!ConfirmRowDelete(note, account)) return;
     note.stop = 1;
     DeleteCounterpartPrices(reference, account, true);
     Check(VX_SetRecordPos(Base(), INDEX_IAC_CLI, note.record, row));
     Check(DeleteArtClient(row));
-    ListRemoveRow(DlgGetItem(card, CARD_LIST), note.row, TRUE);
-    note.removed = 1;
-    Check(VX_Notify(Base(), C::FILE_NUMBER, NOTICE_DELETED, 0, SCOPE_ALL_STATIONS,
-                    static_cast<int32_t>(note.record)));
-    note.stop = 0;
+    ListRowDeleted(DlgGetItem(card, CARD_LIST), C::FILE_NUMBER, note);
 }
 
 } // namespace
+
+bool ConfirmRowDelete(LISTEACHNOTE& note, const std::string& shown)
+{
+    if (UserPrefs.deleteConfirmation != 1) return true;
+    BusyCursor(3);
+    const int answer = MsgShow(nullptr, CONFIRM_QUESTION, CONFIRM_TABLE, shown.c_str());
+    BusyCursor(2);
+    if (answer == IDNO) note.stop = 0;
+    return answer == IDYES;
+}
+
+void ListRowDeleted(HWND list, short file, LISTEACHNOTE& note)
+{
+    ListRemoveRow(list, note.row, TRUE);
+    note.removed = 1;
+    Check(VX_Notify(Base(), file, NOTICE_DELETED, 0, SCOPE_ALL_STATIONS, static_cast<int32_t>(note.record)));
+    note.stop = 0;
+}
 
 LRESULT ArticleCardDeleteRow(HWND card, int16_t columns, LISTEACHNOTE& note) noexcept
 {

@@ -20,7 +20,6 @@
 #include "gxcore/failinfo.h"
 #include "gxtk/base/message.h"
 #include "gxtk/list/list.h"
-#include "gxtk/window/busy.h"
 #include "gxtk/window/dlgctrl.h"
 #include "itemcard_internal.h"
 #include "listwindow_internal.h"
@@ -28,7 +27,6 @@
 #include "tradebiz/locks.h"
 #include "tradeitems/articlestore.h"
 #include "tradeitems/itempage.h"
-#include "tradestate/userprefs.h"
 
 using namespace ItemStore;
 
@@ -39,9 +37,8 @@ using K = CIAL::CFCONDITION;
 
 constexpr int16_t CARD_LIST = 4482, RANGE_LIST = 4485;
 constexpr short INDEX_IAG_ENUMERE = 34, INDEX_ICO_QUANTITE = 69;
-constexpr short CONFIRM_TABLE = 2037, CONFIRM_QUESTION = 2043;
 constexpr short TARIFF_TABLE = 6500, MSG_USED_BY_LINE = 6505, MSG_USED_BY_COMPONENTS = 6510;
-constexpr short NOTICE_DELETED = 6, SCOPE_ALL_STATIONS = 3, SILENT = 1;
+constexpr short SILENT = 1;
 
 // The rows of a file whose index begins with an item reference (at `at` in
 // the record, followed by `number` at `numberAt` when given), from the first
@@ -86,21 +83,11 @@ void DeleteNumbered(short file, short index, const std::string& reference, size_
     }
 }
 
-bool Confirmed(LISTEACHNOTE& note, const std::string& shown)
-{
-    if (UserPrefs.deleteConfirmation != 1) return true;
-    BusyCursor(3);
-    const int answer = MsgShow(nullptr, CONFIRM_QUESTION, CONFIRM_TABLE, shown.c_str());
-    BusyCursor(2);
-    if (answer == IDNO) note.stop = 0;
-    return answer == IDYES;
-}
-
 void DeleteConditionRow(HWND card, LISTEACHNOTE& note)
 {
     unsigned char row[K::IMAGE_SIZE] = {};
     Check(VX_SetRecordPos(Base(), INDEX_ICO_QUANTITE, note.record, row));
-    if (!Confirmed(note, ImageText(row, K::Off::EC_Enumere, K::Len::EC_Enumere))) return;
+    if (!ConfirmRowDelete(note, ImageText(row, K::Off::EC_Enumere, K::Len::EC_Enumere))) return;
     note.stop = 1;
     const std::string reference = ImageText(row, K::Off::AR_Ref, K::Len::AR_Ref);
     using T = CIAL::CFTARIFCOND;
@@ -108,11 +95,7 @@ void DeleteConditionRow(HWND card, LISTEACHNOTE& note)
                    DeleteTarifCond);
     Check(VX_SetRecordPos(Base(), INDEX_ICO_QUANTITE, note.record, row));
     Check(DeleteCondition(row));
-    ListRemoveRow(DlgGetItem(card, CARD_LIST), note.row, TRUE);
-    note.removed = 1;
-    Check(VX_Notify(Base(), K::FILE_NUMBER, NOTICE_DELETED, 0, SCOPE_ALL_STATIONS,
-                    static_cast<int32_t>(note.record)));
-    note.stop = 0;
+    ListRowDeleted(DlgGetItem(card, CARD_LIST), K::FILE_NUMBER, note);
 }
 
 void DeleteArtGammeEnum(HWND card, LISTEACHNOTE& note)
@@ -120,7 +103,7 @@ void DeleteArtGammeEnum(HWND card, LISTEACHNOTE& note)
     unsigned char value[G::IMAGE_SIZE] = {};
     Check(VX_SetRecordPos(Base(), INDEX_IAG_ENUMERE, note.record, value));
     const std::string text = ImageText(value, G::Off::EG_Enumere, G::Len::EG_Enumere);
-    if (!Confirmed(note, text)) return;
+    if (!ConfirmRowDelete(note, text)) return;
     note.stop = 1;
     const std::string reference = ImageText(value, G::Off::AR_Ref, G::Len::AR_Ref);
     const int32_t number = Get<int32_t>(value, G::Off::AG_No);
@@ -161,11 +144,7 @@ void DeleteArtGammeEnum(HWND card, LISTEACHNOTE& note)
         DeleteNumbered(n.file, n.index, reference, second ? n.second : n.first, number, n.remove);
     Check(VX_SetRecordPos(Base(), INDEX_IAG_ENUMERE, note.record, value));
     Check(DeleteArtGamme(value));
-    ListRemoveRow(DlgGetItem(card, RANGE_LIST), note.row, TRUE);
-    note.removed = 1;
-    Check(VX_Notify(Base(), G::FILE_NUMBER, NOTICE_DELETED, 0, SCOPE_ALL_STATIONS,
-                    static_cast<int32_t>(note.record)));
-    note.stop = 0;
+    ListRowDeleted(DlgGetItem(card, RANGE_LIST), G::FILE_NUMBER, note);
 }
 
 } // namespace

@@ -262,15 +262,9 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
     case 1:
         GlossModelEntryOk(page);
         return 1;
-    case 2:
-        if (SendMessageA(page, GXM_QUERYCLOSE, 0, 0) == 0) WinClose(page);
-        return 1;
     case 99:
         ListSelectAll(list, TRUE);
         ShowSelectedGlossModel(page);
-        return 1;
-    case 150:
-        ArticleOpenCard({0, 1});
         return 1;
     case 151:
     case 152:
@@ -278,16 +272,6 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         return 1;
     case 153:
         DeleteSelectedGlossModelRows(page);
-        return 1;
-    case 154:
-    case 155:
-        ItemPageGoTo(page, id == 154 ? 7 : 8);
-        return 1;
-    case 158:
-    case 159:
-    case 160:
-        ItemListSetOrder(id);
-        ItemWindowUpdateCommands(page, true);
         return 1;
     case TAB_GLOSSARIES:
     case TAB_MODELS:
@@ -314,21 +298,21 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
     case MODEL_LIST:
         return lp ? ArticleModelListRequest(page, reinterpret_cast<void*>(lp)) : 0;
     default:
-        if ((id >= 4450 && id <= 4455) || id == 4457 || id == 4487 || id == 4499)
-            return ItemPageCommand(page, id, code);
-        return 0;
+        return ItemPageCommonCommand(page, id, code);
     }
 }
+
+const ITEMPAGEHOOKS Hooks{
+    Init,
+    [](HWND page, const ITEMOPEN* open) { return Load(page, open, true) == 2; },
+    [](HWND page) { WinUnregisterAll(page); },
+    OnCommand,
+    FN_COMPLEMENTS,
+};
 
 LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        return Init(page, reinterpret_cast<const ITEMOPEN*>(lp), true);
-    case WM_DESTROY:
-        WinUnregisterAll(page);
-        ItemPageRelease(page);
-        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
             ItemWindowUpdateCommands(page, false);
@@ -339,44 +323,18 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
         for (int16_t id : {GLOSS_LIST, MODEL_LIST})
             if (reinterpret_cast<HWND>(wp) == DlgGetItem(page, id)) EnableListContextMenu(page, id, lp, 2203);
         return 0;
-    case GXM_COMMAND:
-        return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);
     case GXM_QUERYCLOSE:
         return ArticleComplementsSave(page);
-    case GXM_GETGROUP:
-        return ITEM_LIST_WINDOW;
-    case GXM_REBUILD:
-        if (wp == 0) {
-            WinUnregisterAll(page);
-            return 0;
-        }
-        if (Init(page, reinterpret_cast<const ITEMOPEN*>(lp), false) == 2) {
-            WinClose(page);
-            return 2;
-        }
-        return 0;
-    case GXM_WORKSPACE:
-        return ItemPageDescribe(page, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     case GXM_CTRLSHIFTTEXT:
         GlossaryShortcut(page, reinterpret_cast<const char*>(lp));
-        return 0;
-    case GXM_NEWPARAM:
-        if (lp && Load(page, reinterpret_cast<const ITEMOPEN*>(lp), true) == 2) WinClose(page);
         return 0;
     case WM_GX_RECINSERTED:
     case WM_GX_RECUPDATED:
     case WM_GX_RECDELETED:
         if (lp) OnChange(page, *reinterpret_cast<const FILENOTIFY*>(lp));
         return 0;
-    case MSG_RIGHTS_STATE:
-        return ItemPageRightsState(page, FN_COMPLEMENTS);
-    case MSG_DUPLICATE:
-        DuplicateArticleCommand(page);
-        return 0;
-    case MSG_CAN_DUPLICATE:
-        return CanDuplicateArticle(page);
     default:
-        return 0;
+        return ItemPageMessage(page, msg, wp, lp, Hooks);
     }
 }
 

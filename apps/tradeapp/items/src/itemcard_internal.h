@@ -67,6 +67,12 @@ LRESULT CategoryListRequest(HWND card, void* request);
 // The item's quantity bands and range tariffs of a customer, category code
 // or supplier, and its packaging tariffs when asked. Raises failures.
 void DeleteCounterpartPrices(const std::string& reference, const std::string& counterpart, bool packagings);
+// The user's answer when deletions are confirmed: true goes on with this
+// row; false keeps it, the walk going on after No and stopping otherwise.
+bool ConfirmRowDelete(LISTEACHNOTE& note, const std::string& shown);
+// A row whose record was deleted taken off the list, the deletion told to
+// every station and the walk let go on. Raises failures.
+void ListRowDeleted(HWND list, short file, LISTEACHNOTE& note);
 // Command 153: the selected rows of the lower list deleted with what hangs
 // on them; shows its failure.
 void ArticleCardDeleteRows(HWND card) noexcept;

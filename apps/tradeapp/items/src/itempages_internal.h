@@ -9,6 +9,7 @@
 
 #include "gxcore/boundary.h"
 #include "gxcore/failinfo.h"
+#include "tradeitems/cardopen.h"
 #include "tradeitems/complements.h"
 #include "tradeitems/mediapage.h"
 #include "tradeitems/statpage.h"
@@ -26,6 +27,27 @@ void ShowItemPageFailureIn(const GXCore::FAILINFO& fail, short table) noexcept;
 void PageCmdEnable(HWND page, WORD command, bool enable) noexcept;
 // Button 4499 enabled for a composed item the user may see the bill of.
 void ShowComponentsButton(HWND page, bool composed) noexcept;
+
+// What a page of the item window does its own way; the rest of its
+// messages and commands are answered alike by every page.
+struct ITEMPAGEHOOKS {
+    LRESULT (*init)(HWND page, const ITEMOPEN* open, bool first);
+    // Reads the item given anew; true when the page has to close.
+    bool (*reload)(HWND page, const ITEMOPEN* open);
+    // Lets go of what the page registered or holds, before a rebuild and on
+    // destruction.
+    void (*unload)(HWND page);
+    LRESULT (*command)(HWND page, int16_t id, LPARAM lp);
+    uint16_t function;
+};
+
+// Answers the messages every page answers alike (creation, destruction,
+// rebuild, workspace, new item, commands, rights, duplication); 0 for any
+// other.
+LRESULT ItemPageMessage(HWND page, UINT msg, WPARAM wp, LPARAM lp, const ITEMPAGEHOOKS& hooks);
+// The commands every page runs alike: close, new card, previous and next
+// item, list order and the page switches; 0 for any other.
+LRESULT ItemPageCommonCommand(HWND page, int16_t id, int16_t code);
 
 // Runs work, showing its failure; false after one.
 template <class WORK> bool ShowItemPageWork(WORK&& work)

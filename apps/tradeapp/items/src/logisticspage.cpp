@@ -186,43 +186,17 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
     case 1:
         ArticleAccountingApplyEntry(page);
         return 1;
-    case 2:
-        if (SendMessageA(page, GXM_QUERYCLOSE, 0, 0) == 0) WinClose(page);
-        return 1;
-    case 150:
-        ArticleOpenCard({0, 1});
-        return 1;
     case 153:
         if (ListCountSelected(DlgGetItem(page, LIST)) > 0) {
             ArticleAccountingRestoreFamily(page);
             ArticleAccountingCommandState(page);
         }
         return 1;
-    case 154:
-    case 155:
-        ItemPageGoTo(page, id == 154 ? 7 : 8);
-        return 1;
-    case 158:
-    case 159:
-    case 160:
-        ItemListSetOrder(id);
-        ItemWindowUpdateCommands(page, true);
-        return 1;
     case 537:
     case 538:
     case 539:
         ArticleAccountingKindChosen(page, id);
         return 0;
-    case 4450:
-    case 4451:
-    case 4452:
-    case 4453:
-    case 4454:
-    case 4455:
-    case 4457:
-    case 4487:
-    case 4499:
-        return ItemPageCommand(page, id, code);
     case CATEGORY:
         if (code == POPN_ITEMCHOSEN) {
             const auto* chosen = reinterpret_cast<const POPREQITEM*>(lp);
@@ -238,7 +212,7 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
     case DROP:
         return lp ? ArticleAccountingDropDown(page, static_cast<WPARAM>(id), reinterpret_cast<void*>(lp)) : 0;
     default:
-        return 0;
+        return ItemPageCommonCommand(page, id, code);
     }
 }
 
@@ -247,16 +221,20 @@ void Unregister(HWND page)
     WinUnregisterAll(page);
 }
 
+const ITEMPAGEHOOKS Hooks{
+    Init,
+    [](HWND page, const ITEMOPEN* open) { return Load(page, open, true) == 2; },
+    [](HWND page) {
+        Unregister(page);
+        ArticleAccountingFreeRows(page);
+    },
+    OnCommand,
+    FN_LOGISTICS,
+};
+
 LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        return Init(page, reinterpret_cast<const ITEMOPEN*>(lp), true);
-    case WM_DESTROY:
-        Unregister(page);
-        ArticleAccountingFreeRows(page);
-        ItemPageRelease(page);
-        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
             ItemWindowUpdateCommands(page, true);
@@ -268,32 +246,12 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CONTEXTMENU:
         if (reinterpret_cast<HWND>(wp) == DlgGetItem(page, LIST)) EnableListContextMenu(page, LIST, lp, 2203);
         return 0;
-    case GXM_COMMAND:
-        return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);
     case GXM_QUERYCLOSE:
         return SaveItemLogisticsPage(page);
-    case GXM_GETGROUP:
-        return ITEM_LIST_WINDOW;
-    case GXM_REBUILD:
-        if (wp == 0) {
-            Unregister(page);
-            ArticleAccountingFreeRows(page);
-            return 0;
-        }
-        if (Init(page, reinterpret_cast<const ITEMOPEN*>(lp), false) == 2) {
-            WinClose(page);
-            return 2;
-        }
-        return 0;
-    case GXM_WORKSPACE:
-        return ItemPageDescribe(page, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     case GXM_CTRLSHIFTTEXT: {
         ArticleAccountingShortcut(page, reinterpret_cast<const char*>(lp));
         return 0;
     }
-    case GXM_NEWPARAM:
-        if (lp && Load(page, reinterpret_cast<const ITEMOPEN*>(lp), true) == 2) WinClose(page);
-        return 0;
     case WM_GX_RECUPDATED:
         if (!lp) return 0;
         if (reinterpret_cast<const FILENOTIFY*>(lp)->base == Base()) {
@@ -317,15 +275,8 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case MSG_CURRENCY_SWITCHED:
         ArticleAccountingRebuildRows(page);
         return 0;
-    case MSG_RIGHTS_STATE:
-        return ItemPageRightsState(page, FN_LOGISTICS);
-    case MSG_DUPLICATE:
-        DuplicateArticleCommand(page);
-        return 0;
-    case MSG_CAN_DUPLICATE:
-        return CanDuplicateArticle(page);
     default:
-        return 0;
+        return ItemPageMessage(page, msg, wp, lp, Hooks);
     }
 }
 

@@ -389,15 +389,9 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
     case 1:
         ArticleMediaSaveValue(page, false);
         return 1;
-    case 2:
-        if (SendMessageA(page, GXM_QUERYCLOSE, 0, 0) == 0) WinClose(page);
-        return 1;
     case 99:
         ListSelectAll(MediaList(page), TRUE);
         ShowItemPageWork([&] { ArticleMediaShowRow(page, true); });
-        return 1;
-    case 150:
-        ArticleOpenCard({0, 1});
         return 1;
     case 151:
         if (view == VIEW_FILES) ArticleMediaOpenFile(page);
@@ -413,16 +407,6 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
                        "");
             ArticleMediaSaveValue(page, true);
         }
-        return 1;
-    case 154:
-    case 155:
-        ItemPageGoTo(page, id == 154 ? 7 : 8);
-        return 1;
-    case 158:
-    case 159:
-    case 160:
-        ItemListSetOrder(id);
-        ItemWindowUpdateCommands(page, true);
         return 1;
     case 2201: {
         const long row = ListGetCurrentRow(MediaList(page));
@@ -464,9 +448,7 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         if (code == 0) ChangeView(page, id);
         return 0;
     default:
-        if ((id >= 4450 && id <= 4455) || id == 4457 || id == 4487 || id == 4499)
-            return ItemPageCommand(page, id, code);
-        return 0;
+        return ItemPageCommonCommand(page, id, code);
     }
 }
 
@@ -478,15 +460,17 @@ void Release(HWND page)
     ArticleMediaFreeRows(page);
 }
 
+const ITEMPAGEHOOKS Hooks{
+    Init,
+    [](HWND page, const ITEMOPEN* open) { return Load(page, open, true) == 2; },
+    [](HWND page) { Release(page); },
+    OnCommand,
+    FN_MEDIA,
+};
+
 LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        return Init(page, reinterpret_cast<const ITEMOPEN*>(lp), true);
-    case WM_DESTROY:
-        Release(page);
-        ItemPageRelease(page);
-        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
             ItemWindowUpdateCommands(page, false);
@@ -497,27 +481,8 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CONTEXTMENU:
         if (reinterpret_cast<HWND>(wp) == MediaList(page)) EnableListContextMenu(page, MEDIA_LIST, lp, 2203);
         return 0;
-    case GXM_COMMAND:
-        return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);
     case GXM_QUERYCLOSE:
         return ArticleMediaCommit(page);
-    case GXM_GETGROUP:
-        return ITEM_LIST_WINDOW;
-    case GXM_REBUILD:
-        if (wp == 0) {
-            Release(page);
-            return 0;
-        }
-        if (Init(page, reinterpret_cast<const ITEMOPEN*>(lp), false) == 2) {
-            WinClose(page);
-            return 2;
-        }
-        return 0;
-    case GXM_WORKSPACE:
-        return ItemPageDescribe(page, static_cast<short>(wp), reinterpret_cast<void*>(lp));
-    case GXM_NEWPARAM:
-        if (lp && Load(page, reinterpret_cast<const ITEMOPEN*>(lp), true) == 2) WinClose(page);
-        return 0;
     case WM_GX_RECINSERTED:
         if (lp) OnInsert(page, *reinterpret_cast<const FILENOTIFY*>(lp));
         return 0;
@@ -530,15 +495,8 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case MSG_CURRENCY_SWITCHED:
         ArticleMediaRefreshAmounts(page);
         return 0;
-    case MSG_RIGHTS_STATE:
-        return ItemPageRightsState(page, FN_MEDIA);
-    case MSG_DUPLICATE:
-        DuplicateArticleCommand(page);
-        return 0;
-    case MSG_CAN_DUPLICATE:
-        return CanDuplicateArticle(page);
     default:
-        return 0;
+        return ItemPageMessage(page, msg, wp, lp, Hooks);
     }
 }
 

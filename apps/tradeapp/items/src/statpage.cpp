@@ -322,22 +322,6 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
 {
     const int16_t code = lp ? *reinterpret_cast<const int16_t*>(lp) : 0;
     switch (id) {
-    case 2:
-        if (SendMessageA(page, GXM_QUERYCLOSE, 0, 0) == 0) WinClose(page);
-        return 1;
-    case 150:
-        ArticleOpenCard({0, 1});
-        return 1;
-    case 154:
-    case 155:
-        ItemPageGoTo(page, id == 154 ? 7 : 8);
-        return 1;
-    case 158:
-    case 159:
-    case 160:
-        ItemListSetOrder(id);
-        ItemWindowUpdateCommands(page, true);
-        return 1;
     case TAB_SALES:
     case TAB_PURCHASES:
         if (code == 0 && !ShowItemPageWork([&] { ItemStatPageShow(page, true); })) WinClose(page);
@@ -345,47 +329,28 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
     case LIST:
         return lp ? ListRequest(page, reinterpret_cast<void*>(lp)) : 0;
     default:
-        if ((id >= 4450 && id <= 4455) || id == 4457 || id == 4487 || id == 4499)
-            return ItemPageCommand(page, id, code);
-        return 0;
+        return ItemPageCommonCommand(page, id, code);
     }
 }
+
+const ITEMPAGEHOOKS Hooks{
+    Init,
+    [](HWND page, const ITEMOPEN* open) { return Load(page, open, true) == 2; },
+    [](HWND page) { WinUnregisterAll(page); },
+    OnCommand,
+    FN_STATISTICS,
+};
 
 LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        return Init(page, reinterpret_cast<const ITEMOPEN*>(lp), true);
-    case WM_DESTROY:
-        WinUnregisterAll(page);
-        ItemPageRelease(page);
-        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(page, false);
         return 0;
     case WM_CONTEXTMENU:
         if (reinterpret_cast<HWND>(wp) == DlgGetItem(page, LIST)) EnableListContextMenu(page, LIST, lp, 2203);
         return 0;
-    case GXM_COMMAND:
-        return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);
     case GXM_QUERYCLOSE:
-        return 0;
-    case GXM_GETGROUP:
-        return ITEM_LIST_WINDOW;
-    case GXM_REBUILD:
-        if (wp == 0) {
-            WinUnregisterAll(page);
-            return 0;
-        }
-        if (Init(page, reinterpret_cast<const ITEMOPEN*>(lp), false) == 2) {
-            WinClose(page);
-            return 2;
-        }
-        return 0;
-    case GXM_WORKSPACE:
-        return ItemPageDescribe(page, static_cast<short>(wp), reinterpret_cast<void*>(lp));
-    case GXM_NEWPARAM:
-        if (lp && Load(page, reinterpret_cast<const ITEMOPEN*>(lp), true) == 2) WinClose(page);
         return 0;
     case WM_GX_RECUPDATED:
         if (lp) OnItemChange(page, *reinterpret_cast<const FILENOTIFY*>(lp));
@@ -393,15 +358,8 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case MSG_CURRENCY_SWITCHED:
         Recompute(page);
         return 0;
-    case MSG_RIGHTS_STATE:
-        return ItemPageRightsState(page, FN_STATISTICS);
-    case MSG_DUPLICATE:
-        DuplicateArticleCommand(page);
-        return 0;
-    case MSG_CAN_DUPLICATE:
-        return CanDuplicateArticle(page);
     default:
-        return 0;
+        return ItemPageMessage(page, msg, wp, lp, Hooks);
     }
 }
 

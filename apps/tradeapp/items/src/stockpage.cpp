@@ -499,16 +499,10 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
     case 1:
         ArticleStockEntryOk(page);
         return 1;
-    case 2:
-        if (SendMessageA(page, GXM_QUERYCLOSE, 0, 0) == 0) WinClose(page);
-        return 1;
     case 99:
         ListSelectAll(list, TRUE);
         ArticleStockEntryFill(page, false);
         ItemWindowUpdateCommands(page, true);
-        return 1;
-    case 150:
-        ArticleOpenCard({0, 1});
         return 1;
     case 151:
         ArticleStockDrillDown(page);
@@ -517,16 +511,6 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         return 1;
     case 153:
         ArticleStockDeleteRows(page);
-        return 1;
-    case 154:
-    case 155:
-        ItemPageGoTo(page, id == 154 ? 7 : 8);
-        return 1;
-    case 158:
-    case 159:
-    case 160:
-        ItemListSetOrder(id);
-        ItemWindowUpdateCommands(page, true);
         return 1;
     case 2201: {
         const long current = ListGetCurrentRow(list);
@@ -540,16 +524,6 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         ArticleStockEntryFill(page, false);
         ItemWindowUpdateCommands(page, true);
         return 1;
-    case 4450:
-    case 4451:
-    case 4452:
-    case 4453:
-    case 4454:
-    case 4455:
-    case 4457:
-    case 4487:
-    case 4499:
-        return ItemPageCommand(page, id, code);
     case TRACKING:
         if (code == POPN_ITEMCHOSEN) {
             const auto& chosen = *reinterpret_cast<const POPREQITEM*>(lp);
@@ -611,19 +585,21 @@ LRESULT OnCommand(HWND page, int16_t id, LPARAM lp)
         }
         return 0;
     default:
-        return 0;
+        return ItemPageCommonCommand(page, id, code);
     }
 }
+
+const ITEMPAGEHOOKS Hooks{
+    Init,
+    [](HWND page, const ITEMOPEN* open) { return Load(page, open, true) == 2; },
+    [](HWND page) { WinUnregisterAll(page); },
+    OnCommand,
+    FN_STOCK,
+};
 
 LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        return Init(page, reinterpret_cast<const ITEMOPEN*>(lp), true);
-    case WM_DESTROY:
-        WinUnregisterAll(page);
-        ItemPageRelease(page);
-        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) ItemWindowUpdateCommands(page, true);
         return 0;
@@ -635,29 +611,10 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case WM_HSCROLL:
         AlignArticleStockTotals(page);
         return 0;
-    case GXM_COMMAND:
-        return OnCommand(page, static_cast<int16_t>(LOWORD(wp)), lp);
     case GXM_QUERYCLOSE:
         return SaveItemStockPage(page);
-    case GXM_GETGROUP:
-        return ITEM_LIST_WINDOW;
-    case GXM_REBUILD:
-        if (wp == 0) {
-            WinUnregisterAll(page);
-            return 0;
-        }
-        if (Init(page, reinterpret_cast<const ITEMOPEN*>(lp), false) == 2) {
-            WinClose(page);
-            return 2;
-        }
-        return 0;
-    case GXM_WORKSPACE:
-        return ItemPageDescribe(page, static_cast<short>(wp), reinterpret_cast<void*>(lp));
     case GXM_CTRLSHIFTTEXT:
         if (lp) ExpandArticleShortcut(page, reinterpret_cast<const char*>(lp), SUBSTITUTE);
-        return 0;
-    case GXM_NEWPARAM:
-        if (lp && Load(page, reinterpret_cast<const ITEMOPEN*>(lp), true) == 2) WinClose(page);
         return 0;
     case WM_GX_RECINSERTED:
     case WM_GX_RECUPDATED:
@@ -677,15 +634,8 @@ LRESULT Dispatch(HWND page, UINT msg, WPARAM wp, LPARAM lp)
     case MSG_CURRENCY_SWITCHED:
         Redisplay(page);
         return 0;
-    case MSG_RIGHTS_STATE:
-        return ItemPageRightsState(page, FN_STOCK);
-    case MSG_DUPLICATE:
-        DuplicateArticleCommand(page);
-        return 0;
-    case MSG_CAN_DUPLICATE:
-        return CanDuplicateArticle(page);
     default:
-        return 0;
+        return ItemPageMessage(page, msg, wp, lp, Hooks);
     }
 }
 
