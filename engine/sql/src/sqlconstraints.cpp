@@ -11,25 +11,13 @@
 
 #include "vodex/core/vodexerr.h"
 #include "vodex/intf/vxq.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqlnames.h"
 #include "vodex/sql/sqltext.h"
 
 namespace VodexCore::VodexRel {
 
 namespace {
-
-std::unique_ptr<char[]> Statement()
-{
-    std::unique_ptr<char[]> text(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
-    ::FailNull(text.get());
-    text[0] = 0;
-    return text;
-}
-
-void Run(CADOCONNECTION& connection, const char* text, const SQLERRORSINK& sink)
-{
-    TranslateSqlError(connection, connection.Execute(text, ADO_KIND_TEXT), sink);
-}
 
 struct CONSTRAINT {
     short file = 0;
@@ -107,9 +95,7 @@ std::vector<std::pair<std::string, std::string>> Names(CADOCONNECTION& connectio
         cmd.SetActiveConnection(connection);
         cmd.SetText(text);
         cmd.SetKind(ADO_KIND_TEXT);
-        CADOPARAMETER p;
-        cmd.CreateTextParameter(type, p, nullptr);
-        cmd.GetParameters().Append(p);
+        BindText(cmd, type);
         TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT, &rows), sink);
     } else {
         TranslateSqlError(connection, connection.Execute(text, ADO_KIND_TEXT, &rows), sink);
@@ -128,7 +114,7 @@ std::vector<std::pair<std::string, std::string>> Names(CADOCONNECTION& connectio
 std::vector<std::string> LinkProcedures(CADOCONNECTION& connection, short number, int32_t ownType,
                                         const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> text = Statement();
+    std::unique_ptr<char[]> text = NewStatementBuffer();
     FormatStatement(text.get(), number);
     std::vector<std::string> names;
     for (auto& n : Names(connection, text.get(), TypeName(ownType).c_str(), sink)) names.push_back(n.first);
@@ -166,18 +152,18 @@ void CreateApplicationConstraints(CADOCONNECTION& connection, const SQLDESCRIPTI
                             GetForeignKeyName(desc, c.file, source.ownType, int32_t(c.type), c.name.c_str()),
                             c.text, 3298});
     for (const ADD& a : adds) CheckConstraintName(a.name);
-    std::unique_ptr<char[]> text = Statement();
+    std::unique_ptr<char[]> text = NewStatementBuffer();
     for (const ADD& a : adds) {
         if (progress && progress()) GXCore::ThrowFail(VXERR_CANCELLED);
         FormatStatement(text.get(), a.statement, a.table, a.name.c_str(), a.text.c_str());
-        Run(connection, text.get(), sink);
+        RunStatement(connection, text.get(), sink);
     }
 }
 
 void DropApplicationConstraints(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
                                 const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> text = Statement();
+    std::unique_ptr<char[]> text = NewStatementBuffer();
     for (const tagSQLTABLE& t : desc.Files()) {
         FormatStatement(text.get(), 3318, t.szName, t.szName);
         for (const auto& k : Names(connection, text.get(), nullptr, sink))
@@ -186,18 +172,18 @@ void DropApplicationConstraints(CADOCONNECTION& connection, const SQLDESCRIPTION
         for (const auto& k : Names(connection, text.get(), nullptr, sink)) {
             if (!UniqueConstraintExists(connection, k.first.c_str(), sink)) continue;
             FormatStatement(text.get(), 3315, t.szName, k.first.c_str());
-            Run(connection, text.get(), sink);
+            RunStatement(connection, text.get(), sink);
         }
     }
 }
 
 void SetForeignKeysChecked(CADOCONNECTION& connection, bool checked, const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> text = Statement();
+    std::unique_ptr<char[]> text = NewStatementBuffer();
     FormatStatement(text.get(), 3302);
     for (const auto& t : Names(connection, text.get(), nullptr, sink)) {
         FormatStatement(text.get(), checked ? 3300 : 3301, t.second.c_str(), t.first.c_str());
-        Run(connection, text.get(), sink);
+        RunStatement(connection, text.get(), sink);
     }
 }
 
@@ -223,14 +209,14 @@ void CreateLinkProcedures(CADOCONNECTION& connection, const SQLDESCRIPTION& desc
     }
     if (types.size() > size_t(SQL_MAXLINKTYPES)) GXCore::ThrowFail(VXERR_BADVERSION);
     std::vector<GROUP> groups;
-    std::unique_ptr<char[]> step = Statement();
+    std::unique_ptr<char[]> step = NewStatementBuffer();
     for (const CONSTRAINT& c : keys) {
         if (c.type == source.ownType) continue;
         GROUP* g = nullptr;
         for (GROUP& x : groups)
             if (x.type == c.type) g = &x;
         if (!g) {
-            groups.push_back({c.type, c.version, Statement(), nullptr});
+            groups.push_back({c.type, c.version, NewStatementBuffer(), nullptr});
             groups.back().body = std::make_unique<SQLTEXT>(groups.back().text.get());
             g = &groups.back();
         }
@@ -241,12 +227,12 @@ void CreateLinkProcedures(CADOCONNECTION& connection, const SQLDESCRIPTION& desc
                         c.text.c_str());
         g->body->Append(step.get()).Append("\n");
     }
-    std::unique_ptr<char[]> text = Statement();
+    std::unique_ptr<char[]> text = NewStatementBuffer();
     for (const GROUP& g : groups) {
         const std::string other = TypeText(int32_t(g.type));
         FormatStatement(text.get(), 3311, own.c_str(), other.c_str(), other.c_str(), int(g.version),
                         g.body->Text());
-        Run(connection, text.get(), sink);
+        RunStatement(connection, text.get(), sink);
     }
 }
 
@@ -267,10 +253,10 @@ void RunLinkProcedures(CADOCONNECTION& connection, int32_t ownType, bool raise, 
 
 void DropLinkProcedures(CADOCONNECTION& connection, int32_t ownType, const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> text = Statement();
+    std::unique_ptr<char[]> text = NewStatementBuffer();
     for (const std::string& name : LinkProcedures(connection, 3313, ownType, sink)) {
         FormatStatement(text.get(), 3320, name.c_str());
-        Run(connection, text.get(), sink);
+        RunStatement(connection, text.get(), sink);
     }
 }
 

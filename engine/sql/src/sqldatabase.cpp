@@ -3,12 +3,12 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include <comdef.h>
 
 #include "gxcore/boundary.h"
 #include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqlerror.h"
 
 namespace VodexCore::VodexRel {
@@ -33,35 +33,13 @@ std::string QuotedIdentifier(const char* name)
     return out;
 }
 
-std::unique_ptr<char[]> Statement()
-{
-    std::unique_ptr<char[]> text(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
-    ::FailNull(text.get());
-    return text;
-}
-
-void Run(CADOCONNECTION& connection, const char* text)
-{
-    TranslateSqlError(connection, connection.Execute(text, ADO_KIND_TEXT), nullptr);
-}
-
 bool DatabaseExists(CADOCONNECTION& connection, const char* database)
 {
-    std::unique_ptr<char[]> text = Statement();
-    FormatStatement(text.get(), 3100);
-    CADOCOMMAND cmd;
-    cmd.Create();
-    cmd.SetActiveConnection(connection);
-    cmd.SetText(text.get());
-    cmd.SetKind(ADO_KIND_TEXT);
-    CADOPARAMETER name;
-    cmd.CreateTextParameter(database, name, nullptr);
-    cmd.GetParameters().Append(name);
+    CADOCOMMAND cmd = TextCommand(connection, 3100);
+    BindText(cmd, database);
     CADORECORDSET rows;
     TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT, &rows), nullptr);
-    int32_t count = 0;
-    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetNumericLong(&count);
-    return count > 0;
+    return FirstLong(rows) > 0;
 }
 
 } // namespace
@@ -98,9 +76,9 @@ bool CreateDatabaseIfMissing(CADOCONNECTION& connection, const char* dataSource,
         if (short e = connection.Open(text.c_str())) GXCore::ThrowFail(e);
         opened = true;
         if (!DatabaseExists(connection, database)) {
-            std::unique_ptr<char[]> statement = Statement();
+            std::unique_ptr<char[]> statement = NewStatementBuffer();
             FormatStatement(statement.get(), 3101, QuotedIdentifier(database).c_str());
-            Run(connection, statement.get());
+            RunStatement(connection, statement.get(), nullptr);
             created = true;
         }
         connection.SetDefaultDatabase(database);
@@ -116,9 +94,9 @@ short DropDatabase(CADOCONNECTION& connection, const char* database)
     return GXCore::Boundary([&] {
         CheckName(database);
         connection.SetDefaultDatabase(kMaintenance);
-        std::unique_ptr<char[]> statement = Statement();
+        std::unique_ptr<char[]> statement = NewStatementBuffer();
         FormatStatement(statement.get(), 3103, QuotedIdentifier(database).c_str());
-        Run(connection, statement.get());
+        RunStatement(connection, statement.get(), nullptr);
     });
 }
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqldesc.h"
 
 namespace VodexCore::VodexRel {
@@ -108,8 +108,7 @@ bool AddFreeField(CDESCRIPTION& base, short file, const char* name, short type, 
 void LoadFreeFields(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, CDESCRIPTION& base,
                     const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> text(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
-    ::FailNull(text.get());
+    std::unique_ptr<char[]> text = NewStatementBuffer();
     FormatStatement(text.get(), 3308);
     CADORECORDSET rows;
     TranslateSqlError(connection, connection.Execute(text.get(), ADO_KIND_TEXT, &rows), sink);

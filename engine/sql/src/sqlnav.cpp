@@ -2,10 +2,10 @@
 #include "vodex/sql/sqlnav.h"
 
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqlmapping.h"
 
 namespace VodexCore::VodexRel {
@@ -179,13 +179,12 @@ void FormatNavigationFunction(const SQLDESCRIPTION& desc, short index, SQLNAVKIN
 void CreateNavigationProcedures(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
                                 const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
-    ::FailNull(buffer.get());
+    std::unique_ptr<char[]> buffer = NewStatementBuffer();
     for (short i = 0; i < short(desc.Indexes().size()); ++i) {
         for (int k = SQLNAV_NEXT; k <= SQLNAV_EQUAL; ++k) {
             SQLTEXT text(buffer.get());
             FormatNavigationFunction(desc, i, SQLNAVKIND(k), text);
-            TranslateSqlError(connection, connection.Execute(text.Text(), ADO_KIND_TEXT), sink);
+            RunStatement(connection, text.Text(), sink);
         }
     }
 }
@@ -193,14 +192,13 @@ void CreateNavigationProcedures(CADOCONNECTION& connection, const SQLDESCRIPTION
 void DropNavigationProcedures(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
                               const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
-    ::FailNull(buffer.get());
+    std::unique_ptr<char[]> buffer = NewStatementBuffer();
     for (short i = 0; i < short(desc.Indexes().size()); ++i) {
         for (int k = SQLNAV_NEXT; k <= SQLNAV_EQUAL; ++k) {
             SQLTEXT text(buffer.get());
             text.Append("DROP FUNCTION IF EXISTS ")
                 .Append(NavigationFunctionName(desc, i, SQLNAVKIND(k)).c_str());
-            TranslateSqlError(connection, connection.Execute(text.Text(), ADO_KIND_TEXT), sink);
+            RunStatement(connection, text.Text(), sink);
         }
     }
 }

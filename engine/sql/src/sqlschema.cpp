@@ -2,12 +2,12 @@
 #include "vodex/sql/sqlschema.h"
 
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqlmapping.h"
 #include "vodex/sql/sqltext.h"
 
@@ -15,31 +15,13 @@ namespace VodexCore::VodexRel {
 
 namespace {
 
-// A statement buffer of its own for each operation.
-struct STATEMENT {
-    STATEMENT() : text(new (std::nothrow) char[SQL_STATEMENT_SIZE])
-    {
-        ::FailNull(text.get());
-        text[0] = 0;
-    }
-    std::unique_ptr<char[]> text;
-};
-
-void Run(CADOCONNECTION& connection, const char* text, const SQLERRORSINK& sink)
-{
-    TranslateSqlError(connection, connection.Execute(text, ADO_KIND_TEXT), sink);
-}
-
 bool Count(CADOCONNECTION& connection, short number, const char* name, const SQLERRORSINK& sink)
 {
-    STATEMENT s;
-    FormatStatement(s.text.get(), number, name);
+    const std::unique_ptr<char[]> s = NewStatementBuffer();
+    FormatStatement(s.get(), number, name);
     CADORECORDSET rows;
-    TranslateSqlError(connection, connection.Execute(s.text.get(), ADO_KIND_TEXT, &rows), sink);
-    if (rows.IsEOF()) return false;
-    int32_t count = 0;
-    rows.GetFields().GetItem(0).GetNumericLong(&count);
-    return count > 0;
+    TranslateSqlError(connection, connection.Execute(s.get(), ADO_KIND_TEXT, &rows), sink);
+    return FirstLong(rows) > 0;
 }
 
 void Step(const SQLPROGRESS& progress)
@@ -98,36 +80,36 @@ bool ForeignKeyExists(CADOCONNECTION& connection, const char* name, const SQLERR
 void DropFunctionIfExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
 {
     if (!FunctionExists(connection, name, sink)) return;
-    STATEMENT s;
-    FormatStatement(s.text.get(), 3337, name);
-    Run(connection, s.text.get(), sink);
+    const std::unique_ptr<char[]> s = NewStatementBuffer();
+    FormatStatement(s.get(), 3337, name);
+    RunStatement(connection, s.get(), sink);
 }
 
 void DropTriggerIfExists(CADOCONNECTION& connection, const char* table, const char* name,
                          const SQLERRORSINK& sink)
 {
     if (!TriggerExists(connection, name, sink)) return;
-    STATEMENT s;
-    FormatStatement(s.text.get(), 3264, name, table);
-    Run(connection, s.text.get(), sink);
+    const std::unique_ptr<char[]> s = NewStatementBuffer();
+    FormatStatement(s.get(), 3264, name, table);
+    RunStatement(connection, s.get(), sink);
 }
 
 void DropForeignKeyIfExists(CADOCONNECTION& connection, const char* table, const char* name,
                             const SQLERRORSINK& sink)
 {
     if (!ForeignKeyExists(connection, name, sink)) return;
-    STATEMENT s;
-    FormatStatement(s.text.get(), 3317, table, name);
-    Run(connection, s.text.get(), sink);
+    const std::unique_ptr<char[]> s = NewStatementBuffer();
+    FormatStatement(s.get(), 3317, table, name);
+    RunStatement(connection, s.get(), sink);
 }
 
 void DropTable(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
 {
     if (name[0] != '#' && !TableExists(connection, name, sink)) return;
-    STATEMENT s;
-    FormatStatement(s.text.get(), 3325, name);
+    const std::unique_ptr<char[]> s = NewStatementBuffer();
+    FormatStatement(s.get(), 3325, name);
     CADORECORDSET rows;
-    TranslateSqlError(connection, connection.Execute(s.text.get(), ADO_KIND_TEXT, &rows), sink);
+    TranslateSqlError(connection, connection.Execute(s.get(), ADO_KIND_TEXT, &rows), sink);
     std::vector<std::pair<std::string, std::string>> keys;
     for (; !rows.IsEOF(); rows.MoveNext()) {
         char constraint[128] = {}, table[128] = {};
@@ -136,17 +118,17 @@ void DropTable(CADOCONNECTION& connection, const char* name, const SQLERRORSINK&
         keys.emplace_back(constraint, table);
     }
     for (const auto& k : keys) DropForeignKeyIfExists(connection, k.second.c_str(), k.first.c_str(), sink);
-    FormatStatement(s.text.get(), 3226, name);
-    Run(connection, s.text.get(), sink);
+    FormatStatement(s.get(), 3226, name);
+    RunStatement(connection, s.get(), sink);
 }
 
 void InstallKeyFunctions(CADOCONNECTION& connection, const SQLERRORSINK& sink)
 {
     for (const KEYFUNCTION& f : kKeyFunctions) {
         if (FunctionExists(connection, f.name, sink)) continue;
-        STATEMENT s;
-        FormatStatement(s.text.get(), f.text);
-        Run(connection, s.text.get(), sink);
+        const std::unique_ptr<char[]> s = NewStatementBuffer();
+        FormatStatement(s.get(), f.text);
+        RunStatement(connection, s.get(), sink);
     }
 }
 
@@ -155,10 +137,10 @@ void CreateFileTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, co
 {
     for (short n = 0; n < short(desc.Files().size()); ++n) {
         Step(progress);
-        STATEMENT s;
-        SQLTEXT text(s.text.get());
+        const std::unique_ptr<char[]> s = NewStatementBuffer();
+        SQLTEXT text(s.get());
         FormatCreateFileTable(desc, n, text);
-        Run(connection, text.Text(), sink);
+        RunStatement(connection, text.Text(), sink);
     }
 }
 
@@ -167,10 +149,10 @@ void CreateVracTables(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, co
 {
     for (short n = 0; n < short(desc.Vracs().size()); ++n) {
         Step(progress);
-        STATEMENT s;
-        SQLTEXT text(s.text.get());
+        const std::unique_ptr<char[]> s = NewStatementBuffer();
+        SQLTEXT text(s.get());
         FormatCreateVracTable(desc, n, text);
-        Run(connection, text.Text(), sink);
+        RunStatement(connection, text.Text(), sink);
     }
 }
 
@@ -181,9 +163,9 @@ void CreatePrimaryKeys(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, c
         for (const tagSQLTABLE& t : *tables) {
             Step(progress);
             if (PrimaryKeyExists(connection, t.szName, sink)) continue;
-            STATEMENT s;
-            FormatPrimaryKey(t.szName, s.text.get());
-            Run(connection, s.text.get(), sink);
+            const std::unique_ptr<char[]> s = NewStatementBuffer();
+            FormatPrimaryKey(t.szName, s.get());
+            RunStatement(connection, s.get(), sink);
         }
     }
 }
@@ -194,9 +176,9 @@ void CreateIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const
     for (short i = 0; i < short(desc.Indexes().size()); ++i) {
         Step(progress);
         if (IndexExists(connection, desc.Indexes()[size_t(i)].szName, sink)) continue;
-        STATEMENT s;
-        FormatCreateIndex(desc, i, s.text.get());
-        Run(connection, s.text.get(), sink);
+        const std::unique_ptr<char[]> s = NewStatementBuffer();
+        FormatCreateIndex(desc, i, s.get());
+        RunStatement(connection, s.get(), sink);
     }
 }
 
@@ -204,9 +186,9 @@ void DropIndexes(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, const S
 {
     for (short i = 0; i < short(desc.Indexes().size()); ++i) {
         if (!IndexExists(connection, desc.Indexes()[size_t(i)].szName, sink)) continue;
-        STATEMENT s;
-        FormatDropIndex(desc, i, s.text.get());
-        Run(connection, s.text.get(), sink);
+        const std::unique_ptr<char[]> s = NewStatementBuffer();
+        FormatDropIndex(desc, i, s.get());
+        RunStatement(connection, s.get(), sink);
     }
 }
 

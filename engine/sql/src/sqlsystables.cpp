@@ -3,9 +3,9 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "vodex/core/vodexerr.h"
+#include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqlnames.h"
 #include "vodex/sql/sqlschema.h"
 
@@ -146,57 +146,13 @@ const SYSTABLE& SysTable(SQLSYSTABLE table)
     return SysTables()[size_t(table)];
 }
 
-std::unique_ptr<char[]> Statement()
-{
-    std::unique_ptr<char[]> text(new (std::nothrow) char[SQL_STATEMENT_SIZE]);
-    ::FailNull(text.get());
-    text[0] = 0;
-    return text;
-}
-
 bool PrimaryKeyNamedExists(CADOCONNECTION& connection, const char* name, const SQLERRORSINK& sink)
 {
-    std::unique_ptr<char[]> text = Statement();
+    std::unique_ptr<char[]> text = NewStatementBuffer();
     FormatStatement(text.get(), 3329, name);
     CADORECORDSET rows;
     TranslateSqlError(connection, connection.Execute(text.get(), ADO_KIND_TEXT, &rows), sink);
-    int32_t count = 0;
-    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetNumericLong(&count);
-    return count > 0;
-}
-
-// A command on the connection with the text of a string resource.
-CADOCOMMAND Command(CADOCONNECTION& connection, short number)
-{
-    std::unique_ptr<char[]> text = Statement();
-    FormatStatement(text.get(), number);
-    CADOCOMMAND cmd;
-    cmd.Create();
-    cmd.SetActiveConnection(connection);
-    cmd.SetText(text.get());
-    cmd.SetKind(ADO_KIND_TEXT);
-    return cmd;
-}
-
-void AddText(CADOCOMMAND& cmd, const char* value)
-{
-    CADOPARAMETER p;
-    cmd.CreateTextParameter(value, p, nullptr);
-    cmd.GetParameters().Append(p);
-}
-
-void AddShort(CADOCOMMAND& cmd, short value)
-{
-    CADOPARAMETER p;
-    cmd.CreateShortParameter(value, p, nullptr);
-    cmd.GetParameters().Append(p);
-}
-
-void AddLong(CADOCOMMAND& cmd, int32_t value)
-{
-    CADOPARAMETER p;
-    cmd.CreateLongParameter(value, p, nullptr);
-    cmd.GetParameters().Append(p);
+    return FirstLong(rows) > 0;
 }
 
 const char* FileTable(const SQLDESCRIPTION& desc, short file)
@@ -279,9 +235,9 @@ void CreateSystemTables(CADOCONNECTION& connection, const SQLERRORSINK& sink)
 {
     for (const SYSTABLE& t : SysTables()) {
         if (TableExists(connection, t.name, sink)) continue;
-        std::unique_ptr<char[]> text = Statement();
+        std::unique_ptr<char[]> text = NewStatementBuffer();
         FormatStatement(text.get(), t.createText);
-        TranslateSqlError(connection, connection.Execute(text.get(), ADO_KIND_TEXT), sink);
+        RunStatement(connection, text.get(), sink);
     }
 }
 
@@ -289,46 +245,46 @@ void InsertSysTableRow(CADOCONNECTION& connection, int32_t engineVersion, int32_
                        int32_t creator, int32_t type, int32_t schemaVersion, int32_t trigVersion,
                        const SQLERRORSINK& sink)
 {
-    CADOCOMMAND cmd = Command(connection, 3105);
-    AddLong(cmd, engineVersion);
-    AddLong(cmd, descVersion);
-    AddText(cmd, TypeText(creator).c_str());
-    AddText(cmd, TypeText(type).c_str());
-    AddLong(cmd, schemaVersion);
-    AddLong(cmd, trigVersion);
+    CADOCOMMAND cmd = TextCommand(connection, 3105);
+    BindLong(cmd, engineVersion);
+    BindLong(cmd, descVersion);
+    BindText(cmd, TypeText(creator).c_str());
+    BindText(cmd, TypeText(type).c_str());
+    BindLong(cmd, schemaVersion);
+    BindLong(cmd, trigVersion);
     TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
 }
 
 void InsertFreeFieldRow(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, short file, const char* name,
                         short position, short type, short length, const SQLERRORSINK& sink)
 {
-    CADOCOMMAND cmd = Command(connection, 3305);
-    AddText(cmd, FileTable(desc, file));
-    AddText(cmd, name);
-    AddShort(cmd, position);
-    AddShort(cmd, type);
-    AddShort(cmd, length);
+    CADOCOMMAND cmd = TextCommand(connection, 3305);
+    BindText(cmd, FileTable(desc, file));
+    BindText(cmd, name);
+    BindShort(cmd, position);
+    BindShort(cmd, type);
+    BindShort(cmd, length);
     TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
 }
 
 void UpdateFreeFieldRow(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, short file, const char* name,
                         short position, short type, short length, const SQLERRORSINK& sink)
 {
-    CADOCOMMAND cmd = Command(connection, 3306);
-    AddShort(cmd, position);
-    AddShort(cmd, type);
-    AddShort(cmd, length);
-    AddText(cmd, FileTable(desc, file));
-    AddText(cmd, name);
+    CADOCOMMAND cmd = TextCommand(connection, 3306);
+    BindShort(cmd, position);
+    BindShort(cmd, type);
+    BindShort(cmd, length);
+    BindText(cmd, FileTable(desc, file));
+    BindText(cmd, name);
     TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
 }
 
 void DeleteFreeFieldRow(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, short file, const char* name,
                         const SQLERRORSINK& sink)
 {
-    CADOCOMMAND cmd = Command(connection, 3307);
-    AddText(cmd, FileTable(desc, file));
-    AddText(cmd, name);
+    CADOCOMMAND cmd = TextCommand(connection, 3307);
+    BindText(cmd, FileTable(desc, file));
+    BindText(cmd, name);
     TranslateSqlError(connection, cmd.Execute(ADO_KIND_TEXT), sink);
 }
 

@@ -280,6 +280,9 @@ void DropTriggerAndFunction(CADOCONNECTION& connection, const char* table, const
 
 std::string TableTriggerName(const char* table, SQLTRIGGERKIND kind)
 {
+    // The vrac and application kinds share the enumeration; they have no
+    // trigger of this form.
+    if (kind < SQLTRIG_INSERT || kind > SQLTRIG_DELETE) GXCore::ThrowFail(VXERR_BADFUNCTION);
     return std::string(kPrefixes[kind]) + table;
 }
 

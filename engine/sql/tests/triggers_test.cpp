@@ -9,6 +9,7 @@
 #include "gxcore/boundary.h"
 #include "pgtest.h"
 #include "sqlsets.h"
+#include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlmapping.h"
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsysprocs.h"
@@ -473,6 +474,17 @@ END $$)";
         });
         ASSERT_EQ(rc, 0);
         EXPECT_STREQ(text.Text(), k.text) << k.file << "/" << k.kind;
+    }
+    // The engine's trigger of a file is the one its name gives; kinds without
+    // a trigger of that form are refused, not read past the prefixes.
+    std::string named;
+    ASSERT_EQ(GXCore::Boundary([&] { named = GetTriggerName(desc, SQLTRIG_UPDATE, 0); }), 0);
+    EXPECT_EQ(TableTriggerName("F_CLIENT", SQLTRIG_UPDATE), named);
+    for (SQLTRIGGERKIND kind : {SQLTRIG_VRAC_UPDATE, SQLTRIG_APPL_DELETE}) {
+        SQLTEXT text(buffer.data());
+        EXPECT_EQ(GXCore::Boundary([&] { FormatFileTriggerFunction(desc, 0, kind, "SQLT", text); }),
+                  GXCore::ErrCodes::VXERR_BADFUNCTION)
+            << kind;
     }
     EXPECT_EQ(WatchedColumns(desc.Files()[0]),
               (std::vector<std::string>{"vxModification", "vxReplication", "vxFlag", "CL_Piece", "CL_Rang"}));

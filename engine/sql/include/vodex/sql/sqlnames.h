@@ -19,6 +19,12 @@ enum SQLTRIGGERKIND {
     SQLTRIG_APPL_INSERT,   // "TG_INS_%s" of a file
     SQLTRIG_APPL_UPDATE,   // "TG_UPD_%s"
     SQLTRIG_APPL_DELETE,   // "TG_DEL_%s"
+    // The event of one of the engine's own triggers, as the trigger
+    // functions are written for a file or a vrac alike: the first three
+    // kinds, whose names they share.
+    SQLTRIG_INSERT = SQLTRIG_ENGINE_INSERT,
+    SQLTRIG_UPDATE = SQLTRIG_ENGINE_UPDATE,
+    SQLTRIG_DELETE = SQLTRIG_ENGINE_DELETE,
 };
 
 // The trigger of a file (a vrac for the two vrac kinds).

@@ -12,14 +12,13 @@
 #include "vodex/sql/ado.h"
 #include "vodex/sql/sqldesc.h"
 #include "vodex/sql/sqlerror.h"
+#include "vodex/sql/sqlnames.h"
 #include "vodex/sql/sqltext.h"
 
 namespace VodexCore::VodexRel {
 
-enum SQLTRIGGERKIND { SQLTRIG_INSERT, SQLTRIG_UPDATE, SQLTRIG_DELETE };
-
 // "TG_VXINS_", "TG_VXUPD_" or "TG_VXDEL_" and the table: the trigger and
-// its function.
+// its function; only SQLTRIG_INSERT, SQLTRIG_UPDATE and SQLTRIG_DELETE.
 std::string TableTriggerName(const char* table, SQLTRIGGERKIND kind);
 // The columns whose assignment by an UPDATE the update trigger asks (the
 // stamps, vxFlag, then each unmodifiable column), each watched by a
