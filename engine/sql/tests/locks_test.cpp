@@ -1,10 +1,9 @@
 // Locks of a base on the server: what each lock operation sends, the counts
 // of the connection, and a record lock between two processes on one base.
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "peerfiles.h"
 #include "sqlbasetest.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
@@ -30,41 +29,6 @@ protected:
         ASSERT_EQ(made.Create(m_path, 0), 0);
     }
 };
-
-std::string ReadWhenThere(const std::string& path, DWORD timeout = 60000)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        std::ifstream in(path);
-        std::stringstream text;
-        if (in && (text << in.rdbuf()) && text.str().find('\n') != std::string::npos) return text.str();
-        if (GetTickCount() - start > timeout) return "timeout";
-        Sleep(50);
-    }
-}
-
-void Put(const std::string& path, const std::string& text)
-{
-    std::ofstream(path + ".tmp") << text << "\n";
-    MoveFileA((path + ".tmp").c_str(), path.c_str());
-}
-
-// The test program again, running only the peer's test.
-HANDLE StartPeer(const std::string& path)
-{
-    char exe[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, exe, sizeof exe);
-    std::string command = std::string("\"") + exe + "\" --gtest_filter=SqlLockPeer.*";
-    SetEnvironmentVariableA(kPeerVar, path.c_str());
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    BOOL ok = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    SetEnvironmentVariableA(kPeerVar, nullptr);
-    if (!ok) return nullptr;
-    CloseHandle(pi.hThread);
-    return pi.hProcess;
-}
 
 } // namespace
 
@@ -138,7 +102,7 @@ TEST_F(SqlLocks, ARecordLockedByOneProcessIsRefusedToTheOtherUntilReleased)
     ASSERT_EQ(b.Open(m_path, 0), 0);
     ASSERT_EQ(b.Code([&] { b.vx->LockRecord(kFile, 3, kMarq); }), 0);
     ASSERT_EQ(b.Code([&] { b.vx->LockFile(kFile, 3); }), 0);
-    HANDLE peer = StartPeer(m_path);
+    HANDLE peer = StartPeer("SqlLockPeer.*", kPeerVar, m_path);
     ASSERT_NE(peer, nullptr);
     const std::string first = ReadWhenThere(m_path + ".r1");
     EXPECT_EQ(first, std::to_string(VXERR_INUSE2) + " 0 " + std::to_string(VXERR_INUSESQL) + " 0\n")
@@ -147,11 +111,7 @@ TEST_F(SqlLocks, ARecordLockedByOneProcessIsRefusedToTheOtherUntilReleased)
     ASSERT_EQ(b.Code([&] { b.vx->UnLockFile(kFile, 3); }), 0);
     Put(m_path + ".go", "go");
     EXPECT_EQ(ReadWhenThere(m_path + ".r2"), "0 1 0 1\n") << "granted once released";
-    EXPECT_EQ(WaitForSingleObject(peer, 60000), WAIT_OBJECT_0);
-    DWORD exit = 1;
-    GetExitCodeProcess(peer, &exit);
-    CloseHandle(peer);
-    EXPECT_EQ(exit, 0u);
+    EXPECT_EQ(EndPeer(peer), 0u);
     EXPECT_EQ(b.Ferme(), 0);
     for (const char* ext : {".r1", ".r2", ".go"}) DeleteFileA((m_path + ext).c_str());
 }

@@ -1,1 +1,1 @@
-SELECT vxSession FROM vxUserSession WHERE VX_Type = ? AND vxSession IN (SELECT VX_LiveSessions())
+SELECT vxSession FROM vxUserSession WHERE VX_Type = ? AND vxSession IN (SELECT VX_LiveSessions()) ORDER BY vxSession

@@ -10,7 +10,7 @@
 
 namespace sqltest {
 
-SQLBASE::SQLBASE(short nBase) : vx(new CVXSQL(nBase, &notif))
+SQLBASE::SQLBASE(short nBase) : vx(new CVXSQL(nBase, &notif)), set(SqlSets::kSet)
 {
     vx->SetErrorSink([this](const char* text) { errors.push_back(text); });
 }
@@ -18,10 +18,10 @@ SQLBASE::SQLBASE(short nBase) : vx(new CVXSQL(nBase, &notif))
 short SQLBASE::Create(const std::string& path, short mode)
 {
     if (short r = vx->Connect(nullptr)) return r;
-    if (short r = vx->Init(SqlSets::Self(), SqlSets::kSet)) return r;
+    if (short r = vx->Init(SqlSets::Self(), set)) return r;
     short r = GXCore::Boundary([&] { vx->BaseRestore(); });
     if (r) return r;
-    r = vx->Create(path.c_str(), mode, kTestType, kTestCreator, 1u << 22);
+    r = vx->Create(path.c_str(), mode, type, kTestCreator, 1u << 22);
     vx->BaseFin();
     return r;
 }
@@ -29,7 +29,7 @@ short SQLBASE::Create(const std::string& path, short mode)
 short SQLBASE::Open(const std::string& path, short mode)
 {
     if (short r = vx->Connect(path.c_str())) return r;
-    if (short r = vx->Init(SqlSets::Self(), SqlSets::kSet)) return r;
+    if (short r = vx->Init(SqlSets::Self(), set)) return r;
     short r = vx->Open(path.c_str(), mode);
     if (r == 0) vx->BaseFin();
     return r;

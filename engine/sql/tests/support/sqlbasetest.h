@@ -24,6 +24,9 @@ struct SQLBASE {
     std::unique_ptr<CVXSQL> vx;
     std::vector<std::string> statements;
     std::vector<std::string> errors;
+    // The description set and base type that Create and Open use.
+    short set;
+    uint32_t type = kTestType;
 
     explicit SQLBASE(short nBase = 7);
     // Connect with no path, Init, Create; the code.

@@ -155,8 +155,12 @@ public:
     short IsFileLockMo(short file) override;
     short IsRecLockMo(short file, uint32_t rec) override;
 
-    // ---- sharing, users, free fields, stamps, links, replication
-    // (vxsqlshared.cpp)
+    // ---- notices and messages (vxsqlnotify.cpp), users (vxsqlusers.cpp),
+    // stamps and protection (vxsqlstamps.cpp), free-field structure
+    // (vxsqlfreefields.cpp), replication number and links (vxsqllinks.cpp),
+    // sites and subscriptions (vxsqlreplsites.cpp), free-field values
+    // and formulas (vxsqlauxdata.cpp);
+    // replication log (vxsqlshared.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
     uint32_t GetModif() override;
@@ -388,6 +392,34 @@ protected:
     void* m_hookContext = nullptr;
     // A new connection object, the statement hook attached.
     void NewConnection();
+
+    // ---- notices, messages and users between stations
+    // How often this session registered for each file's notices (temporary
+    // files after the base's), for messages and for the user list.
+    std::vector<uint16_t> m_regFiles;
+    uint16_t m_nRegMessage = 0;
+    uint16_t m_nRegUser = 0;
+    uint16_t& RegisteredFile(short file);
+    // Runs a notice or user procedure of a string, with a table name when
+    // given; the translated code.
+    short RunProcedure(short number, const char* table);
+    // Runs the statement buffer and reads its first column's text, trailing
+    // blanks cut (empty without a row).
+    void ReadFirstText(char* text, size_t size);
+    // A text command on the statement buffer (vxsqlstamps.cpp).
+    CADOCOMMAND StatementCommand();
+    // The table of a file or temporary file; -2426 when there is none.
+    const char* KnownTable(short file);
+    // An ALTER TABLE text of three texts run at once (vxsqlfreefields.cpp).
+    void RunAlter(const char* format, const char* table, const char* column, const char* clause);
+    // Whether a text command finds a row (vxsqlreplsites.cpp).
+    bool RowExists(CADOCOMMAND& cmd);
+    // A file's free fields as the columns of their data block
+    // (vxsqlauxdata.cpp).
+    tagSQLTABLE AuxColumns(short file) const;
+    // The description of a free field that keeps a formula; -2430 when the
+    // description version keeps none or the field is unknown.
+    tagDEFAUXFIELDDESC FormulaField(short file, short n);
 };
 
 } // namespace VodexCore::VodexRel

@@ -1,0 +1,1 @@
+SELECT vxUserName FROM vxUserSession WHERE vxSession = %d

@@ -1,0 +1,1 @@
+SELECT vxProgram FROM vxUserSession WHERE vxSession = %d

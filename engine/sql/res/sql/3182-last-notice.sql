@@ -1,0 +1,1 @@
+SELECT MAX(vxModif) FROM vxNotification

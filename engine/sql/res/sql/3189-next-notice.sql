@@ -1,0 +1,1 @@
+SELECT * FROM vxNotification WHERE vxSession = vx_session() ORDER BY vxModif LIMIT 1

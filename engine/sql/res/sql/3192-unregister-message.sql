@@ -1,0 +1,1 @@
+VX_UnRegisterMessage

@@ -1,0 +1,1 @@
+DELETE FROM vxMessage WHERE vxModif = %d

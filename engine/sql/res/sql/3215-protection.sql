@@ -1,0 +1,1 @@
+SELECT vxProt FROM %s WHERE vxMarq = ?

@@ -1,0 +1,1 @@
+SELECT vxMarq FROM %s WHERE vxMarqOrig = ?

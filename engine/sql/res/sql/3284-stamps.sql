@@ -1,0 +1,1 @@
+SELECT vxModification,vxCreateur,vxReplication FROM %s WHERE vxMarq = ?

@@ -1,0 +1,1 @@
+SELECT VX_Replication FROM vxSysTable WHERE VX_Type = ?

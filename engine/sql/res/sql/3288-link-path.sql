@@ -1,0 +1,1 @@
+SELECT VX_Path FROM vxSysLink WHERE VX_Type = ?

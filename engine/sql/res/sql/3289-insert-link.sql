@@ -1,0 +1,1 @@
+INSERT INTO vxSysLink (VX_Type, VX_Path) VALUES (?,?)

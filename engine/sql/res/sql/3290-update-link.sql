@@ -1,0 +1,1 @@
+UPDATE vxSysLink SET VX_Path = ? WHERE VX_Type = ?

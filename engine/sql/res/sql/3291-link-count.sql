@@ -1,0 +1,1 @@
+SELECT COUNT(*) FROM vxSysLink WHERE VX_Type <> ?

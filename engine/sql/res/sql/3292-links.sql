@@ -1,0 +1,1 @@
+SELECT VX_Type, VX_Path FROM vxSysLink WHERE VX_Type <> ?

@@ -1,0 +1,1 @@
+UPDATE vxSysTable SET VX_LocalGUID = ? WHERE VX_Type = ?

@@ -1,0 +1,1 @@
+UPDATE %s SET vxReplication = COALESCE(?,vxReplication),vxCreateur = COALESCE(?,vxCreateur),vxModification = COALESCE(?,vxModification) WHERE vxMarq = ?

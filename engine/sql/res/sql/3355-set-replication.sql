@@ -1,0 +1,1 @@
+UPDATE vxSysTable SET VX_Replication = ? WHERE VX_Type = ?

@@ -1,0 +1,1 @@
+INSERT INTO vxSysSite (VX_SiteGUID,VX_Name) VALUES(?,?)

@@ -1,0 +1,1 @@
+UPDATE vxSysSite SET VX_Name = ? WHERE VX_SiteGUID = ?

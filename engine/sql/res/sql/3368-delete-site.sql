@@ -1,0 +1,1 @@
+DELETE FROM vxSysSite WHERE VX_SiteGUID = ?

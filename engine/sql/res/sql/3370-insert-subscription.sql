@@ -1,0 +1,1 @@
+INSERT INTO vxSysAbonnement (VX_SiteGUID,VX_IdArticle,VX_LastReplication) VALUES(?,?,?)

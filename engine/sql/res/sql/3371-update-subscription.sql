@@ -1,0 +1,1 @@
+UPDATE vxSysAbonnement SET VX_LastReplication = ? WHERE VX_SiteGUID = ? AND VX_IdArticle = ?

@@ -1,0 +1,1 @@
+DELETE FROM vxSysAbonnement WHERE VX_SiteGUID = ? AND VX_IdArticle = ?

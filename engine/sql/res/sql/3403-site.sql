@@ -1,0 +1,1 @@
+SELECT * FROM vxSysSite WHERE VX_SiteGUID = ?

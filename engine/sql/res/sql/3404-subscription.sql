@@ -1,0 +1,1 @@
+SELECT * FROM vxSysAbonnement WHERE VX_SiteGUID = ? AND VX_IdArticle = ?
