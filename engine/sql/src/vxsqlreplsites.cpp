@@ -54,7 +54,7 @@ short CVXSQL::SetSite(const GUID& site, const char* name)
         const tagDEFSITE& s = after[i];
         if (i < before.size() && std::memcmp(&s, &before[i], sizeof s) == 0) continue;
         const GUID guid = GuidOf(s);
-        CADOCOMMAND find = TextCommand(m_conn, 3403);
+        CADOCOMMAND find = TextCommand(m_conn, 3373);
         BindGuid(find, guid);
         if (RowExists(find)) {
             CADOCOMMAND cmd = TextCommand(m_conn, 3367);
@@ -101,7 +101,7 @@ short CVXSQL::SetAbonnement(short article, const GUID& site, int32_t stamp)
             a.nStamp == before[i].nStamp)
             continue;
         const GUID guid = GetSiteByRef(short(a.nSite));
-        CADOCOMMAND find = TextCommand(m_conn, 3404);
+        CADOCOMMAND find = TextCommand(m_conn, 3374);
         BindGuid(find, guid);
         BindShort(find, short(a.nArticle));
         if (RowExists(find)) {
