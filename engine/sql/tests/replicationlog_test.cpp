@@ -220,3 +220,38 @@ TEST_F(ReplicationLog, ThePurgeRemovesWhatEverySubscriberHasReceived)
         EXPECT_EQ(b.vx->Connection().GetTransLevel(), 0);
     }
 }
+
+// While a file takes part in synchronisation its writes log themselves,
+// once per record whatever the triggers did before.
+TEST_F(ReplicationLog, WritesOfASynchronisedFileLogThemselvesOnce)
+{
+    std::vector<uint8_t> image = Line("C7", 3);
+    tagTMARQUEUR marq{};
+    ASSERT_EQ(b.Code([&] { b.vx->WriteRecord(F_LIGNE, image.data(), &marq, nullptr, creator); }), 0);
+    EXPECT_EQ(Log(), "") << "not synchronised";
+    // The engine's own integration state (this back-end refuses to run an
+    // integration itself).
+    GUID peer{};
+    peer.Data1 = 0x5151;
+    ASSERT_EQ(b.Code([&] {
+        b.vx->SetSite(peer, "PEER");
+        b.vx->CVODEX::SynchroBeginIntegration(peer);
+        b.vx->SynchroFileBegin(F_LIGNE);
+    }),
+              0);
+    tagTMARQUEUR logged{};
+    std::vector<uint8_t> next = Line("C7", 4);
+    ASSERT_EQ(b.Code([&] { b.vx->WriteRecord(F_LIGNE, next.data(), &logged, nullptr, creator); }), 0);
+    const std::string m = std::to_string(logged.nRec);
+    EXPECT_EQ(Log(), "1:F_LIGNE:" + m + ":0:21");
+    next[Offset(F_LIGNE, "LI_Qte") + 7] = 0x40;
+    ASSERT_EQ(b.Code([&] { b.vx->UpdateRecord(F_LIGNE, next.data(), &logged, creator); }), 0);
+    EXPECT_EQ(Log(), "2:F_LIGNE:" + m + ":0:21");
+    ASSERT_EQ(b.Code([&] { b.vx->DeleteRecord(F_LIGNE, &logged, creator); }), 0);
+    EXPECT_EQ(Log(), "3:F_LIGNE:" + m + ":0:21");
+    // The unmarked record, never logged, is logged by its delete.
+    const std::string first = std::to_string(marq.nRec);
+    ASSERT_EQ(b.Code([&] { b.vx->DeleteRecord(F_LIGNE, &marq, creator); }), 0);
+    EXPECT_EQ(Log(), "3:F_LIGNE:" + m + ":0:21;3:F_LIGNE:" + first + ":0:21");
+    ASSERT_EQ(b.Code([&] { b.vx->CVODEX::SynchroEndIntegration(); }), 0);
+}
