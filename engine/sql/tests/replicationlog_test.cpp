@@ -255,3 +255,22 @@ TEST_F(ReplicationLog, WritesOfASynchronisedFileLogThemselvesOnce)
     EXPECT_EQ(Log(), "3:F_LIGNE:" + m + ":0:21;3:F_LIGNE:" + first + ":0:21");
     ASSERT_EQ(b.Code([&] { b.vx->CVODEX::SynchroEndIntegration(); }), 0);
 }
+
+// Removing the last subscription lets the log go as far as nobody waits.
+TEST_F(ReplicationLog, RemovingASubscriptionPurgesTheLog)
+{
+    GUID peer{};
+    peer.Data1 = 0x6161;
+    ASSERT_EQ(b.Code([&] {
+        b.vx->SetSite(peer, "PEER");
+        b.vx->SetAbonnement(1, peer, 0);
+    }),
+              0);
+    Exec("INSERT INTO vxSysLogRecord (VX_Operation, VX_Creator, VX_Replication, VX_Identifiant, vxMarq, "
+         "vxFile) "
+         "VALUES (1,'ABCD',2,'\\x01',1,'F_LIGNE'),(3,'ABCD',2,'\\x02',2,'F_CLIENT')");
+    ASSERT_EQ(b.Code([&] { b.vx->PurgeReplicationLog(); }), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLogRecord"), "2") << "the subscriber received nothing";
+    ASSERT_EQ(b.Code([&] { b.vx->RmvAbonnement(1, peer); }), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLogRecord"), "0");
+}
