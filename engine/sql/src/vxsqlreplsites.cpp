@@ -86,6 +86,8 @@ void CVXSQL::RmvSite(const GUID& site)
             Translate(cmd.Execute(ADO_KIND_TEXT));
         }
     }
+    // What the removed site had not received no longer holds the log back.
+    PurgeReplicationLog();
 }
 
 short CVXSQL::SetAbonnement(short article, const GUID& site, int32_t stamp)
@@ -139,6 +141,7 @@ void CVXSQL::RmvAbonnement(short article, const GUID& site)
     BindGuid(cmd, site);
     BindShort(cmd, article);
     Translate(cmd.Execute(ADO_KIND_TEXT));
+    PurgeReplicationLog();
 }
 
 } // namespace VodexCore::VodexRel

@@ -137,7 +137,7 @@ bool ColumnChanged(const tagSQLCOLUMN& c, const unsigned char* a, const unsigned
 
 } // namespace
 
-void CVXSQL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GUID*, uint32_t creator)
+void CVXSQL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GUID* guid, uint32_t creator)
 {
     SQLRECORDACCESS::CloseCursor(*this, file);
     const tagSQLTABLE& table = SQLRECORDACCESS::FileTable(*this, file);
@@ -164,6 +164,7 @@ void CVXSQL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GUID
         int32_t mark = 0;
         rows.GetFields().GetItem(0).GetLong(&mark);
         SetCurrent(marq, mark, 255);
+        if (IsInSynchroFile(file)) LogInsert(file, mark, image, CreatorOf(*this, creator), guid);
         return 0;
     });
 }
@@ -219,6 +220,7 @@ uint16_t CVXSQL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uint3
             BindMark(mark, cmd);
             code = RunCommand(*this, cmd);
             if (code) return code;
+            if (IsInSynchroFile(file)) LogUpdate(file, mark, image, CreatorOf(*this, creator));
         }
         SetLastMod(file, mask);
         return 0;
@@ -226,7 +228,7 @@ uint16_t CVXSQL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uint3
     return mask;
 }
 
-void CVXSQL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t)
+void CVXSQL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
 {
     if (!marq->nValid) GXCore::ThrowFail(VXERR_DELETENOTREAD);
     SQLRECORDACCESS::CloseCursor(*this, file);
@@ -249,12 +251,18 @@ void CVXSQL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t)
         previous = ReadPrevious(index, nullptr, &before, &fi);
     }
 
+    const bool logged = IsInSynchroFile(file);
     RunAttempts(*this, [&]() -> short {
+        // The identifier the record had, read before it goes.
+        uint8_t identifier[32] = {};
+        if (logged) ComputeExternalIdentifier(file, mark, nullptr, identifier);
         SQLTEXT text(Statement());
         FormatDelete(table, text);
         CADOCOMMAND cmd = NewCommand(*this, text.Text());
         BindMark(mark, cmd);
-        return RunCommand(*this, cmd);
+        if (short code = RunCommand(*this, cmd)) return code;
+        if (logged) LogDelete(file, mark, CreatorOf(*this, creator), identifier);
+        return 0;
     });
     marq->nValid = 0;
     marq->nPos = previous ? 0 : before.nRec;

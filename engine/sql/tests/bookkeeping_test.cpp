@@ -151,3 +151,35 @@ TEST_F(SqlBook, ASharedBaseIsLeftAloneWhileAnotherStationIsConnected)
     EXPECT_EQ(other.Ferme(), 0);
     EXPECT_EQ(b.Ferme(), 0);
 }
+
+// A rewrite that changes a counter is refused before any update is sent;
+// one that changes nothing sends none and answers no index.
+TEST_F(SqlBook, ARewriteOfACounterIsRefusedAndAnUnchangedOneChangesNothing)
+{
+    SQLBASE b;
+    ASSERT_EQ(b.Open(m_path, 0), 0);
+    const tagSQLTABLE& t = b.vx->SqlDesc().Files()[0];
+    const uint16_t offset = t.columns[size_t(ColumnOf(*b.vx, 0, "CL_Rang"))].nOffset;
+    std::vector<uint8_t> image(size_t(t.nRecLen) + 64, 0);
+    std::memcpy(image.data() + t.columns[size_t(ColumnOf(*b.vx, 0, "CL_Num"))].nOffset, "A", 2);
+    tagTMARQUEUR marq{};
+    ASSERT_EQ(b.Code([&] { b.vx->WriteRecord(0, image.data(), &marq, nullptr, 0); }), 0);
+    int32_t counter = 0;
+    std::memcpy(&counter, image.data() + offset, 4);
+    ASSERT_EQ(counter, 1);
+    struct {
+        int32_t counter;
+        short code;
+        uint16_t mask;
+    } cases[] = {{1, 0, 0}, {5, VXERR_INDEXMODIFIED, 0xFFFF}};
+    for (const auto& c : cases) {
+        std::memcpy(image.data() + offset, &c.counter, 4);
+        uint16_t mask = 0xFFFF;
+        b.Watch();
+        EXPECT_EQ(b.Code([&] { mask = b.vx->UpdateRecord(0, image.data(), &marq, 0); }), c.code) << c.counter;
+        EXPECT_EQ(mask, c.mask) << c.counter;
+        EXPECT_EQ(b.Sent("UPDATE F_CLIENT"), 0u) << c.counter;
+    }
+    EXPECT_EQ(Scalar("SELECT CL_Rang FROM F_CLIENT"), "1");
+    EXPECT_EQ(b.Ferme(), 0);
+}

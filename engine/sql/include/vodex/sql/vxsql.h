@@ -323,6 +323,23 @@ public:
         CVXSQL& m_base;
     };
 
+    // ---- replication log of the writes (vxsqllog.cpp)
+
+    // The key of the file's external-identifier index from an image (the
+    // stored row of the mark when none), zero-filled to 32 bytes.
+    void ComputeExternalIdentifier(short file, int32_t mark, const void* image, uint8_t identifier[32]);
+    int32_t CountLogEntries(short file, int32_t mark);
+    // After a write to a file that takes part in synchronisation: an entry
+    // already logged only takes this writer's site and creator.
+    void LogInsert(short file, int32_t mark, const void* image, uint32_t creator, const GUID* site);
+    void LogUpdate(short file, int32_t mark, const void* image, uint32_t creator);
+    // `identifier` computed before the delete.
+    void LogDelete(short file, int32_t mark, uint32_t creator, const uint8_t identifier[32]);
+    // The base's replication counter plus one, kept in the object.
+    void IncrementReplicationCounter();
+    // Removes in one transaction what every subscriber has received.
+    void PurgeReplicationLog();
+
 protected:
     // The base's row of vxSysTable.
     struct tagSQLSYSROW {
@@ -420,6 +437,10 @@ protected:
     // The description of a free field that keeps a formula; -2430 when the
     // description version keeps none or the field is unknown.
     tagDEFAUXFIELDDESC FormulaField(short file, short n);
+    // The log's entry of a record re-stamped; false when there is none.
+    bool RestampLogEntry(short file, int32_t mark, uint32_t creator);
+    void InsertLogEntry(short operation, short file, int32_t mark, uint32_t creator,
+                        const uint8_t identifier[32]);
 };
 
 } // namespace VodexCore::VodexRel
