@@ -8,7 +8,9 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 build=${BUILD_DIR:-build}
 # A build made before the SQL back-end's cluster existed gets it from setup.
 [ -f "$build/build.ninja" ] && [ -f "$build/odbc/odbc.ini" ] || scripts/setup.sh
-cmake --build "$build" -j "$(nproc)"
+# BUILD_TARGETS narrows the build to what a change touches (the tests run
+# whatever is built); BUILD_JOBS caps the compilers on a shared machine.
+cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 . scripts/wine-session.sh
 # The SQL back-end's tests talk to this clone's PostgreSQL cluster through the
 # data source the prefix names; the server stops with the run.
