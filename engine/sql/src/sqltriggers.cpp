@@ -402,10 +402,12 @@ void CreateApplicationTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION&
             if (rc) GXCore::ThrowFail(rc);
             const std::string name = std::string(kAppPrefixes[kind]) + table;
             // The body is the description's, as it is: its own quoting
-            // cannot end this one.
+            // cannot end this one. A function left without its trigger by a
+            // stopped upgrade is replaced.
             SQLTEXT text(buffer.get());
-            text.AppendF("CREATE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS $vxapp$\nBEGIN\n",
-                         name.c_str())
+            text.AppendF(
+                    "CREATE OR REPLACE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS $vxapp$\nBEGIN\n",
+                    name.c_str())
                 .Append(body.get())
                 .Append("\nRETURN NULL;\nEND $vxapp$");
             RunStatement(connection, text.Text(), sink);
