@@ -44,11 +44,20 @@ void CVXSQL::UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, 
         DropTableTriggers(m_conn, m_sqlDesc, m_sink);
     }
     if (procs) {
-        RemoveSystemProcedures(m_conn, m_sink);
-        DropFunctionIfExists(m_conn, "VX_Version", m_sink);
-        InstallSystemProcedures(m_conn, m_sink);
-        FormatStatement(Statement(), 3233, int(SQL_SERVER_VERSION));
-        RunStatement(m_conn, Statement(), m_sink);
+        // Every open calls them (VX_Version, VX_Connect) before it can
+        // upgrade: they are replaced all at once or not at all.
+        m_conn.BeginTrans();
+        try {
+            RemoveSystemProcedures(m_conn, m_sink);
+            DropFunctionIfExists(m_conn, "VX_Version", m_sink);
+            InstallSystemProcedures(m_conn, m_sink);
+            FormatStatement(Statement(), 3233, int(SQL_SERVER_VERSION));
+            RunStatement(m_conn, Statement(), m_sink);
+            m_conn.CommitTrans();
+        } catch (...) {
+            m_conn.RollbackTrans();
+            throw;
+        }
     }
     if (row) UpgradeSqlColumns(m_conn, m_sqlDesc, source, rowVersion, m_sink, progress);
     // The first two generations kept a user's own columns unregistered.

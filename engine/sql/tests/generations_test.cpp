@@ -206,6 +206,42 @@ TEST_F(SqlUpgrade, VersionsAnOpenOrACreationRefuses)
     }
 }
 
+// The system procedures are replaced in one transaction: one refused by the
+// server leaves the older ones in place, which the next open calls before it
+// can upgrade.
+TEST_F(SqlUpgrade, SystemProceduresRefusedLeaveTheOlderOnesInPlace)
+{
+    MakeOlder();
+    Exec("CREATE OR REPLACE FUNCTION VX_Version(OUT lVers integer) LANGUAGE sql AS $$ SELECT 196608 $$");
+    Exec("CREATE FUNCTION vxtest_refuse() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN IF EXISTS "
+         "(SELECT 1 "
+         "FROM pg_event_trigger_ddl_commands() WHERE object_identity ILIKE '%vx_lockvrac%') THEN RAISE "
+         "EXCEPTION "
+         "'refused'; END IF; END $$");
+    Exec("CREATE EVENT TRIGGER vxtest_refuse ON ddl_command_end WHEN TAG IN ('CREATE FUNCTION') EXECUTE "
+         "FUNCTION "
+         "vxtest_refuse()");
+    {
+        SQLBASE b;
+        EXPECT_EQ(b.Open(m_path, 5), VXERR_SQL);
+    }
+    EXPECT_EQ(Scalar("SELECT lVers FROM VX_Version()"), "196608");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_proc WHERE proname IN ('vx_connect', 'vx_lockvrac')"), "2");
+    {
+        SQLBASE b;
+        EXPECT_EQ(b.Open(m_path, 0), VXERR_SQLNOTUPTODATE) << "the base still opens as far as its versions";
+    }
+    Exec("DROP EVENT TRIGGER vxtest_refuse");
+    {
+        SQLBASE b;
+        ASSERT_EQ(b.Open(m_path, 5), 0) << (b.errors.empty() ? "" : b.errors.front());
+        EXPECT_EQ(b.vx->ValidateSqlSysSchema(), 1);
+        EXPECT_EQ(b.Ferme(), 0);
+    }
+    EXPECT_EQ(Scalar("SELECT lVers FROM VX_Version()"), "196609");
+    EXPECT_EQ(Version(), "196609");
+}
+
 // The indexes and constraints are made again after the tables change: a
 // user's cancel there leaves the base at its version with the tables
 // converted, and the next open in maintenance makes what is missing.
