@@ -66,7 +66,8 @@ const UNDO kUndos[] = {
 };
 
 struct GENERATION {
-    int32_t version;
+    int32_t version; // of the base's row
+    int32_t system;  // of the procedures (VX_Version)
     // The steps undone, in this order (the upgrade's own, reversed).
     std::vector<std::string> steps;
     bool stampsAdded; // the four stamps of a file row came with the upgrade
@@ -75,16 +76,33 @@ struct GENERATION {
 };
 
 const GENERATION kGenerations[] = {
-    {0x10000, {"triggers", "K", "X", "T", "R", "P", "A1", "B", "C", "E", "F1", "G"}, true, true, true},
-    {0x10001, {"triggers", "K", "X", "T", "R", "P", "A2", "B", "C", "E", "F1", "G"}, true, true, true},
-    {0x10002, {"triggers", "K", "X", "T", "R", "N", "Q", "A3", "B", "C", "F2", "G"}, false, true, false},
-    {0x20000, {"triggers", "R", "T", "N", "Q", "X", "A3", "C", "F2", "G"}, false, true, false},
-    {0x30000, {"triggers", "T", "N", "X"}, false, false, false},
+    {0x10000,
+     0x10000,
+     {"triggers", "K", "X", "T", "R", "P", "A1", "B", "C", "E", "F1", "G"},
+     true,
+     true,
+     true},
+    {0x10001,
+     0x10001,
+     {"triggers", "K", "X", "T", "R", "P", "A2", "B", "C", "E", "F1", "G"},
+     true,
+     true,
+     true},
+    {0x10002,
+     0x10002,
+     {"triggers", "K", "X", "T", "R", "N", "Q", "A3", "B", "C", "F2", "G"},
+     false,
+     true,
+     false},
+    {0x20000, 0x20000, {"triggers", "R", "T", "N", "Q", "X", "A3", "C", "F2", "G"}, false, true, false},
+    {0x30000, 0x30000, {"triggers", "T", "N", "X"}, false, false, false},
+    // Beside a base of another type that brought the procedures up already.
+    {0x20000, 0x30001, {"triggers", "R", "T", "N", "Q", "X"}, false, true, false},
 };
 
 void PrintTo(const GENERATION& g, std::ostream* os)
 {
-    *os << "generation " << std::hex << g.version;
+    *os << "generation " << std::hex << g.version << " beside procedures " << g.system;
 }
 
 std::string Hex(int32_t v)
@@ -130,10 +148,10 @@ protected:
             ASSERT_NE(undo, nullptr) << step;
             Exec(undo->sql);
         }
-        const std::string v = std::to_string(g.version);
-        Exec(("UPDATE vxSysTable SET VX_Version = " + v + " WHERE VX_Type = 'SQLT'").c_str());
-        Exec(("CREATE OR REPLACE FUNCTION VX_Version(OUT lVers integer) LANGUAGE sql AS $$ SELECT " + v +
-              " $$")
+        Exec(("UPDATE vxSysTable SET VX_Version = " + std::to_string(g.version) + " WHERE VX_Type = 'SQLT'")
+                 .c_str());
+        Exec(("CREATE OR REPLACE FUNCTION VX_Version(OUT lVers integer) LANGUAGE sql AS $$ SELECT " +
+              std::to_string(g.system) + " $$")
                  .c_str());
     }
 
@@ -264,7 +282,7 @@ TEST_P(SqlOldGeneration, IsRefusedOutsideMaintenanceAndBroughtUpToDateInIt)
 
 INSTANTIATE_TEST_SUITE_P(Generations, SqlOldGeneration, ::testing::ValuesIn(kGenerations),
                          [](const ::testing::TestParamInfo<GENERATION>& info) {
-                             return Hex(info.param.version);
+                             return Hex(info.param.version) + "_" + Hex(info.param.system);
                          });
 
 } // namespace
