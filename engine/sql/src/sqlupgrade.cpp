@@ -11,6 +11,7 @@
 #include "vodex/sql/sqlmapping.h"
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsystables.h"
+#include "vodex/sql/sqltext.h"
 #include "vodex/sql/sqlvalues.h"
 #include "vodex/sql/vxsql.h"
 
@@ -30,14 +31,16 @@ constexpr int32_t kLayoutVersion = 0x30000;
 constexpr int32_t kLastOldKeysVersion = 0x10003;
 
 // Each companion of the table dropped and made again over its text column
-// (the indexes that use it are gone already).
+// (the indexes that use it are gone already). The texts are the back-end's
+// own formats, as the column clauses of a table's creation are.
 void RebuildKeyColumns(CADOCONNECTION& conn, const tagSQLTABLE& t, char* statement, const SQLERRORSINK& sink)
 {
     for (size_t c = 0; c < t.columns.size(); ++c) {
         if (!IsComputedCompanion(t, c)) continue;
-        const std::string column = FormatTableColumn(t, c);
-        FormatStatement(statement, 3383, t.szName, t.columns[c].szName, t.szName, column.c_str());
-        RunStatement(conn, statement, sink);
+        SQLTEXT text(statement);
+        text.AppendF("ALTER TABLE %s DROP COLUMN IF EXISTS %s;\n", t.szName, t.columns[c].szName)
+            .AppendF("ALTER TABLE %s ADD COLUMN %s", t.szName, FormatTableColumn(t, c).c_str());
+        RunStatement(conn, text.Text(), sink);
     }
 }
 
