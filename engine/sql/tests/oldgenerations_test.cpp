@@ -2,10 +2,9 @@
 // of this one by undoing, in reverse order, what the upgrade of that
 // generation changes: refused outside the maintenance mode, brought up to
 // date in it with every record kept.
-#include <cstdio>
 #include <ostream>
+#include <sstream>
 #include <string>
-#include <vector>
 
 #include "sqlbasetest.h"
 #include "vodex/core/vodexerr.h"
@@ -66,50 +65,38 @@ const UNDO kUndos[] = {
 };
 
 struct GENERATION {
+    const char* name;
     int32_t version; // of the base's row
     int32_t system;  // of the procedures (VX_Version)
     // The steps undone, in this order (the upgrade's own, reversed).
-    std::vector<std::string> steps;
+    const char* steps;
     bool stampsAdded; // the four stamps of a file row came with the upgrade
     bool renumbered;  // vrac rows numbered again
     bool freeFields;  // the user's own columns become free fields
 };
 
+// clang-format off
 const GENERATION kGenerations[] = {
-    {0x10000,
-     0x10000,
-     {"triggers", "K", "X", "T", "R", "P", "A1", "B", "C", "E", "F1", "G"},
-     true,
-     true,
-     true},
-    {0x10001,
-     0x10001,
-     {"triggers", "K", "X", "T", "R", "P", "A2", "B", "C", "E", "F1", "G"},
-     true,
-     true,
-     true},
-    {0x10002,
-     0x10002,
-     {"triggers", "K", "X", "T", "R", "N", "Q", "A3", "B", "C", "F2", "G"},
-     false,
-     true,
-     false},
-    {0x20000, 0x20000, {"triggers", "R", "T", "N", "Q", "X", "A3", "C", "F2", "G"}, false, true, false},
-    {0x30000, 0x30000, {"triggers", "T", "N", "X"}, false, false, false},
+    {"g10000", 0x10000, 0x10000, "triggers K X T R P A1 B C E F1 G", true, true, true},
+    // Its free-field and replication tables there already, of their time.
+    {"g10000_tables_kept", 0x10000, 0x10000, "triggers K X T R P A1 B C E F2", true, true, true},
+    {"g10001", 0x10001, 0x10001, "triggers K X T R P A2 B C E F1 G", true, true, true},
+    {"g10002", 0x10002, 0x10002, "triggers K X T R N Q A3 B C F2 G", false, true, false},
+    {"g20000", 0x20000, 0x20000, "triggers R T N Q X A3 C F2 G", false, true, false},
+    {"g30000", 0x30000, 0x30000, "triggers T N X", false, false, false},
     // Beside a base of another type that brought the procedures up already.
-    {0x20000, 0x30001, {"triggers", "R", "T", "N", "Q", "X"}, false, true, false},
+    {"g20000_procedures_current", 0x20000, 0x30001, "triggers R T N Q X", false, true, false},
 };
+// clang-format on
+
+bool Undoes(const GENERATION& g, const std::string& step)
+{
+    return (" " + std::string(g.steps) + " ").find(" " + step + " ") != std::string::npos;
+}
 
 void PrintTo(const GENERATION& g, std::ostream* os)
 {
-    *os << "generation " << std::hex << g.version << " beside procedures " << g.system;
-}
-
-std::string Hex(int32_t v)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", unsigned(v));
-    return text;
+    *os << g.name;
 }
 
 class SqlOldGeneration : public SqlBaseTest, public ::testing::WithParamInterface<GENERATION> {
@@ -136,12 +123,15 @@ protected:
         m_records = Records();
         m_companions = Companions();
         m_engineTriggers = EngineTriggers();
+        m_libre = Oid("vxSysLibre");
+        m_site = Oid("vxSysSite");
     }
 
     // A base of this generation brought back to the given one.
     void MakeOlder(const GENERATION& g)
     {
-        for (const std::string& step : g.steps) {
+        std::istringstream steps(g.steps);
+        for (std::string step; steps >> step;) {
             const UNDO* undo = nullptr;
             for (const UNDO& u : kUndos)
                 if (step == u.step) undo = &u;
@@ -198,7 +188,13 @@ protected:
         return Scalar("SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal AND tgname ILIKE 'tg\\_vx%'");
     }
 
-    std::string m_records, m_companions, m_engineTriggers;
+    // The identity of a table: another after it was made again.
+    std::string Oid(const char* table)
+    {
+        return Scalar(("SELECT coalesce(to_regclass('" + std::string(table) + "')::oid::text, '-')").c_str());
+    }
+
+    std::string m_records, m_companions, m_engineTriggers, m_libre, m_site;
 };
 
 TEST_P(SqlOldGeneration, IsRefusedOutsideMaintenanceAndBroughtUpToDateInIt)
@@ -227,6 +223,14 @@ TEST_P(SqlOldGeneration, IsRefusedOutsideMaintenanceAndBroughtUpToDateInIt)
     EXPECT_EQ(Records(), m_records);
     EXPECT_EQ(Companions(), m_companions);
     EXPECT_EQ(EngineTriggers(), m_engineTriggers);
+
+    // Tables there already are kept as they are.
+    if (!Undoes(g, "F1")) {
+        EXPECT_EQ(Oid("vxSysLibre"), m_libre);
+    }
+    if (!Undoes(g, "G")) {
+        EXPECT_EQ(Oid("vxSysSite"), m_site);
+    }
 
     // A new GUID per base row.
     EXPECT_EQ(Scalar("SELECT count(DISTINCT VX_LocalGUID) || '/' || count(*) FROM vxSysTable"), "2/2");
@@ -281,8 +285,6 @@ TEST_P(SqlOldGeneration, IsRefusedOutsideMaintenanceAndBroughtUpToDateInIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, SqlOldGeneration, ::testing::ValuesIn(kGenerations),
-                         [](const ::testing::TestParamInfo<GENERATION>& info) {
-                             return Hex(info.param.version) + "_" + Hex(info.param.system);
-                         });
+                         [](const ::testing::TestParamInfo<GENERATION>& info) { return info.param.name; });
 
 } // namespace
