@@ -194,6 +194,12 @@ TEST_F(SqlLiveFreeFields, ARecordsValuesReadBackAsWritten)
     EXPECT_EQ(block, values);
     ASSERT_EQ(a.Code([&] { r = a.vx->GetAuxData(kFile, mark, nullptr); }), 0);
     EXPECT_EQ(r, 0) << "a test only";
+    // The same values again: the creator is still written.
+    std::memcpy(&creator, "AUTR", 4);
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxData(kFile, mark, values.data(), creator); }), 0);
+    EXPECT_EQ(
+        Scalar(("SELECT vxCreateur FROM " + m_table + " WHERE vxMarq = " + std::to_string(mark)).c_str()),
+        "AUTR");
     EXPECT_EQ(a.Code([&] { a.vx->GetAuxData(kFile, mark + 1000, block.data()); }), VXERR_BLOCKDESTROYED);
     EXPECT_EQ(a.vx->GetFileLockCount(kFile, 0), 0);
     EXPECT_EQ(a.vx->GetFileLockCount(kFile, 1), 0);
