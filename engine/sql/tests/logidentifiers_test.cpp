@@ -4,6 +4,7 @@
 // it.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sqlbasetest.h"
@@ -119,6 +120,7 @@ TEST_F(LogIdentifiers, TheImageTheStoredRowAndTheTriggersGiveOneIdentifier)
          false},
     };
     uint8_t logged = 0;
+    std::vector<std::pair<std::string, std::string>> identified; // mark, identifier
     for (const auto& c : cases) {
         std::vector<uint8_t> image = Image(c.piece);
         tagTMARQUEUR marq{};
@@ -133,6 +135,7 @@ TEST_F(LogIdentifiers, TheImageTheStoredRowAndTheTriggersGiveOneIdentifier)
         const std::string byTrigger =
             Scalar(("SELECT encode(VX_Identifiant, 'hex') FROM vxSysLogRecord WHERE vxMarq = " + m).c_str());
         ASSERT_EQ(byTrigger.size(), 56u) << c.what;
+        identified.emplace_back(m, byTrigger);
         const std::string expected = byTrigger + std::string(8, '0');
         EXPECT_EQ(Identifier(marq.nRec, image.data()), expected) << c.what;
         EXPECT_EQ(Identifier(marq.nRec, nullptr), expected) << c.what;
@@ -150,6 +153,16 @@ TEST_F(LogIdentifiers, TheImageTheStoredRowAndTheTriggersGiveOneIdentifier)
         }
     }
     EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLogRecord"), std::to_string(logged));
+    // The delete trigger logs the marked records it removes under the same
+    // identifiers.
+    Exec("DELETE FROM vxSysLogRecord");
+    Exec("DELETE FROM F_PIECE");
+    for (const auto& [m, identifier] : identified)
+        EXPECT_EQ(Scalar(("SELECT VX_Operation || ':' || encode(VX_Identifiant, 'hex') FROM vxSysLogRecord "
+                          "WHERE vxMarq = " +
+                          m)
+                             .c_str()),
+                  "3:" + identifier);
 
     // A record the writer logged is found again by the insert trigger when
     // it comes back: the log row is taken over, not doubled.
