@@ -143,7 +143,10 @@ short Dispatch(short base, short code, short p1, short p2, int32_t p3, short p4,
 
 } // namespace
 
-short CALLBACK EngineCallback(short base, short code, short p1, short p2, int32_t p3, short p4, uint32_t p5)
+short CALLBACK EngineCallback(short base, short code, short p1, short p2, LPARAM p3, short p4, uint32_t p5)
 {
-    return GxProcGuard("EngineCallback", short(0), [&] { return Dispatch(base, code, p1, p2, p3, p4, p5); });
+    // Every code handled here carries a 32-bit value in p3 (a wait kind, a
+    // record mark, a station); only messages left alone carry an address.
+    return GxProcGuard("EngineCallback", short(0),
+                       [&] { return Dispatch(base, code, p1, p2, static_cast<int32_t>(p3), p4, p5); });
 }

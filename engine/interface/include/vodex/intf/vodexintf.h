@@ -89,8 +89,10 @@
 
 // The application's message procedure: (base, message, file, wParam,
 // lParam, user, modif) -> answer; to a message that allows cancellation a
-// non-zero answer asks the operation to stop.
-typedef short(CALLBACK* VXMESSPROC)(short base, short message, short file, short wParam, int32_t lParam,
+// non-zero answer asks the operation to stop. lParam is pointer-sized: some
+// messages carry the address of a text or a record there; every other value
+// (negative codes included) arrives as the 32-bit number it was.
+typedef short(CALLBACK* VXMESSPROC)(short base, short message, short file, short wParam, LPARAM lParam,
                                     short user, uint32_t modif);
 
 extern "C" {
