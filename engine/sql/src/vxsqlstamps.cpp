@@ -135,7 +135,9 @@ short CVXSQL::IsRecIndexModified(short index, uint32_t rec)
     if (IndexEntry(index) != -1) return 0;
     SQLINDEXVIEW view;
     SQLRECORDACCESS::View(*this, index, view);
-    const tagSQLTABLE& entries = view.local.Files()[0];
+    // The index's table keeps one occurrence of the record's indexed fields.
+    tagSQLTABLE entries = view.local.Files()[0];
+    entries.nOccurNb = 1;
     std::vector<uint8_t> record(size_t(view.fileTable->nRecLen) + 8, 0);
     uint8_t now[VDX_MAXKEYLEN * 2] = {}, added[VDX_MAXKEYLEN * 2] = {};
     // The record's key as it is, then as the index took it.
