@@ -334,3 +334,75 @@ TEST_F(SqlStations, TheUsersAreTheBasesLiveSessionsOfItsType)
     EXPECT_EQ(std::string(server).rfind("PostgreSQL", 0), 0u) << server;
     EXPECT_EQ(a.Ferme(), 0);
 }
+
+// A user is a live session of this database registered with the base's
+// type: a session of another type, or one whose process serves another
+// database, is not counted, wherever its row is.
+TEST_F(SqlStations, SessionsOfAnotherDatabaseOrTypeAreNotCounted)
+{
+    SQLBASE a;
+    ASSERT_EQ(a.Open(m_path, 0), 0);
+    ASSERT_EQ(SessionOf(a), 1);
+    CADOCONNECTION elsewhere;
+    elsewhere.Create();
+    ASSERT_EQ(elsewhere.Open(ConnectionText().c_str()), 0);
+    ASSERT_NE(Scalar(elsewhere, "SELECT current_database()"), m_db);
+    const std::string away = Scalar(elsewhere, "SELECT pg_backend_pid()");
+    const std::string here = Scalar("SELECT pg_backend_pid()");
+    const struct {
+        short session;
+        const char* type;
+        const std::string& pid;
+    } rows[] = {{2, "SQLT", away}, {3, "AUTR", here}, {4, "SQLT", here}};
+    for (const auto& r : rows)
+        Exec(("INSERT INTO vxUserSession (vxSession,VX_Type,vxPid,vxStart) SELECT " +
+              std::to_string(r.session) + ", '" + r.type +
+              "', pid, backend_start FROM pg_stat_activity WHERE pid = " + r.pid)
+                 .c_str());
+    ASSERT_EQ(Count("vxUserSession"), "4");
+
+    short count = 0;
+    short users[64] = {};
+    ASSERT_EQ(a.Code([&] { a.vx->GetUserConnected(&count, users); }), 0);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(users[0], 1);
+    EXPECT_EQ(users[1], 4);
+    // The count follows the other database's session's life only there.
+    elsewhere.Close();
+    ASSERT_EQ(a.Code([&] { a.vx->GetUserConnected(&count, users); }), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(a.Ferme(), 0);
+}
+
+// A poll on a base whose server connection was lost ends the caller's
+// polling loop: the statement that finds the loss fails, and from then on
+// the message procedure hears -2704 and the poll fails with 1, never
+// touching the notices.
+TEST_F(SqlStations, APollAfterTheConnectionIsLostEndsThePolling)
+{
+    SQLBASE a;
+    ASSERT_EQ(a.Open(m_path, 0), 0);
+    const std::string session = std::to_string(SessionOf(a));
+    Exec(("INSERT INTO vxNotification (vxSession,vxFile,vxType,vxUser,vxIndMod,vxMarq) VALUES (" + session +
+          ",'" + a.vx->SqlDesc().GetSqlTableName(0) + "',5,9,0,33)")
+             .c_str());
+    const std::string pid = Scalar(a.vx->Connection(), "SELECT pg_backend_pid()");
+    Exec(("SELECT pg_terminate_backend(" + pid + ")").c_str());
+    ASSERT_EQ(Scalar(("SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid).c_str()), "0");
+
+    EXPECT_EQ(PollText(a), "error " + std::to_string(VXERR_SQL)) << "the server's texts shown";
+    EXPECT_FALSE(a.errors.empty());
+    EXPECT_FALSE(a.vx->Connection().IsOpen());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(PollText(a), "error 1");
+        ASSERT_EQ(a.notif.msgs.size(), 1u);
+        EXPECT_EQ(a.notif.msgs[0].cancel, 1);
+        EXPECT_EQ(a.notif.msgs[0].message, VXERR_DISCONNECTED);
+        EXPECT_EQ(a.notif.msgs[0].file, 0);
+        EXPECT_EQ(a.notif.msgs[0].wParam, 0);
+        EXPECT_EQ(a.notif.msgs[0].lParam, 0);
+    }
+    EXPECT_EQ(Count("vxNotification"), "1") << "left for a later session";
+    a.Ferme();
+}

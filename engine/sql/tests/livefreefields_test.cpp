@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sqlbasetest.h"
+#include "sqlsets.h"
 #include "vodex/core/vodexerr.h"
 
 using namespace sqltest;
@@ -226,4 +227,91 @@ TEST_F(SqlLiveFreeFields, AFormulaAndACreatorAreKeptInTheCatalogue)
     EXPECT_EQ(Scalar(("SELECT VX_Creator " + row).c_str()), "ESSA");
     ASSERT_EQ(a.Code([&] { a.vx->SetAuxCreator(kFile, 0, 0); }), 0);
     EXPECT_EQ(Scalar(("SELECT COALESCE(VX_Creator, 'none') " + row).c_str()), "none");
+}
+
+// A retype the column can take keeps the column, its values cleared first;
+// a date becoming a real cannot: its column is dropped and added again.
+TEST_F(SqlLiveFreeFields, ARetypeKeepsTheColumnOnlyWhenTheColumnCanTakeIt)
+{
+    const struct {
+        short from, to;
+        bool remade;
+        const char* type; // the column's type after
+    } cases[] = {
+        {3, 7, true, "numeric"},
+        {3, 14, false, "timestamp without time zone"},
+        {7, 6, false, "numeric"},
+        {14, 20, true, "numeric"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        ASSERT_EQ(Change(kFile, {}), 0);
+        ASSERT_EQ(Change(kFile, {Field("Remise", c.from, 8, 0)}), 0);
+        Exec(("INSERT INTO " + m_table + " (remise) VALUES (" +
+              (c.from == 3 || c.from == 14 ? "'2024-03-15'" : "1.5") + ")")
+                 .c_str());
+        const std::string position = "SELECT VX_Pos FROM vxSysLibre WHERE lower(VX_Name) = 'remise'";
+        a.Watch();
+        ASSERT_EQ(Change(kFile, {Field("Remise", c.to, 8, 1)}), 0);
+        EXPECT_EQ(a.Sent("DROP COLUMN"), c.remade ? 1u : 0u);
+        EXPECT_EQ(a.Sent("ALTER COLUMN"), c.remade ? 0u : 1u);
+        EXPECT_EQ(Value("remise"), "null") << "the values are gone either way";
+        EXPECT_EQ(Scalar(("SELECT data_type FROM information_schema.columns WHERE table_name = lower('" +
+                          m_table + "') AND column_name = 'remise'")
+                             .c_str()),
+                  c.type);
+        EXPECT_EQ(Scalar(position.c_str()), "1");
+        EXPECT_EQ(Scalar("SELECT VX_Type FROM vxSysLibre WHERE lower(VX_Name) = 'remise'"),
+                  std::to_string(c.to));
+        tagDEFAUXFIELD seen[1] = {};
+        a.vx->GetDefAuxField(kFile, seen);
+        EXPECT_EQ(seen[0].nType, c.to);
+        Exec(("DELETE FROM " + m_table).c_str());
+    }
+}
+
+namespace {
+
+// A base of a set described before free fields kept formulas.
+class SqlFreeFieldsBeforeFormulas : public SqlBaseTest {
+protected:
+    void SetUp() override
+    {
+        SqlBaseTest::SetUp();
+        for (SQLBASE* b : {&made, &a}) {
+            b->set = SqlSets::kV5Set;
+            b->type = 0x53514C56; // "SQLV"
+        }
+        ASSERT_EQ(made.Create(m_path, 0), 0);
+        ASSERT_EQ(a.Open(m_path, 0), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(a.Ferme(), 0);
+        SqlBaseTest::TearDown();
+    }
+
+    SQLBASE made, a;
+};
+
+} // namespace
+
+// Its free fields change as any base's, but a formula is refused before
+// anything reaches the catalogue.
+TEST_F(SqlFreeFieldsBeforeFormulas, AFormulaIsRefused)
+{
+    ASSERT_EQ(a.vx->GetVersion(), 0x50000u);
+    tagDEFAUXFIELD field = Field("Remise", 7, 8, 0);
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxStruct(0, 1, &field); }), 0);
+    tagDEFAUXFIELDDESC d = {};
+    ASSERT_EQ(a.vx->GetAuxDataFStruct(0, 0, &d), 0) << "the field is there";
+    a.Watch();
+    EXPECT_EQ(a.Code([&] { a.vx->SetAuxFieldFormule(0, 0, "[Prix] * 0.1"); }), VXERR_BADFUNCTION);
+    char formula[1025] = "kept";
+    EXPECT_EQ(a.Code([&] { a.vx->GetAuxFieldFormule(0, 0, formula); }), VXERR_BADFUNCTION);
+    EXPECT_STREQ(formula, "kept");
+    EXPECT_EQ(a.Sent("vxSysLibre"), 0u);
+    ASSERT_EQ(a.vx->GetAuxDataFStruct(0, 0, &d), 0);
+    EXPECT_EQ(d.nFlags & VDX_AUXFLAG_FORMULE, 0);
+    EXPECT_EQ(Scalar("SELECT VX_Flag FROM vxSysLibre"), "0");
 }

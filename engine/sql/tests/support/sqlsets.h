@@ -10,9 +10,11 @@
 
 namespace SqlSets {
 
-constexpr short kSet = 3200;     // sqlbase.vdx
-constexpr short kLongSet = 3201; // sqllong.vdx
-constexpr short kConsSet = 3202; // sqlcons.vdx
+constexpr short kSet = 3200;      // sqlbase.vdx
+constexpr short kLongSet = 3201;  // sqllong.vdx
+constexpr short kConsSet = 3202;  // sqlcons.vdx
+constexpr short kIdentSet = 3203; // sqlident.vdx
+constexpr short kV5Set = 3204;    // sqlv5.vdx
 constexpr long kVersion = 0x60000;
 
 inline HINSTANCE Self()
