@@ -18,6 +18,7 @@
 #include "vodex/sql/sqlerror.h"
 #include "vodex/sql/sqlparams.h"
 #include "vodex/sql/vxsql.h"
+#include "vxsqlaccess.h"
 
 namespace VodexCore::VodexRel {
 
@@ -83,18 +84,14 @@ GUID SiteOfEntry(const CVXSQL& base, const uint8_t* bytes)
     return site;
 }
 
-// Runs statements in one transaction of the connection, rolled back when
-// one of them fails.
-template <class F> void InTransaction(CADOCONNECTION& conn, F&& work)
+// Runs statements in one transaction, repeated whole after a deadlock, as
+// the record writes are: the server has rolled back every statement of it.
+template <class F> void InTransaction(CVXSQL& base, F&& work)
 {
-    conn.BeginTrans();
-    try {
+    RunTransactionAttempts(base, [&]() -> short {
         work();
-    } catch (...) {
-        if (conn.GetTransLevel() > 0) conn.RollbackTrans();
-        throw;
-    }
-    conn.CommitTrans();
+        return 0;
+    });
 }
 
 } // namespace
@@ -167,7 +164,7 @@ void CVXSQL::AddLog(short file, uint32_t rec, const tagVXLOGENTRY& entry)
         ComputeExternalIdentifier(file, int32_t(rec), nullptr, ident);
     else
         std::memcpy(ident, entry.ident, GUID_LEN);
-    InTransaction(m_conn, [&] {
+    InTransaction(*this, [&] {
         CADOCOMMAND cmd = TextCommand(m_conn, 3377);
         BindShort(cmd, entry.nOperation);
         BindPackedDate(cmd, entry.nDate);
@@ -196,7 +193,7 @@ void CVXSQL::AddRmvLog(short file, const tagVXLOGENTRY& entry)
     const size_t identified = LogIdentifierLength(file);
     uint8_t ident[IDENT_LEN] = {};
     std::memcpy(ident, entry.ident, identified ? IDENT_LEN : GUID_LEN);
-    InTransaction(m_conn, [&] {
+    InTransaction(*this, [&] {
         CADOCOMMAND cmd = TextCommand(m_conn, 3379);
         BindText(cmd, table);
         BindPackedDate(cmd, entry.nDate);
@@ -231,7 +228,7 @@ void CVXSQL::Synchronize(short file, uint32_t rec, const GUID* guid)
     if (IsSynchronize(file, rec)) return;
     const char* table = KnownTable(file);
     const bool identified = LogIdentifierLength(file) != 0;
-    InTransaction(m_conn, [&] {
+    InTransaction(*this, [&] {
         // Without an external identifier the update's trigger logs the
         // record, under an identifier of its own that the given one
         // replaces.
@@ -335,7 +332,7 @@ void CVXSQL::PurgeLog(uint16_t date)
         int32_t mark;
         short operation;
     };
-    InTransaction(m_conn, [&] {
+    InTransaction(*this, [&] {
         std::vector<ENTRY> entries;
         {
             CADOCOMMAND cmd = TextCommand(m_conn, 3384);
@@ -370,7 +367,7 @@ void CVXSQL::PurgeLog(uint16_t date)
 void CVXSQL::UnSynchronize()
 {
     RefuseShared();
-    InTransaction(m_conn, [&] {
+    InTransaction(*this, [&] {
         for (const tagSQLTABLE& t : m_sqlDesc.Files()) {
             FormatStatement(Statement(), 3396, t.szName);
             RunStatement(m_conn, Statement(), m_sink);

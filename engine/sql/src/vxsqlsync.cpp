@@ -6,6 +6,7 @@
 
 #include "gxcore/failinfo.h"
 #include "vodex/sql/vxsql.h"
+#include "vxsqlaccess.h"
 
 namespace VodexCore::VodexRel {
 
@@ -61,21 +62,26 @@ void CVXSQL::SynchroEndExtraction(bool abandon)
         // The subscriptions go through the base's own SetAbonnement, which
         // writes the rows that change (a new one included): a subscription
         // of the engine's table never goes without its row.
+        // Until it is committed, the engine's table and counter go back to
+        // what the server holds before each attempt and after a failure.
         const std::vector<tagDEFABONNEMENT> before = m_desc.Abonnements();
-        m_conn.BeginTrans();
-        try {
-            BaseReplicate();
-            for (short i = 0; i < GetNbSynchroArticle(); ++i)
-                if (short article = GetSynchroArticle(i)) SetAbonnement(article, site, passed);
-        } catch (...) {
-            if (m_conn.GetTransLevel() > 0) m_conn.RollbackTrans();
-            // Nothing of it was committed: the engine's table and counter
-            // go back to what the server still holds.
+        auto restore = [&] {
             m_desc.Abonnements() = before;
             m_nReplication = passed;
+        };
+        try {
+            RunTransactionAttempts(*this, [&]() -> short {
+                restore();
+                BaseReplicate();
+                for (short i = 0; i < GetNbSynchroArticle(); ++i)
+                    if (short article = GetSynchroArticle(i)) SetAbonnement(article, site, passed);
+                // A deadlock these statements met has ended the transaction.
+                return m_conn.GetTransLevel() > 0 ? short(0) : short(1205);
+            });
+        } catch (...) {
+            restore();
             throw;
         }
-        m_conn.CommitTrans();
     }
     CVODEX::SynchroEndExtraction(abandon);
     RestoreSyncMode();

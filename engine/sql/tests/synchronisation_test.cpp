@@ -498,3 +498,46 @@ TEST_F(SqlSynchro, FreeFieldValuesOfASynchronisedFileAreLoggedAsAnUpdate)
     }
     ASSERT_EQ(b.Code([&] { b.vx->SynchroEndIntegration(); }), 0);
 }
+
+namespace {
+
+// Ends the other session's transaction, and with it its lock, when the
+// attempt's first statement is sent a second time.
+struct RELEASE {
+    CADOCONNECTION* other = nullptr;
+    const char* attempt = nullptr;
+    int seen = 0;
+
+    static void Hook(void* context, const char* sql)
+    {
+        auto* self = static_cast<RELEASE*>(context);
+        if (std::strstr(sql, self->attempt) && ++self->seen == 2)
+            self->other->Execute("COMMIT", ADO_KIND_TEXT);
+    }
+};
+
+} // namespace
+
+// An added entry whose record is locked by another session meets the lock
+// inside its transaction: the server has rolled back its log row too, so
+// the whole attempt is repeated, never the marking alone.
+TEST_F(SqlSynchro, AnEntryWhoseRecordIsLockedIsAddedWholeOnceTheLockGoes)
+{
+    Open(0);
+    const int32_t client = Insert("F_CLIENT", "(CL_Num) VALUES ('A')");
+    CADOCONNECTION other = Connect();
+    Exec(other, "BEGIN");
+    Exec(other, "LOCK TABLE F_CLIENT IN SHARE MODE");
+    RELEASE release{&other, "INSERT INTO vxSysLogRecord"};
+    b.vx->SetStatementHook(&RELEASE::Hook, &release);
+    const tagVXLOGENTRY entry = Entry(2, kPeer);
+    const short code = b.Code([&] { b.vx->AddLog(F_CLIENT, uint32_t(client), entry); });
+    b.vx->SetStatementHook(nullptr, nullptr);
+    Exec(other, "ROLLBACK");
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(release.seen, 2);
+    EXPECT_EQ(Log(), "2:F_CLIENT:" + std::to_string(client));
+    EXPECT_EQ(Scalar("SELECT encode(VX_Identifiant, 'hex') FROM vxSysLogRecord"),
+              Hex(entry.ident, 16) + std::string(32, '0'));
+    EXPECT_EQ(Scalar("SELECT vxFlag FROM F_CLIENT"), "1");
+}
