@@ -270,39 +270,49 @@ uint32_t CVXSQL::ReadExternalIdentifiant(short file, const void* ident)
 
 short CVXSQL::LogStep(short number, uint32_t* cursor, tagVXLOGENTRY* entry)
 {
-    const bool from = number == 3392 || number == 3394;
-    CADOCOMMAND cmd = TextCommand(m_conn, number);
-    if (from) BindLong(cmd, cursor ? int32_t(*cursor) : 0);
-    CADORECORDSET rows;
-    Check(*this, cmd.Execute(ADO_KIND_TEXT, &rows));
-    // Entries of tables that are no file of this base belong to another
-    // base of the database.
-    for (; !rows.IsEOF(); rows.MoveNext()) {
-        CADOFIELDS fields = rows.GetFields();
-        char table[130] = {};
-        fields.GetItem(0).GetText(table, sizeof table);
-        const short file = FileOfLogTable(table);
-        if (file < 0) continue;
-        tagVXLOGENTRY found = {};
-        found.nFile = file;
-        ReadEntryColumns(fields, 1, &found);
-        int32_t position = 0, mark = 0;
-        fields.GetItem(7).GetLong(&position);
-        fields.GetItem(8).GetLong(&mark);
-        found.nRec = uint32_t(mark);
+    // The log is read a batch at a time from the position on: entries of
+    // tables that are no file of this base belong to another base of the
+    // database and are passed over.
+    int32_t from = cursor ? int32_t(*cursor) : 0;
+    for (bool more = true; more;) {
+        CADOCOMMAND cmd = TextCommand(m_conn, number);
+        BindLong(cmd, from);
+        CADORECORDSET rows;
+        Check(*this, cmd.Execute(ADO_KIND_TEXT, &rows));
+        more = false;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            CADOFIELDS fields = rows.GetFields();
+            int32_t position = 0;
+            fields.GetItem(7).GetLong(&position);
+            from = position + 1;
+            more = true;
+            char table[130] = {};
+            fields.GetItem(0).GetText(table, sizeof table);
+            const short file = FileOfLogTable(table);
+            if (file < 0) continue;
+            tagVXLOGENTRY found = {};
+            found.nFile = file;
+            ReadEntryColumns(fields, 1, &found);
+            int32_t mark = 0;
+            fields.GetItem(8).GetLong(&mark);
+            found.nRec = uint32_t(mark);
+            rows.Close();
+            if (entry) *entry = found;
+            if (cursor) *cursor = uint32_t(from);
+            return 0;
+        }
         rows.Close();
-        if (entry) *entry = found;
-        if (cursor) *cursor = uint32_t(position) + 1;
-        return 0;
     }
-    rows.Close();
     if (cursor) *cursor = 0;
     return VXSTAT_NOTFOUND;
 }
 
 short CVXSQL::LogFirst(uint32_t* cursor, tagVXLOGENTRY* entry)
 {
-    return LogStep(3391, cursor, entry);
+    uint32_t start = 0;
+    const short r = LogStep(3392, &start, entry);
+    if (cursor) *cursor = start;
+    return r;
 }
 
 short CVXSQL::LogNext(uint32_t* cursor, tagVXLOGENTRY* entry)
@@ -313,7 +323,10 @@ short CVXSQL::LogNext(uint32_t* cursor, tagVXLOGENTRY* entry)
 
 short CVXSQL::RmvLogFirst(uint32_t* cursor, tagVXLOGENTRY* entry)
 {
-    return LogStep(3393, cursor, entry);
+    uint32_t start = 0;
+    const short r = LogStep(3394, &start, entry);
+    if (cursor) *cursor = start;
+    return r;
 }
 
 short CVXSQL::RmvLogNext(uint32_t* cursor, tagVXLOGENTRY* entry)

@@ -229,8 +229,10 @@ TEST_F(SqlSynchro, RemovalsGoBelowTheSmallestMarkLoggedForTheirFile)
 TEST_F(SqlSynchro, WalksPassOverOtherBasesEntriesAndEndWithOne)
 {
     Open(0);
-    LogRow(1, "F_AUTRE", 1);
-    LogRow(3, "F_AUTRE", 2);
+    // More of another base's entries than a batch of the walk reads.
+    Exec("INSERT INTO vxSysLogRecord (VX_Operation, VX_Creator, VX_Replication, VX_Identifiant, vxMarq, "
+         "vxFile) "
+         "SELECT 1 + 2 * (g % 2), 'ABCD', 2, '\\x01', g, 'F_AUTRE' FROM generate_series(1, 150) g");
     uint32_t cursor = 77;
     tagVXLOGENTRY e = {};
     short r = -1;

@@ -446,9 +446,9 @@ protected:
     tagDEFAUXFIELDDESC FormulaField(short file, short n);
     // -2702 while the base is shared.
     void RefuseShared();
-    // The first log entry a walk's statement (string `number`) gives of a
-    // file of the base, from the cursor's position for the "next" ones; the
-    // cursor then names the position after it. 1 at the end.
+    // The first log entry of a file of the base that a walk's statement
+    // (string `number`) gives from the cursor's position on; the cursor then
+    // names the position after it. 1 at the end.
     short LogStep(short number, uint32_t* cursor, tagVXLOGENTRY* entry);
     // The log's entry of a record re-stamped; false when there is none.
     bool RestampLogEntry(short file, int32_t mark, uint32_t creator);
