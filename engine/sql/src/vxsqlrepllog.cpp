@@ -159,6 +159,8 @@ void CVXSQL::AddLog(short file, uint32_t rec, const tagVXLOGENTRY& entry)
     const char* table = KnownTable(file);
     if (m_desc.Sites().empty()) Fail(VXERR_BADFUNCTION, 0);
     const GUID site = SiteOfEntry(*this, entry.site);
+    // An entry names a record that is there (-2017 otherwise).
+    IsSynchronize(file, rec);
     uint8_t ident[IDENT_LEN] = {};
     if (identified)
         ComputeExternalIdentifier(file, int32_t(rec), nullptr, ident);

@@ -179,6 +179,7 @@ TEST_F(SqlSynchro, AnAddedEntryIsWrittenAndItsRecordMarked)
         {F_LIGNE, 1, line, kPeer, 0,
          std::string("1:2024-03-05:WXYZ:") + kPeerText + ":6:" + Hex(lineIdent, 21)},
         {F_LIGNE, 2, line, kStranger, -2623, ""},
+        {F_LIGNE, 2, line + 100, kPeer, -2017, ""}, // no such record
         {short(0x8001), 2, 1, kPeer, 0, ""},
     };
     for (const auto& c : cases) {
