@@ -7,6 +7,7 @@
 
 #include "sqlbasetest.h"
 #include "sqlsets.h"
+#include "station.h"
 #include "vodex/core/vodexerr.h"
 
 using namespace sqltest;
@@ -104,6 +105,10 @@ TEST_F(SqlLiveFreeFields, AFailedChangeLeavesTheServerAndTheDescriptionAsBefore)
 // afterwards finds the same description.
 TEST_F(SqlLiveFreeFields, EachChangeReachesTheColumnsTheCatalogueAndTheDescription)
 {
+    STATION other(m_path);
+    ASSERT_TRUE(other.Started());
+    const std::string open = "open " + std::to_string(kCialSet) + " CIAL";
+    ASSERT_EQ(other.Ask(open), "0");
     ASSERT_EQ(Change(kLater, {Field("Remise", 7, 8, 0)}), 0);
     ASSERT_EQ(Change(kFile, {Field("Remise", 7, 8, 0), Field("Note", 9, 10, 0)}), 0);
     EXPECT_EQ(Columns(), "note@2,remise@1");
@@ -142,18 +147,13 @@ TEST_F(SqlLiveFreeFields, EachChangeReachesTheColumnsTheCatalogueAndTheDescripti
         EXPECT_EQ(a.vx->GetAuxFileNbField(kFile), 2);
     }
 
-    {
-        SQLBASE other(9);
-        Commercial(other);
-        ASSERT_EQ(other.Open(m_path, 0), 0);
-        EXPECT_EQ(other.vx->GetAuxFileNbField(kFile), 2);
-        EXPECT_EQ(other.vx->GetNbAuxField(), 3);
-        tagDEFAUXFIELD seen[2] = {};
-        other.vx->GetDefAuxField(kFile, seen);
-        EXPECT_STREQ(seen[0].szName, "Memo");
-        EXPECT_EQ(seen[0].nLen, 20);
-        EXPECT_EQ(other.Ferme(), 0);
-    }
+    // The other station keeps the description it opened with until it
+    // opens the base again.
+    const std::string fields = "auxfields " + std::to_string(kFile);
+    EXPECT_EQ(other.Ask(fields), "0");
+    ASSERT_EQ(other.Ask("close"), "0");
+    ASSERT_EQ(other.Ask(open), "0");
+    EXPECT_EQ(other.Ask(fields), "3 Memo:9:20 Remise:7:8");
 
     // Removing every field: its columns go, the later file's entries move down.
     ASSERT_EQ(Change(kFile, {}), 0);
@@ -194,6 +194,12 @@ TEST_F(SqlLiveFreeFields, ARecordsValuesReadBackAsWritten)
     EXPECT_EQ(block, values);
     ASSERT_EQ(a.Code([&] { r = a.vx->GetAuxData(kFile, mark, nullptr); }), 0);
     EXPECT_EQ(r, 0) << "a test only";
+    // The same values again: the creator is still written.
+    std::memcpy(&creator, "AUTR", 4);
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxData(kFile, mark, values.data(), creator); }), 0);
+    EXPECT_EQ(
+        Scalar(("SELECT vxCreateur FROM " + m_table + " WHERE vxMarq = " + std::to_string(mark)).c_str()),
+        "AUTR");
     EXPECT_EQ(a.Code([&] { a.vx->GetAuxData(kFile, mark + 1000, block.data()); }), VXERR_BLOCKDESTROYED);
     EXPECT_EQ(a.vx->GetFileLockCount(kFile, 0), 0);
     EXPECT_EQ(a.vx->GetFileLockCount(kFile, 1), 0);

@@ -160,3 +160,61 @@ TEST_F(LogDeadlock, AWriteWhoseLogStatementIsRefusedALockIsRepeatedWhole)
         }
     }
 }
+
+namespace {
+
+// The other session of a deadlock: once the writer waits for the log the
+// other session keeps, it asks for the file the writer is inserting into.
+struct CROSSING {
+    CADOCONNECTION* other;
+    std::string writer; // the writer's server process
+    bool crossed = false;
+
+    static DWORD WINAPI Run(void* context)
+    {
+        auto* self = static_cast<CROSSING*>(context);
+        const std::string waits = "SELECT count(*) FROM pg_locks WHERE NOT granted AND pid = " + self->writer;
+        for (int i = 0; i < 1000 && !self->crossed; ++i) {
+            CADORECORDSET rows;
+            int32_t n = 0;
+            if (self->other->Execute(waits.c_str(), ADO_KIND_TEXT, &rows) == 0 && !rows.IsEOF())
+                rows.GetFields().GetItem(0).GetNumericLong(&n);
+            self->crossed = n > 0;
+            if (!self->crossed) Sleep(10);
+        }
+        self->other->Execute("LOCK TABLE F_LIGNE IN SHARE MODE", ADO_KIND_TEXT);
+        self->other->Execute("COMMIT", ADO_KIND_TEXT);
+        return 0;
+    }
+};
+
+} // namespace
+
+// A true deadlock: the writer's log statement waits for the other session,
+// which then waits for the writer. The writer, checking first, is the
+// victim; its whole insert runs again once the other session has ended.
+TEST_F(LogDeadlock, ADeadlockBetweenTheLogAndAnotherSessionIsAbsorbed)
+{
+    CADOCONNECTION& mine = b.vx->Connection();
+    Exec(mine, "SET lock_timeout = 0");
+    Exec(mine, "SET deadlock_timeout = 2000");
+    CADOCONNECTION other = Connect();
+    Exec(other, "SET deadlock_timeout = 60000");
+    Exec(other, "BEGIN");
+    Exec(other, "LOCK TABLE vxSysLogRecord IN SHARE MODE");
+    CROSSING crossing{&other, Scalar(mine, "SELECT pg_backend_pid()")};
+    HANDLE thread = CreateThread(nullptr, 0, &CROSSING::Run, &crossing, 0, nullptr);
+    ASSERT_TRUE(thread);
+
+    b.Watch();
+    std::vector<uint8_t> image = Image(F_LIGNE, "LI_Client", "C9");
+    tagTMARQUEUR marq{};
+    const short code = b.Code([&] { b.vx->WriteRecord(F_LIGNE, image.data(), &marq, nullptr, creator); });
+    WaitForSingleObject(thread, 60000);
+    CloseHandle(thread);
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(crossing.crossed);
+    EXPECT_GE(b.Sent("INSERT INTO F_LIGNE"), 2u) << "the insert was repeated";
+    EXPECT_EQ(Scalar("SELECT count(*) FROM F_LIGNE"), "1");
+    EXPECT_EQ(Log(), "1:F_LIGNE:" + std::to_string(marq.nRec));
+}

@@ -4,6 +4,7 @@
 // it.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sqlbasetest.h"
@@ -24,6 +25,7 @@ struct PIECE {
     float rate;
     uint8_t bytes[2];
     uint8_t byte;
+    uint8_t letter;
 };
 
 unsigned short Packed(int y, int m, int d)
@@ -82,6 +84,7 @@ protected:
         std::memcpy(image.data() + Offset("PI_Taux"), &p.rate, 4);
         std::memcpy(image.data() + Offset("PI_Octets"), p.bytes, 2);
         std::memcpy(image.data() + Offset("PI_Octet"), &p.byte, 1);
+        std::memcpy(image.data() + Offset("PI_Lettre"), &p.letter, 1);
         return image;
     }
     std::string Identifier(int32_t mark, const void* image)
@@ -105,18 +108,19 @@ TEST_F(LogIdentifiers, TheImageTheStoredRowAndTheTriggersGiveOneIdentifier)
         bool exact; // the identifier is the image's own bytes
     } cases[] = {
         {"ordinary values",
-         {Packed(2024, 3, 15), Long(2024, 3, 15), {56, 34, 12}, 1234.5, 0.25f, {0x01, 0x00}, 200},
+         {Packed(2024, 3, 15), Long(2024, 3, 15), {56, 34, 12}, 1234.5, 0.25f, {0x01, 0x00}, 200, 'A'},
          true},
-        {"empty values", {0, 0, {0, 0, 0}, 0.0, 0.0f, {0, 0}, 0}, true},
+        {"empty values", {0, 0, {0, 0, 0}, 0.0, 0.0f, {0, 0}, 0, 0}, true},
         {"negative and long-running values",
-         {Packed(2000, 2, 29), Long(9999, 12, 31), {59, 59, 12345}, -7.125, -3.5f, {0xFF, 0x80}, 1},
+         {Packed(2000, 2, 29), Long(9999, 12, 31), {59, 59, 12345}, -7.125, -3.5f, {0xFF, 0x80}, 1, 0xE9},
          true},
         // What the columns cannot hold comes back as they keep it.
         {"values the columns change",
-         {0xFFFF, Long(1700, 6, 1), {0, 0, 0}, 2.0000004, 0.1f, {0, 7}, 255},
+         {0xFFFF, Long(1700, 6, 1), {0, 0, 0}, 2.0000004, 0.1f, {0, 7}, 255, 0x80},
          false},
     };
     uint8_t logged = 0;
+    std::vector<std::pair<std::string, std::string>> identified; // mark, identifier
     for (const auto& c : cases) {
         std::vector<uint8_t> image = Image(c.piece);
         tagTMARQUEUR marq{};
@@ -130,8 +134,9 @@ TEST_F(LogIdentifiers, TheImageTheStoredRowAndTheTriggersGiveOneIdentifier)
         ++logged;
         const std::string byTrigger =
             Scalar(("SELECT encode(VX_Identifiant, 'hex') FROM vxSysLogRecord WHERE vxMarq = " + m).c_str());
-        ASSERT_EQ(byTrigger.size(), 54u) << c.what;
-        const std::string expected = byTrigger + std::string(10, '0');
+        ASSERT_EQ(byTrigger.size(), 56u) << c.what;
+        identified.emplace_back(m, byTrigger);
+        const std::string expected = byTrigger + std::string(8, '0');
         EXPECT_EQ(Identifier(marq.nRec, image.data()), expected) << c.what;
         EXPECT_EQ(Identifier(marq.nRec, nullptr), expected) << c.what;
         if (c.exact) {
@@ -143,10 +148,21 @@ TEST_F(LogIdentifiers, TheImageTheStoredRowAndTheTriggersGiveOneIdentifier)
             std::memcpy(parts.data() + 20, &c.piece.rate, 4);
             std::memcpy(parts.data() + 24, c.piece.bytes, 2);
             parts[26] = c.piece.byte;
+            parts[27] = c.piece.letter;
             EXPECT_EQ(expected, Hex(parts.data(), parts.size())) << c.what;
         }
     }
     EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLogRecord"), std::to_string(logged));
+    // The delete trigger logs the marked records it removes under the same
+    // identifiers.
+    Exec("DELETE FROM vxSysLogRecord");
+    Exec("DELETE FROM F_PIECE");
+    for (const auto& [m, identifier] : identified)
+        EXPECT_EQ(Scalar(("SELECT VX_Operation || ':' || encode(VX_Identifiant, 'hex') FROM vxSysLogRecord "
+                          "WHERE vxMarq = " +
+                          m)
+                             .c_str()),
+                  "3:" + identifier);
 
     // A record the writer logged is found again by the insert trigger when
     // it comes back: the log row is taken over, not doubled.

@@ -10,11 +10,9 @@
 
 namespace SqlSets {
 
-constexpr short kSet = 3200;      // sqlbase.vdx
-constexpr short kLongSet = 3201;  // sqllong.vdx
-constexpr short kConsSet = 3202;  // sqlcons.vdx
-constexpr short kIdentSet = 3203; // sqlident.vdx
-constexpr short kV5Set = 3204;    // sqlv5.vdx
+constexpr short kSet = 3200;     // sqlbase.vdx
+constexpr short kLongSet = 3201; // sqllong.vdx
+constexpr short kConsSet = 3202; // sqlcons.vdx
 constexpr long kVersion = 0x60000;
 
 inline HINSTANCE Self()
@@ -30,5 +28,11 @@ protected:
 };
 
 using Started = StartedFor<testing::Test>;
+
+// Sets of one concern each: a file whose external identifier is made of
+// dates, times, reals, bytes and a character; a base described before free
+// fields kept formulas.
+constexpr short kIdentSet = 3205; // sqlident.vdx
+constexpr short kV5Set = 3206;    // sqlv5.vdx
 
 } // namespace SqlSets
