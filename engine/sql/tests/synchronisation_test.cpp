@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sqlbasetest.h"
+#include "station.h"
 #include "vodex/core/vodexerr.h"
 
 using namespace sqltest;
@@ -462,8 +463,9 @@ TEST_F(SqlSynchro, ARunLeavesTheBasesModeAsItFoundIt)
     EXPECT_FALSE(b.vx->IsInSynchroIntegration());
 
     Reopen(0);
-    SQLBASE other(9);
-    ASSERT_EQ(other.Open(m_path, 0), 0);
+    STATION other(m_path);
+    ASSERT_TRUE(other.Started());
+    ASSERT_EQ(other.Ask("open"), "0");
     const int32_t client = Insert("F_CLIENT", "(CL_Num) VALUES ('A')");
     EXPECT_EQ(b.Code([&] {
         b.vx->SynchroBeginExtraction(kPeer, 1, articles);
@@ -473,7 +475,8 @@ TEST_F(SqlSynchro, ARunLeavesTheBasesModeAsItFoundIt)
               0);
     EXPECT_EQ(b.vx->GetMode(), 0);
     EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLogRecord WHERE VX_Operation = 2"), "1");
-    EXPECT_EQ(other.Ferme(), 0);
+    EXPECT_EQ(other.Ask("mode"), "0");
+    EXPECT_EQ(other.Ask("close"), "0");
 }
 
 // The values of a record's free fields are part of the record: written to
