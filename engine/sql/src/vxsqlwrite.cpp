@@ -379,4 +379,9 @@ bool CVXSQL::IsVracStored(short vrac)
     return count != 0;
 }
 
+void RunTransactionAttempts(CVXSQL& base, const std::function<short()>& attempt)
+{
+    RunAttempts(base, attempt);
+}
+
 } // namespace VodexCore::VodexRel

@@ -160,7 +160,8 @@ public:
     // (vxsqlfreefields.cpp), replication number and links (vxsqllinks.cpp),
     // sites and subscriptions (vxsqlreplsites.cpp), free-field values
     // and formulas (vxsqlauxdata.cpp);
-    // replication log (vxsqlshared.cpp)
+    // replication log (vxsqlrepllog.cpp), synchronisation runs
+    // (vxsqlsync.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
     uint32_t GetModif() override;
@@ -338,6 +339,12 @@ public:
     void IncrementReplicationCounter();
     // Removes in one transaction what every subscriber has received.
     void PurgeReplicationLog();
+    // The bytes of an identifier in the file's log rows: the length of its
+    // external-identifier key as the triggers write it, 0 when the file has
+    // none (its rows hold 32 bytes: a GUID and 16 zeros).
+    size_t LogIdentifierLength(short file) const;
+    // The file of a log row's table name, -1 when it is no file of the base.
+    short FileOfLogTable(const char* table) const;
 
 protected:
     // The base's row of vxSysTable.
@@ -436,6 +443,12 @@ protected:
     // The description of a free field that keeps a formula; -2430 when the
     // description version keeps none or the field is unknown.
     tagDEFAUXFIELDDESC FormulaField(short file, short n);
+    // -2702 while the base is shared.
+    void RefuseShared();
+    // The first log entry of a file of the base that a walk's statement
+    // (string `number`) gives from the cursor's position on; the cursor then
+    // names the position after it. 1 at the end.
+    short LogStep(short number, uint32_t* cursor, tagVXLOGENTRY* entry);
     // The log's entry of a record re-stamped; false when there is none.
     bool RestampLogEntry(short file, int32_t mark, uint32_t creator);
     void InsertLogEntry(short operation, short file, int32_t mark, uint32_t creator,
