@@ -252,6 +252,11 @@ TEST_F(ReplicationLog, WritesOfASynchronisedFileLogThemselvesOnce)
     const std::string first = std::to_string(marq.nRec);
     ASSERT_EQ(b.Code([&] { b.vx->DeleteRecord(F_LIGNE, &marq, creator); }), 0);
     EXPECT_EQ(Log(), "3:F_LIGNE:" + m + ":0:21;3:F_LIGNE:" + first + ":0:21");
+    // Both name the site the changes came from, never the base itself: the
+    // next extraction toward that site must not send them back.
+    EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLogRecord WHERE VX_SiteOrigine = "
+                     "(SELECT VX_SiteGUID FROM vxSysSite WHERE VX_Name = 'PEER')"),
+              "2");
     ASSERT_EQ(b.Code([&] { b.vx->SynchroEndIntegration(); }), 0);
 }
 

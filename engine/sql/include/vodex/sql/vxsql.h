@@ -449,6 +449,10 @@ protected:
     // (string `number`) gives from the cursor's position on; the cursor then
     // names the position after it. 1 at the end.
     short LogStep(short number, uint32_t* cursor, tagVXLOGENTRY* entry);
+    // The site a write's log entry names: the synchronisation's site while
+    // the file takes part in one, so that what a site sent is not sent back
+    // to it; the base itself otherwise.
+    GUID LogSite(short file) const;
     // The log's entry of a record re-stamped; false when there is none.
     bool RestampLogEntry(short file, int32_t mark, uint32_t creator);
     void InsertLogEntry(short operation, short file, int32_t mark, uint32_t creator,
