@@ -10,9 +10,11 @@
 
 namespace SqlSets {
 
-constexpr short kSet = 3200;     // sqlbase.vdx
-constexpr short kLongSet = 3201; // sqllong.vdx
-constexpr short kConsSet = 3202; // sqlcons.vdx
+constexpr short kSet = 3200;      // sqlbase.vdx
+constexpr short kLongSet = 3201;  // sqllong.vdx
+constexpr short kConsSet = 3202;  // sqlcons.vdx
+constexpr short kNextSet = 3203;  // sqlnext.vdx: the next description of sqlbase.vdx's base
+constexpr short kThirdSet = 3204; // sqlthird.vdx: the one after it, without trigger texts
 constexpr long kVersion = 0x60000;
 
 inline HINSTANCE Self()
