@@ -2,12 +2,14 @@
 // 9: the application's answers to message 16, the migration scripts and
 // their batches, the objects built again, the versions written, and a
 // failing script that leaves the base as it was.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "sqlbasetest.h"
 #include "sqlsets.h"
 #include "vodex/core/vodexerr.h"
+#include "vodex/intf/vodexintf.h"
 #include "vodex/sql/sqldescchange.h"
 
 using namespace sqltest;
@@ -324,6 +326,7 @@ TEST_F(SqlDescChange, AChainOfAnswersMovesTheBaseThroughTwoDescriptions)
     ANSWERER app{{{1, SqlSets::kNextSet, kAddTown}, {1, SqlSets::kThirdSet, kUpperTown}}};
     ASSERT_EQ(Change(b, app), 0) << Errors(b);
     EXPECT_EQ(app.asked, 3);
+    EXPECT_EQ(b.vx->GetUseCount(), 0) << "each open on a new description left the call bracket it entered";
     EXPECT_EQ(b.vx->GetDescVersion(), 0x10002u);
     EXPECT_EQ(Versions(), "393216 65538 0");
     EXPECT_EQ(Rows("SELECT CL_Ville FROM F_CLIENT ORDER BY CL_Num"), "PARIS PARIS")
@@ -333,6 +336,43 @@ TEST_F(SqlDescChange, AChainOfAnswersMovesTheBaseThroughTwoDescriptions)
     EXPECT_EQ(Rows("SELECT vxNumber FROM vxSysMessage ORDER BY 1"), "82026 82027");
     EXPECT_EQ(b.Ferme(), 0);
     EXPECT_EQ(OpenOn(SqlSets::kThirdSet), 0);
+}
+
+// The same question through the engine's C API: the program's message
+// procedure receives the record's address and fills it.
+class SqlDescChangeCApi : public SqlDescChange {
+protected:
+    static void SetUpTestSuite() { StartEngine(&Answer); }
+
+    static short CALLBACK Answer(short, short message, short, short, LPARAM lParam, short, uint32_t)
+    {
+        if (message != VodexRel::SQLMSG_DESCCHANGE || s_asked++ > 0) return 0;
+        *reinterpret_cast<VodexRel::SQLDESCANSWER*>(lParam) = {SqlSets::Self(), SqlSets::kNextSet, kAddTown};
+        return 1;
+    }
+    static int s_asked;
+};
+
+int SqlDescChangeCApi::s_asked = 0;
+
+TEST_F(SqlDescChangeCApi, TheProgramsMessageProcedureAnswersInTheRecord)
+{
+    const short before = VX_GetApplImplementation();
+    ASSERT_EQ(VX_SetApplImplementation(VXACCES_SQLSERVER), 0);
+    struct RESTORE {
+        short impl;
+        ~RESTORE() { VX_SetApplImplementation(impl); }
+    } restore{before};
+    tagPATHREF path = {};
+    std::strncpy(path.szPath, m_path.c_str(), sizeof path.szPath - 1);
+    short base = -1;
+    ASSERT_EQ(VX_Ouvre(SqlSets::Self(), &path, 9, SqlSets::kSet, &base), 0);
+    EXPECT_EQ(s_asked, 2);
+    EXPECT_EQ(VX_Ferme(base), 0);
+    EXPECT_EQ(Versions(), "393216 65537 65537");
+    EXPECT_EQ(Rows("SELECT CL_Ville FROM F_CLIENT ORDER BY CL_Num"), "Paris Paris");
+    ASSERT_EQ(VX_Ouvre(SqlSets::Self(), &path, 3, SqlSets::kNextSet, &base), 0);
+    EXPECT_EQ(VX_Ferme(base), 0);
 }
 
 } // namespace
