@@ -276,6 +276,8 @@ TEST_F(SqlDescChange, AFailedChangeBeforeTheCommitLeavesTheBaseAsItWas)
         SQLBASE b;
         ANSWERER app{{{1, c.desc, c.script}}};
         EXPECT_EQ(Change(b, app), c.code) << c.script;
+        EXPECT_EQ(b.Sent("VALUES ('SCRIPT'"), c.script == kFailsSecond ? 1u : 0u) << "the first batch ran";
+        EXPECT_EQ(b.errors.empty(), c.code != VXERR_SQL) << "the server's text is shown";
         EXPECT_EQ(Catalogue(), before) << "the objects of the old description are made again";
         EXPECT_EQ(Versions(), versions);
         EXPECT_EQ(Clients(), clients) << "the first batch's insert is rolled back";
