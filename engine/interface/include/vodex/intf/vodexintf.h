@@ -68,6 +68,10 @@
 #define VXMSG_WAITEND 3
 #define VXMSG_OPENED 10
 #define VXMSG_CLOSING 11
+// A server's error text (SQL back-end), one message per text, in order,
+// before the call fails with -2713: lParam is the address of the
+// zero-terminated text, valid while the procedure runs.
+#define VXMSG_SQLERROR 15
 
 // Notice codes of VX_Notify and scopes.
 #define VXNOTIFY_RECINSERT 4
