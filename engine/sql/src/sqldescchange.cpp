@@ -64,7 +64,7 @@ std::vector<std::string> SplitSqlBatches(const char* text, size_t size)
 
 bool CVXSQL::ChangeSqlDescription()
 {
-    SQLDESCANSWER answer;
+    SQLDESCANSWER answer = {};
     const short asked = CallMessProc(1, SQLMSG_DESCCHANGE, 0, 0, reinterpret_cast<intptr_t>(&answer), 0, 0);
     if (asked == 0 || answer.nDescId == 0) return false;
     const HINSTANCE module = answer.hModule;

@@ -348,8 +348,8 @@ protected:
 
     static short CALLBACK Answer(short, short message, short, short, LPARAM lParam, short, uint32_t)
     {
-        if (message != VodexRel::SQLMSG_DESCCHANGE || s_asked++ > 0) return 0;
-        *reinterpret_cast<VodexRel::SQLDESCANSWER*>(lParam) = {SqlSets::Self(), SqlSets::kNextSet, kAddTown};
+        if (message != VXMSG_SQLDESCCHANGE || s_asked++ > 0) return 0;
+        *reinterpret_cast<VXSQLDESCANSWER*>(lParam) = {SqlSets::Self(), SqlSets::kNextSet, kAddTown};
         return 1;
     }
     static int s_asked;

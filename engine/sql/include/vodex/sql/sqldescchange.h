@@ -9,20 +9,14 @@
 
 #include <windows.h>
 
+#include "vodex/intf/vodexintf.h"
+
 namespace VodexCore::VodexRel {
 
-// The message that asks the application for the base's next description;
-// its value is the address of an SQLDESCANSWER handed over empty.
-constexpr short SQLMSG_DESCCHANGE = 16;
-
-// What the application answers: the module that holds the new description
-// set and the script, the set's resource id (0: no change) and the id of the
-// "SQLSTR" script that migrates the data (0: none).
-struct SQLDESCANSWER {
-    HINSTANCE hModule = nullptr;
-    int16_t nDescId = 0;
-    int16_t nScriptId = 0;
-};
+// The question to the application and the record it answers in
+// (vodexintf.h).
+constexpr short SQLMSG_DESCCHANGE = VXMSG_SQLDESCCHANGE;
+using SQLDESCANSWER = VXSQLDESCANSWER;
 
 // The objects built from a description, in the order they are made.
 enum SQLOBJKIND : unsigned {
