@@ -35,6 +35,7 @@ struct ANSWERER {
         short script;
     };
     std::vector<ANSWER> answers;
+    short progressAnswer = 0; // to the progress steps of a build
     int asked = 0;
     int handedEmpty = 0; // questions whose record came empty
 
@@ -43,6 +44,7 @@ struct ANSWERER {
         b.notif.during = [this, &b] {
             const vxtest::CRECNOTIF::MSG& m = b.notif.msgs.back();
             b.notif.answer = 0;
+            if (m.message == VXMSG_STEP && m.wParam == VXPROC_CREATE) b.notif.answer = progressAnswer;
             if (m.message != VodexRel::SQLMSG_DESCCHANGE) return;
             auto* record = reinterpret_cast<VodexRel::SQLDESCANSWER*>(m.lParam);
             if (record->hModule == nullptr && record->nDescId == 0 && record->nScriptId == 0) ++handedEmpty;
@@ -285,28 +287,49 @@ TEST_F(SqlDescChange, AFailedChangeBeforeTheCommitLeavesTheBaseAsItWas)
     }
 }
 
+// A change that fails after the script's commit and the versions' writes
+// keeps what it reached; answering the same description again, without a
+// script, on the new description completes it.
 TEST_F(SqlDescChange, AChangeFailingAfterTheCommitIsCompletedByAnsweringItAgain)
 {
-    // A table holds the name of an index of the new description: the build
-    // fails there, after the script's commit and the versions' writes.
-    Exec("CREATE TABLE ILI_JOUR (x integer)");
-    {
+    struct CASE {
+        const char* before; // what makes the build fail
+        short stop;         // the answer to the build's progress steps
+        short code;
+        const char* after; // what takes the cause away
+    };
+    const CASE cases[] = {
+        // A table holds the name of an index of the new description.
+        {"CREATE TABLE ILI_JOUR (x integer)", 0, VXERR_SQL, "DROP TABLE ILI_JOUR"},
+        // The user stops the build at its first step.
+        {nullptr, 1, VXERR_CANCELLED, nullptr},
+    };
+    for (const CASE& c : cases) {
+        if (c.before) Exec(c.before);
+        {
+            SQLBASE b;
+            ANSWERER app{{{1, SqlSets::kNextSet, kAddTown}}};
+            app.progressAnswer = c.stop;
+            EXPECT_EQ(Change(b, app), c.code);
+        }
+        EXPECT_EQ(Versions(), "393216 65537 65537") << "nothing is undone";
+        EXPECT_EQ(Rows("SELECT CL_Ville FROM F_CLIENT ORDER BY CL_Num"), "Paris Paris");
+        if (c.after) Exec(c.after);
         SQLBASE b;
-        ANSWERER app{{{1, SqlSets::kNextSet, kAddTown}}};
-        EXPECT_EQ(Change(b, app), VXERR_SQL);
+        b.set = SqlSets::kNextSet;
+        ANSWERER app{{{1, SqlSets::kNextSet, 0}}};
+        ASSERT_EQ(Change(b, app), 0) << Errors(b);
+        EXPECT_EQ(b.Ferme(), 0);
+        EXPECT_EQ(Scalar("SELECT count(*) FROM pg_indexes WHERE indexname = 'ili_jour'"), "1");
+        EXPECT_EQ(Scalar("SELECT count(*) FROM pg_proc WHERE proname LIKE 'vx\\_%ili\\_jour'"), "7");
+        EXPECT_EQ(Scalar("SELECT count(*) FROM pg_trigger WHERE tgname = 'tg_ins_f_note'"), "1");
+        EXPECT_EQ(Rows("SELECT CL_Ville FROM F_CLIENT ORDER BY CL_Num"), "Paris Paris")
+            << "the script ran once";
+        EXPECT_EQ(OpenOn(SqlSets::kNextSet), 0);
+        // Back to the first description for the next case.
+        Exec("ALTER TABLE F_CLIENT DROP COLUMN CL_Ville");
+        Exec("UPDATE vxSysTable SET VX_DescVersion = 65536, VX_TrigVersion = 65536 WHERE VX_Type = 'SQLT'");
     }
-    EXPECT_EQ(Versions(), "393216 65537 65537") << "nothing is undone";
-    EXPECT_EQ(Rows("SELECT CL_Ville FROM F_CLIENT ORDER BY CL_Num"), "Paris Paris");
-    Exec("DROP TABLE ILI_JOUR");
-    SQLBASE b;
-    b.set = SqlSets::kNextSet;
-    ANSWERER app{{{1, SqlSets::kNextSet, 0}}};
-    ASSERT_EQ(Change(b, app), 0);
-    EXPECT_EQ(b.Ferme(), 0);
-    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_indexes WHERE indexname = 'ili_jour'"), "1");
-    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_proc WHERE proname LIKE 'vx\\_%ili\\_jour'"), "7");
-    EXPECT_EQ(Rows("SELECT CL_Ville FROM F_CLIENT ORDER BY CL_Num"), "Paris Paris") << "the script ran once";
-    EXPECT_EQ(OpenOn(SqlSets::kNextSet), 0);
 }
 
 TEST_F(SqlDescChange, ANewDescriptionWithoutTriggerTextsLeavesTriggerVersionZero)
