@@ -10,17 +10,20 @@
 
 namespace SqlSets {
 
-constexpr short kSet = 3200;      // sqlbase.vdx
-constexpr short kLongSet = 3201;  // sqllong.vdx
-constexpr short kConsSet = 3202;  // sqlcons.vdx
-constexpr short kNextSet = 3203;  // sqlnext.vdx: the next description of sqlbase.vdx's base
-constexpr short kThirdSet = 3204; // sqlthird.vdx: the one after it, without trigger texts
+constexpr short kSet = 3200;     // sqlbase.vdx
+constexpr short kLongSet = 3201; // sqllong.vdx
+constexpr short kConsSet = 3202; // sqlcons.vdx
 constexpr long kVersion = 0x60000;
 
 inline HINSTANCE Self()
 {
     return GetModuleHandleA(nullptr);
 }
+
+// The next description of sqlbase.vdx's base (sqlnext.vdx), and the one
+// after it, without trigger texts (sqlthird.vdx).
+constexpr short kNextSet = 3210;
+constexpr short kThirdSet = 3211;
 
 // A fixture whose tests run with the engine interface started.
 template <class FIXTURE> class StartedFor : public FIXTURE {
