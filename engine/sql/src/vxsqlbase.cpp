@@ -434,7 +434,10 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
     m_bMulti = final == 0 ? 1 : 0;
 
     if (m_nResId) {
-        UpgradeServerObjects(row.descVersion, procVersion, row.schemaVersion, trigVersion, mode == 9);
+        UpgradeServerObjects(row.descVersion, procVersion, row.schemaVersion, trigVersion, false);
+        // A base moved to a newer description was opened again on it, and
+        // that open has taken every step below.
+        if (mode == 9 && ChangeSqlDescription()) return;
         LoadFreeFields(m_conn, m_sqlDesc, m_desc, m_sink);
         RecountAuxFields();
         if (mode == 2 || mode == 5) {

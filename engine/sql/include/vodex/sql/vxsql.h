@@ -17,7 +17,8 @@
 // vxsqlmode.cpp the base mode and the lock operations, vxsqllocks.cpp the
 // lock counts and the server's lock procedures, vxsqlbook.cpp the write
 // bookkeeping, vxsqlshared.cpp the operations of sharing, users, free
-// fields and replication.
+// fields and replication, sqldescchange.cpp the description change of open
+// mode 9.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "vodex/sql/ado.h"
 #include "vodex/sql/sqldesc.h"
 #include "vodex/sql/sqlerror.h"
+#include "vodex/sql/sqlschema.h"
 
 namespace VodexCore::VodexRel {
 
@@ -381,6 +383,25 @@ protected:
     // asked); -2001 unless the description is the base's.
     void UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, int32_t rowVersion,
                               int32_t trigVersion, bool all);
+    // ---- description change of open mode 9 (sqldescchange.cpp)
+    // Asks the application for the base's next description (message 16);
+    // false when it answers none. Otherwise the base is moved to it: its
+    // objects taken down, the migration script run, the new versions
+    // written, the base opened again on the new description (the open that
+    // finishes Open's steps) and its objects built. Raises a failure.
+    bool ChangeSqlDescription();
+    // Runs the "SQLSTR" script in one transaction, batch by batch.
+    void RunMigrationScript(HINSTANCE module, short script);
+    // The tables and the primary keys of the description that the database
+    // does not hold yet.
+    void CreateMissingTables(const SQLPROGRESS& progress);
+    // The objects of the description of the kinds in `kinds` (SQLOBJKIND)
+    // that exist, dropped.
+    void DropSqlObjects(unsigned kinds);
+    // The objects of the description of the kinds in `kinds` (SQLOBJKIND),
+    // each made again whether or not it exists: what exists is dropped
+    // first where the server would refuse it twice.
+    void MakeSqlObjects(unsigned kinds, const SQLPROGRESS& progress);
     // The table name of a file or a temporary file; null when none.
     const char* TableName(short file) const;
     const char* VracTableName(short vrac) const;
