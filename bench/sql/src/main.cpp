@@ -31,7 +31,7 @@ constexpr short kLocalShared = 0;
 
 struct OPTIONS {
     std::vector<int> stations{1, 2, 4, 8};
-    int ops = 2000;
+    int ops = 5000;
     double seconds = 60;
     SHAPE shape;
     std::string folder = "vxsqlbench-work";
@@ -43,7 +43,7 @@ void Usage()
 {
     std::fprintf(
         stderr,
-        "usage: vxsqlbench [--procs 1,2,4,8] [--ops 2000] [--seconds 60] [--articles 500] [--hot 8]\n"
+        "usage: vxsqlbench [--procs 1,2,4,8] [--ops 5000] [--seconds 60] [--articles 500] [--hot 8]\n"
         "                  [--dir vxsqlbench-work] [--no-local] [--keep]\n"
         "  --procs    station processes of each round (1 to %d each)\n"
         "  --ops      operations of each station, at most; --seconds bounds each station too\n"
