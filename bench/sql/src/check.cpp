@@ -98,8 +98,9 @@ CHECKS CheckBase(short base, const SHAPE& shape, const MIXRESULT& all, const cha
     c.insertsOnce = missing == 0 && twice == 0 && renumbered == 0 && seenTwice == 0 && extra == 0;
     std::printf(
         "  every insert there once: %zu inserted, %zu records; missing %zu, twice %zu, other counter %zu, "
-        "not inserted %zu: %s\n",
-        all.inserts.size(), rows.size(), missing, twice, renumbered, extra, Verdict(c.insertsOnce));
+        "not inserted %zu, reported twice %zu: %s\n",
+        all.inserts.size(), rows.size(), missing, twice, renumbered, extra, seenTwice,
+        Verdict(c.insertsOnce));
 
     c.noLostWrite = stock == double(all.rmwDone);
     std::printf("  no read-modify-write lost: %u rewritten, stock sum %.0f: %s\n", all.rmwDone, stock,
