@@ -28,9 +28,10 @@ using CIAL::CIAS_REF;
 
 constexpr long kStockDepot = 1;
 constexpr int kWalkRows = 20;
-// A refused record lock is tried again after this pause, at most this often.
+// A refused record lock is tried again after this pause, as long as the
+// station's time lasts: its holder lets it go within its own operation, or
+// its session ends and the server lets it go.
 constexpr DWORD kLockPauseMs = 1;
-constexpr int kLockTries = 2000;
 
 // The width of the message procedure's value slot is the engine's to
 // choose: the procedure takes whatever its type names.
@@ -136,11 +137,11 @@ void ReadModifyWrite(short base, int hot, double deadline, MIXRESULT& out, OPCAL
     uint32_t pos = 0;
     if (!c.Expect("VX_GetRecordPos", VX_GetRecordPos(base, CFARTSTOCK::FILE_NUMBER, &pos))) return;
     short r = 0;
-    for (int tries = 1;; ++tries) {
+    for (;;) {
         r = VX_LockRecord(base, CFARTSTOCK::FILE_NUMBER, VXLOCK_MO, pos);
         if (r != GXCore::ErrCodes::VXERR_INUSE2) break;
         ++out.lockRefusals;
-        if (tries >= kLockTries || Now() > deadline) return c.Fail("VX_LockRecord (never granted)", r);
+        if (Now() > deadline) return c.Fail("VX_LockRecord (not granted in the station's time)", r);
         Sleep(kLockPauseMs);
     }
     if (!c.Expect("VX_LockRecord", r)) return;
