@@ -18,6 +18,8 @@ constexpr short kSqlShared = 3;
 // its bound in seconds before it gives up on a station.
 constexpr DWORD kStartWaitMs = 300000;
 constexpr DWORD kGraceMs = 180000;
+constexpr int kStartTries = 3;
+constexpr DWORD kStartPauseMs = 200;
 
 std::string SyncName(const char* what)
 {
@@ -47,13 +49,21 @@ HANDLE StartStation(const ROUNDPARAMS& p, int station, const std::string& ready,
                   p.basePath.c_str(), ResultPath(p, station).c_str(), ready.c_str(), go.c_str(), p.mix.round,
                   station, p.mix.ops, p.mix.seconds, p.mix.seed + 7919u * unsigned(station),
                   p.mix.shape.articles, p.mix.shape.hot);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, args, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return nullptr;
-    CloseHandle(pi.hThread);
-    return pi.hProcess;
+    // Wine now and then fails a process start on a loaded machine (1359): a
+    // start is tried again before the round gives up.
+    for (int attempt = 1;; ++attempt) {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi = {};
+        if (CreateProcessA(nullptr, args, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+            CloseHandle(pi.hThread);
+            return pi.hProcess;
+        }
+        const DWORD error = GetLastError();
+        if (attempt == kStartTries) return nullptr;
+        std::printf("  station %d did not start (%lu), tried again\n", station, error);
+        Sleep(kStartPauseMs);
+    }
 }
 
 // Ends the stations still running: they are this round's own processes.
