@@ -60,7 +60,7 @@ uint32_t Crc(const uint8_t* p, size_t n)
 std::vector<uint8_t> LogHeader(uint64_t salt, const IDENTITY& id, uint32_t flags = 0)
 {
     std::vector<uint8_t> h(64, 0);
-    memcpy(h.data(), "VXLOG\0\2\0", 8);
+    memcpy(h.data(), "VXLOG\0\3\0", 8);
     StoreBE64(&h[8], salt);
     StoreBE32(&h[16], flags);
     StoreBE32(&h[20], id.len);

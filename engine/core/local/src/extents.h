@@ -54,6 +54,8 @@ public:
     void Trim(uint32_t len);
     // Drops what lies below end.
     void DropBelow(uint32_t end);
+    // Drops what lies in [from, to), keeping the extents' other bytes.
+    void Cut(uint32_t from, uint32_t to);
     // True when some extent lies below end.
     bool AnyBelow(uint32_t end) const { return !m_map.empty() && m_map.begin()->first < end; }
     void Clear();
@@ -137,6 +139,10 @@ public:
     void Add(uint32_t addr, uint32_t len);
     // Drops what lies at or past len.
     void Trim(uint32_t len);
+    // Drops what lies in [addr, addr + len), splitting a range around it.
+    void Remove(uint32_t addr, uint32_t len);
+    // Bytes covered.
+    uint64_t Bytes() const;
     void Clear() { m_map.clear(); }
 
 private:

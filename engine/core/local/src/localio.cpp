@@ -10,6 +10,7 @@
 #include "blockcache.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
+#include "localstage.h"
 #include "vodex/core/pagecache.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
@@ -106,6 +107,8 @@ short CLOCALFILE::Close()
     }
     m_deferred = false;
     m_draining = false;
+    m_logActive = 0;
+    m_stage.reset();
     m_pending->Clear();
     m_logged->Clear();
     m_committed->Clear();
@@ -206,6 +209,7 @@ void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
 void CLOCALFILE::Put(uint32_t addr, const void* buf, uint32_t len)
 {
     if (m_deferred) {
+        if (m_stage) StageDirty(addr, len);
         m_pending->Add(addr, static_cast<const uint8_t*>(buf), len);
         if (m_log) m_logged->Add(addr, len);
     } else {
@@ -223,6 +227,7 @@ void CLOCALFILE::WriteRuns(uint32_t addr, const uint8_t* page, uint32_t len, con
     }
     // The bytes outside the runs are the file's already: in the base they
     // cost nothing, in the log they would.
+    if (m_stage) StageDirty(addr, len);
     m_pending->Add(addr, page, len);
     for (size_t k = 0; k < n; ++k)
         if (runs[k].at < runs[k].end && runs[k].end <= len)
@@ -254,6 +259,7 @@ void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
 
 void CLOCALFILE::SetLength(uint32_t len)
 {
+    if (m_stage && m_stage->newLen != len) StageCancel(); // another growth
     m_pending->Trim(len);
     m_logged->Trim(len);
     m_committed->Trim(len);
