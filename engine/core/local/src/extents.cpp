@@ -115,6 +115,14 @@ void CEXTENTS::TakeAll(CEXTENTS& other)
     other.Clear();
 }
 
+bool CEXTENTS::Covers(uint32_t addr, uint32_t len) const
+{
+    auto it = m_map.upper_bound(addr);
+    if (it == m_map.begin()) return false;
+    --it;
+    return uint64_t(it->first) + it->second.size() >= uint64_t(addr) + len;
+}
+
 void CEXTENTS::Patch(uint32_t addr, uint8_t* buf, uint32_t len) const
 {
     const uint64_t end = uint64_t(addr) + len;
@@ -206,18 +214,21 @@ void CRANGES::Trim(uint32_t len)
     if (!m_map.empty() && m_map.rbegin()->second > len) m_map.rbegin()->second = len;
 }
 
-void CRANGES::Remove(uint32_t addr, uint32_t len)
+bool CRANGES::Remove(uint32_t addr, uint32_t len)
 {
-    if (len == 0) return;
+    if (len == 0) return false;
+    bool removed = false;
     const uint64_t lo = addr, hi = uint64_t(addr) + len;
     auto it = m_map.upper_bound(addr);
     if (it != m_map.begin() && std::prev(it)->second > lo) --it;
     while (it != m_map.end() && it->first < hi) {
         const uint32_t from = it->first, to = it->second;
+        removed = true;
         it = m_map.erase(it);
         if (from < lo) m_map.emplace(from, uint32_t(lo));
         if (to > hi) it = m_map.emplace(uint32_t(hi), to).first, ++it;
     }
+    return removed;
 }
 
 uint64_t CRANGES::Bytes() const

@@ -243,6 +243,9 @@ private:
     // locallog.cpp); with restart, the log is emptied under a new salt.
     void LogDrain(bool restart);
     void LogWriteHeader(uint64_t salt, const IDENTITY& id, uint32_t flags);
+    // Bytes as ReadAt gives them, from memory when the writes waiting
+    // there hold them.
+    void ReadHeld(uint32_t addr, uint8_t* buf, uint32_t len);
     // Marks the staged bytes of the area at addr as changed since.
     void StageDirty(uint32_t addr, uint32_t len);
     // The identity of the base as its file holds it (and, given bytes, the

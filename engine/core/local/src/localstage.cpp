@@ -9,9 +9,12 @@
 
 #include "extents.h"
 #include "gxcore/failinfo.h"
+#include "localformat.h"
 #include "localio.h"
 
 namespace VodexCore::VodexFile {
+
+using LocalFormat::PAGE;
 
 namespace {
 // Staged bytes go in pieces of this size: the spare buffers take them back.
@@ -20,12 +23,29 @@ const uint32_t kStagePiece = 64 * 1024;
 // before the growth applies the stage) gives the stage up.
 const uint32_t kStageLogMax = 512 * 1024 * 1024;
 const uint8_t kZeros[kStagePiece] = {};
+// A page written again within this many commits of being staged again is
+// left to the growth's own record.
+const uint32_t kHot = 8;
 } // namespace
 
 bool CLOCALFILE::StageMatches(uint32_t low, uint32_t oldLen, uint32_t newLen) const
 {
     return m_stage && !m_stage->apply && m_stage->oldLen == oldLen && m_stage->newLen == newLen &&
            low <= m_stage->low;
+}
+
+void CLOCALFILE::ReadHeld(uint32_t addr, uint8_t* buf, uint32_t len)
+{
+    // Pages written lately wait whole in the pending or the logged writes;
+    // the file is read for the others.
+    if (m_pending->Covers(addr, len)) {
+        m_pending->Patch(addr, buf, len);
+    } else if (m_committed->Covers(addr, len)) {
+        m_committed->Patch(addr, buf, len);
+        m_pending->Patch(addr, buf, len);
+    } else {
+        ReadAt(addr, buf, len, false);
+    }
 }
 
 bool CLOCALFILE::StageReady(uint32_t low, uint32_t oldLen, uint32_t newLen) const
@@ -43,7 +63,7 @@ void CLOCALFILE::StageCancel()
 
 void CLOCALFILE::StageDirty(uint32_t addr, uint32_t len)
 {
-    if (m_stage && !m_stage->apply && !m_stage->clean.Empty()) m_stage->clean.Remove(addr, len);
+    if (m_stage && !m_stage->apply && m_stage->clean.Remove(addr, len)) m_stage->fresh.Add(addr, len);
 }
 
 uint64_t CLOCALFILE::StageLacks(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd) const
@@ -66,17 +86,58 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
         std::unique_ptr<STAGE> s(new STAGE);
         s->oldLen = oldLen;
         s->newLen = newLen;
-        s->low = s->zeroFrom = s->zeroTo = s->cursor = low;
+        s->low = s->zeroFrom = s->zeroTo = s->cursor = s->areaLow = low;
         s->zeroEnd = std::max(low, zeroEnd);
         s->bytes.UseSpares(m_spares.get());
         m_stage = std::move(s);
     }
     STAGE& s = *m_stage;
     const uint32_t d = s.Delta();
+    ++s.commits;
+    std::vector<uint8_t>& buf = m_stageBuf;
+    // The area's bytes at [at, at + n): the change's own from its pending
+    // writes, others read.
+    auto stage = [&](uint32_t at, uint32_t n) {
+        buf.resize(n);
+        ReadHeld(at, buf.data(), n);
+        s.bytes.Add(at + d, buf.data(), n);
+        s.logBytes.Add(at + d, n);
+        s.clean.Add(at, n);
+    };
     size_t done = 0;
     try {
-        // The zeros first: the area's bytes staged later go over any that
-        // land where the zeros are (the area grows down while it waits).
+        // The staged pages this change wrote, again, while its pending
+        // writes hold them; not those staged again lately: pages written by
+        // nearly every change (the roots, the last leaf of a counter) would
+        // be logged twice each time, and go with the growth instead.
+        for (const auto& r : s.fresh.Map())
+            for (uint32_t p = r.first - r.first % PAGE; p < r.second; p += PAGE) {
+                const uint32_t from = std::max(p, r.first), to = std::min(p + PAGE, r.second);
+                uint32_t& last = s.restaged[p];
+                if (last && s.commits - last < kHot) {
+                    s.cooling.Add(from, to - from);
+                } else if (m_pending->Covers(from, to - from)) {
+                    last = s.commits;
+                    stage(from, to - from);
+                }
+            }
+        // Those left aside are staged once they were not written for a while.
+        std::vector<std::pair<uint32_t, uint32_t>> cooled;
+        for (const auto& r : s.cooling.Map())
+            for (uint32_t p = r.first - r.first % PAGE; p < r.second; p += PAGE) {
+                const uint32_t from = std::max(p, r.first), to = std::min(p + PAGE, r.second);
+                auto last = s.restaged.find(p);
+                if (last == s.restaged.end() || s.commits - last->second >= kHot)
+                    cooled.emplace_back(from, to);
+            }
+        for (const auto& c : cooled) {
+            s.cooling.Remove(c.first, c.second - c.first);
+            s.restaged[c.first - c.first % PAGE] = s.commits;
+            stage(c.first, c.second - c.first);
+        }
+        s.fresh.Clear();
+        // The zeros before the area's bytes: those staged later go over any
+        // that land where the zeros are (the area grows down while it waits).
         while (done < budget && s.zeroTo < s.zeroEnd) {
             const uint32_t n = std::min<uint32_t>(s.zeroEnd - s.zeroTo, kStagePiece);
             s.bytes.Add(s.zeroTo, kZeros, n);
@@ -84,18 +145,18 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
             s.zeroTo += n;
             done += n;
         }
-        // Then the area's bytes not staged or changed since, from where the
-        // last slice stopped, once round.
-        std::vector<uint8_t>& buf = m_stageBuf;
-        uint32_t at = std::max(s.cursor, low);
-        bool wrapped = false;
-        while (done < budget) {
-            if (at >= oldLen) {
-                if (wrapped) break;
-                wrapped = true;
-                at = low;
-                continue;
-            }
+        if (s.zeroTo < s.zeroEnd) return;
+        // Pages the area took below itself since the stage began: written
+        // by the changes, so mostly still waiting in memory.
+        for (uint32_t at = low; at < s.areaLow;) {
+            const uint32_t n = std::min(kStagePiece, s.areaLow - at);
+            stage(at, n);
+            at += n;
+        }
+        s.areaLow = std::min(s.areaLow, low);
+        // Then one pass over the area as it was, skipping what is staged.
+        uint32_t at = s.cursor;
+        while (done < budget && at < oldLen) {
             const CRANGES::MAP& clean = s.clean.Map();
             auto next = clean.upper_bound(at);
             if (next != clean.begin() && std::prev(next)->second > at) {
@@ -104,11 +165,7 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
             }
             const uint32_t gapEnd = next == clean.end() ? oldLen : std::min(oldLen, next->first);
             const uint32_t n = uint32_t(std::min<size_t>({gapEnd - at, budget - done, kStagePiece}));
-            buf.resize(n);
-            ReadAt(at, buf.data(), n, false);
-            s.bytes.Add(at + d, buf.data(), n);
-            s.logBytes.Add(at + d, n);
-            s.clean.Add(at, n);
+            stage(at, n);
             at += n;
             done += n;
         }
@@ -143,7 +200,7 @@ void CLOCALFILE::MoveStaged(uint32_t low, uint32_t oldLen, uint32_t newLen, uint
             for (uint32_t top = r->second; top > r->first;) {
                 const uint32_t n = std::min(kStagePiece, top - r->first);
                 buf.resize(n);
-                ReadAt(top - n, buf.data(), n, false);
+                ReadHeld(top - n, buf.data(), n);
                 WriteAt(top - n + d, buf.data(), n);
                 top -= n;
             }
