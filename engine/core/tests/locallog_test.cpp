@@ -24,6 +24,7 @@ namespace {
 struct EXTENT {
     uint32_t addr;
     std::string bytes;
+    uint32_t zeros = 0; // instead of bytes: that many zeros
 };
 
 struct RECORD {
@@ -33,7 +34,12 @@ struct RECORD {
     uint64_t salt = 0; // 0: the log's
     bool badCrc = false;
     uint32_t flags = 0;
+    // With flag 2, extents staged for a base of stagedLen.
+    std::vector<EXTENT> staged = {};
+    uint32_t stagedLen = 0;
 };
+
+enum : uint32_t { F_STAGED = 2, F_RESTAGE = 4, F_APPLY = 8 };
 
 // A file laid out like a base where the log looks: its length at 12, its
 // data start at 20; the identity is everything below the data start.
@@ -72,12 +78,22 @@ std::vector<uint8_t> LogHeader(uint64_t salt, const IDENTITY& id, uint32_t flags
 std::vector<uint8_t> Record(const RECORD& r, uint64_t logSalt)
 {
     std::vector<uint8_t> b(36, 0);
-    for (const EXTENT& e : r.extents) {
+    auto put = [&](uint32_t a, uint32_t n) {
         uint8_t head[8];
-        StoreBE32(head, e.addr);
-        StoreBE32(head + 4, uint32_t(e.bytes.size()));
+        StoreBE32(head, a);
+        StoreBE32(head + 4, n);
         b.insert(b.end(), head, head + 8);
-        b.insert(b.end(), e.bytes.begin(), e.bytes.end());
+    };
+    auto extents = [&](const std::vector<EXTENT>& list) {
+        for (const EXTENT& e : list) {
+            put(e.addr, e.zeros ? e.zeros | 0x80000000u : uint32_t(e.bytes.size()));
+            b.insert(b.end(), e.bytes.begin(), e.bytes.end());
+        }
+    };
+    extents(r.extents);
+    if (r.flags & F_STAGED) {
+        put(uint32_t(r.staged.size()), r.stagedLen);
+        extents(r.staged);
     }
     memcpy(b.data(), "VXR2", 4);
     StoreBE32(&b[4], uint32_t(b.size()));
@@ -201,6 +217,85 @@ TEST_F(LocalLog, ReplaysTheWholeRecordsOfItsSaltInSequence)
     }
 }
 
+// A growth staged ahead: its extents are held aside until the record that
+// applies it (later slices over earlier ones, a new stage dropping those
+// held, the applying record's own extents over them all); a stage whose
+// applying record is not whole in the log is forgotten.
+TEST_F(LocalLog, AStagedGrowthIsAppliedWholeByItsRecordOrForgotten)
+{
+    const uint64_t salt = 0x5157;
+    const std::string grown("\0\0\x28\0", 4), zeros(3, '\0');
+    auto staged = [](uint32_t seq, std::vector<EXTENT> extents, bool restage) {
+        RECORD r{seq, {}};
+        r.flags = F_STAGED | (restage ? uint32_t(F_RESTAGE) : 0u);
+        r.staged = std::move(extents);
+        r.stagedLen = 10240;
+        return r;
+    };
+    auto apply = [&](uint32_t seq, std::vector<EXTENT> own) {
+        own.push_back({12, grown});
+        RECORD r{seq, own, 10240};
+        r.flags = F_APPLY;
+        return r;
+    };
+    const RECORD r1{1, {{100, "one"}}};
+    const RECORD slice = staged(2, {{4000, "", 3}, {9000, "abc"}}, true);
+    struct CASE {
+        const char* name;
+        std::vector<RECORD> records;
+        size_t cut; // bytes taken off the end of the log
+        uint32_t length;
+        std::string at4000, at9000;
+    } cases[] = {
+        {"applied", {r1, slice, apply(3, {})}, 0, 10240, zeros, "abc"},
+        {"applying record cut short", {r1, slice, apply(3, {})}, 5, 8192, "...", ""},
+        {"never applied", {r1, slice}, 0, 8192, "...", ""},
+        {"a later slice over an earlier",
+         {r1, slice, staged(3, {{9001, "X"}}, false), apply(4, {})},
+         0,
+         10240,
+         zeros,
+         "aXc"},
+        {"a new stage drops the one held",
+         {r1, slice, staged(3, {{9000, "xyz"}}, true), apply(4, {})},
+         0,
+         10240,
+         "...",
+         "xyz"},
+        {"the growth's own extents over the stage",
+         {r1, slice, apply(3, {{9001, "Q"}, {4001, "Z"}})},
+         0,
+         10240,
+         std::string("\0Z\0", 3),
+         "aQc"},
+        {"the stage over what was written before the growth",
+         {r1, slice, RECORD{3, {{4000, "mid"}}}, apply(4, {})},
+         0,
+         10240,
+         zeros,
+         "abc"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, BaseLike());
+        std::vector<uint8_t> log = LogOf(BaseLike(), salt, c.records);
+        log.resize(log.size() - c.cut);
+        WriteAll(Log(), log);
+        for (int open = 0; open < 2; ++open) { // replayed once: the second open changes nothing
+            CLOCALFILE f;
+            f.Open(path.c_str());
+            EXPECT_EQ(f.GetLength(), c.length);
+            EXPECT_EQ(Text(f, 100, 3), "one");
+            EXPECT_EQ(Text(f, 4000, 3), c.at4000);
+            if (c.length > 8192) {
+                EXPECT_EQ(Text(f, 9000, 3), c.at9000);
+            }
+            EXPECT_EQ(f.Close(), 0);
+            EXPECT_FALSE(Exists(Log()));
+        }
+    }
+}
+
 TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
 {
     const uint64_t salt = 77;
@@ -220,6 +315,18 @@ TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
     odd.baseLen = 8000;
     huge.baseLen = 0xFFFFFFFFu & ~511u;
     huge.extents = {{0xF0000000u, "far"}};
+    // A growth to 10240 staged (slices of its moved bytes held aside) and
+    // the records that would apply it.
+    RECORD stage{2, {}}, stageNext{2, {}}, stagePast{2, {}}, stageShrinks{2, {}};
+    stage.flags = stagePast.flags = stageShrinks.flags = F_STAGED | F_RESTAGE;
+    stageNext.flags = F_STAGED;
+    stage.staged = stageNext.staged = stageShrinks.staged = {{9000, "new"}};
+    stagePast.staged = {{10239, "new"}};
+    stage.stagedLen = stageNext.stagedLen = stagePast.stagedLen = 10240;
+    stageShrinks.stagedLen = 8192;
+    const std::string grown("\0\0\x28\0", 4);
+    RECORD applyShort{3, {{12, grown}}, 12288}, applyAlone{2, {{12, grown}}, 10240};
+    applyShort.flags = applyAlone.flags = F_APPLY;
     std::vector<uint8_t> v1 = LogOf(base, salt, {r1});
     v1[6] = 1; // the layout of an older engine: nothing names its base
     std::vector<uint8_t> badHeader = LogOf(base, salt, {r1});
@@ -245,6 +352,13 @@ TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
         {"index pages held back", LogOf(base, salt, {r1, behindNext}), VXERR_INDEXBEHIND},
         {"held back at its checkpoint", LogOf(base, salt, {}, 1), VXERR_INDEXBEHIND},
         {"held back, then written", LogOf(base, salt, {behind, cleared}), 0},
+        {"a growth staged and forgotten", LogOf(base, salt, {r1, stage}), 0},
+        {"a stage applied at another length", LogOf(base, salt, {r1, stage, applyShort}), VXERR_LOGMISMATCH},
+        {"a record applying no stage", LogOf(base, salt, {r1, applyAlone}), VXERR_LOGMISMATCH},
+        {"staged extents of no stage begun", LogOf(base, salt, {r1, stageNext}), VXERR_LOGMISMATCH},
+        {"a staged extent past its length", LogOf(base, salt, {r1, stagePast}), VXERR_LOGMISMATCH},
+        {"a stage for no growth", LogOf(base, salt, {r1, stageShrinks}), VXERR_LOGMISMATCH},
+        {"zeros past the base", LogOf(base, salt, {r1, RECORD{2, {{8000, "", 1000}}}}), VXERR_LOGMISMATCH},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
