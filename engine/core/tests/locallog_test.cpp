@@ -296,6 +296,99 @@ TEST_F(LocalLog, AStagedGrowthIsAppliedWholeByItsRecordOrForgotten)
     }
 }
 
+// A growth staged ahead over several commits (the area [low, end) moving up
+// by the growth, zeros left below it) gives the base a growth made at once
+// gives, whatever was written since a slice was staged: read back at once,
+// after a close, and replayed from the log a failed close left. Its own
+// commit logs only what the stage lacks.
+TEST_F(LocalLog, AStagedGrowthGivesTheBaseAGrowthMadeAtOnceGives)
+{
+    const uint32_t end = 4 * 1024 * 1024, area = 24 * 1024, newLen = end + 16 * 1024;
+    std::vector<uint8_t> start = BaseLike(end);
+    for (uint32_t k = 0; k < area; ++k) start[end - area + k] = uint8_t('A' + k / 512 % 26);
+    struct CASE {
+        const char* name;
+        size_t budget;        // per commit
+        bool writeAfter;      // pages of the area written once staged
+        bool growDown;        // the area takes a page below itself
+        bool checkpoint;      // a checkpoint runs while the stage waits
+        uint32_t growthBytes; // at most this much logged by the growth's commit
+    } cases[] = {
+        {"staged whole", 64 * 1024, false, false, false, 2048},
+        {"pages written since", 64 * 1024, true, false, false, 4096},
+        {"the area grown down", 64 * 1024, true, true, false, 4096},
+        {"a checkpoint meanwhile", 64 * 1024, true, false, true, 4096},
+        {"staged in part", 4 * 1024, false, false, false, 64 * 1024},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, start);
+        DeleteFileA(Log().c_str());
+        std::vector<uint8_t> want = start;
+        auto write = [&](CLOCALFILE& f, uint32_t at, const std::string& bytes) {
+            f.WriteAt(at, bytes.data(), uint32_t(bytes.size()));
+            std::copy(bytes.begin(), bytes.end(), want.begin() + at);
+        };
+        CLOCALFILE f;
+        f.Open(path.c_str());
+        uint32_t low = end - area;
+        const uint32_t zeroEnd = std::min(end, newLen - area);
+        for (int k = 0; k < 6; ++k) {
+            write(f, 200, std::string(1, char('0' + k)));
+            if (k == 3 && c.writeAfter) {
+                write(f, end - area + 512 * 3 + 10, "three");
+                write(f, end - 512 + 100, "last");
+            }
+            if (k == 4 && c.growDown) {
+                low -= 512;
+                write(f, low, std::string(512, 'n'));
+            }
+            if (k == 4 && c.checkpoint)
+                for (int m = 0; m < 8; ++m) {
+                    write(f, 8192, std::string(512 * 1024, char('a' + m)));
+                    f.Commit();
+                }
+            f.StageGrowth(low, end, newLen, std::min(end, newLen - (end - low)), c.budget);
+            f.Commit();
+        }
+        write(f, end - area + 512 * 5, "after the last slice");
+        // The growth, as the store makes it.
+        WIN32_FILE_ATTRIBUTE_DATA before{}, after{};
+        GetFileAttributesExA(Log().c_str(), GetFileExInfoStandard, &before);
+        ASSERT_TRUE(f.StageReady(low, end, newLen));
+        f.SetLength(newLen);
+        f.MoveStaged(low, end, newLen, std::min(end, newLen - (end - low)));
+        uint8_t len[4];
+        StoreBE32(len, newLen);
+        f.WriteAt(12, len, 4);
+        f.ApplyStaged();
+        f.Commit();
+        GetFileAttributesExA(Log().c_str(), GetFileExInfoStandard, &after);
+        EXPECT_LE(after.nFileSizeLow - before.nFileSizeLow, c.growthBytes) << "the growth's own record";
+        // The base a growth made at once gives.
+        const uint32_t used = end - low;
+        want.resize(newLen);
+        std::copy_backward(want.begin() + low, want.begin() + end, want.begin() + newLen);
+        std::fill(want.begin() + low, want.begin() + std::min(end, newLen - used), 0);
+        StoreBE32(&want[12], newLen);
+        (void)zeroEnd;
+        std::vector<uint8_t> got(newLen);
+        f.ReadAt(0, got.data(), newLen);
+        EXPECT_TRUE(got == want) << "read back";
+        // A close whose drain fails leaves the log; the next open replays it.
+        FileIoFailAt(VXFILEIO_WRITE, 1, -3112);
+        EXPECT_NE(f.Close(), 0);
+        FileIoReset();
+        ASSERT_TRUE(Exists(Log()));
+        f.Open(path.c_str());
+        std::fill(got.begin(), got.end(), 0);
+        f.ReadAt(0, got.data(), newLen);
+        EXPECT_TRUE(got == want) << "replayed";
+        EXPECT_EQ(f.Close(), 0);
+        EXPECT_TRUE(ReadAll(path) == want) << "in the file";
+    }
+}
+
 TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
 {
     const uint64_t salt = 77;
