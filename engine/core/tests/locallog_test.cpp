@@ -125,6 +125,33 @@ std::string Text(CLOCALFILE& f, uint32_t addr, uint32_t len)
     return s;
 }
 
+// Counts the flushes made on the thread that installed it and on others
+// (a checkpoint's slices are flushed on a thread of the base's own).
+class FLUSHES {
+public:
+    FLUSHES() : m_caller(GetCurrentThreadId()) { FileIoSetHook(&Hook, this); }
+    ~FLUSHES() { FileIoSetHook(nullptr, nullptr); }
+    DWORD Caller() const { return m_callerCount; }
+    DWORD Others() const { return m_others; }
+    void Reset() { m_callerCount = 0; }
+
+private:
+    static short CALLBACK Hook(int kind, HANDLE, DWORD*, void* user)
+    {
+        auto* self = static_cast<FLUSHES*>(user);
+        if (kind == VXFILEIO_FLUSH) {
+            if (GetCurrentThreadId() == self->m_caller)
+                ++self->m_callerCount;
+            else
+                InterlockedIncrement(&self->m_others);
+        }
+        return 0;
+    }
+    const DWORD m_caller;
+    DWORD m_callerCount = 0;
+    volatile LONG m_others = 0;
+};
+
 class LocalLog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -741,21 +768,25 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
     const std::string page(size, 'p');
     for (uint32_t k = 0; k < pages; ++k) f.WriteAt(8192 + k * step, page.data(), size);
     struct COMMIT {
-        DWORD writes, flushes;
+        DWORD writes, flushes; // the flushes of the caller's thread
     };
     std::vector<COMMIT> commits;
+    FLUSHES flushes;
     for (int k = 0; k < 30; ++k) {
         FileIoReset();
+        flushes.Reset();
         f.Commit();
-        commits.push_back({FileIoGetCount(VXFILEIO_WRITE), FileIoGetCount(VXFILEIO_FLUSH)});
+        commits.push_back({FileIoGetCount(VXFILEIO_WRITE), flushes.Caller()});
         // A small change each time, as the commits that carry the checkpoint.
         f.WriteAt(200 + uint32_t(k), "c", 1);
         f.WriteAt(8192 + uint32_t(k) * step + size, "d", 1);
     }
     FileIoReset();
-    // Each commit while it runs: its log record, a slice of the base and the
-    // base's flush; the last one also the base's first bytes and the log's
-    // new header; then one write and one flush again.
+    // Each commit while it runs: its log record and a slice of the base,
+    // whose flush runs on the base's own thread while the change goes on;
+    // the last one also writes the base's first bytes, flushes the base on
+    // the caller's thread and writes the log's new header; then one write
+    // and one flush again.
     DWORD baseWrites = 0;
     size_t last = 0;
     for (size_t k = 0; k < commits.size(); ++k) {
@@ -770,9 +801,11 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
         if (commits[k].flushes == 3)
             last = k;
         else
-            EXPECT_EQ(commits[k].flushes, 2u);
+            EXPECT_EQ(commits[k].flushes, 1u) << "the log's flush alone waited for";
     }
     EXPECT_GE(last, 2u) << "the checkpoint takes several commits";
+    EXPECT_EQ(DWORD(flushes.Others()), DWORD(last))
+        << "each slice before the last flushed on the base's thread";
     EXPECT_GE(baseWrites, pages) << "every page reached the base once";
     EXPECT_EQ(Text(f, 8192 + 5 * step + size, 1), "d");
     EXPECT_EQ(f.Close(), 0);
@@ -814,10 +847,12 @@ TEST_F(LocalLog, AChangeLargerThanTheLogCapIsStillSpread)
     for (uint32_t at = 0; at < big; at += uint32_t(piece.size()))
         f.WriteAt(4096 + at, piece.data(), uint32_t(piece.size()));
     int commits = 0, finished = -1;
+    FLUSHES caller;
     for (; commits < 200 && finished < 0; ++commits) {
         FileIoReset();
+        caller.Reset();
         f.Commit();
-        const DWORD writes = FileIoGetCount(VXFILEIO_WRITE), flushes = FileIoGetCount(VXFILEIO_FLUSH);
+        const DWORD writes = FileIoGetCount(VXFILEIO_WRITE), flushes = caller.Caller();
         if (commits > 0) {
             SCOPED_TRACE("commit " + std::to_string(commits));
             EXPECT_LE(writes, 1u + 4u) << "its log record, about 1 MB of the base and the last bytes";

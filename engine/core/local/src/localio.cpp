@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "baseflush.h"
 #include "blockcache.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
@@ -35,7 +36,8 @@ void CFILEHANDLE::Reset(HANDLE h) noexcept
 }
 
 CLOCALFILE::CLOCALFILE()
-    : m_spares(new CSPARES), m_pending(new CEXTENTS), m_logged(new CRANGES), m_committed(new CEXTENTS)
+    : m_spares(new CSPARES), m_pending(new CEXTENTS), m_logged(new CRANGES), m_committed(new CEXTENTS),
+      m_flusher(new CBASEFLUSHER)
 {
     m_pending->UseSpares(m_spares.get());
     m_committed->UseSpares(m_spares.get());
@@ -69,6 +71,7 @@ void CLOCALFILE::Open(const char* path)
         m_logged->Clear();
         m_committed->Clear();
         m_log.Reset();
+        m_flusher->Stop();
         m_cache.reset();
         m_handle.Reset();
         throw;
@@ -114,6 +117,7 @@ short CLOCALFILE::Close()
     m_committed->Clear();
     *m_spares = CSPARES();
     m_cache.reset();
+    m_flusher->Stop();
     HANDLE h = m_handle.Release();
     short c = m_scratch ? FileCloseTmp(m_path, h) : FileClose(h);
     return r ? r : c;
@@ -286,6 +290,12 @@ void CLOCALFILE::Flush()
 {
     LocalCheck(FileFlush(m_handle));
     m_unflushed = false;
+}
+
+void CLOCALFILE::FlushSlice()
+{
+    LocalCheck(m_flusher->Wait());
+    if (!m_flusher->Start(m_handle)) Flush();
 }
 
 void CLOCALFILE::Commit()

@@ -69,6 +69,7 @@
 
 namespace VodexCore::VodexFile {
 
+class CBASEFLUSHER;
 class CBLOCKCACHE;
 class CEXTENTS;
 class CRANGES;
@@ -216,6 +217,9 @@ private:
     void ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached);
     void RawWrite(uint32_t addr, const void* buf, uint32_t len);
     void Flush();
+    // A checkpoint slice's flush, on the flusher's thread: the one before
+    // it waited for first (it has had a commit's time), its failure thrown.
+    void FlushSlice();
     // Bytes of the base as the file and the logged writes make them (the
     // pending ones left out): zeros past the file's end.
     void ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len);
@@ -280,7 +284,8 @@ private:
     bool m_behind = false;       // index pages held back, as the store says
     bool m_loggedBehind = false; // as the log last recorded it
     bool m_draining = false;     // a checkpoint is under way, spread over the commits
-    bool m_unflushed = false;    // the base was written since its last flush
+    bool m_unflushed = false;    // the base was written since its last flush (on this thread)
+    std::unique_ptr<CBASEFLUSHER> m_flusher;
     // Bytes logged outside staged growths since the base last had them all:
     // what the checkpoint's thresholds measure.
     uint64_t m_logActive = 0;

@@ -97,6 +97,7 @@
 
 #include <zlib.h>
 
+#include "baseflush.h"
 #include "blockcache.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
@@ -613,6 +614,7 @@ bool CLOCALFILE::DrainSlice(size_t budget)
 
 void CLOCALFILE::LogDrain(bool restart)
 {
+    LocalCheck(m_flusher->Wait()); // a slice's flush under way ends first
     if (m_committed->Empty() && !restart && !m_unflushed) return;
     // The identity's bytes as the drain leaves them (invariant 2).
     const uint32_t idLen = CommittedIdentityLength();
@@ -661,7 +663,9 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
                           : pastCap               ? std::max(kSliceMax, 2 * logged)
                                                   : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
     if (!DrainSlice(budget)) {
-        Flush();
+        // The slice reaches the disk while the change goes on; the base is
+        // flushed here again before the log lets go of it (LogDrain).
+        FlushSlice();
         return;
     }
     LogDrain(true);
