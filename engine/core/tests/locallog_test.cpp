@@ -359,7 +359,6 @@ TEST_F(LocalLog, AStagedGrowthGivesTheBaseAGrowthMadeAtOnceGives)
         CLOCALFILE f;
         f.Open(path.c_str());
         uint32_t low = end - area;
-        const uint32_t zeroEnd = std::min(end, newLen - area);
         for (int k = 0; k < 6; ++k) {
             write(f, 200, std::string(1, char('0' + k)));
             if (k == 3 && c.writeAfter) {
@@ -384,7 +383,7 @@ TEST_F(LocalLog, AStagedGrowthGivesTheBaseAGrowthMadeAtOnceGives)
         GetFileAttributesExA(Log().c_str(), GetFileExInfoStandard, &before);
         ASSERT_TRUE(f.StageReady(low, end, newLen));
         f.SetLength(newLen);
-        f.MoveStaged(low, end, newLen, std::min(end, newLen - (end - low)));
+        f.MoveStaged(low, end, std::min(end, newLen - (end - low)));
         uint8_t len[4];
         StoreBE32(len, newLen);
         f.WriteAt(12, len, 4);
@@ -398,7 +397,6 @@ TEST_F(LocalLog, AStagedGrowthGivesTheBaseAGrowthMadeAtOnceGives)
         std::copy_backward(want.begin() + low, want.begin() + end, want.begin() + newLen);
         std::fill(want.begin() + low, want.begin() + std::min(end, newLen - used), 0);
         StoreBE32(&want[12], newLen);
-        (void)zeroEnd;
         std::vector<uint8_t> got(newLen);
         f.ReadAt(0, got.data(), newLen);
         EXPECT_TRUE(got == want) << "read back";

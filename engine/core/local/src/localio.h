@@ -160,11 +160,13 @@ public:
     // Matches, and every slice of it is in the log.
     bool StageReady(uint32_t low, uint32_t oldLen, uint32_t newLen) const;
     void StageCancel();
-    // The growth itself, once StageMatches: moves what was not staged or
-    // changed since (as written then) and zeroes what was not staged. Its
-    // last step, ApplyStaged, puts the staged bytes under the writes,
-    // applied by the commit's record; a failure of either cancels the stage.
-    void MoveStaged(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd);
+    // The growth itself, once StageReady: moves what was not staged or
+    // changed since (as it is now) and zeroes what was not staged. Its last
+    // step, ApplyStaged, puts the staged bytes among the pending writes
+    // (where the growth's own writes do not reach) without logging them
+    // again: the commit's record applies them. A failure of either cancels
+    // the stage.
+    void MoveStaged(uint32_t low, uint32_t oldLen, uint32_t zeroEnd);
     void ApplyStaged();
 
     // The base's identity as the log records it: the CRC-32 of its first

@@ -114,14 +114,15 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
             for (uint32_t p = r.first - r.first % PAGE; p < r.second; p += PAGE) {
                 const uint32_t from = std::max(p, r.first), to = std::min(p + PAGE, r.second);
                 uint32_t& last = s.restaged[p];
-                if (last && s.commits - last < kHot) {
+                if ((last && s.commits - last < kHot) || !m_pending->Covers(from, to - from)) {
                     s.cooling.Add(from, to - from);
-                } else if (m_pending->Covers(from, to - from)) {
+                } else {
                     last = s.commits;
                     stage(from, to - from);
                 }
             }
-        // Those left aside are staged once they were not written for a while.
+        // Those left aside are staged once they were not written for a while
+        // (or at the next commit, when the pending writes did not hold them).
         std::vector<std::pair<uint32_t, uint32_t>> cooled;
         for (const auto& r : s.cooling.Map())
             for (uint32_t p = r.first - r.first % PAGE; p < r.second; p += PAGE) {
@@ -176,11 +177,10 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
     }
 }
 
-void CLOCALFILE::MoveStaged(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd)
+void CLOCALFILE::MoveStaged(uint32_t low, uint32_t oldLen, uint32_t zeroEnd)
 {
     STAGE& s = *m_stage;
     const uint32_t d = s.Delta();
-    (void)newLen;
     try {
         // What was not staged or changed since, listed before anything is
         // written (the writes below change what counts as clean).

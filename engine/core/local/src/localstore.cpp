@@ -487,7 +487,7 @@ void CLOCALSTORE::Grow(uint32_t growth)
         uint32_t zeroEnd = std::min(oldLen, newLen - used);
         if (own && m_file->StageReady(oldLen - used, oldLen, newLen)) {
             // Staged ahead: only what changed since moves here.
-            m_file->MoveStaged(oldLen - used, oldLen, newLen, zeroEnd);
+            m_file->MoveStaged(oldLen - used, oldLen, zeroEnd);
             staged = true;
         } else {
             m_file->StageCancel();
