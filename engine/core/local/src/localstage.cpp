@@ -147,14 +147,24 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
             done += n;
         }
         if (s.zeroTo < s.zeroEnd) return;
-        // Pages the area took below itself since the stage began: written
-        // by the changes, so mostly still waiting in memory.
-        for (uint32_t at = low; at < s.areaLow;) {
-            const uint32_t n = std::min(kStagePiece, s.areaLow - at);
-            stage(at, n);
-            at += n;
+        // The area took pages below itself since the stage began: the zeros
+        // the growth leaves start lower, and no staged page goes there as
+        // long as they stay below where the moved area will begin.
+        while (done < budget && low < s.zeroFrom && s.zeroFrom <= newLen - (oldLen - low)) {
+            const uint32_t n = std::min(kStagePiece, s.zeroFrom - low);
+            s.zeroFrom -= n;
+            s.bytes.Add(s.zeroFrom, kZeros, n);
+            s.logZeros.Add(s.zeroFrom, n);
+            done += n;
         }
-        s.areaLow = std::min(s.areaLow, low);
+        // Those pages themselves, top down: written by the changes, so
+        // mostly still waiting in memory.
+        while (done < budget && low < s.areaLow) {
+            const uint32_t n = std::min(kStagePiece, s.areaLow - low);
+            s.areaLow -= n;
+            stage(s.areaLow, n);
+            done += n;
+        }
         // Then one pass over the area as it was, skipping what is staged.
         uint32_t at = s.cursor;
         while (done < budget && at < oldLen) {
