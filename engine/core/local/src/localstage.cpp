@@ -111,9 +111,9 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
         // nearly every change (the roots, the last leaf of a counter) would
         // be logged twice each time, and go with the growth instead.
         for (const auto& r : s.fresh.Map())
-            for (uint32_t p = r.first - r.first % PAGE; p < r.second; p += PAGE) {
+            for (uint32_t p = r.first - r.first % PAGE; p < std::min(r.second, oldLen); p += PAGE) {
                 const uint32_t from = std::max(p, r.first), to = std::min(p + PAGE, r.second);
-                uint32_t& last = s.restaged[p];
+                uint32_t& last = s.RestagedAt(p);
                 if ((last && s.commits - last < kHot) || !m_pending->Covers(from, to - from)) {
                     s.cooling.Add(from, to - from);
                 } else {
@@ -127,13 +127,12 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
         for (const auto& r : s.cooling.Map())
             for (uint32_t p = r.first - r.first % PAGE; p < r.second; p += PAGE) {
                 const uint32_t from = std::max(p, r.first), to = std::min(p + PAGE, r.second);
-                auto last = s.restaged.find(p);
-                if (last == s.restaged.end() || s.commits - last->second >= kHot)
-                    cooled.emplace_back(from, to);
+                const uint32_t last = s.RestagedAt(p);
+                if (!last || s.commits - last >= kHot) cooled.emplace_back(from, to);
             }
         for (const auto& c : cooled) {
             s.cooling.Remove(c.first, c.second - c.first);
-            s.restaged[c.first - c.first % PAGE] = s.commits;
+            s.RestagedAt(c.first - c.first % PAGE) = s.commits;
             stage(c.first, c.second - c.first);
         }
         s.fresh.Clear();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "extents.h"
 #include "localio.h"
@@ -22,10 +22,19 @@ struct CLOCALFILE::STAGE {
     CRANGES clean;                                  // addresses of the area staged and unchanged since
     CRANGES cooling; // of those, written again soon after they were staged again
     CRANGES fresh;   // of those, written since the last commit
-    std::unordered_map<uint32_t, uint32_t> restaged; // page -> the commit that staged it again
-    CEXTENTS bytes;                                  // the staged bytes where the growth puts them
-    CRANGES logZeros, logBytes;                      // staged since the last record, where they go
-    uint64_t applied = 0;                            // bytes the growth took from the stage
+    // Per page of the area, by its distance from the old end: the commit
+    // that staged it again (0: none). One block, so that neither its growth
+    // nor its end costs a node per page.
+    std::vector<uint32_t> restaged;
+    uint32_t& RestagedAt(uint32_t page)
+    {
+        const size_t k = (oldLen - page) / 512 - 1;
+        if (k >= restaged.size()) restaged.resize(k + 1 + restaged.size() / 2);
+        return restaged[k];
+    }
+    CEXTENTS bytes;             // the staged bytes where the growth puts them
+    CRANGES logZeros, logBytes; // staged since the last record, where they go
+    uint64_t applied = 0;       // bytes the growth took from the stage
     uint32_t Delta() const { return newLen - oldLen; }
 };
 
