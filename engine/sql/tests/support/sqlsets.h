@@ -20,6 +20,11 @@ inline HINSTANCE Self()
     return GetModuleHandleA(nullptr);
 }
 
+// The next description of sqlbase.vdx's base (sqlnext.vdx), and the one
+// after it, without trigger texts (sqlthird.vdx).
+constexpr short kNextSet = 3210;
+constexpr short kThirdSet = 3211;
+
 // A fixture whose tests run with the engine interface started.
 template <class FIXTURE> class StartedFor : public FIXTURE {
 protected:
@@ -28,5 +33,11 @@ protected:
 };
 
 using Started = StartedFor<testing::Test>;
+
+// Sets of one concern each: a file whose external identifier is made of
+// dates, times, reals, bytes and a character; a base described before free
+// fields kept formulas.
+constexpr short kIdentSet = 3205; // sqlident.vdx
+constexpr short kV5Set = 3206;    // sqlv5.vdx
 
 } // namespace SqlSets

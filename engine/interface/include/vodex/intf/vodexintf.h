@@ -68,6 +68,24 @@
 #define VXMSG_WAITEND 3
 #define VXMSG_OPENED 10
 #define VXMSG_CLOSING 11
+// A server's error text (SQL back-end), one message per text, in order,
+// before the call fails with -2713: lParam is the address of the
+// zero-terminated text, valid while the procedure runs.
+#define VXMSG_SQLERROR 15
+// The SQL back-end opening a base in mode 9 asks for its next description:
+// lParam is the address of a VXSQLDESCANSWER handed over empty; a non-zero
+// answer naming a description moves the base to it. The open on the new
+// description asks again, until the answer names none.
+#define VXMSG_SQLDESCCHANGE 16
+
+// The answer to VXMSG_SQLDESCCHANGE: the module holding the new description
+// set and the script, the set's resource id (0: no change) and the id of the
+// "SQLSTR" script that migrates the data (0: none).
+struct VXSQLDESCANSWER {
+    HINSTANCE hModule;
+    short nDescId;
+    short nScriptId;
+};
 
 // Notice codes of VX_Notify and scopes.
 #define VXNOTIFY_RECINSERT 4
@@ -89,8 +107,10 @@
 
 // The application's message procedure: (base, message, file, wParam,
 // lParam, user, modif) -> answer; to a message that allows cancellation a
-// non-zero answer asks the operation to stop.
-typedef short(CALLBACK* VXMESSPROC)(short base, short message, short file, short wParam, int32_t lParam,
+// non-zero answer asks the operation to stop. lParam is pointer-sized: some
+// messages carry the address of a text or a record there; every other value
+// (negative codes included) arrives as the 32-bit number it was.
+typedef short(CALLBACK* VXMESSPROC)(short base, short message, short file, short wParam, LPARAM lParam,
                                     short user, uint32_t modif);
 
 extern "C" {
