@@ -414,6 +414,37 @@ TEST_F(LocalLog, AStagedGrowthGivesTheBaseAGrowthMadeAtOnceGives)
     }
 }
 
+// Staging is ahead of time only: a read that fails while a slice is staged
+// gives the stage up without failing the change, and the commit still logs
+// the change; a stage for another growth starts afresh.
+TEST_F(LocalLog, AStageThatCannotReadIsGivenUpAndTheChangeCommits)
+{
+    const uint32_t end = 64 * 1024, area = 24 * 1024, newLen = end + 16 * 1024, low = end - area;
+    const uint32_t zeroEnd = std::min(end, newLen - area);
+    WriteAll(path, BaseLike(end));
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    f.WriteAt(200, "a", 1);
+    f.StageGrowth(low, end, newLen, zeroEnd, 20 * 1024); // the zeros and a page
+    f.Commit();
+    EXPECT_TRUE(f.StageReady(low, end, newLen));
+    EXPECT_LT(f.StageLacks(low, end, newLen, zeroEnd), uint64_t(area + zeroEnd - low));
+    EXPECT_EQ(f.StageLacks(low, end, newLen + 512, zeroEnd), uint64_t(area + zeroEnd - low))
+        << "nothing staged for another growth";
+
+    f.WriteAt(200, "b", 1);
+    FileIoReset();
+    FileIoFailAt(VXFILEIO_READ, 1, -3112);
+    f.StageGrowth(low, end, newLen, zeroEnd, 20 * 1024);
+    FileIoReset();
+    EXPECT_FALSE(f.StageReady(low, end, newLen)) << "the stage is given up";
+    EXPECT_EQ(f.StageLacks(low, end, newLen, zeroEnd), uint64_t(area + zeroEnd - low));
+    f.Commit();
+    EXPECT_EQ(Text(f, 200, 1), "b");
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(ReadAll(path)[200], 'b');
+}
+
 TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
 {
     const uint64_t salt = 77;
