@@ -26,10 +26,9 @@
 // (the zeros first, compactly; then the area's bytes; then those of its
 // bytes written since they were staged, again). Staged extents are held
 // aside: neither the reads nor the base see them. The change that makes the
-// growth logs only what the stage lacks (the bytes changed since they were
-// staged, zeros below the stage's when the area grew down) with the new
-// length and flag bit 3: its record applies the held extents first, then
-// its own. So:
+// growth logs only what the stage lacks (bytes changed since they were
+// staged, what no slice reached yet) with the new length and flag bit 3:
+// its record applies the held extents first, then its own. So:
 //  - replay holds the staged extents of a stage aside, in order (later
 //    ones over earlier ones), and applies them at the record with bit 3,
 //    which must give the base length they were staged for (-2019
