@@ -844,6 +844,49 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
     EXPECT_EQ(all[8192 + 29 * step + size], 'd');
 }
 
+// The checkpoint waits for more changes in a larger index area (the pages
+// they change lie farther apart there), up to a bound on the memory its
+// waiting writes hold, and the log up to twice as much.
+TEST_F(LocalLog, TheCheckpointWaitsLongerInALargerIndexAreaWithinABound)
+{
+    const uint32_t MB = 1024 * 1024;
+    struct CASE {
+        const char* name;
+        uint32_t area;    // the index area the store gives
+        uint32_t len;     // bytes written at one place by each commit
+        int commits;      // commits writing them
+        bool checkpoints; // whether one of the commits starts a checkpoint
+    };
+    const CASE cases[] = {
+        {"a small area, under the fixed threshold", 0, 3 * MB / 2, 1, false},
+        {"a small area, past it", 0, 5 * MB / 2, 1, true},
+        {"40 MB of index pages, under a fifth of them", 40 * MB, 15 * MB / 2, 1, false},
+        {"40 MB of index pages, past a fifth of them", 40 * MB, 17 * MB / 2, 1, true},
+        {"a gigabyte, under the bound", 1024 * MB, 15 * MB, 1, false},
+        {"a gigabyte, past the bound", 1024 * MB, 17 * MB, 1, true},
+        {"the log under twice the waiting writes", 40 * MB, MB, 15, false},
+        {"the log past twice the waiting writes", 40 * MB, MB, 17, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, BaseLike(c.len + 8192));
+        DeleteFileA(Log().c_str());
+        CLOCALFILE f;
+        f.Open(path.c_str());
+        f.SetIndexArea(c.area);
+        const std::string bytes(c.len, 'w');
+        FLUSHES flushes;
+        for (int k = 0; k < c.commits; ++k) {
+            f.WriteAt(4096, bytes.data(), c.len);
+            f.Commit();
+        }
+        const bool started = flushes.Caller() > DWORD(c.commits) || flushes.Others() > 0;
+        EXPECT_EQ(started, c.checkpoints) << flushes.Caller() << " flushes";
+        EXPECT_EQ(f.Close(), 0);
+        EXPECT_EQ(ReadAll(path)[4096 + c.len - 1], 'w');
+    }
+}
+
 // A checkpoint whose one slice drains every waiting write, none of them in
 // the base's first bytes, flushes the base before it empties the log: else
 // a system stop could lose what the log no longer holds.

@@ -111,6 +111,7 @@ short CLOCALFILE::Close()
     m_deferred = false;
     m_draining = false;
     m_logActive = 0;
+    m_indexArea = 0;
     m_stage.reset();
     m_pending->Clear();
     m_logged->Clear();

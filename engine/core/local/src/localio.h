@@ -145,6 +145,9 @@ public:
     // the page cache (cache mode 2): the log records it with the commit, so
     // that a base stopped in that state is not opened as if it were whole.
     void SetIndexBehind(bool behind) { m_behind = behind; }
+    // Bytes of the base's index area in use: the checkpoint waits for more
+    // changes in a larger one (locallog.cpp).
+    void SetIndexArea(uint32_t bytes) { m_indexArea = bytes; }
 
     // A growth prepared ahead of the change that makes it (localstage.cpp):
     // the area [low, oldLen) moving up by newLen - oldLen, and the zeros it
@@ -291,6 +294,7 @@ private:
     // Bytes logged outside staged growths since the base last had them all:
     // what the checkpoint's thresholds measure.
     uint64_t m_logActive = 0;
+    uint32_t m_indexArea = 0; // as the store last said
 
     struct STAGE;
     std::unique_ptr<STAGE> m_stage; // the growth staged ahead, if any

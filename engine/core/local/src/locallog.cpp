@@ -131,12 +131,16 @@ const uint32_t kZeroMax = 1024 * 1024 * 1024;
 // The description sections of the largest base the format allows stay well
 // below this; a data start beyond it is no base's.
 const uint32_t kIdentityMax = 4 * 1024 * 1024;
-// The log is emptied past this size, or when the logged writes waiting for
-// the base hold this much memory: the writes and the flush of the base are
-// shared by a thousand small changes, and a page changed by many of them is
-// written once.
-const uint32_t kCheckpointAt = 4 * 1024 * 1024;
+// A checkpoint starts when the logged writes waiting for the base hold this
+// much memory, or the log twice as much: the writes and the flush of the
+// base are shared by a thousand small changes, and a page changed by many of
+// them is written once. In a larger index area the pages changed between two
+// checkpoints lie farther apart, and fewer of them are near enough to share
+// a write (a base ten times larger wrote three times more often per change):
+// the waiting writes grow to a fifth of the area (a hundred thousand records,
+// about 10 MB of index pages, keep the smallest), within a bound on memory.
 const size_t kCheckpointBytes = 2 * 1024 * 1024;
+const size_t kCheckpointBytesMax = 16 * 1024 * 1024;
 // What each commit writes to the base while a checkpoint is under way: one
 // slice and one flush of the base stay within a few milliseconds. Twice what
 // the commit itself logged, within those bounds, so that the waiting writes
@@ -652,7 +656,8 @@ void CLOCALFILE::LogDrain(bool restart)
 void CLOCALFILE::LogCheckpoint(size_t logged)
 {
     if (!m_draining) {
-        if (m_logActive < kCheckpointAt && m_committed->Bytes() < kCheckpointBytes) return;
+        const size_t bytes = std::clamp<size_t>(m_indexArea / 5, kCheckpointBytes, kCheckpointBytesMax);
+        if (m_logActive < 2 * uint64_t(bytes) && m_committed->Bytes() < bytes) return;
         m_draining = true;
     }
     // A failure leaves the log as it was: it keeps growing, and the next

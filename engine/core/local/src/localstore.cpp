@@ -105,6 +105,7 @@ short CLOCALSTORE::Close()
 void CLOCALSTORE::Commit()
 {
     m_file->SetIndexBehind(m_cache && m_cache->Behind());
+    m_file->SetIndexArea(m_dyn.indexUsed);
     StageGrowth();
     m_file->Commit();
 }
