@@ -642,6 +642,51 @@ TEST(LocalDamage, SplitNeverWritesThroughAnEntryThatNamesNoRecord)
     for (short i : {MX_NO, MX_CAT, MX_DATE}) EXPECT_EQ(b.Verify(i), 0) << i;
 }
 
+// A leaf whose entry beside an insertion was checked is not checked again
+// beside the next ones: an entry damaged before the base opened, met that
+// way, lets the insertions beside it write their own record and entry and
+// nothing else, and the split that would rewrite the slot of its "record"
+// is refused before writing, as in a leaf never written before.
+TEST(LocalDamage, LeafCheckedOnceStillNeverSplitsThroughADamagedEntry)
+{
+    CBASE b(SET_MODEL, "damage_known", 1000000);
+    std::vector<uint32_t> adr;
+    FillModel(b, 200, adr);
+    const int target = 158, other = 20; // the ninth entry of the leaf of R0150
+    const tagTMARQUEUR m = EntryOf(b, target);
+    const uint32_t textAt = REC_HEADER_MAX + 4 * 4 + b->Description().Record(0).zones[0].nOffset;
+    std::vector<uint8_t> before;
+    uint32_t text = 0;
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        text = GetBE32(&f[adr[other] + textAt]);
+        PutBE32(&f[EntryAt(f, m.nPos)], text);
+        before = f;
+    });
+    auto insert = [&](const std::string& ref) {
+        std::vector<uint8_t> img = ModelImage(b, ref, 1);
+        short code = 0;
+        b.Insert(0, img, &code);
+        return code;
+    };
+    // The first insertion checks its neighbour, R0151, which is sound; the
+    // second lands right before the damaged entry.
+    EXPECT_EQ(insert(Ref(150) + "a"), 0);
+    EXPECT_EQ(insert(Ref(157) + "z"), 0);
+    // Up to 20 entries the leaf splits, moving its last ten, the damaged one among them.
+    for (char c = 'b'; c <= 'i'; ++c) EXPECT_EQ(insert(Ref(150) + c), c < 'i' ? 0 : -2102 - MX_REF) << c;
+    EXPECT_EQ(insert(Ref(300)), -2102 - MX_REF) << "the file takes no change until reopened";
+    b.Close();
+    const std::vector<uint8_t> after = ReadAll(b.Path());
+    const size_t len = GetBE16(&before[text]) + BLOCK_OVERHEAD;
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + text, after.begin() + text + len),
+              std::vector<uint8_t>(before.begin() + text, before.begin() + text + len));
+    b.Open();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(b.GetLongText(b.Read(MX_NO, adr[i]), 0, 0), "texte de " + Ref(i)) << i;
+    EXPECT_EQ(b.Verify(MX_REF), -2017) << "the damaged entry is still there";
+    for (short i : {MX_NO, MX_CAT, MX_DATE}) EXPECT_EQ(b.Verify(i), 0) << i;
+}
+
 // Positioned on an entry that names a record of another key (in another
 // leaf) without reading it, a rewrite meant for the entry's record is
 // refused: the record it names keeps its content.
