@@ -824,3 +824,50 @@ TEST(IndexTreeCheck, KnownLeavesSpareOnlyTheChecksTheyCover)
     EXPECT_EQ(t.pages.Known(right), LEAFKNOWN::NOTHING);
     t.Check();
 }
+
+// Entries found to be their records' teach the page at once, and the whole
+// leaf only when found one after the other from its first to its last with
+// no change of the index between.
+TEST(IndexTreeCheck, EntriesFoundInARunTeachTheWholeLeaf)
+{
+    TREE t({3, true, 8}, 5);
+    t.pages.knows = true;
+    for (uint32_t v = 0; v < 300; ++v) t.Insert(2 * v);
+    INDEXCHAIN chain;
+    INDEXTREEDEF def = t.tree->Def();
+    def.chain = &chain;
+    CVXINDEXTREE tree(def, t.pages, t.order);
+    INDEXCURSOR c;
+    ASSERT_TRUE(tree.First(c));
+    ASSERT_TRUE(tree.Next(c));
+    const uint32_t first = c.page, n = tree.EntryCount(c);
+    // Read whole, skipping one, and interrupted by a change of the index.
+    struct {
+        const char* what;
+        int skip;    // entry not found (-1: none)
+        int changed; // entry before which the index changes (-1: never)
+        LEAFKNOWN known;
+    } const cases[] = {
+        {"every entry in order", -1, -1, LEAFKNOWN::ENTRIES},
+        {"one entry skipped", 5, -1, LEAFKNOWN::PAGE},
+        {"a change half way", -1, 6, LEAFKNOWN::PAGE},
+        {"the first entry skipped", 0, -1, LEAFKNOWN::PAGE},
+    };
+    for (const auto& k : cases) {
+        t.pages.known.clear();
+        chain = INDEXCHAIN();
+        for (uint32_t i = 0; i < n; ++i) {
+            if (int(i) == k.changed) {
+                // Through a tree of the same index (the source's chain).
+                t.pages.slots[5000] = 0;
+                tree.Delete(tree.Insert(5000, t.Key(10001).data()), 5000);
+                t.pages.slots.erase(5000);
+            }
+            tree.Load(first, c);
+            c.offset = i * tree.EntrySize();
+            if (int(i) != k.skip) tree.EntryFound(c);
+        }
+        EXPECT_EQ(t.pages.Known(first), k.known) << k.what;
+    }
+    t.Check();
+}

@@ -687,6 +687,35 @@ TEST(LocalDamage, LeafCheckedOnceStillNeverSplitsThroughADamagedEntry)
     for (short i : {MX_NO, MX_CAT, MX_DATE}) EXPECT_EQ(b.Verify(i), 0) << i;
 }
 
+// A read through an index learns the leaves whose entries it finds to be
+// their records', and a leaf read whole needs no check when it splits. An
+// entry whose record's slot names another leaf (read as the record all the
+// same) leaves its leaf unlearnt: the split that would move it is refused.
+TEST(LocalDamage, LeafReadWholeWithAnEntryOfAnotherLeafStillChecksItsSplit)
+{
+    CBASE b(SET_MODEL, "damage_read", 1000000);
+    std::vector<uint32_t> adr;
+    FillModel(b, 200, adr);
+    const int target = 158; // the ninth entry of the leaf of R0150
+    const uint32_t leaf = EntryOf(b, target).nPos & ~(PAGE - 1),
+                   elsewhere = EntryOf(b, 100).nPos & ~(PAGE - 1);
+    ASSERT_NE(leaf, elsewhere);
+    const uint32_t slotAt = adr[target] + REC_HEADER_MAX + 4 * MX_REF;
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        ASSERT_EQ(GetBE32(&f[slotAt]), leaf);
+        PutBE32(&f[slotAt], elsewhere);
+    });
+    ASSERT_EQ(b.Walk(MX_REF).size(), 200u) << "the reads do not look at the slots";
+    for (char c = 'a'; c <= 'j'; ++c) {
+        std::vector<uint8_t> img = ModelImage(b, Ref(150) + c, 1);
+        short code = 0;
+        b.Insert(0, img, &code);
+        EXPECT_EQ(code, c < 'j' ? 0 : -2102 - MX_REF) << c;
+    }
+    b.Close();
+    EXPECT_EQ(GetBE32(&ReadAll(b.Path())[slotAt]), elsewhere) << "the slot was not written through";
+}
+
 // Positioned on an entry that names a record of another key (in another
 // leaf) without reading it, a rewrite meant for the entry's record is
 // refused: the record it names keeps its content.

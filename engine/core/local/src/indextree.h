@@ -160,6 +160,10 @@ struct INDEXCHAIN {
     uint32_t last = 0;
     uint32_t run = 0;
     bool forward = true;
+    // The run of entries found to be their records' (EntryFound): its leaf
+    // and the offset past its last entry, the run starting at the first.
+    uint32_t found = 0;
+    uint32_t foundUpTo = 0;
 };
 
 // What describes one tree.
@@ -247,6 +251,12 @@ public:
     // Removes record's entry from leaf (the leaf from its slot). With key,
     // the entry must hold that key (the record's own), else damage.
     void Delete(uint32_t leaf, uint32_t record, const uint8_t* key = nullptr);
+    // The entry at c was found to be its record's: a record of the index's
+    // file whose slot names c's leaf and whose key is the entry's. The page
+    // source learns the page, and the whole leaf once such entries, found
+    // one after the other from its first with no change of the index
+    // between, reach its last.
+    void EntryFound(const INDEXCURSOR& c);
     // True when two keys of the index are the same key: the same bytes, or
     // equal in index order (reals within their tolerance).
     bool SameKey(const uint8_t* a, const uint8_t* b) const;
@@ -326,7 +336,10 @@ private:
     // A change of the index ends the run of crossings.
     void Changed()
     {
-        if (m_def.chain) m_def.chain->run = 0;
+        if (m_def.chain) {
+            m_def.chain->run = 0;
+            m_def.chain->found = 0;
+        }
     }
 
     INDEXTREEDEF m_def;
