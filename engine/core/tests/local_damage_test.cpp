@@ -5,10 +5,13 @@
 #include <map>
 #include <string>
 
+#include "indexpages.h"
 #include "localnav_test.h"
 
 using namespace navtest;
 using namespace VodexCore::VodexFile::LocalFormat;
+using VodexCore::VodexFile::CLOCALINDEXPAGES;
+using VodexCore::VodexFile::LEAFKNOWN;
 
 namespace {
 
@@ -714,6 +717,32 @@ TEST(LocalDamage, LeafReadWholeWithAnEntryOfAnotherLeafStillChecksItsSplit)
     }
     b.Close();
     EXPECT_EQ(GetBE32(&ReadAll(b.Path())[slotAt]), elsewhere) << "the slot was not written through";
+}
+
+// A change that fails forgets what the trees knew of every leaf: its undo
+// may leave pages and slots otherwise than they were learnt. The next
+// insertion beside an entry checks it again.
+TEST(LocalDamage, AFailedChangeForgetsWhatTheLeavesTaught)
+{
+    CBASE b(SET_MODEL, "damage_forget", 1000000);
+    std::vector<uint32_t> adr;
+    FillModel(b, 200, adr);
+    const uint32_t leaf = EntryOf(b, 150).nPos & ~(PAGE - 1), other = EntryOf(b, 10).nPos & ~(PAGE - 1);
+    CLOCALINDEXPAGES& pages = b->IndexPages();
+    EXPECT_EQ(pages.Known(leaf), LEAFKNOWN::ENTRIES) << "built by this session's inserts";
+    std::vector<uint8_t> img = ModelImage(b, Ref(150) + "a", 1);
+    short code = 0;
+    FileIoReset();
+    FileIoFailAt(VXFILEIO_WRITE, 1, -3112); // the commit's log record
+    b.Insert(0, img, &code);
+    FileIoReset();
+    EXPECT_EQ(code, -3112);
+    EXPECT_EQ(pages.Known(leaf), LEAFKNOWN::NOTHING);
+    EXPECT_EQ(pages.Known(other), LEAFKNOWN::NOTHING) << "nor any other";
+    img = ModelImage(b, Ref(150) + "a", 1);
+    EXPECT_NE(b.Insert(0, img), 0u);
+    EXPECT_EQ(pages.Known(leaf), LEAFKNOWN::PAGE) << "its neighbour checked again";
+    EXPECT_EQ(b.Verify(MX_REF), 0);
 }
 
 // Positioned on an entry that names a record of another key (in another
