@@ -26,7 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-short CALLBACK QuietEngine(short, short, short, short, int32_t, short, uint32_t)
+short CALLBACK QuietEngine(short, short, short, short, LPARAM, short, uint32_t)
 {
     return 0;
 }

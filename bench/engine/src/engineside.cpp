@@ -29,7 +29,7 @@ struct GROWTHS {
     uint32_t count = 0, phaseCount = 0;
 } g_growth;
 
-short CALLBACK MessProc(short, short message, short, short wParam, int32_t, short, uint32_t)
+short CALLBACK MessProc(short, short message, short, short wParam, LPARAM, short, uint32_t)
 {
     if (wParam == GROW_MSG && message == VXMSG_WAITBEGIN) g_growth.started = Now();
     if (wParam == GROW_MSG && message == VXMSG_WAITEND && g_growth.started) {

@@ -42,7 +42,7 @@ public:
     int cancelAtStep = 0; // answer non-zero to the nth step message
     int steps = 0;
 
-    short MessProc(short, short cancel, short message, short file, short wParam, int32_t, short,
+    short MessProc(short, short cancel, short message, short file, short wParam, intptr_t, short,
                    uint32_t) override
     {
         msgs.push_back({cancel, message, file, wParam});

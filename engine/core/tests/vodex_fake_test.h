@@ -36,14 +36,14 @@ class CRECNOTIF : public VODEXNOTIFMANAGERINTF {
 public:
     struct MSG {
         short base, cancel, message, file, wParam;
-        int32_t lParam;
+        intptr_t lParam;
     };
     std::vector<MSG> msgs;
     int waitBegins = 0, waitEnds = 0;
     short answer = 0;             // answer to every message
     std::function<void()> during; // run inside every call to the program
 
-    short MessProc(short base, short cancel, short message, short file, short wParam, int32_t lParam, short,
+    short MessProc(short base, short cancel, short message, short file, short wParam, intptr_t lParam, short,
                    uint32_t) override
     {
         msgs.push_back({base, cancel, message, file, wParam, lParam});

@@ -1,5 +1,6 @@
 // The engine class: call bracket, waits and progress messages, number checks,
 // per-file access contexts and the engine-class defaults.
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,28 @@ TEST_F(VodexBracket, ProgressMessagesCarryTheBaseAndCancel)
     EXPECT_EQ(CodeOf([&] { vx.ProgressStep(2, 101); }), 0);
     notif.answer = 1;
     EXPECT_EQ(CodeOf([&] { vx.ProgressStep(2, 101); }), -2602);
+}
+
+TEST_F(VodexBracket, TheMessageValueReachesTheProgramWholeAndSigned)
+{
+    const char text[] = "texte";
+    const intptr_t values[] = {-1,
+                               -2713,
+                               INT32_MIN,
+                               INT32_MAX,
+                               4096,
+                               reinterpret_cast<intptr_t>(text),
+                               intptr_t(0x123456789ABCDEF0ull)};
+    for (intptr_t value : values) {
+        notif.msgs.clear();
+        vx.CallMessProc(1, 15, 0, 0, value, 0, 0);
+        ASSERT_EQ(notif.msgs.size(), 1u);
+        EXPECT_EQ(notif.msgs[0].lParam, value);
+    }
+    notif.msgs.clear();
+    vx.CallMessProc(1, 15, 0, 0, reinterpret_cast<intptr_t>(text), 0, 0);
+    ASSERT_EQ(notif.msgs.size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(notif.msgs[0].lParam), "texte");
 }
 
 TEST_F(VodexBracket, NotifyUserEndsTheBracketThenDeliversKinds1And3)

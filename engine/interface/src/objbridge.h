@@ -161,7 +161,7 @@ public:
 #include "vodex/intf/objdatabase_ops.h"
 
     // The back-end manager's side (VODEXBASEOWNER).
-    void DispatchNotify(short message, short file, short wParam, int32_t lParam, short user,
+    void DispatchNotify(short message, short file, short wParam, LPARAM lParam, short user,
                         uint32_t modif) override;
     bool IsAuxDataCalculable(short file) override;
     void EvaluateAuxData(short file, uint32_t pos) override;

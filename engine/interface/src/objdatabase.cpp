@@ -788,7 +788,7 @@ void CDATABASEVODEXIMPL::DispatchNotify(const CVXOBSERVABLEMSG& msg)
     }
 }
 
-void CDATABASEVODEXIMPL::DispatchNotify(short message, short file, short wParam, int32_t lParam, short user,
+void CDATABASEVODEXIMPL::DispatchNotify(short message, short file, short wParam, LPARAM lParam, short user,
                                         uint32_t modif)
 {
     try {

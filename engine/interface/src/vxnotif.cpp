@@ -36,7 +36,7 @@ private:
 } // namespace
 
 short VODEXMANAGER::MessProc(short nBase, short cancel, short message, short file, short wParam,
-                             int32_t lParam, short user, uint32_t modif)
+                             intptr_t lParam, short user, uint32_t modif)
 {
     VODEXBASEOWNER* owner = (nBase >= 0 && nBase < VX_MAXBASE) ? m_owners[nBase] : nullptr;
     if (owner) {

@@ -29,7 +29,7 @@ constexpr short P_DOSSIER = 0, P_AUTRE = 1;
 
 struct RECEIVED {
     short base, message, file, wParam;
-    int32_t lParam;
+    LPARAM lParam;
     short user;
     uint32_t modif;
 };
@@ -46,7 +46,7 @@ inline std::function<short(const RECEIVED&)>& OnMessage()
     return fn;
 }
 
-inline short CALLBACK RecordingProc(short base, short message, short file, short wParam, int32_t lParam,
+inline short CALLBACK RecordingProc(short base, short message, short file, short wParam, LPARAM lParam,
                                     short user, uint32_t modif)
 {
     RECEIVED m{base, message, file, wParam, lParam, user, modif};

@@ -175,7 +175,7 @@ public:
 // What an observer received.
 struct SEEN {
     short msg, file, wParam;
-    long lParam;
+    LPARAM lParam;
 };
 
 class CRECORDER : public GXCore::COBSERVER {

@@ -155,6 +155,11 @@ void CreateApplicationConstraints(CADOCONNECTION& connection, const SQLDESCRIPTI
     std::unique_ptr<char[]> text = NewStatementBuffer();
     for (const ADD& a : adds) {
         if (progress && progress()) GXCore::ThrowFail(VXERR_CANCELLED);
+        // What a stopped rebuild made already stays: it is made once.
+        const bool unique = a.statement == 3297;
+        if (unique ? UniqueConstraintExists(connection, a.name.c_str(), sink)
+                   : ForeignKeyExists(connection, a.name.c_str(), sink))
+            continue;
         FormatStatement(text.get(), a.statement, a.table, a.name.c_str(), a.text.c_str());
         RunStatement(connection, text.get(), sink);
     }

@@ -54,6 +54,81 @@ void RecordRefusal(SQLTEXT& text, const char* table)
            3);
 }
 
+// The bytes of a number expression as the image holds it, lowest first.
+std::string LowFirst(const std::string& number, int bytes)
+{
+    const std::string big = "int4send(" + number + ")";
+    std::string out;
+    for (int b = 4; b > 4 - bytes; --b) {
+        if (!out.empty()) out += " || ";
+        out += "substring(" + big + " from " + std::to_string(b) + " for 1)";
+    }
+    return out;
+}
+
+// A real's bytes as the image holds them, lowest first.
+std::string RealLowFirst(const std::string& sent, int bytes)
+{
+    std::string out;
+    for (int b = bytes; b > 0; --b) {
+        if (!out.empty()) out += " || ";
+        out += "substring(" + sent + " from " + std::to_string(b) + " for 1)";
+    }
+    return out;
+}
+
+// The bytes of one part of an identifier, as the writer builds them from a
+// record image: numbers of 16 and 32 bits in network order, texts as their
+// bytes, any other part as the image holds the value that the column gives
+// back (a NULL, or a date outside the engine's range, gives no byte and so
+// zeros).
+std::string IdentifierBytes(const tagSQLCOLUMN& c, const std::string& column)
+{
+    const std::string year = "extract(year from " + column + ")::int";
+    const std::string month = "extract(month from " + column + ")::int";
+    const std::string day = "extract(day from " + column + ")::int";
+    switch (c.nType) {
+    case 1:
+    case 18:
+        return "int2send(" + column + ")";
+    case 2:
+    case 19:
+        return "int4send(" + column + ")";
+    case 3:
+        // 1 January 1900 is the empty packed date.
+        return LowFirst("CASE WHEN " + year + " BETWEEN 1900 AND 2027 THEN nullif(" + day + " | (" + month +
+                            " << 5) | ((" + year + " - 1900) << 9), 33) END",
+                        2);
+    case 14:
+        // 1 January 1753 is the empty long date.
+        return LowFirst("nullif(" + day + " | (" + month + " << 8) | (" + year + " << 16), " +
+                            std::to_string(0x06D90101) + ")",
+                        4);
+    case 15: {
+        std::string out;
+        // Seconds, minutes and hours, in the order of the image's parts.
+        for (const char* at : {"8 for 2", "6 for 2", "1 for 5"}) {
+            if (!out.empty()) out += " || ";
+            out += LowFirst("coalesce(CASE WHEN length(" + column + "::text) = 9 THEN substring(" + column +
+                                "::text from " + at + ")::int END, 0)",
+                            2);
+        }
+        return out;
+    }
+    case 6:
+        return RealLowFirst("float4send(" + column + "::float4)", 4);
+    case 7:
+    case 20:
+        return RealLowFirst("float8send(" + column + "::float8)", 8);
+    case 4:
+        return column;
+    case 5:
+        return c.nLen <= 1 ? "substring(int2send(" + column + ") from 2 for 1)" : column;
+    default:
+        return "convert_to(" + column + "::text,'WIN1252')";
+    }
+}
+
 // The external identifier of a row (NEW or OLD): each part of the file's
 // identifier index in its length, joined.
 std::string Identifier(const SQLDESCRIPTION& desc, short file, const char* row)
@@ -66,22 +141,9 @@ std::string Identifier(const SQLDESCRIPTION& desc, short file, const char* row)
             size_t k = size_t(x.seg[j].nColumn);
             if (t.columns[k].bCompanion && k > 0) --k;
             const tagSQLCOLUMN& c = t.columns[k];
-            const std::string column = std::string(row) + "." + c.szName;
-            std::string bytes;
-            switch (c.nType) {
-            case 1:
-            case 18:
-                bytes = "int2send(" + column + ")";
-                break;
-            case 2:
-            case 19:
-                bytes = "int4send(" + column + ")";
-                break;
-            default:
-                bytes = "convert_to(" + column + "::text,'WIN1252')";
-            }
             if (j > 0) expr += " || ";
-            expr += "VX_FntBinary(" + bytes + "," + std::to_string(x.seg[j].attr[0]) + ")";
+            expr += "VX_FntBinary(" + IdentifierBytes(c, std::string(row) + "." + c.szName) + "," +
+                    std::to_string(x.seg[j].attr[0]) + ")";
         }
         return expr;
     }
@@ -402,10 +464,12 @@ void CreateApplicationTriggers(CADOCONNECTION& connection, const SQLDESCRIPTION&
             if (rc) GXCore::ThrowFail(rc);
             const std::string name = std::string(kAppPrefixes[kind]) + table;
             // The body is the description's, as it is: its own quoting
-            // cannot end this one.
+            // cannot end this one. A function left without its trigger by a
+            // stopped upgrade is replaced.
             SQLTEXT text(buffer.get());
-            text.AppendF("CREATE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS $vxapp$\nBEGIN\n",
-                         name.c_str())
+            text.AppendF(
+                    "CREATE OR REPLACE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS $vxapp$\nBEGIN\n",
+                    name.c_str())
                 .Append(body.get())
                 .Append("\nRETURN NULL;\nEND $vxapp$");
             RunStatement(connection, text.Text(), sink);

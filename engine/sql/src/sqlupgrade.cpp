@@ -1,11 +1,17 @@
 // Columns of an older generation's tables brought to this back-end's form.
 #include "vodex/sql/sqlupgrade.h"
 
+#include <string>
+
 #include "gxcore/failinfo.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlcommand.h"
+#include "vodex/sql/sqlconstraints.h"
 #include "vodex/sql/sqlfreefields.h"
+#include "vodex/sql/sqlmapping.h"
+#include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsystables.h"
+#include "vodex/sql/sqltext.h"
 #include "vodex/sql/sqlvalues.h"
 #include "vodex/sql/vxsql.h"
 
@@ -20,6 +26,23 @@ constexpr short kTimeType = 15;
 // one row per record number is kept, the lowest mark, and the rows are
 // numbered again.
 constexpr int32_t kLayoutVersion = 0x30000;
+// The generations up to this one computed the key companions of texts in a
+// form of their own: the companions are computed again.
+constexpr int32_t kLastOldKeysVersion = 0x10003;
+
+// Each companion of the table dropped and made again over its text column
+// (the indexes that use it are gone already). The texts are the back-end's
+// own formats, as the column clauses of a table's creation are.
+void RebuildKeyColumns(CADOCONNECTION& conn, const tagSQLTABLE& t, char* statement, const SQLERRORSINK& sink)
+{
+    for (size_t c = 0; c < t.columns.size(); ++c) {
+        if (!IsComputedCompanion(t, c)) continue;
+        SQLTEXT text(statement);
+        text.AppendF("ALTER TABLE %s DROP COLUMN IF EXISTS %s;\n", t.szName, t.columns[c].szName)
+            .AppendF("ALTER TABLE %s ADD COLUMN %s", t.szName, FormatTableColumn(t, c).c_str());
+        RunStatement(conn, text.Text(), sink);
+    }
+}
 
 void UpgradeTable(CADOCONNECTION& conn, const tagSQLTABLE& t, bool file, int32_t version, char* statement,
                   const SQLERRORSINK& sink)
@@ -35,6 +58,7 @@ void UpgradeTable(CADOCONNECTION& conn, const tagSQLTABLE& t, bool file, int32_t
             }
             FormatStatement(statement, 3401, t.szName);
             RunStatement(conn, statement, sink);
+            if (version <= kLastOldKeysVersion) RebuildKeyColumns(conn, t, statement, sink);
         } else if (version < kLayoutVersion) {
             if (t.nOccurNb > 1) {
                 FormatStatement(statement, 3381, t.szName, t.szName);
@@ -123,15 +147,23 @@ void UpgradeSqlSysTables(CADOCONNECTION& connection, int32_t version, const SQLE
     CreateSystemTables(connection, sink);
 }
 
-void UpgradeSqlColumns(CADOCONNECTION& connection, const SQLDESCRIPTION& desc, int32_t version,
-                       const SQLERRORSINK& sink)
+void UpgradeSqlColumns(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
+                       const SQLCONSTRAINTSOURCE& source, int32_t version, const SQLERRORSINK& sink,
+                       const SQLPROGRESS& progress)
 {
     if (version >= SQL_SERVER_VERSION) return;
     std::unique_ptr<char[]> statement = NewStatementBuffer();
+    // Indexes and constraints of an older generation are made again from the
+    // description; the columns they hold change meanwhile.
+    DropApplicationConstraints(connection, desc, sink);
+    DropIndexes(connection, desc, sink);
+    if (version <= kLastOldKeysVersion) InstallKeyFunctions(connection, sink);
     for (const tagSQLTABLE& t : desc.Files())
         UpgradeTable(connection, t, true, version, statement.get(), sink);
     for (const tagSQLTABLE& t : desc.Vracs())
         UpgradeTable(connection, t, false, version, statement.get(), sink);
+    CreateIndexes(connection, desc, sink, progress);
+    CreateApplicationConstraints(connection, desc, source, sink, progress);
 }
 
 } // namespace VodexCore::VodexRel

@@ -89,9 +89,8 @@ void WriteProfile(const char* path, const char* key, const char* value)
 CVXSQL::CVXSQL(short nBase, VodexCore::VODEXNOTIFMANAGERINTF* notif) : CVODEX(nBase, notif)
 {
     m_nAccMode = VXACCMODE_SQL;
-    m_sink = [](const char* text) {
-        OutputDebugStringA(text);
-        OutputDebugStringA("\n");
+    m_sink = [this](const char* text) {
+        CallMessProc(1, SQLMSG_ERRORTEXT, 0, 0, reinterpret_cast<intptr_t>(text), 0, 0);
     };
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, REG_KEY, 0, KEY_READ, &key) == ERROR_SUCCESS) {

@@ -5,13 +5,15 @@
 //
 // An identifier is the key of the file's external-identifier index, built
 // part by part as the triggers build it (a 16- or 32-bit number in network
-// order, a text in its bytes, each part cut or zero-filled to its length),
+// order, a text in its bytes, any other part in the image's bytes of the
+// value its column gives back, each part cut or zero-filled to its length),
 // so that a row written here and a row written by a trigger compare equal.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gxcore/failinfo.h"
+#include "gxcore/textnum.h"
 #include "vodex/sql/sqlcommand.h"
 #include "vodex/sql/sqlconv.h"
 #include "vodex/sql/sqlparams.h"
@@ -77,6 +79,85 @@ void BindToday(CADOCOMMAND& cmd)
     cmd.GetParameters().Append(p);
 }
 
+// A real as the server's numeric(24,6) column gives it back.
+double SixDecimals(double value)
+{
+    char text[400];
+    // The column has no negative zero.
+    return latof(lftoa(value, text)) + 0.0;
+}
+
+// One part of an identifier. Numbers of 16 and 32 bits go in network order
+// and texts as their bytes up to their end; every other part is the image's
+// bytes as the key holds them, once taken to what the column stores and back
+// (a date outside the packed range is no date, a real keeps six decimals), so
+// that the image, the stored row and the triggers give the same bytes.
+void IdentifierPart(const tagSQLCOLUMN& c, const uint8_t* record, uint8_t part[256])
+{
+    const uint8_t* v = record + c.nOffset;
+    switch (c.nType) {
+    case 1:
+    case 18: {
+        uint16_t n = 0;
+        std::memcpy(&n, v, 2);
+        part[0] = uint8_t(n >> 8);
+        part[1] = uint8_t(n);
+        return;
+    }
+    case 2:
+    case 19: {
+        uint32_t n = 0;
+        std::memcpy(&n, v, 4);
+        for (int b = 0; b < 4; ++b) part[b] = uint8_t(n >> (24 - 8 * b));
+        return;
+    }
+    case 3: {
+        unsigned short d = 0;
+        std::memcpy(&d, v, 2);
+        d = OleDateToPackedDate(PackedDateToOleDate(d));
+        std::memcpy(part, &d, 2);
+        return;
+    }
+    case 14: {
+        int32_t d = 0;
+        std::memcpy(&d, v, 4);
+        d = OleDateToLongDate(LongDateToOleDate(d));
+        std::memcpy(part, &d, 4);
+        return;
+    }
+    case 15: {
+        GXTIME time{};
+        std::memcpy(&time, v, sizeof time);
+        char text[10];
+        SqlTimeToText(time, text);
+        time = SqlTextToTime(text);
+        std::memcpy(part, &time, sizeof time);
+        return;
+    }
+    case 6: {
+        float f = 0;
+        std::memcpy(&f, v, 4);
+        f = float(SixDecimals(f));
+        std::memcpy(part, &f, 4);
+        return;
+    }
+    case 7:
+    case 20: {
+        double d = 0;
+        std::memcpy(&d, v, 8);
+        d = SixDecimals(d);
+        std::memcpy(part, &d, 8);
+        return;
+    }
+    case 4:
+    case 5:
+        std::memcpy(part, v, c.nLen < 256 ? c.nLen : 256);
+        return;
+    default:
+        for (size_t b = 0; b < c.nLen && b < 256 && v[b]; ++b) part[b] = v[b];
+    }
+}
+
 } // namespace
 
 void CVXSQL::ComputeExternalIdentifier(short file, int32_t mark, const void* image, uint8_t identifier[32])
@@ -103,29 +184,9 @@ void CVXSQL::ComputeExternalIdentifier(short file, int32_t mark, const void* ima
     for (int j = 0; j <= x->nLastSeg && at < 32; ++j) {
         size_t k = size_t(x->seg[j].nColumn);
         if (t.columns[k].bCompanion && k > 0) --k;
-        const tagSQLCOLUMN& c = t.columns[k];
         uint8_t part[256] = {};
+        IdentifierPart(t.columns[k], record, part);
         const size_t len = x->seg[j].attr[0];
-        switch (c.nType) {
-        case 1:
-        case 18: {
-            uint16_t v = 0;
-            std::memcpy(&v, record + c.nOffset, 2);
-            part[0] = uint8_t(v >> 8);
-            part[1] = uint8_t(v);
-            break;
-        }
-        case 2:
-        case 19: {
-            uint32_t v = 0;
-            std::memcpy(&v, record + c.nOffset, 4);
-            for (int b = 0; b < 4; ++b) part[b] = uint8_t(v >> (24 - 8 * b));
-            break;
-        }
-        default:
-            for (size_t b = 0; b < c.nLen && b < sizeof part && record[c.nOffset + b]; ++b)
-                part[b] = record[c.nOffset + b];
-        }
         for (size_t b = 0; b < len && at < 32; ++b) identifier[at++] = part[b];
     }
 }

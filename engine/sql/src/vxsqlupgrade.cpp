@@ -1,11 +1,13 @@
 // Server objects of an older generation brought up to this back-end's: the
 // procedures (with the navigation functions and the tables' triggers, which
-// call them), the base's row, and the application triggers of the
-// description's texts. An upgrade runs only for the description the base was
-// made with.
+// call them), the tables with their indexes and constraints, the base's row,
+// and the rules of the description's texts (application triggers, messages,
+// constraints and link procedures). An upgrade runs only for the description
+// the base was made with.
 #include "gxcore/failinfo.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlcommand.h"
+#include "vodex/sql/sqlconstraints.h"
 #include "vodex/sql/sqlnav.h"
 #include "vodex/sql/sqlschema.h"
 #include "vodex/sql/sqlsysprocs.h"
@@ -29,18 +31,38 @@ void CVXSQL::UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, 
     const bool triggers = all || trigVersion < m_nAppTextVersion || (trigVersion != 0 && !m_bAppTexts);
     if (!procs && !row && !triggers) return;
     if (int32_t(m_desc.GetDescVersion()) != baseDescVersion) Fail(VXERR_BADVERSION, 0);
-    // The tables first: the triggers made again below watch their columns.
-    if (row) UpgradeSqlColumns(m_conn, m_sqlDesc, rowVersion, m_sink);
-    // The first two generations kept a user's own columns unregistered.
-    if (row && rowVersion <= 0x10001) RegisterSqlAuxFields(m_conn, m_sqlDesc, m_desc, m_sink);
-    if (procs) {
+    const SQLCONSTRAINTSOURCE source{m_hInstance, m_nResId, int32_t(GetType())};
+    const SQLPROGRESS progress = [this] {
+        ProgressStep(0, VXPROC_CREATE);
+        return false;
+    };
+    // The navigation functions and the tables' triggers call the system
+    // procedures and watch the tables' columns: they go first and are made
+    // again once both are current.
+    if (procs || row) {
         DropNavigationProcedures(m_conn, m_sqlDesc, m_sink);
         DropTableTriggers(m_conn, m_sqlDesc, m_sink);
-        RemoveSystemProcedures(m_conn, m_sink);
-        DropFunctionIfExists(m_conn, "VX_Version", m_sink);
-        InstallSystemProcedures(m_conn, m_sink);
-        FormatStatement(Statement(), 3233, int(SQL_SERVER_VERSION));
-        RunStatement(m_conn, Statement(), m_sink);
+    }
+    if (procs) {
+        // Every open calls them (VX_Version, VX_Connect) before it can
+        // upgrade: they are replaced all at once or not at all.
+        m_conn.BeginTrans();
+        try {
+            RemoveSystemProcedures(m_conn, m_sink);
+            DropFunctionIfExists(m_conn, "VX_Version", m_sink);
+            InstallSystemProcedures(m_conn, m_sink);
+            FormatStatement(Statement(), 3233, int(SQL_SERVER_VERSION));
+            RunStatement(m_conn, Statement(), m_sink);
+            m_conn.CommitTrans();
+        } catch (...) {
+            m_conn.RollbackTrans();
+            throw;
+        }
+    }
+    if (row) UpgradeSqlColumns(m_conn, m_sqlDesc, source, rowVersion, m_sink, progress);
+    // The first two generations kept a user's own columns unregistered.
+    if (row && rowVersion <= 0x10001) RegisterSqlAuxFields(m_conn, m_sqlDesc, m_desc, m_sink);
+    if (procs || row) {
         CreateNavigationProcedures(m_conn, m_sqlDesc, m_sink);
         CreateTableTriggers(m_conn, m_sqlDesc, m_szType, m_sink);
     }
@@ -51,8 +73,16 @@ void CVXSQL::UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, 
         Translate(cmd.Execute(ADO_KIND_TEXT));
     }
     if (triggers) {
+        // The rules of the description's texts, each made again: what a
+        // stopped upgrade took down is made by the next.
         DropApplicationTriggers(m_conn, m_sqlDesc, m_sink);
+        DropApplicationConstraints(m_conn, m_sqlDesc, m_sink);
+        DropLinkProcedures(m_conn, source.ownType, m_sink);
         CreateApplicationTriggers(m_conn, m_sqlDesc, m_hInstance, m_nResId, m_sink);
+        RegisterServerMessages(m_conn, m_hInstance, m_nResId, m_sink);
+        CreateApplicationConstraints(m_conn, m_sqlDesc, source, m_sink, progress);
+        CreateLinkProcedures(m_conn, m_sqlDesc, source, m_sink);
+        RunLinkProcedures(m_conn, source.ownType, true, m_sink);
         CADOCOMMAND cmd = TextCommand(m_conn, 3266);
         BindLong(cmd, m_nAppTextVersion);
         BindText(cmd, m_szType);

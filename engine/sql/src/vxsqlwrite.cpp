@@ -89,8 +89,15 @@ private:
     bool m_held = false;
 };
 
+// The translation's code of a deadlock victim, and of a lock not granted in
+// time inside a transaction.
+constexpr short kDeadlocked = 1205;
+
 // Runs attempts in transactions until one is not a deadlock victim: each
-// answers 0 or the translation's code of its statement (1205 a deadlock).
+// answers 0 or the translation's code of its statement. The bookkeeping
+// statements of an attempt (the replication log) raise their failures: a
+// deadlock among them has rolled back the write's own statement with them,
+// so it repeats the whole attempt too.
 template <class F> void RunAttempts(CVXSQL& base, F&& attempt)
 {
     CADOCONNECTION& conn = base.Connection();
@@ -100,6 +107,10 @@ template <class F> void RunAttempts(CVXSQL& base, F&& attempt)
         short code = 0;
         try {
             code = attempt();
+        } catch (const GXCore::FAILINFO& f) {
+            if (conn.GetTransLevel() > 0) conn.RollbackTrans();
+            if (f.GetErreur() != kDeadlocked) throw;
+            continue;
         } catch (...) {
             if (conn.GetTransLevel() > 0) conn.RollbackTrans();
             throw;
@@ -109,7 +120,7 @@ template <class F> void RunAttempts(CVXSQL& base, F&& attempt)
             return;
         }
         if (conn.GetTransLevel() > 0) conn.RollbackTrans();
-        if (code != 1205) GXCore::ThrowFail(code);
+        if (code != kDeadlocked) GXCore::ThrowFail(code);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sqlbasetest.h"
+#include "station.h"
 
 using namespace sqltest;
 using namespace VodexCore;
@@ -124,11 +125,13 @@ TEST_F(SqlBaseLinks, ASubscriptionLeavesTheBasesModeAsItFoundIt)
 {
     ASSERT_EQ(b.Code([&] { b.vx->SetSite(kSiteA, "Agence Nord"); }), 0);
     {
-        SQLBASE other(9);
-        ASSERT_EQ(other.Open(m_path, 0), 0);
+        STATION other(m_path);
+        ASSERT_TRUE(other.Started());
+        ASSERT_EQ(other.Ask("open"), "0");
         EXPECT_EQ(b.Code([&] { b.vx->SetAbonnement(1, kSiteA, 4); }), 0);
         EXPECT_EQ(b.vx->GetMode(), 0);
-        EXPECT_EQ(other.Ferme(), 0);
+        EXPECT_EQ(other.Ask("mode"), "0");
+        EXPECT_EQ(other.Ask("close"), "0");
     }
     EXPECT_EQ(b.Ferme(), 0);
 

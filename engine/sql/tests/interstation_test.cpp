@@ -2,11 +2,15 @@
 // station run by a second process, messages, registrations and the list and
 // names of the connected users.
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "peerfiles.h"
 #include "sqlbasetest.h"
+#include "sqlsets.h"
+#include "station.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/intf/vodexintf.h"
 #include "vodex/sql/sqlcommand.h"
@@ -17,8 +21,6 @@ using namespace VodexCore;
 
 namespace {
 
-// The other station reads the base file's path here.
-constexpr const char* kStationVar = "VXSQL_STATION";
 constexpr short kFile = 1;
 
 class SqlStations : public SqlBaseTest {
@@ -55,42 +57,12 @@ std::string PollText(SQLBASE& b)
            " " + std::to_string(m.lParam);
 }
 
-// The other station, in its own process: asked by files "<base>.c<n>", it
-// answers in "<base>.a<n>".
-class STATION {
-public:
-    explicit STATION(const std::string& path)
-        : m_path(path), m_process(StartPeer("SqlStationPeer.*", kStationVar, path))
-    {
-    }
-    ~STATION()
-    {
-        if (!m_process) return;
-        Ask("quit");
-        EndPeer(m_process);
-        for (int i = 1; i <= m_n; ++i)
-            for (const char* k : {".c", ".a"}) DeleteFileA((m_path + k + std::to_string(i)).c_str());
-    }
-    bool Started() const { return m_process != nullptr; }
-    std::string Ask(const std::string& command)
-    {
-        ++m_n;
-        Put(m_path + ".c" + std::to_string(m_n), command);
-        std::string answer = ReadWhenThere(m_path + ".a" + std::to_string(m_n));
-        if (!answer.empty() && answer.back() == '\n') answer.pop_back();
-        return answer;
-    }
-
-private:
-    std::string m_path;
-    HANDLE m_process;
-    int m_n = 0;
-};
-
 } // namespace
 
 // The station of another process: each command runs one operation of its
-// base and answers its code and outputs.
+// base and answers its code and outputs. "open" opens the base (of the test
+// set, or of the set and type given), "close" closes it, and it may open
+// again.
 TEST(SqlStationPeer, AnswersTheTestsCommands)
 {
     char path[MAX_PATH] = {};
@@ -99,8 +71,7 @@ TEST(SqlStationPeer, AnswersTheTestsCommands)
     VodexImplSQL::VODEXIMPLMANAGER::GetInstance()->Init(VX_INTF_VERSION, VodexCore::VX_IMPL_INTF_VERSION,
                                                         "Tests SQL", 100);
     {
-        SQLBASE b(9);
-        const short opened = b.Open(path, 0);
+        std::unique_ptr<SQLBASE> base;
         for (int n = 1;; ++n) {
             std::istringstream in(ReadWhenThere(std::string(path) + ".c" + std::to_string(n)));
             std::string command, rest;
@@ -110,8 +81,27 @@ TEST(SqlStationPeer, AnswersTheTestsCommands)
             if (command == "quit" || command == "timeout") {
                 Put(std::string(path) + ".a" + std::to_string(n), "bye");
                 break;
-            } else if (command == "open") {
-                answer = std::to_string(opened);
+            }
+            if (command == "open") {
+                short set = SqlSets::kSet;
+                std::string type;
+                if (!(in >> set)) set = SqlSets::kSet;
+                in >> type;
+                base.reset(new SQLBASE(9));
+                base->set = set;
+                if (type.size() == 4) std::memcpy(&base->type, type.data(), 4);
+                answer = std::to_string(base->Open(path, 0));
+                Put(std::string(path) + ".a" + std::to_string(n), answer);
+                continue;
+            }
+            if (!base) {
+                Put(std::string(path) + ".a" + std::to_string(n), "closed");
+                continue;
+            }
+            SQLBASE& b = *base;
+            if (command == "close") {
+                answer = std::to_string(b.Ferme());
+                base.reset();
             } else if (command == "session") {
                 answer = std::to_string(SessionOf(b));
             } else if (command == "poll") {
@@ -131,12 +121,28 @@ TEST(SqlStationPeer, AnswersTheTestsCommands)
                 short r = 0;
                 const short code = b.Code([&] { r = b.vx->ReceiveMessage(&sender, text); });
                 answer = std::to_string(code ? code : r) + " " + std::to_string(sender) + " " + text;
+            } else if (command == "mode") {
+                answer = std::to_string(b.vx->GetMode());
+            } else if (command == "auxfields") {
+                // The base's free-field count, then the file's fields as
+                // name:type:length.
+                in >> arg;
+                answer = std::to_string(b.vx->GetNbAuxField());
+                const short count = b.vx->GetAuxFileNbField(arg);
+                std::vector<tagDEFAUXFIELD> fields(size_t(count > 0 ? count : 1));
+                if (count > 0) b.vx->GetDefAuxField(arg, fields.data());
+                for (short i = 0; i < count; ++i)
+                    answer += std::string(" ") + fields[size_t(i)].szName + ":" +
+                              std::to_string(fields[size_t(i)].nType) + ":" +
+                              std::to_string(fields[size_t(i)].nLen);
             } else {
                 answer = "unknown " + command;
             }
             Put(std::string(path) + ".a" + std::to_string(n), answer);
         }
-        EXPECT_EQ(b.Ferme(), 0);
+        if (base) {
+            EXPECT_EQ(base->Ferme(), 0);
+        }
     }
     VodexImplSQL::VODEXIMPLMANAGER::GetInstance()->End();
     VX_End();
@@ -333,4 +339,76 @@ TEST_F(SqlStations, TheUsersAreTheBasesLiveSessionsOfItsType)
     ASSERT_EQ(a.Code([&] { a.vx->GetServeurDesc(server); }), 0);
     EXPECT_EQ(std::string(server).rfind("PostgreSQL", 0), 0u) << server;
     EXPECT_EQ(a.Ferme(), 0);
+}
+
+// A user is a live session of this database registered with the base's
+// type: a session of another type, or one whose process serves another
+// database, is not counted, wherever its row is.
+TEST_F(SqlStations, SessionsOfAnotherDatabaseOrTypeAreNotCounted)
+{
+    SQLBASE a;
+    ASSERT_EQ(a.Open(m_path, 0), 0);
+    ASSERT_EQ(SessionOf(a), 1);
+    CADOCONNECTION elsewhere;
+    elsewhere.Create();
+    ASSERT_EQ(elsewhere.Open(ConnectionText().c_str()), 0);
+    ASSERT_NE(Scalar(elsewhere, "SELECT current_database()"), m_db);
+    const std::string away = Scalar(elsewhere, "SELECT pg_backend_pid()");
+    const std::string here = Scalar("SELECT pg_backend_pid()");
+    const struct {
+        short session;
+        const char* type;
+        const std::string& pid;
+    } rows[] = {{2, "SQLT", away}, {3, "AUTR", here}, {4, "SQLT", here}};
+    for (const auto& r : rows)
+        Exec(("INSERT INTO vxUserSession (vxSession,VX_Type,vxPid,vxStart) SELECT " +
+              std::to_string(r.session) + ", '" + r.type +
+              "', pid, backend_start FROM pg_stat_activity WHERE pid = " + r.pid)
+                 .c_str());
+    ASSERT_EQ(Count("vxUserSession"), "4");
+
+    short count = 0;
+    short users[64] = {};
+    ASSERT_EQ(a.Code([&] { a.vx->GetUserConnected(&count, users); }), 0);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(users[0], 1);
+    EXPECT_EQ(users[1], 4);
+    // The count follows the other database's session's life only there.
+    elsewhere.Close();
+    ASSERT_EQ(a.Code([&] { a.vx->GetUserConnected(&count, users); }), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(a.Ferme(), 0);
+}
+
+// A poll on a base whose server connection was lost ends the caller's
+// polling loop: the statement that finds the loss fails, and from then on
+// the message procedure hears -2704 and the poll fails with 1, never
+// touching the notices.
+TEST_F(SqlStations, APollAfterTheConnectionIsLostEndsThePolling)
+{
+    SQLBASE a;
+    ASSERT_EQ(a.Open(m_path, 0), 0);
+    const std::string session = std::to_string(SessionOf(a));
+    Exec(("INSERT INTO vxNotification (vxSession,vxFile,vxType,vxUser,vxIndMod,vxMarq) VALUES (" + session +
+          ",'" + a.vx->SqlDesc().GetSqlTableName(0) + "',5,9,0,33)")
+             .c_str());
+    const std::string pid = Scalar(a.vx->Connection(), "SELECT pg_backend_pid()");
+    Exec(("SELECT pg_terminate_backend(" + pid + ")").c_str());
+    ASSERT_EQ(Scalar(("SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid).c_str()), "0");
+
+    EXPECT_EQ(PollText(a), "error " + std::to_string(VXERR_SQL)) << "the server's texts shown";
+    EXPECT_FALSE(a.errors.empty());
+    EXPECT_FALSE(a.vx->Connection().IsOpen());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(PollText(a), "error 1");
+        ASSERT_EQ(a.notif.msgs.size(), 1u);
+        EXPECT_EQ(a.notif.msgs[0].cancel, 1);
+        EXPECT_EQ(a.notif.msgs[0].message, VXERR_DISCONNECTED);
+        EXPECT_EQ(a.notif.msgs[0].file, 0);
+        EXPECT_EQ(a.notif.msgs[0].wParam, 0);
+        EXPECT_EQ(a.notif.msgs[0].lParam, 0);
+    }
+    EXPECT_EQ(Count("vxNotification"), "1") << "left for a later session";
+    a.Ferme();
 }

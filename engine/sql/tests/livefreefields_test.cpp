@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "sqlbasetest.h"
+#include "sqlsets.h"
+#include "station.h"
 #include "vodex/core/vodexerr.h"
 
 using namespace sqltest;
@@ -103,6 +105,10 @@ TEST_F(SqlLiveFreeFields, AFailedChangeLeavesTheServerAndTheDescriptionAsBefore)
 // afterwards finds the same description.
 TEST_F(SqlLiveFreeFields, EachChangeReachesTheColumnsTheCatalogueAndTheDescription)
 {
+    STATION other(m_path);
+    ASSERT_TRUE(other.Started());
+    const std::string open = "open " + std::to_string(kCialSet) + " CIAL";
+    ASSERT_EQ(other.Ask(open), "0");
     ASSERT_EQ(Change(kLater, {Field("Remise", 7, 8, 0)}), 0);
     ASSERT_EQ(Change(kFile, {Field("Remise", 7, 8, 0), Field("Note", 9, 10, 0)}), 0);
     EXPECT_EQ(Columns(), "note@2,remise@1");
@@ -141,18 +147,13 @@ TEST_F(SqlLiveFreeFields, EachChangeReachesTheColumnsTheCatalogueAndTheDescripti
         EXPECT_EQ(a.vx->GetAuxFileNbField(kFile), 2);
     }
 
-    {
-        SQLBASE other(9);
-        Commercial(other);
-        ASSERT_EQ(other.Open(m_path, 0), 0);
-        EXPECT_EQ(other.vx->GetAuxFileNbField(kFile), 2);
-        EXPECT_EQ(other.vx->GetNbAuxField(), 3);
-        tagDEFAUXFIELD seen[2] = {};
-        other.vx->GetDefAuxField(kFile, seen);
-        EXPECT_STREQ(seen[0].szName, "Memo");
-        EXPECT_EQ(seen[0].nLen, 20);
-        EXPECT_EQ(other.Ferme(), 0);
-    }
+    // The other station keeps the description it opened with until it
+    // opens the base again.
+    const std::string fields = "auxfields " + std::to_string(kFile);
+    EXPECT_EQ(other.Ask(fields), "0");
+    ASSERT_EQ(other.Ask("close"), "0");
+    ASSERT_EQ(other.Ask(open), "0");
+    EXPECT_EQ(other.Ask(fields), "3 Memo:9:20 Remise:7:8");
 
     // Removing every field: its columns go, the later file's entries move down.
     ASSERT_EQ(Change(kFile, {}), 0);
@@ -193,6 +194,12 @@ TEST_F(SqlLiveFreeFields, ARecordsValuesReadBackAsWritten)
     EXPECT_EQ(block, values);
     ASSERT_EQ(a.Code([&] { r = a.vx->GetAuxData(kFile, mark, nullptr); }), 0);
     EXPECT_EQ(r, 0) << "a test only";
+    // The same values again: the creator is still written.
+    std::memcpy(&creator, "AUTR", 4);
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxData(kFile, mark, values.data(), creator); }), 0);
+    EXPECT_EQ(
+        Scalar(("SELECT vxCreateur FROM " + m_table + " WHERE vxMarq = " + std::to_string(mark)).c_str()),
+        "AUTR");
     EXPECT_EQ(a.Code([&] { a.vx->GetAuxData(kFile, mark + 1000, block.data()); }), VXERR_BLOCKDESTROYED);
     EXPECT_EQ(a.vx->GetFileLockCount(kFile, 0), 0);
     EXPECT_EQ(a.vx->GetFileLockCount(kFile, 1), 0);
@@ -226,4 +233,91 @@ TEST_F(SqlLiveFreeFields, AFormulaAndACreatorAreKeptInTheCatalogue)
     EXPECT_EQ(Scalar(("SELECT VX_Creator " + row).c_str()), "ESSA");
     ASSERT_EQ(a.Code([&] { a.vx->SetAuxCreator(kFile, 0, 0); }), 0);
     EXPECT_EQ(Scalar(("SELECT COALESCE(VX_Creator, 'none') " + row).c_str()), "none");
+}
+
+// A retype the column can take keeps the column, its values cleared first;
+// a date becoming a real cannot: its column is dropped and added again.
+TEST_F(SqlLiveFreeFields, ARetypeKeepsTheColumnOnlyWhenTheColumnCanTakeIt)
+{
+    const struct {
+        short from, to;
+        bool remade;
+        const char* type; // the column's type after
+    } cases[] = {
+        {3, 7, true, "numeric"},
+        {3, 14, false, "timestamp without time zone"},
+        {7, 6, false, "numeric"},
+        {14, 20, true, "numeric"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        ASSERT_EQ(Change(kFile, {}), 0);
+        ASSERT_EQ(Change(kFile, {Field("Remise", c.from, 8, 0)}), 0);
+        Exec(("INSERT INTO " + m_table + " (remise) VALUES (" +
+              (c.from == 3 || c.from == 14 ? "'2024-03-15'" : "1.5") + ")")
+                 .c_str());
+        const std::string position = "SELECT VX_Pos FROM vxSysLibre WHERE lower(VX_Name) = 'remise'";
+        a.Watch();
+        ASSERT_EQ(Change(kFile, {Field("Remise", c.to, 8, 1)}), 0);
+        EXPECT_EQ(a.Sent("DROP COLUMN"), c.remade ? 1u : 0u);
+        EXPECT_EQ(a.Sent("ALTER COLUMN"), c.remade ? 0u : 1u);
+        EXPECT_EQ(Value("remise"), "null") << "the values are gone either way";
+        EXPECT_EQ(Scalar(("SELECT data_type FROM information_schema.columns WHERE table_name = lower('" +
+                          m_table + "') AND column_name = 'remise'")
+                             .c_str()),
+                  c.type);
+        EXPECT_EQ(Scalar(position.c_str()), "1");
+        EXPECT_EQ(Scalar("SELECT VX_Type FROM vxSysLibre WHERE lower(VX_Name) = 'remise'"),
+                  std::to_string(c.to));
+        tagDEFAUXFIELD seen[1] = {};
+        a.vx->GetDefAuxField(kFile, seen);
+        EXPECT_EQ(seen[0].nType, c.to);
+        Exec(("DELETE FROM " + m_table).c_str());
+    }
+}
+
+namespace {
+
+// A base of a set described before free fields kept formulas.
+class SqlFreeFieldsBeforeFormulas : public SqlBaseTest {
+protected:
+    void SetUp() override
+    {
+        SqlBaseTest::SetUp();
+        for (SQLBASE* b : {&made, &a}) {
+            b->set = SqlSets::kV5Set;
+            b->type = 0x53514C56; // "SQLV"
+        }
+        ASSERT_EQ(made.Create(m_path, 0), 0);
+        ASSERT_EQ(a.Open(m_path, 0), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(a.Ferme(), 0);
+        SqlBaseTest::TearDown();
+    }
+
+    SQLBASE made, a;
+};
+
+} // namespace
+
+// Its free fields change as any base's, but a formula is refused before
+// anything reaches the catalogue.
+TEST_F(SqlFreeFieldsBeforeFormulas, AFormulaIsRefused)
+{
+    ASSERT_EQ(a.vx->GetVersion(), 0x50000u);
+    tagDEFAUXFIELD field = Field("Remise", 7, 8, 0);
+    ASSERT_EQ(a.Code([&] { a.vx->SetAuxStruct(0, 1, &field); }), 0);
+    tagDEFAUXFIELDDESC d = {};
+    ASSERT_EQ(a.vx->GetAuxDataFStruct(0, 0, &d), 0) << "the field is there";
+    a.Watch();
+    EXPECT_EQ(a.Code([&] { a.vx->SetAuxFieldFormule(0, 0, "[Prix] * 0.1"); }), VXERR_BADFUNCTION);
+    char formula[1025] = "kept";
+    EXPECT_EQ(a.Code([&] { a.vx->GetAuxFieldFormule(0, 0, formula); }), VXERR_BADFUNCTION);
+    EXPECT_STREQ(formula, "kept");
+    EXPECT_EQ(a.Sent("vxSysLibre"), 0u);
+    ASSERT_EQ(a.vx->GetAuxDataFStruct(0, 0, &d), 0);
+    EXPECT_EQ(d.nFlags & VDX_AUXFLAG_FORMULE, 0);
+    EXPECT_EQ(Scalar("SELECT VX_Flag FROM vxSysLibre"), "0");
 }

@@ -23,7 +23,7 @@ namespace vxmodeltest {
 // What the engine announced to this program since the test cleared the list.
 struct NOTICE {
     short base, message, file, wParam;
-    int32_t lParam;
+    LPARAM lParam;
 };
 inline std::vector<NOTICE>& Notices()
 {
@@ -31,7 +31,7 @@ inline std::vector<NOTICE>& Notices()
     return notices;
 }
 
-inline short CALLBACK QuietProc(short base, short message, short file, short wParam, int32_t lParam, short,
+inline short CALLBACK QuietProc(short base, short message, short file, short wParam, LPARAM lParam, short,
                                 uint32_t)
 {
     Notices().push_back({base, message, file, wParam, lParam});

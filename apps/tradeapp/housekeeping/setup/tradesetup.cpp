@@ -38,7 +38,7 @@ namespace {
 constexpr int32_t kCompanyKb = 400;
 constexpr unsigned short IDS_APPNAME = 2000;
 
-short CALLBACK QuietEngine(short, short, short, short, int32_t, short, uint32_t)
+short CALLBACK QuietEngine(short, short, short, short, LPARAM, short, uint32_t)
 {
     return 0;
 }

@@ -26,7 +26,8 @@ constexpr short kWaitProgress = 100, kWaitCursor = 101, kWaitMessage = 104;
 // The document headers: their deletions reach screens only as code 1256.
 constexpr short kFileDocEntete = 36;
 constexpr short kMsgTableEngine = 10;
-constexpr short kMsgStationGone = -2714;
+// A server error text, shown as it comes ("%s").
+constexpr short kMsgSqlText = -2714;
 // Steps of the busy window's progress for each engine step.
 constexpr int32_t kProgressStep = 512;
 
@@ -83,8 +84,11 @@ short WaitEnd(short p2, int32_t p3)
     return 0;
 }
 
-short Dispatch(short base, short code, short p1, short p2, int32_t p3, short p4, uint32_t p5)
+short Dispatch(short base, short code, short p1, short p2, LPARAM lParam, short p4, uint32_t p5)
 {
+    // Every code but 15 carries a 32-bit number (a wait kind, a record mark);
+    // 15 carries the address of its text.
+    const int32_t p3 = static_cast<int32_t>(lParam);
     // The base numbers outlive the closing: a late notice still finds its base.
     const bool commercial = base == CommercialDbHandle;
     switch (code) {
@@ -122,8 +126,8 @@ short Dispatch(short base, short code, short p1, short p2, int32_t p3, short p4,
     case USERNOTE_MESSAGE:
         UserNotify(code, base, p2, ModGetMainWindow());
         return 0;
-    case 15:
-        MsgShow(nullptr, kMsgStationGone, IDMT_SHELL, p3);
+    case VXMSG_SQLERROR:
+        MsgShow(nullptr, kMsgSqlText, IDMT_SHELL, reinterpret_cast<const char*>(lParam));
         return 0;
     case 18:
         MsgShow(nullptr, p2, kMsgTableEngine);
@@ -143,7 +147,7 @@ short Dispatch(short base, short code, short p1, short p2, int32_t p3, short p4,
 
 } // namespace
 
-short CALLBACK EngineCallback(short base, short code, short p1, short p2, int32_t p3, short p4, uint32_t p5)
+short CALLBACK EngineCallback(short base, short code, short p1, short p2, LPARAM p3, short p4, uint32_t p5)
 {
     return GxProcGuard("EngineCallback", short(0), [&] { return Dispatch(base, code, p1, p2, p3, p4, p5); });
 }

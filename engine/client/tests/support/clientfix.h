@@ -20,7 +20,7 @@ namespace clienttest {
 
 struct NOTICE {
     short cancel, message, file, wParam;
-    int32_t lParam;
+    intptr_t lParam;
     short user;
     uint32_t modif;
 };
@@ -30,7 +30,7 @@ public:
     std::vector<NOTICE> notices;
     int waitBegins = 0, waitEnds = 0;
     std::function<short(const NOTICE&)> answer;
-    short MessProc(short, short cancel, short message, short file, short wParam, int32_t lParam, short user,
+    short MessProc(short, short cancel, short message, short file, short wParam, intptr_t lParam, short user,
                    uint32_t modif) override
     {
         NOTICE n{cancel, message, file, wParam, lParam, user, modif};

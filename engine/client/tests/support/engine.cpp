@@ -15,7 +15,7 @@ std::function<short(const MESSAGE&)>& OnMessage()
     return f;
 }
 
-short CALLBACK RecordingProc(short base, short message, short file, short wParam, int32_t lParam, short user,
+short CALLBACK RecordingProc(short base, short message, short file, short wParam, LPARAM lParam, short user,
                              uint32_t modif)
 {
     MESSAGE m{base, message, file, wParam, lParam, user, modif};

@@ -33,7 +33,7 @@ static_assert(sizeof(ARTICLE) == 32, "F_ARTICLE");
 
 struct MESSAGE {
     short base, message, file, wParam;
-    int32_t lParam;
+    LPARAM lParam;
     short user;
     uint32_t modif;
 };
@@ -41,7 +41,7 @@ struct MESSAGE {
 // What the message procedure received; an optional answer.
 std::vector<MESSAGE>& Messages();
 std::function<short(const MESSAGE&)>& OnMessage();
-short CALLBACK RecordingProc(short base, short message, short file, short wParam, int32_t lParam, short user,
+short CALLBACK RecordingProc(short base, short message, short file, short wParam, LPARAM lParam, short user,
                              uint32_t modif);
 
 std::string ExeFolder();

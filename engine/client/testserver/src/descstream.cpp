@@ -109,7 +109,7 @@ namespace {
 
 class CQUIET : public VODEXNOTIFMANAGERINTF {
 public:
-    short MessProc(short, short, short, short, short, int32_t, short, uint32_t) override { return 0; }
+    short MessProc(short, short, short, short, short, intptr_t, short, uint32_t) override { return 0; }
     short WaitBegin(short, short, short, short) override { return 0; }
     void WaitEnd(short, short, short, short) override {}
     int IsWaiting() override { return 0; }

@@ -67,7 +67,7 @@ struct USERENTRY {
 
 class CNULLNOTIF : public VodexCore::VODEXNOTIFMANAGERINTF {
 public:
-    short MessProc(short, short, short, short, short, int32_t, short, uint32_t) override { return 0; }
+    short MessProc(short, short, short, short, short, intptr_t, short, uint32_t) override { return 0; }
     short WaitBegin(short, short, short, short) override { return 0; }
     void WaitEnd(short, short, short, short) override {}
     int IsWaiting() override { return 0; }

@@ -239,7 +239,7 @@ template <class F> auto CVODEX::CallOut(F&& call) -> decltype(call())
     return call();
 }
 
-short CVODEX::CallMessProc(short ask, short kind, short file, short operation, int32_t value, short e,
+short CVODEX::CallMessProc(short ask, short kind, short file, short operation, intptr_t value, short e,
                            uint32_t f)
 {
     if (!m_pNotif) return 0;

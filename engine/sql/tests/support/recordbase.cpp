@@ -56,7 +56,7 @@ int RECORDBASE::Sent(const char* text)
     return n;
 }
 
-short RECORDBASE::PROGRESS::MessProc(short, short, short message, short, short, int32_t, short, uint32_t)
+short RECORDBASE::PROGRESS::MessProc(short, short, short message, short, short, intptr_t, short, uint32_t)
 {
     if (message != 2) return 0;
     ++steps;

@@ -34,7 +34,7 @@ public:
     struct PROGRESS : VodexCore::VODEXNOTIFMANAGERINTF {
         int steps = 0;
         int stopAt = 0;
-        short MessProc(short, short, short message, short, short, int32_t, short, uint32_t) override;
+        short MessProc(short, short, short message, short, short, intptr_t, short, uint32_t) override;
         short WaitBegin(short, short, short, short) override { return 0; }
         void WaitEnd(short, short, short, short) override {}
         int IsWaiting() override { return 0; }

@@ -10,10 +10,7 @@
 
 namespace sqltest {
 
-SQLBASE::SQLBASE(short nBase) : vx(new CVXSQL(nBase, &notif)), set(SqlSets::kSet)
-{
-    vx->SetErrorSink([this](const char* text) { errors.push_back(text); });
-}
+SQLBASE::SQLBASE(short nBase) : vx(new CVXSQL(nBase, &notif)), set(SqlSets::kSet) {}
 
 short SQLBASE::Create(const std::string& path, short mode)
 {

@@ -18,12 +18,25 @@ namespace sqltest {
 constexpr uint32_t kTestType = 0x53514C54;    // "SQLT"
 constexpr uint32_t kTestCreator = 0x54455354; // "TEST"
 
+// The messages of a base, the server's error texts (message 15) copied
+// while their address holds.
+struct SQLNOTIF : vxtest::CRECNOTIF {
+    std::vector<std::string> texts;
+    short MessProc(short base, short cancel, short message, short file, short wParam, intptr_t lParam,
+                   short user, uint32_t modif) override
+    {
+        if (message == SQLMSG_ERRORTEXT) texts.push_back(reinterpret_cast<const char*>(lParam));
+        return CRECNOTIF::MessProc(base, cancel, message, file, wParam, lParam, user, modif);
+    }
+};
+
 // One engine object of the test set's base.
 struct SQLBASE {
-    vxtest::CRECNOTIF notif;
+    SQLNOTIF notif;
     std::unique_ptr<CVXSQL> vx;
     std::vector<std::string> statements;
-    std::vector<std::string> errors;
+    // The server's error texts the base showed.
+    std::vector<std::string>& errors = notif.texts;
     // The description set and base type that Create and Open use.
     short set;
     uint32_t type = kTestType;

@@ -29,4 +29,10 @@ protected:
 
 using Started = StartedFor<testing::Test>;
 
+// Sets of one concern each: a file whose external identifier is made of
+// dates, times, reals, bytes and a character; a base described before free
+// fields kept formulas.
+constexpr short kIdentSet = 3205; // sqlident.vdx
+constexpr short kV5Set = 3206;    // sqlv5.vdx
+
 } // namespace SqlSets

@@ -35,7 +35,7 @@ struct SETTINGS {
 };
 #pragma pack(pop)
 
-inline short CALLBACK QuietProc(short, short, short, short, int32_t, short, uint32_t)
+inline short CALLBACK QuietProc(short, short, short, short, LPARAM, short, uint32_t)
 {
     return 0;
 }

@@ -28,7 +28,7 @@ struct ARTICLE {
 };
 #pragma pack(pop)
 
-short CALLBACK Quiet(short, short, short, short, int32_t, short, uint32_t)
+short CALLBACK Quiet(short, short, short, short, LPARAM, short, uint32_t)
 {
     return 0;
 }

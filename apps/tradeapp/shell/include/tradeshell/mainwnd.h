@@ -12,7 +12,7 @@
 LRESULT CALLBACK MainWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 
 // The engine's notices turned into displays and messages to the screens.
-short CALLBACK EngineCallback(short base, short code, short p1, short p2, int32_t p3, short p4, uint32_t p5);
+short CALLBACK EngineCallback(short base, short code, short p1, short p2, LPARAM p3, short p4, uint32_t p5);
 
 // Engine notice codes the callback answers beyond the interface's own.
 enum : short {

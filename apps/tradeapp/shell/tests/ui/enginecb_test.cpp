@@ -31,6 +31,16 @@ LRESULT CALLBACK ScreenProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 int Closes = 0;
 
+// tradeapp's resource module, beside the test program.
+HMODULE TradeResources()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    while (n > 0 && path[n - 1] != '\\') --n;
+    strcpy(path + n, "traderes.dll");
+    return LoadLibraryA(path);
+}
+
 class EngineNotices : public ToolkitTest {
 protected:
     static void SetUpTestSuite()
@@ -120,6 +130,20 @@ TEST_F(EngineNotices, AGoneServerClosesTheCompanyAndSaysSo)
     EXPECT_EQ(1, Closes);
 }
 
+TEST_F(EngineNotices, AServerErrorTextIsShownWhole)
+{
+    // Message 15 hands over the address of the server's text; the box shows
+    // the text itself, through the shell's message table.
+    HMODULE res = TradeResources();
+    ASSERT_TRUE(res);
+    ResModuleAdd(res);
+    std::string text = "Nom de colonne non valide : 'AR_Inconnu'.";
+    boxes.Expect("Nom de colonne non valide : 'AR_Inconnu'.", IDOK);
+    EXPECT_EQ(0, EngineCallback(kBase, VXMSG_SQLERROR, 0, 0, reinterpret_cast<LPARAM>(text.c_str()), 0, 0));
+    EXPECT_EQ(0, Closes);
+    ResModuleRemove(res);
+}
+
 TEST(RightsRange, ReadsOnlyWhatCounts)
 {
     static int general = 0, analytic = 0;
@@ -146,11 +170,7 @@ TEST(RightsRange, ReadsOnlyWhatCounts)
 // main window writes them for a list's state.
 TEST_F(EngineNotices, ListCountsByRowsAndSelection)
 {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    while (n > 0 && path[n - 1] != '\\') --n;
-    strcpy(path + n, "traderes.dll");
-    HMODULE res = LoadLibraryA(path);
+    HMODULE res = TradeResources();
     ASSERT_TRUE(res);
     ResModuleAdd(res);
     HWND status = ModGetStatusBar();

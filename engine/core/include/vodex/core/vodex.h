@@ -326,7 +326,7 @@ public:
     // ------------------------------------------------------------------
     // Waiting and progress.
 
-    short CallMessProc(short ask, short kind, short file, short operation, int32_t value, short e,
+    short CallMessProc(short ask, short kind, short file, short operation, intptr_t value, short e,
                        uint32_t f);
     // A progress step that the user may cancel: -2602 on a non-zero answer.
     void ProgressStep(short file, short operation);

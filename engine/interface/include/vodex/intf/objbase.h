@@ -90,7 +90,7 @@ enum : short {
 // Lives on the deliverer's stack: observers copy what they keep.
 class VXOBJ_API CVXOBSERVABLEMSG : public GXCore::COBSERVABLEMSG {
 public:
-    CVXOBSERVABLEMSG(short msg, short file, short wParam, long lParam, short user, unsigned long modif)
+    CVXOBSERVABLEMSG(short msg, short file, short wParam, LPARAM lParam, short user, unsigned long modif)
         : COBSERVABLEMSG(msg), m_file(file), m_wParam(wParam), m_lParam(lParam), m_user(user), m_modif(modif)
     {
     }
@@ -110,14 +110,15 @@ public:
     // The file number, or the parameter-record number for codes 7 to 9.
     short GetFile() const { return m_file; }
     short GetwParam() const { return m_wParam; }
-    long GetlParam() const { return m_lParam; }
+    // Pointer-sized, as the message procedure's lParam.
+    LPARAM GetlParam() const { return m_lParam; }
     short GetUser() const { return m_user; }
     unsigned long GetModif() const { return m_modif; }
 
 private:
     short m_file;
     short m_wParam;
-    long m_lParam;
+    LPARAM m_lParam;
     short m_user;
     unsigned long m_modif;
 };

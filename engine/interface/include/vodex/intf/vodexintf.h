@@ -68,6 +68,10 @@
 #define VXMSG_WAITEND 3
 #define VXMSG_OPENED 10
 #define VXMSG_CLOSING 11
+// A server's error text (SQL back-end), one message per text, in order,
+// before the call fails with -2713: lParam is the address of the
+// zero-terminated text, valid while the procedure runs.
+#define VXMSG_SQLERROR 15
 
 // Notice codes of VX_Notify and scopes.
 #define VXNOTIFY_RECINSERT 4
@@ -89,8 +93,10 @@
 
 // The application's message procedure: (base, message, file, wParam,
 // lParam, user, modif) -> answer; to a message that allows cancellation a
-// non-zero answer asks the operation to stop.
-typedef short(CALLBACK* VXMESSPROC)(short base, short message, short file, short wParam, int32_t lParam,
+// non-zero answer asks the operation to stop. lParam is pointer-sized: some
+// messages carry the address of a text or a record there; every other value
+// (negative codes included) arrives as the 32-bit number it was.
+typedef short(CALLBACK* VXMESSPROC)(short base, short message, short file, short wParam, LPARAM lParam,
                                     short user, uint32_t modif);
 
 extern "C" {

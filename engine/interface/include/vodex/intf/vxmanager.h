@@ -37,7 +37,7 @@ namespace VodexCore {
 class VODEXBASEOWNER {
 public:
     virtual ~VODEXBASEOWNER() {}
-    virtual void DispatchNotify(short message, short file, short wParam, int32_t lParam, short user,
+    virtual void DispatchNotify(short message, short file, short wParam, LPARAM lParam, short user,
                                 uint32_t modif) = 0;
     virtual int IsNotifyAborted() = 0;
     virtual void ClearNotifyAbort() = 0;
@@ -87,7 +87,7 @@ public:
     virtual void RestoreContext(HGLOBAL block) noexcept;
 
     // Notification interface handed to every engine object.
-    short MessProc(short nBase, short cancel, short message, short file, short wParam, int32_t lParam,
+    short MessProc(short nBase, short cancel, short message, short file, short wParam, intptr_t lParam,
                    short user, uint32_t modif) override;
     short WaitBegin(short nBase, short file, short operation, short waitFlag) override;
     void WaitEnd(short nBase, short file, short operation, short waitFlag) override;

@@ -29,8 +29,9 @@ struct SQLCONSTRAINTSOURCE {
 constexpr int SQL_MAXLINKTYPES = 10;
 
 // Every unique constraint, then every foreign key toward the base's own
-// type (not validated against the rows already there). The progress is asked
-// before each statement; a stop raises -2602.
+// type (not validated against the rows already there); one that exists
+// already is left as it is. The progress is asked before each statement; a
+// stop raises -2602.
 void CreateApplicationConstraints(CADOCONNECTION& connection, const SQLDESCRIPTION& desc,
                                   const SQLCONSTRAINTSOURCE& source, const SQLERRORSINK& sink,
                                   const SQLPROGRESS& progress = nullptr);

@@ -14,8 +14,11 @@ namespace VodexCore::VodexRel {
 // The size of a base's statement buffer.
 constexpr size_t SQL_STATEMENT_SIZE = 64000;
 
-// Shows one error text (the base's message procedure, message 15).
+// Shows one error text: a base hands it to its message procedure as
+// message SQLMSG_ERRORTEXT; the schema functions working on a bare
+// connection take the sink of the base they serve.
 using SQLERRORSINK = std::function<void(const char* text)>;
+constexpr short SQLMSG_ERRORTEXT = 15;
 
 // The result of a statement (0, or the failure code of an execution) as an
 // engine code: 0 stays 0; with an empty error list the code itself is

@@ -248,11 +248,10 @@ public:
     const SQLDESCRIPTION& SqlDesc() const { return m_sqlDesc; }
     // The statement buffer (SQL_STATEMENT_SIZE bytes), made by Init.
     char* Statement();
-    // Where the server's error texts go (the debugger's output unless a
-    // program sets its own): the application's message procedure cannot
-    // take a text's address in its 32-bit value.
+    // Where the server's error texts go: the base's message procedure, one
+    // message SQLMSG_ERRORTEXT per text (kind 1, the text's address as
+    // lParam).
     const SQLERRORSINK& ErrorSink() const { return m_sink; }
-    void SetErrorSink(SQLERRORSINK sink) { m_sink = std::move(sink); }
     // Told of every statement of the base's connections, those that Create
     // and Open make included.
     void SetStatementHook(PFNADOSTATEMENT hook, void* context);

@@ -39,7 +39,7 @@ constexpr short kOlderSet = 9152, kNewerSet = 9153;
 // an amount and a long date of the second file.
 constexpr int16_t kArticles = 3, kEcritures = 7, kRef = 101, kCreated = 102, kAsleep = 103, kAmount = 201;
 
-short CALLBACK Quiet(short, short, short, short, int32_t, short, uint32_t)
+short CALLBACK Quiet(short, short, short, short, LPARAM, short, uint32_t)
 {
     return 0;
 }

@@ -39,7 +39,7 @@ constexpr short kSet = 9300;
 constexpr int16_t kUserFile = 0, kRightsFile = 1, kRightsIndex = 0, kUserIndex = 1;
 constexpr const char* kAdmin = "<Administrateur>";
 
-inline short CALLBACK Quiet(short, short, short, short, int32_t, short, uint32_t)
+inline short CALLBACK Quiet(short, short, short, short, LPARAM, short, uint32_t)
 {
     return 0;
 }

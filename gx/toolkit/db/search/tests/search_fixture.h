@@ -42,7 +42,7 @@ struct CLIENT {
 #pragma pack(pop)
 static_assert(sizeof(CLIENT) == 48);
 
-inline short CALLBACK Quiet(short, short, short, short, int32_t, short, uint32_t)
+inline short CALLBACK Quiet(short, short, short, short, LPARAM, short, uint32_t)
 {
     return 0;
 }

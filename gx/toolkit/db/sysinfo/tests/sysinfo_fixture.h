@@ -190,7 +190,7 @@ protected:
 private:
     // The program's engine callback: the notices of bases, users and
     // messages go to UserNotify, the user's number as their value.
-    static short CALLBACK EngineProc(short base, short message, short, short, int32_t, short user, uint32_t)
+    static short CALLBACK EngineProc(short base, short message, short, short, LPARAM, short user, uint32_t)
     {
         if (message < USERNOTE_OPENED || message > USERNOTE_MESSAGE) return 0;
         Notes.push_back({base, message, user});
