@@ -54,6 +54,20 @@ void BindLong(CADOCOMMAND& cmd, int32_t value)
     cmd.GetParameters().Append(p);
 }
 
+void BindGuid(CADOCOMMAND& cmd, const GUID& value)
+{
+    CADOPARAMETER p;
+    cmd.CreateGuidParameter(value, p, nullptr);
+    cmd.GetParameters().Append(p);
+}
+
+void BindBinary(CADOCOMMAND& cmd, const void* bytes, size_t count)
+{
+    CADOPARAMETER p;
+    cmd.CreateBinaryParameter(bytes, static_cast<unsigned short>(count), p, nullptr);
+    cmd.GetParameters().Append(p);
+}
+
 int32_t FirstLong(CADORECORDSET& rows)
 {
     int32_t value = 0;

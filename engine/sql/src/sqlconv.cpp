@@ -121,6 +121,29 @@ int32_t SqlIsNumericText(const char* text)
     return any ? 1 : 0;
 }
 
+uint32_t SqlMegabytesText(const char* text)
+{
+    // Read by hand: strtod would take the locale's decimal comma.
+    double whole = 0, scale = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '.') {
+            if (scale != 0) break;
+            scale = 1;
+        } else if (*p >= '0' && *p <= '9') {
+            if (scale == 0) {
+                whole = whole * 10 + (*p - '0');
+            } else {
+                scale /= 10;
+                whole += (*p - '0') * scale;
+            }
+        } else {
+            break;
+        }
+    }
+    const double bytes = whole * 1024.0 * 1024.0;
+    return bytes >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
 void SqlTextToMixed(const char* text, short size, void* out)
 {
     unsigned char* v = static_cast<unsigned char*>(out);

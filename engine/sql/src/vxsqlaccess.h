@@ -55,6 +55,13 @@ short OpenRows(CVXSQL& base, CADOCOMMAND& cmd, CADORECORDSET& rows);
 // The same for a command that gives no rows.
 short RunCommand(CVXSQL& base, CADOCOMMAND& cmd);
 
+// Runs attempts in transactions, the access layer's own repeat of a
+// statement switched off, until one is not a deadlock victim: an attempt
+// answers 0 or a translated code, or raises; a deadlock (1205) either way
+// repeats it whole, anything else is raised after the rollback. An attempt
+// must start from the same state each time.
+void RunTransactionAttempts(CVXSQL& base, const std::function<short()>& attempt);
+
 // The mark of the record a row stands for: vxMarqOrig for a temporary index
 // kept in a table of its own, vxMarq otherwise.
 int32_t RecordMark(const SQLINDEXVIEW& view, CADORECORDSET& rows);

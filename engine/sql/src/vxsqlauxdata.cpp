@@ -105,6 +105,9 @@ void CVXSQL::SetAuxData(short file, uint32_t rec, const void* buffer, uint32_t c
     BindCreator(int32_t(host), cmd);
     BindMark(int32_t(rec), cmd);
     Translate(cmd.Execute(ADO_KIND_TEXT));
+    // The values are the record's: a file taking part in synchronisation
+    // logs them as its update.
+    if (IsInSynchroFile(file)) LogUpdate(file, int32_t(rec), nullptr, host);
 }
 
 namespace {

@@ -164,8 +164,12 @@ void CVXSQL::Free()
 short CVXSQL::Connect(const char* path)
 {
     if (!path || !*path) return m_szServer[0] ? 0 : 1;
-    DWORD size = 0;
-    if (FileGetSize(path, &size) != 0 || size > SQL_BASEFILE_MAX) return 1;
+    // Stations opening the base at once read this file together: its size
+    // is asked without opening it (an open for the size would be exclusive).
+    WIN32_FILE_ATTRIBUTE_DATA info = {};
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
+        info.nFileSizeLow > SQL_BASEFILE_MAX)
+        return 1;
     char server[256] = {}, creator[8] = {}, type[8] = {};
     if (!ReadProfile(path, "ServeurSQL", server, sizeof server) ||
         !ReadProfile(path, "Createur", creator, sizeof creator) ||
@@ -434,7 +438,10 @@ void CVXSQL::OpenSteps(const char* path, short mode, bool& connected, bool& ente
     m_bMulti = final == 0 ? 1 : 0;
 
     if (m_nResId) {
-        UpgradeServerObjects(row.descVersion, procVersion, row.schemaVersion, trigVersion, mode == 9);
+        UpgradeServerObjects(row.descVersion, procVersion, row.schemaVersion, trigVersion, false);
+        // A base moved to a newer description was opened again on it, and
+        // that open has taken every step below.
+        if (mode == 9 && ChangeSqlDescription()) return;
         LoadFreeFields(m_conn, m_sqlDesc, m_desc, m_sink);
         RecountAuxFields();
         if (mode == 2 || mode == 5) {

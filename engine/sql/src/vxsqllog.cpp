@@ -202,11 +202,17 @@ int32_t CVXSQL::CountLogEntries(short file, int32_t mark)
     return FirstLong(rows);
 }
 
+GUID CVXSQL::LogSite(short file) const
+{
+    if (IsInSynchroFile(file) && GetSynchroSite() != -1) return GetSiteByRef(GetSynchroSite());
+    return m_guid;
+}
+
 bool CVXSQL::RestampLogEntry(short file, int32_t mark, uint32_t creator)
 {
     if (CountLogEntries(file, mark) == 0) return false;
     CADOCOMMAND cmd = NewCommand(*this, kRestamp);
-    BindGuidValue(cmd, m_guid);
+    BindGuidValue(cmd, LogSite(file));
     BindCreator(int32_t(creator), cmd);
     BindText(cmd, m_sqlDesc.Files()[size_t(file)].szName);
     BindLong(cmd, mark);
@@ -222,7 +228,7 @@ void CVXSQL::InsertLogEntry(short operation, short file, int32_t mark, uint32_t 
     BindShort(cmd, operation);
     BindToday(cmd);
     BindCreator(int32_t(creator), cmd);
-    BindGuidValue(cmd, m_guid);
+    BindGuidValue(cmd, LogSite(file));
     BindLong(cmd, m_nReplication);
     BindBytes(cmd, identifier, x ? KeyLength(*x) : 32);
     BindLong(cmd, mark);
@@ -257,7 +263,7 @@ void CVXSQL::LogInsert(short file, int32_t mark, const void* image, uint32_t cre
         *this,
         "UPDATE vxSysLogRecord SET VX_SiteOrigine = ?,VX_Creator = ?,VX_Identifiant = ? WHERE vxFile = ? "
         "AND vxMarq = ?");
-    BindGuidValue(cmd, m_guid);
+    BindGuidValue(cmd, LogSite(file));
     BindCreator(int32_t(creator), cmd);
     BindBytes(cmd, identifier, 32);
     BindText(cmd, table);

@@ -12,13 +12,6 @@ namespace VodexCore::VodexRel {
 
 namespace {
 
-void BindGuid(CADOCOMMAND& cmd, const GUID& guid)
-{
-    CADOPARAMETER p;
-    cmd.CreateGuidParameter(guid, p, nullptr);
-    cmd.GetParameters().Append(p);
-}
-
 GUID GuidOf(const tagDEFSITE& site)
 {
     GUID guid;

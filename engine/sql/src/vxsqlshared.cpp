@@ -1,5 +1,5 @@
-// The operations of index changes and the replication log. They are not served yet and
-// answer -2430, but for the temporary files' engine side, the base's size and the free-field column names.
+// The temporary files' engine side, the base's size and the free-field column names; the walk
+// of an index's tree and the file lock descriptions, which a server base does not have (-2430).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "gxcore/failinfo.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlcommand.h"
+#include "vodex/sql/sqlconv.h"
 #include "vodex/sql/sqlfreefields.h"
 #include "vodex/sql/vxsql.h"
 
@@ -35,8 +36,17 @@ uint32_t CVXSQL::GetBaseLen()
     CADORECORDSET rows;
     FormatStatement(Statement(), 3127);
     Translate(m_conn.Execute(Statement(), ADO_KIND_TEXT, &rows));
+    if (rows.IsEOF()) return 0;
+    CADOFIELD field = rows.GetFields().GetItem(0);
+    const short type = field.GetType();
+    if (type == ADO_VARCHAR || type == ADO_CHAR || type == ADO_LONGVARCHAR) {
+        // A server that answers in its report's form: megabytes as text.
+        char text[64] = {};
+        field.GetText(text, sizeof text);
+        return SqlMegabytesText(text);
+    }
     double size = 0;
-    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetDouble(&size);
+    field.GetDouble(&size);
     return size >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }
 
@@ -54,99 +64,6 @@ void CVXSQL::GetFileLockDesc(short, tagFILELOCKDESC*)
 void CVXSQL::GetAuxFieldName(const char* name, char* out)
 {
     GetSqlAuxFieldName(name, out);
-}
-
-short CVXSQL::IsRecIndexModified(short, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-short CVXSQL::GetLog(short, uint32_t, tagVXLOGENTRY*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::AddLog(short, uint32_t, const tagVXLOGENTRY&)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::AddRmvLog(short, const tagVXLOGENTRY&)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-short CVXSQL::IsSynchronize(short, uint32_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::Synchronize(short, uint32_t, const GUID*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SynchroBeginIntegration(const GUID&)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SynchroEndIntegration()
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SynchroBeginExtraction(const GUID&, short, const short*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::SynchroEndExtraction(bool)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-uint32_t CVXSQL::ReadExternalIdentifiant(short, const void*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-short CVXSQL::LogFirst(uint32_t*, tagVXLOGENTRY*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-short CVXSQL::LogNext(uint32_t*, tagVXLOGENTRY*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-short CVXSQL::RmvLogFirst(uint32_t*, tagVXLOGENTRY*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-short CVXSQL::RmvLogNext(uint32_t*, tagVXLOGENTRY*)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-    return 0;
-}
-
-void CVXSQL::PurgeLog(uint16_t)
-{
-    Fail(VXERR_BADFUNCTION, 0);
-}
-
-void CVXSQL::UnSynchronize()
-{
-    Fail(VXERR_BADFUNCTION, 0);
 }
 
 } // namespace VodexCore::VodexRel

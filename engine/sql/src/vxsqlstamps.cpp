@@ -1,6 +1,9 @@
 // A record's protection and modification stamps, whether a mark still names
-// a record, and a record's membership of a temporary index.
+// a record, a record's membership of a temporary index and whether its key
+// there is still its key.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gxcore/convert.h"
 #include "gxcore/failinfo.h"
@@ -12,6 +15,7 @@
 #include "vodex/sql/sqltext.h"
 #include "vodex/sql/sqltmptables.h"
 #include "vodex/sql/vxsql.h"
+#include "vxsqlaccess.h"
 
 namespace VodexCore::VodexRel {
 
@@ -123,6 +127,40 @@ short CVXSQL::IsRecInIndex(short index, uint32_t rec)
     const bool found = !rows.IsEOF();
     rows.Close();
     return found ? 1 : 0;
+}
+
+short CVXSQL::IsRecIndexModified(short index, uint32_t rec)
+{
+    // An ordinary index always holds a record's current key.
+    if (IndexEntry(index) != -1) return 0;
+    SQLINDEXVIEW view;
+    SQLRECORDACCESS::View(*this, index, view);
+    // The index's table keeps one occurrence of the record's indexed fields.
+    tagSQLTABLE entries = view.local.Files()[0];
+    entries.nOccurNb = 1;
+    std::vector<uint8_t> record(size_t(view.fileTable->nRecLen) + 8, 0);
+    uint8_t now[VDX_MAXKEYLEN * 2] = {}, added[VDX_MAXKEYLEN * 2] = {};
+    // The record's key as it is, then as the index took it.
+    for (const bool current : {true, false}) {
+        SQLTEXT text(Statement());
+        if (current) {
+            FormatSelectAll(m_sqlDesc, view.file, text);
+            AppendMarkWhere(text);
+        } else {
+            FormatSelectIndexTable(view.local, 0, true, text);
+            text.Append(" WHERE vxMarqOrig = ?");
+        }
+        CADOCOMMAND cmd = StatementCommand();
+        BindMark(int32_t(rec), cmd);
+        CADORECORDSET rows;
+        Translate(cmd.Execute(ADO_KIND_TEXT, &rows));
+        if (rows.IsEOF()) Fail(VXERR_BLOCKDESTROYED, 0);
+        std::fill(record.begin(), record.end(), uint8_t(0));
+        ReadRowIntoRecord(current ? *view.fileTable : entries, rows, record.data());
+        rows.Close();
+        GetIndex(record.data(), index, current ? now : added);
+    }
+    return CmpIndex(index, now, added) != 0 ? 1 : 0;
 }
 
 void CVXSQL::GetRecordModification(short file, uint32_t rec, uint16_t* date, uint32_t* creator,

@@ -17,50 +17,11 @@
 #include "vodex/sql/sqlwrite.h"
 #include "vodex/sql/vxsql.h"
 #include "vxsqlaccess.h"
+#include "vxsqldeadlock.h"
 
 namespace VodexCore::VodexRel {
 
 namespace {
-
-// While it lives, a deadlock ends the statement at once with its failure
-// (the layer having rolled the transaction back); the waits of a time-out
-// still go to the connection's own hook.
-class CDEADLOCKSCOPE {
-public:
-    explicit CDEADLOCKSCOPE(CADOCONNECTION& connection) : m_conn(connection.GetObject())
-    {
-        if (!m_conn) return;
-        m_hook = m_conn->retryHook;
-        m_context = m_conn->retryContext;
-        m_delay = m_conn->cancelDelay;
-        m_conn->retryHook = &CDEADLOCKSCOPE::Hook;
-        m_conn->retryContext = this;
-        m_conn->cancelDelay = 0;
-    }
-    ~CDEADLOCKSCOPE()
-    {
-        if (!m_conn) return;
-        m_conn->retryHook = m_hook;
-        m_conn->retryContext = m_context;
-        m_conn->cancelDelay = m_delay;
-    }
-    CDEADLOCKSCOPE(const CDEADLOCKSCOPE&) = delete;
-    CDEADLOCKSCOPE& operator=(const CDEADLOCKSCOPE&) = delete;
-
-private:
-    static int Hook(void* context, HRESULT failure, int attempt, DWORD elapsed)
-    {
-        auto* self = static_cast<CDEADLOCKSCOPE*>(context);
-        if (static_cast<short>(failure & 0xFFFF) == ADO_NATIVE_DEADLOCK) return 1;
-        if (!self->m_hook) return 0;
-        return self->m_hook(self->m_context, failure, attempt, elapsed) != 0 && elapsed >= self->m_delay;
-    }
-
-    std::shared_ptr<Ado::CONNOBJ> m_conn;
-    PFNADORETRY m_hook = nullptr;
-    void* m_context = nullptr;
-    DWORD m_delay = 0;
-};
 
 // The exclusive lock of a write on a file that is not temporary.
 class CWRITELOCK {
@@ -377,6 +338,11 @@ bool CVXSQL::IsVracStored(short vrac)
     int32_t count = 0;
     if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetNumericLong(&count);
     return count != 0;
+}
+
+void RunTransactionAttempts(CVXSQL& base, const std::function<short()>& attempt)
+{
+    RunAttempts(base, attempt);
 }
 
 } // namespace VodexCore::VodexRel

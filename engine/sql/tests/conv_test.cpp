@@ -112,6 +112,20 @@ TEST(SqlLiterals, EdgeCases)
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+// A size given as text in megabytes.
+TEST(SqlLiterals, MegabytesText)
+{
+    const struct {
+        const char* text;
+        uint32_t bytes;
+    } cases[] = {
+        {"12.50 MB", 13107200u},     {"0.00 MB", 0u}, {"3 MB", 3145728u},
+        {"1.5.7 MB", 1572864u},      {"", 0u},        {"MB", 0u},
+        {"5000.00 MB", 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SqlMegabytesText(c.text), c.bytes) << c.text;
+}
+
 TEST(SqlLiterals, NumberOrText)
 {
     unsigned char v[12] = {};

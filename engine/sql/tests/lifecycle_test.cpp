@@ -65,6 +65,18 @@ TEST_F(SqlLifeCycle, TheBaseFileTakenOnlyWhenItNamesAPlainTypeWithinItsSize)
     }
 }
 
+// Stations opening the base at the same moment read its file together.
+TEST_F(SqlLifeCycle, TheBaseFileIsTakenWhileAnotherStationReadsIt)
+{
+    WriteFile(m_path, "[VODEX]\r\nServeurSQL=" + DataSource() + "\r\nCreateur=TEST\r\nType=SQLT\r\n");
+    HANDLE reader = CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    SQLBASE b;
+    EXPECT_EQ(b.vx->Connect(m_path.c_str()), 0);
+    CloseHandle(reader);
+}
+
 // A program that only manages the base (its sessions, its mode) initialises
 // it without a description: the header still says what base it is.
 TEST_F(SqlLifeCycle, WithoutADescriptionTheHeaderNamesTheBaseAndItOpens)

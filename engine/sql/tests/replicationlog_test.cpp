@@ -229,13 +229,12 @@ TEST_F(ReplicationLog, WritesOfASynchronisedFileLogThemselvesOnce)
     tagTMARQUEUR marq{};
     ASSERT_EQ(b.Code([&] { b.vx->WriteRecord(F_LIGNE, image.data(), &marq, nullptr, creator); }), 0);
     EXPECT_EQ(Log(), "") << "not synchronised";
-    // The engine's own integration state (this back-end refuses to run an
-    // integration itself).
+    // An integration from a site, the file taking part in it.
     GUID peer{};
     peer.Data1 = 0x5151;
     ASSERT_EQ(b.Code([&] {
         b.vx->SetSite(peer, "PEER");
-        b.vx->CVODEX::SynchroBeginIntegration(peer);
+        b.vx->SynchroBeginIntegration(peer);
         b.vx->SynchroFileBegin(F_LIGNE);
     }),
               0);
@@ -253,7 +252,12 @@ TEST_F(ReplicationLog, WritesOfASynchronisedFileLogThemselvesOnce)
     const std::string first = std::to_string(marq.nRec);
     ASSERT_EQ(b.Code([&] { b.vx->DeleteRecord(F_LIGNE, &marq, creator); }), 0);
     EXPECT_EQ(Log(), "3:F_LIGNE:" + m + ":0:21;3:F_LIGNE:" + first + ":0:21");
-    ASSERT_EQ(b.Code([&] { b.vx->CVODEX::SynchroEndIntegration(); }), 0);
+    // Both name the site the changes came from, never the base itself: the
+    // next extraction toward that site must not send them back.
+    EXPECT_EQ(Scalar("SELECT count(*) FROM vxSysLogRecord WHERE VX_SiteOrigine = "
+                     "(SELECT VX_SiteGUID FROM vxSysSite WHERE VX_Name = 'PEER')"),
+              "2");
+    ASSERT_EQ(b.Code([&] { b.vx->SynchroEndIntegration(); }), 0);
 }
 
 // Removing the last subscription lets the log go as far as nobody waits.

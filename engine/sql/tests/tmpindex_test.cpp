@@ -341,3 +341,32 @@ TEST_F(TmpIndexes, FilterReadingTheSameFileLeavesTheWalkWhole)
     EXPECT_EQ(base->Sent("VX_NextILI_CLIENT"), 6);
     EXPECT_EQ(Walk(index), "6 5 4 3 2 1");
 }
+
+// A record's key in a temporary index against its key now: a rewritten key
+// field differs, another field does not; an ordinary index always holds the
+// current key; a record the index never took, or one gone, has no key to
+// compare (-2428).
+TEST_F(TmpIndexes, ARecordsKeyInATemporaryIndexIsComparedWithItsKeyNow)
+{
+    Exec("UPDATE F_LIGNE SET LI_Qte = LI_Num");
+    const tagDEFSSINDEX quantity = {base->OffsetOf(F_LIGNE, "LI_Qte"), 8, 5};
+    short index = 0;
+    ASSERT_EQ(Call([&] { base->NewIndex(F_LIGNE, ILI_CLIENT, 0, &quantity, &numAt, 0, 0, KeepOdd, &index); }),
+              0);
+    auto modified = [&](short x, uint32_t mark) {
+        short answer = -1;
+        const short code = Call([&] { answer = base->IsRecIndexModified(x, mark); });
+        return code ? code : answer;
+    };
+    const uint32_t three = MarkOf(3);
+    EXPECT_EQ(modified(index, three), 0);
+    Exec("UPDATE F_LIGNE SET LI_Octet = 7 WHERE LI_Num = 3");
+    EXPECT_EQ(modified(index, three), 0) << "not a field of the key";
+    Exec("UPDATE F_LIGNE SET LI_Qte = 30 WHERE LI_Num = 3");
+    EXPECT_EQ(modified(index, three), 1);
+    EXPECT_EQ(modified(ILI_CLIENT, three), 0);
+    EXPECT_EQ(modified(index, MarkOf(2)), -2428) << "kept out by the filter";
+    const uint32_t five = MarkOf(5);
+    Exec("DELETE FROM F_LIGNE WHERE LI_Num = 5");
+    EXPECT_EQ(modified(index, five), -2428);
+}

@@ -55,7 +55,12 @@ size_t SQLBASE::Sent(const char* text) const
 
 void SqlBaseTest::SetUpTestSuite()
 {
-    ASSERT_EQ(VX_Init(nullptr, 100, "Tests SQL", VX_INTF_VERSION), 0);
+    StartEngine(nullptr);
+}
+
+void SqlBaseTest::StartEngine(VXMESSPROC messProc)
+{
+    ASSERT_EQ(VX_Init(messProc, 100, "Tests SQL", VX_INTF_VERSION), 0);
     // The engine objects of these tests are this program's own: their
     // manager is started as the engine interface starts the library's.
     VodexImplSQL::VODEXIMPLMANAGER::GetInstance()->Init(VX_INTF_VERSION, VodexCore::VX_IMPL_INTF_VERSION,

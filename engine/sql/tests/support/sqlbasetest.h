@@ -10,6 +10,7 @@
 
 #include "gxcore/boundary.h"
 #include "pgtest.h"
+#include "vodex/intf/vodexintf.h"
 #include "vodex/sql/vxsql.h"
 #include "vodex_fake_test.h"
 
@@ -59,6 +60,9 @@ class SqlBaseTest : public PgTest {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    // The engine interface started with the program's message procedure,
+    // and the back-end's manager for the engine objects of the tests.
+    static void StartEngine(VXMESSPROC messProc);
     void SetUp() override;
     void TearDown() override;
     // The base file of the test's database (its name is the database's).

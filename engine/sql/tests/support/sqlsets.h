@@ -20,6 +20,11 @@ inline HINSTANCE Self()
     return GetModuleHandleA(nullptr);
 }
 
+// The next description of sqlbase.vdx's base (sqlnext.vdx), and the one
+// after it, without trigger texts (sqlthird.vdx).
+constexpr short kNextSet = 3210;
+constexpr short kThirdSet = 3211;
+
 // A fixture whose tests run with the engine interface started.
 template <class FIXTURE> class StartedFor : public FIXTURE {
 protected:

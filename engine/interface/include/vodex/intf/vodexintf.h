@@ -72,6 +72,20 @@
 // before the call fails with -2713: lParam is the address of the
 // zero-terminated text, valid while the procedure runs.
 #define VXMSG_SQLERROR 15
+// The SQL back-end opening a base in mode 9 asks for its next description:
+// lParam is the address of a VXSQLDESCANSWER handed over empty; a non-zero
+// answer naming a description moves the base to it. The open on the new
+// description asks again, until the answer names none.
+#define VXMSG_SQLDESCCHANGE 16
+
+// The answer to VXMSG_SQLDESCCHANGE: the module holding the new description
+// set and the script, the set's resource id (0: no change) and the id of the
+// "SQLSTR" script that migrates the data (0: none).
+struct VXSQLDESCANSWER {
+    HINSTANCE hModule;
+    short nDescId;
+    short nScriptId;
+};
 
 // Notice codes of VX_Notify and scopes.
 #define VXNOTIFY_RECINSERT 4

@@ -21,6 +21,9 @@ CADOCOMMAND TextCommand(CADOCONNECTION& connection, short number);
 void BindText(CADOCOMMAND& cmd, const char* value);
 void BindShort(CADOCOMMAND& cmd, short value);
 void BindLong(CADOCOMMAND& cmd, int32_t value);
+void BindGuid(CADOCOMMAND& cmd, const GUID& value);
+// `count` bytes (at least one is sent).
+void BindBinary(CADOCOMMAND& cmd, const void* bytes, size_t count);
 // The first column of the current row as a number, 0 at the end.
 int32_t FirstLong(CADORECORDSET& rows);
 

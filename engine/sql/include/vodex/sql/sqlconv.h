@@ -31,6 +31,10 @@ GXTIME SqlTextToTime(const char* text);
 void SqlHexLiteral(const char* text, char* out);
 // 1 for a plain decimal number (one leading blank or sign, digits, one point).
 int32_t SqlIsNumericText(const char* text);
+// A size a server gives as text, megabytes then a blank and the unit
+// ("12.50 MB"), in bytes: read up to the first character that is neither a
+// digit nor a point, capped to 32 bits.
+uint32_t SqlMegabytesText(const char* text);
 // A number-or-text value of size n + 2 from a text.
 void SqlTextToMixed(const char* text, short size, void* out);
 // Its text: a number as "%20.5f" with a point, a text as its n bytes.

@@ -17,7 +17,8 @@
 // vxsqlmode.cpp the base mode and the lock operations, vxsqllocks.cpp the
 // lock counts and the server's lock procedures, vxsqlbook.cpp the write
 // bookkeeping, vxsqlshared.cpp the operations of sharing, users, free
-// fields and replication.
+// fields and replication, sqldescchange.cpp the description change of open
+// mode 9.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "vodex/sql/ado.h"
 #include "vodex/sql/sqldesc.h"
 #include "vodex/sql/sqlerror.h"
+#include "vodex/sql/sqlschema.h"
 
 namespace VodexCore::VodexRel {
 
@@ -160,7 +162,8 @@ public:
     // (vxsqlfreefields.cpp), replication number and links (vxsqllinks.cpp),
     // sites and subscriptions (vxsqlreplsites.cpp), free-field values
     // and formulas (vxsqlauxdata.cpp);
-    // replication log (vxsqlshared.cpp)
+    // replication log (vxsqlrepllog.cpp), synchronisation runs
+    // (vxsqlsync.cpp)
     void Notify(short number, short code, short wParam, short scope, int32_t lParam) override;
     short Poll() override;
     uint32_t GetModif() override;
@@ -338,6 +341,12 @@ public:
     void IncrementReplicationCounter();
     // Removes in one transaction what every subscriber has received.
     void PurgeReplicationLog();
+    // The bytes of an identifier in the file's log rows: the length of its
+    // external-identifier key as the triggers write it, 0 when the file has
+    // none (its rows hold 32 bytes: a GUID and 16 zeros).
+    size_t LogIdentifierLength(short file) const;
+    // The file of a log row's table name, -1 when it is no file of the base.
+    short FileOfLogTable(const char* table) const;
 
 protected:
     // The base's row of vxSysTable.
@@ -374,6 +383,25 @@ protected:
     // asked); -2001 unless the description is the base's.
     void UpgradeServerObjects(int32_t baseDescVersion, int32_t procVersion, int32_t rowVersion,
                               int32_t trigVersion, bool all);
+    // ---- description change of open mode 9 (sqldescchange.cpp)
+    // Asks the application for the base's next description (message 16);
+    // false when it answers none. Otherwise the base is moved to it: its
+    // objects taken down, the migration script run, the new versions
+    // written, the base opened again on the new description (the open that
+    // finishes Open's steps) and its objects built. Raises a failure.
+    bool ChangeSqlDescription();
+    // Runs the "SQLSTR" script in one transaction, batch by batch.
+    void RunMigrationScript(HINSTANCE module, short script);
+    // The tables and the primary keys of the description that the database
+    // does not hold yet.
+    void CreateMissingTables(const SQLPROGRESS& progress);
+    // The objects of the description of the kinds in `kinds` (SQLOBJKIND)
+    // that exist, dropped.
+    void DropSqlObjects(unsigned kinds);
+    // The objects of the description of the kinds in `kinds` (SQLOBJKIND),
+    // each made again whether or not it exists: what exists is dropped
+    // first where the server would refuse it twice.
+    void MakeSqlObjects(unsigned kinds, const SQLPROGRESS& progress);
     // The table name of a file or a temporary file; null when none.
     const char* TableName(short file) const;
     const char* VracTableName(short vrac) const;
@@ -436,6 +464,16 @@ protected:
     // The description of a free field that keeps a formula; -2430 when the
     // description version keeps none or the field is unknown.
     tagDEFAUXFIELDDESC FormulaField(short file, short n);
+    // -2702 while the base is shared.
+    void RefuseShared();
+    // The first log entry of a file of the base that a walk's statement
+    // (string `number`) gives from the cursor's position on; the cursor then
+    // names the position after it. 1 at the end.
+    short LogStep(short number, uint32_t* cursor, tagVXLOGENTRY* entry);
+    // The site a write's log entry names: the synchronisation's site while
+    // the file takes part in one, so that what a site sent is not sent back
+    // to it; the base itself otherwise.
+    GUID LogSite(short file) const;
     // The log's entry of a record re-stamped; false when there is none.
     bool RestampLogEntry(short file, int32_t mark, uint32_t creator);
     void InsertLogEntry(short operation, short file, int32_t mark, uint32_t creator,

@@ -1,0 +1,1 @@
+UPDATE vxSysTable SET VX_DescVersion = ? WHERE VX_Type = ?

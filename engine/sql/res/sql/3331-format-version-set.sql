@@ -1,0 +1,1 @@
+UPDATE vxSysTable SET VX_VodexVersion = ? WHERE VX_Type = ?

@@ -1,0 +1,1 @@
+DELETE FROM vxSysLogRecord WHERE vxFile = ? AND vxMarq = ? AND VX_Operation = ?

@@ -1,0 +1,1 @@
+UPDATE %s SET vxFlag = vxFlag | ? WHERE vxMarq = ?

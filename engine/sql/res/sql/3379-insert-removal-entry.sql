@@ -1,0 +1,1 @@
+WITH p AS (SELECT coalesce(min(vxMarq) - 1,0) AS pos FROM vxSysLogRecord WHERE vxFile = ?) INSERT INTO vxSysLogRecord (VX_Operation,VX_DateOperation,VX_Creator,VX_SiteOrigine,VX_Replication,VX_Identifiant,vxMarq,vxFile) SELECT 3,?,?,?,?,?,pos,? FROM p

@@ -1,0 +1,1 @@
+SELECT vxFlag FROM %s WHERE vxMarq = ?

@@ -1,0 +1,1 @@
+UPDATE vxSysLogRecord SET VX_Identifiant = ? WHERE vxFile = ? AND vxMarq = ?

@@ -1,0 +1,1 @@
+SELECT vxMarq FROM vxSysLogRecord WHERE vxFile = ? AND VX_Operation <> 3 AND VX_Identifiant = ?

@@ -1,0 +1,1 @@
+SELECT vxFile,VX_Operation,VX_DateOperation,VX_Creator,VX_SiteOrigine,VX_Replication,VX_Identifiant,vxLogMarq,vxMarq FROM vxSysLogRecord WHERE VX_Operation = 3 AND vxLogMarq >= ? ORDER BY vxLogMarq LIMIT 64
