@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,32 @@ DWORD RunChild(const std::string& path, const std::string& tag, uint32_t seed, u
     return exitCode;
 }
 
+// The flags of the whole records a killed writer left in its base's log:
+// bit 1 a staged growth's slice, bit 3 the record applying it.
+uint32_t LoggedFlags(const std::string& path)
+{
+    FILE* f = std::fopen((path + ".vxlog").c_str(), "rb");
+    if (!f) return 0;
+    std::vector<uint8_t> log;
+    uint8_t chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) log.insert(log.end(), chunk, chunk + n);
+    std::fclose(f);
+    auto be32 = [&](size_t at) {
+        return uint32_t(log[at]) << 24 | uint32_t(log[at + 1]) << 16 | uint32_t(log[at + 2]) << 8 |
+               log[at + 3];
+    };
+    uint32_t flags = 0;
+    for (size_t at = 64; log.size() >= 64 && log.size() - at >= 36;) {
+        const uint32_t len = be32(at + 4);
+        if (std::memcmp(&log[at], "VXR2", 4) != 0 || len < 36 || len > log.size() - at ||
+            std::memcmp(&log[at + 8], &log[8], 8) != 0)
+            break;
+        flags |= be32(at + 28);
+        at += len;
+    }
+    return flags;
+}
+
 class CRASH : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(VX_Init(nullptr, 100, "Pannes brutales", VX_INTF_VERSION), 0); }
@@ -186,6 +213,65 @@ TEST_F(CRASH, KilledInTheMiddleOfASpreadCheckpoint)
         EXPECT_EQ(v.lost, 0u) << "records whose write returned before the kill are missing";
         ASSERT_FALSE(v.Damaged()) << "the log must leave the base whole";
         expect = settled;
+    }
+}
+
+// A growth is staged ahead in the log, a slice per commit, and applied by
+// the growth's own record: a kill while it is staged (the stage forgotten at
+// the next open), or just before or after the growth's record (applied then,
+// or forgotten with the change that made it), loses nothing. The base holds
+// enough records for the stage to take several commits.
+TEST_F(CRASH, KilledInsideASpreadGrowth)
+{
+    std::string path = Folder("fault-work") + "crash_growth.vdx";
+    ASSERT_EQ(CreateBase(path, 60000), 0);
+    EXPECT expect;
+    uint32_t nextId = 0;
+    {
+        short base = -1;
+        ASSERT_EQ(OpenBase(path, 0, &base), 0);
+        short r = 0;
+        for (; nextId < 4000 && r == 0; ++nextId) {
+            r = Insert(base, nextId, 0);
+            expect.Done(nextId, 0);
+        }
+        EXPECT_EQ(VX_Ferme(base), 0);
+        ASSERT_EQ(r, 0);
+    }
+    uint32_t before = 0, after = 0;
+    for (const char* killAt : {"1s", "2s", "5s", "9s", "1g", "2g", "3s", "3g"}) {
+        const std::string tag = std::string("growth") + killAt;
+        SCOPED_TRACE(tag);
+        {
+            short base = -1;
+            ASSERT_EQ(OpenBase(path, 2, &base), 0);
+            VX_GetBaseLen(base, &before);
+            VX_Ferme(base);
+        }
+        EXPECT_EQ(RunChild(path, tag, uint32_t(9100 + nextId), nextId, killAt, 0, expect), 9u)
+            << "the child ended before that write";
+        const uint32_t flags = LoggedFlags(path);
+        EXPECT_TRUE(flags & 2) << "the log holds slices of a staged growth";
+        if (std::strcmp(killAt, "1g") == 0) {
+            EXPECT_FALSE(flags & 8) << "killed before the growth's record";
+        } else if (std::strcmp(killAt, "2g") == 0) {
+            EXPECT_TRUE(flags & 8) << "killed after the growth's record";
+        }
+        EXPECT settled;
+        VERDICT v = Verify(path, 2, expect, &settled);
+        KeepForChecker(path, "crash_" + tag + ".vdx", true, v);
+        Tally("crashes").Add(true, v);
+        std::printf("[ crash    ] %s: %s\n", tag.c_str(), v.Text().c_str());
+        EXPECT_EQ(v.wrong, 0u) << "records read back with data no one wrote";
+        EXPECT_EQ(v.lost, 0u) << "records whose write returned before the kill are missing";
+        ASSERT_FALSE(v.Damaged()) << "the log must leave the base whole";
+        expect = settled;
+        short base = -1;
+        ASSERT_EQ(OpenBase(path, 2, &base), 0);
+        VX_GetBaseLen(base, &after);
+        VX_Ferme(base);
+        std::printf("[ crash    ] %s: base length %u before, %u after\n", tag.c_str(), unsigned(before),
+                    unsigned(after));
     }
 }
 

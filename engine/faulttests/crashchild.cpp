@@ -4,9 +4,14 @@
 // and rewrites records until it is killed: by its parent at a random time,
 // or by itself just before its KILLATWRITE-th file write (0: never); with a
 // "b" after the number, only the writes to the base file count, not those
-// to its redo log (the base is written only by checkpoints). Each operation
+// to its redo log (the base is written only by checkpoints). With an "s",
+// writes count from the second operation that finds the free space within
+// the last half of the next automatic growth (while the engine stages that
+// growth ahead in its log); with a "g", from the operation that finds it
+// below the growth's threshold (the one that makes the growth). Each operation
 // is journalled in the shared mapping before and after it runs. The index
 // pages go through the cache in CACHEMODE (1 when not given).
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <random>
@@ -23,6 +28,20 @@ namespace {
 LONG g_killAt = 0;
 LONG g_writes = 0;
 bool g_baseOnly = false;
+char g_arm = 0; // 's' or 'g': writes count once armed
+volatile bool g_armed = true;
+
+// Below this much free space an insert grows the base first.
+const uint32_t kGrowBelow = 51200;
+
+// Whether the free space of the base is where the unit arms the count.
+bool InWindow(short base, char unit)
+{
+    uint32_t free = 0, len = 0, step = 0;
+    if (VX_GetBaseFree(base, &free) || VX_GetBaseLen(base, &len) || VX_GetGrowSize(base, &step)) return false;
+    const uint32_t growth = std::max<uint32_t>(step, uint32_t(uint64_t(len) * 5 / 100));
+    return unit == 'g' ? free < kGrowBelow : free < kGrowBelow + std::max(growth / 2, kGrowBelow);
+}
 
 // True for a handle on a redo log (its name ends in ".vxlog").
 bool IsLog(HANDLE h)
@@ -49,7 +68,7 @@ bool IsLog(HANDLE h)
 
 short CALLBACK KillHook(int kind, HANDLE h, DWORD*, void*)
 {
-    if (kind != VXFILEIO_WRITE || (g_baseOnly && IsLog(h))) return 0;
+    if (kind != VXFILEIO_WRITE || !g_armed || (g_baseOnly && IsLog(h))) return 0;
     if (++g_writes == g_killAt) TerminateProcess(GetCurrentProcess(), 9);
     return 0;
 }
@@ -69,6 +88,10 @@ int main(int argc, char** argv)
     char* unit = nullptr;
     g_killAt = LONG(std::strtol(argv[5], &unit, 10));
     g_baseOnly = unit && *unit == 'b';
+    if (unit && (*unit == 's' || *unit == 'g')) {
+        g_arm = *unit;
+        g_armed = false;
+    }
 
     if (VX_Init(nullptr, 100, "Panne brutale", VX_INTF_VERSION)) return 4;
     short base = -1;
@@ -77,7 +100,9 @@ int main(int argc, char** argv)
     if (g_killAt) FileIoSetHook(&KillHook, nullptr);
     InterlockedExchange(&log->ready, 1);
 
+    int inWindow = 0;
     for (LONG n = 0; n < CRASHLOG_MAX; ++n) {
+        if (!g_armed && InWindow(base, g_arm) && ++inWindow == (g_arm == 's' ? 2 : 1)) g_armed = true;
         CRASHENTRY& e = log->entries[n];
         bool rewrite = nextId > 0 && rng() % 4 == 0;
         e.kind = rewrite ? 'R' : 'I';

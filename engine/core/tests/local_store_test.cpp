@@ -509,3 +509,49 @@ TEST_F(LocalStore, LinkPathsAreRelativeOnlyUnderTheBaseFolder)
     ASSERT_EQ(FileGetFullPathStr((dir + "DATA\\SUB\\near.vdx").c_str(), full), 0);
     EXPECT_TRUE(FileEqualName(back, full));
 }
+
+// The automatic growth is staged ahead by the commits before it: the change
+// that grows logs a few pages instead of the whole index area, and every
+// index page is where the growth puts it, also after a reopen.
+TEST_F(LocalStore, AnAutomaticGrowthStagedAheadLogsLittle)
+{
+    Make("staged.vdx", 400 * 1024);
+    const uint32_t pages = 256, first = S().Dyn().indexUsed + 512; // 128 KB of index pages
+    S().SetIndexUsed(S().Dyn().indexUsed + pages * 512);
+    std::vector<std::vector<uint8_t>> want;
+    for (uint32_t k = 0; k < pages; ++k) {
+        want.push_back(Pattern(512, uint8_t(k)));
+        S().WritePage(0, first + k * 512, want.back().data());
+    }
+    S().Commit();
+    auto logSize = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA a{};
+        GetFileAttributesExA((path + ".vxlog").c_str(), GetFileExInfoStandard, &a);
+        return a.nFileSizeLow;
+    };
+    const uint32_t len = base->GetBaseLen();
+    uint32_t grownBy = 0;
+    for (uint32_t n = 0; n < 1000 && base->GetBaseLen() == len; ++n) {
+        const DWORD before = logSize();
+        base->AutoGrow();
+        // A change: a block of the data area and an index page.
+        uint16_t cell = 0;
+        S().Allocate(1000, &cell);
+        want[n % pages] = Pattern(512, uint8_t(n * 3 + 1));
+        S().WritePage(0, first + n % pages * 512, want[n % pages].data());
+        S().Commit();
+        if (base->GetBaseLen() != len) grownBy = logSize() - before;
+    }
+    ASSERT_NE(base->GetBaseLen(), len) << "the base grew";
+    EXPECT_LT(grownBy, 16u * 1024) << "the growth's commit logged what the stage lacked, not the index area";
+    auto check = [&](const char* when) {
+        for (uint32_t k = 0; k < pages; ++k) {
+            uint8_t got[512];
+            S().ReadPage(0, first + k * 512, got);
+            EXPECT_EQ(std::vector<uint8_t>(got, got + 512), want[k]) << when << ", page " << k;
+        }
+    };
+    check("grown");
+    Reopen();
+    check("reopened");
+}

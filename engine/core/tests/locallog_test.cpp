@@ -24,6 +24,7 @@ namespace {
 struct EXTENT {
     uint32_t addr;
     std::string bytes;
+    uint32_t zeros = 0; // instead of bytes: that many zeros
 };
 
 struct RECORD {
@@ -33,7 +34,12 @@ struct RECORD {
     uint64_t salt = 0; // 0: the log's
     bool badCrc = false;
     uint32_t flags = 0;
+    // With flag 2, extents staged for a base of stagedLen.
+    std::vector<EXTENT> staged = {};
+    uint32_t stagedLen = 0;
 };
+
+enum : uint32_t { F_STAGED = 2, F_RESTAGE = 4, F_APPLY = 8 };
 
 // A file laid out like a base where the log looks: its length at 12, its
 // data start at 20; the identity is everything below the data start.
@@ -60,7 +66,7 @@ uint32_t Crc(const uint8_t* p, size_t n)
 std::vector<uint8_t> LogHeader(uint64_t salt, const IDENTITY& id, uint32_t flags = 0)
 {
     std::vector<uint8_t> h(64, 0);
-    memcpy(h.data(), "VXLOG\0\2\0", 8);
+    memcpy(h.data(), "VXLOG\0\3\0", 8);
     StoreBE64(&h[8], salt);
     StoreBE32(&h[16], flags);
     StoreBE32(&h[20], id.len);
@@ -72,12 +78,22 @@ std::vector<uint8_t> LogHeader(uint64_t salt, const IDENTITY& id, uint32_t flags
 std::vector<uint8_t> Record(const RECORD& r, uint64_t logSalt)
 {
     std::vector<uint8_t> b(36, 0);
-    for (const EXTENT& e : r.extents) {
+    auto put = [&](uint32_t a, uint32_t n) {
         uint8_t head[8];
-        StoreBE32(head, e.addr);
-        StoreBE32(head + 4, uint32_t(e.bytes.size()));
+        StoreBE32(head, a);
+        StoreBE32(head + 4, n);
         b.insert(b.end(), head, head + 8);
-        b.insert(b.end(), e.bytes.begin(), e.bytes.end());
+    };
+    auto extents = [&](const std::vector<EXTENT>& list) {
+        for (const EXTENT& e : list) {
+            put(e.addr, e.zeros ? e.zeros | 0x80000000u : uint32_t(e.bytes.size()));
+            b.insert(b.end(), e.bytes.begin(), e.bytes.end());
+        }
+    };
+    extents(r.extents);
+    if (r.flags & F_STAGED) {
+        put(uint32_t(r.staged.size()), r.stagedLen);
+        extents(r.staged);
     }
     memcpy(b.data(), "VXR2", 4);
     StoreBE32(&b[4], uint32_t(b.size()));
@@ -108,6 +124,33 @@ std::string Text(CLOCALFILE& f, uint32_t addr, uint32_t len)
     f.ReadAt(addr, &s[0], len);
     return s;
 }
+
+// Counts the flushes made on the thread that installed it and on others
+// (a checkpoint's slices are flushed on a thread of the base's own).
+class FLUSHES {
+public:
+    FLUSHES() : m_caller(GetCurrentThreadId()) { FileIoSetHook(&Hook, this); }
+    ~FLUSHES() { FileIoSetHook(nullptr, nullptr); }
+    DWORD Caller() const { return m_callerCount; }
+    DWORD Others() const { return m_others; }
+    void Reset() { m_callerCount = 0; }
+
+private:
+    static short CALLBACK Hook(int kind, HANDLE, DWORD*, void* user)
+    {
+        auto* self = static_cast<FLUSHES*>(user);
+        if (kind == VXFILEIO_FLUSH) {
+            if (GetCurrentThreadId() == self->m_caller)
+                ++self->m_callerCount;
+            else
+                InterlockedIncrement(&self->m_others);
+        }
+        return 0;
+    }
+    const DWORD m_caller;
+    DWORD m_callerCount = 0;
+    volatile LONG m_others = 0;
+};
 
 class LocalLog : public ::testing::Test {
 protected:
@@ -251,6 +294,207 @@ TEST_F(LocalLog, ReplaysTheWholeRecordsOfItsSaltInSequence)
     }
 }
 
+// A growth staged ahead: its extents are held aside until the record that
+// applies it (later slices over earlier ones, a new stage dropping those
+// held, the applying record's own extents over them all); a stage whose
+// applying record is not whole in the log is forgotten.
+TEST_F(LocalLog, AStagedGrowthIsAppliedWholeByItsRecordOrForgotten)
+{
+    const uint64_t salt = 0x5157;
+    const std::string grown("\0\0\x28\0", 4), zeros(3, '\0');
+    auto staged = [](uint32_t seq, std::vector<EXTENT> extents, bool restage) {
+        RECORD r{seq, {}};
+        r.flags = F_STAGED | (restage ? uint32_t(F_RESTAGE) : 0u);
+        r.staged = std::move(extents);
+        r.stagedLen = 10240;
+        return r;
+    };
+    auto apply = [&](uint32_t seq, std::vector<EXTENT> own) {
+        own.push_back({12, grown});
+        RECORD r{seq, own, 10240};
+        r.flags = F_APPLY;
+        return r;
+    };
+    const RECORD r1{1, {{100, "one"}}};
+    const RECORD slice = staged(2, {{4000, "", 3}, {9000, "abc"}}, true);
+    struct CASE {
+        const char* name;
+        std::vector<RECORD> records;
+        size_t cut; // bytes taken off the end of the log
+        uint32_t length;
+        std::string at4000, at9000;
+    } cases[] = {
+        {"applied", {r1, slice, apply(3, {})}, 0, 10240, zeros, "abc"},
+        {"applying record cut short", {r1, slice, apply(3, {})}, 5, 8192, "...", ""},
+        {"never applied", {r1, slice}, 0, 8192, "...", ""},
+        {"a later slice over an earlier",
+         {r1, slice, staged(3, {{9001, "X"}}, false), apply(4, {})},
+         0,
+         10240,
+         zeros,
+         "aXc"},
+        {"a new stage drops the one held",
+         {r1, slice, staged(3, {{9000, "xyz"}}, true), apply(4, {})},
+         0,
+         10240,
+         "...",
+         "xyz"},
+        {"the growth's own extents over the stage",
+         {r1, slice, apply(3, {{9001, "Q"}, {4001, "Z"}})},
+         0,
+         10240,
+         std::string("\0Z\0", 3),
+         "aQc"},
+        {"the stage over what was written before the growth",
+         {r1, slice, RECORD{3, {{4000, "mid"}}}, apply(4, {})},
+         0,
+         10240,
+         zeros,
+         "abc"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, BaseLike());
+        std::vector<uint8_t> log = LogOf(BaseLike(), salt, c.records);
+        log.resize(log.size() - c.cut);
+        WriteAll(Log(), log);
+        for (int open = 0; open < 2; ++open) { // replayed once: the second open changes nothing
+            CLOCALFILE f;
+            f.Open(path.c_str());
+            EXPECT_EQ(f.GetLength(), c.length);
+            EXPECT_EQ(Text(f, 100, 3), "one");
+            EXPECT_EQ(Text(f, 4000, 3), c.at4000);
+            if (c.length > 8192) {
+                EXPECT_EQ(Text(f, 9000, 3), c.at9000);
+            }
+            EXPECT_EQ(f.Close(), 0);
+            EXPECT_FALSE(Exists(Log()));
+        }
+    }
+}
+
+// A growth staged ahead over several commits (the area [low, end) moving up
+// by the growth, zeros left below it) gives the base a growth made at once
+// gives, whatever was written since a slice was staged: read back at once,
+// after a close, and replayed from the log a failed close left. Its own
+// commit logs only what the stage lacks.
+TEST_F(LocalLog, AStagedGrowthGivesTheBaseAGrowthMadeAtOnceGives)
+{
+    const uint32_t end = 4 * 1024 * 1024, area = 24 * 1024, newLen = end + 16 * 1024;
+    std::vector<uint8_t> start = BaseLike(end);
+    for (uint32_t k = 0; k < area; ++k) start[end - area + k] = uint8_t('A' + k / 512 % 26);
+    struct CASE {
+        const char* name;
+        size_t budget;        // per commit
+        bool writeAfter;      // pages of the area written once staged
+        bool growDown;        // the area takes a page below itself
+        bool checkpoint;      // a checkpoint runs while the stage waits
+        uint32_t growthBytes; // at most this much logged by the growth's commit
+    } cases[] = {
+        {"staged whole", 64 * 1024, false, false, false, 2048},
+        {"pages written since", 64 * 1024, true, false, false, 4096},
+        {"the area grown down", 64 * 1024, true, true, false, 4096},
+        {"a checkpoint meanwhile", 64 * 1024, true, false, true, 4096},
+        {"staged in part", 4 * 1024, false, false, false, 64 * 1024},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, start);
+        DeleteFileA(Log().c_str());
+        std::vector<uint8_t> want = start;
+        auto write = [&](CLOCALFILE& f, uint32_t at, const std::string& bytes) {
+            f.WriteAt(at, bytes.data(), uint32_t(bytes.size()));
+            std::copy(bytes.begin(), bytes.end(), want.begin() + at);
+        };
+        CLOCALFILE f;
+        f.Open(path.c_str());
+        uint32_t low = end - area;
+        for (int k = 0; k < 6; ++k) {
+            write(f, 200, std::string(1, char('0' + k)));
+            if (k == 3 && c.writeAfter) {
+                write(f, end - area + 512 * 3 + 10, "three");
+                write(f, end - 512 + 100, "last");
+            }
+            if (k == 4 && c.growDown) {
+                low -= 512;
+                write(f, low, std::string(512, 'n'));
+            }
+            if (k == 4 && c.checkpoint)
+                for (int m = 0; m < 8; ++m) {
+                    write(f, 8192, std::string(512 * 1024, char('a' + m)));
+                    f.Commit();
+                }
+            f.StageGrowth(low, end, newLen, std::min(end, newLen - (end - low)), c.budget);
+            f.Commit();
+        }
+        write(f, end - area + 512 * 5, "after the last slice");
+        // The growth, as the store makes it.
+        WIN32_FILE_ATTRIBUTE_DATA before{}, after{};
+        GetFileAttributesExA(Log().c_str(), GetFileExInfoStandard, &before);
+        ASSERT_TRUE(f.StageReady(low, end, newLen));
+        f.SetLength(newLen);
+        f.MoveStaged(low, end, std::min(end, newLen - (end - low)));
+        uint8_t len[4];
+        StoreBE32(len, newLen);
+        f.WriteAt(12, len, 4);
+        f.ApplyStaged();
+        f.Commit();
+        GetFileAttributesExA(Log().c_str(), GetFileExInfoStandard, &after);
+        EXPECT_LE(after.nFileSizeLow - before.nFileSizeLow, c.growthBytes) << "the growth's own record";
+        // The base a growth made at once gives.
+        const uint32_t used = end - low;
+        want.resize(newLen);
+        std::copy_backward(want.begin() + low, want.begin() + end, want.begin() + newLen);
+        std::fill(want.begin() + low, want.begin() + std::min(end, newLen - used), 0);
+        StoreBE32(&want[12], newLen);
+        std::vector<uint8_t> got(newLen);
+        f.ReadAt(0, got.data(), newLen);
+        EXPECT_TRUE(got == want) << "read back";
+        // A close whose drain fails leaves the log; the next open replays it.
+        FileIoFailAt(VXFILEIO_WRITE, 1, -3112);
+        EXPECT_NE(f.Close(), 0);
+        FileIoReset();
+        ASSERT_TRUE(Exists(Log()));
+        f.Open(path.c_str());
+        std::fill(got.begin(), got.end(), 0);
+        f.ReadAt(0, got.data(), newLen);
+        EXPECT_TRUE(got == want) << "replayed";
+        EXPECT_EQ(f.Close(), 0);
+        EXPECT_TRUE(ReadAll(path) == want) << "in the file";
+    }
+}
+
+// Staging is ahead of time only: a read that fails while a slice is staged
+// gives the stage up without failing the change, and the commit still logs
+// the change; a stage for another growth starts afresh.
+TEST_F(LocalLog, AStageThatCannotReadIsGivenUpAndTheChangeCommits)
+{
+    const uint32_t end = 64 * 1024, area = 24 * 1024, newLen = end + 16 * 1024, low = end - area;
+    const uint32_t zeroEnd = std::min(end, newLen - area);
+    WriteAll(path, BaseLike(end));
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    f.WriteAt(200, "a", 1);
+    f.StageGrowth(low, end, newLen, zeroEnd, 20 * 1024); // the zeros and a page
+    f.Commit();
+    EXPECT_TRUE(f.StageReady(low, end, newLen));
+    EXPECT_LT(f.StageLacks(low, end, newLen, zeroEnd), uint64_t(area + zeroEnd - low));
+    EXPECT_EQ(f.StageLacks(low, end, newLen + 512, zeroEnd), uint64_t(area + zeroEnd - low))
+        << "nothing staged for another growth";
+
+    f.WriteAt(200, "b", 1);
+    FileIoReset();
+    FileIoFailAt(VXFILEIO_READ, 1, -3112);
+    f.StageGrowth(low, end, newLen, zeroEnd, 20 * 1024);
+    FileIoReset();
+    EXPECT_FALSE(f.StageReady(low, end, newLen)) << "the stage is given up";
+    EXPECT_EQ(f.StageLacks(low, end, newLen, zeroEnd), uint64_t(area + zeroEnd - low));
+    f.Commit();
+    EXPECT_EQ(Text(f, 200, 1), "b");
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(ReadAll(path)[200], 'b');
+}
+
 TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
 {
     const uint64_t salt = 77;
@@ -270,6 +514,18 @@ TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
     odd.baseLen = 8000;
     huge.baseLen = 0xFFFFFFFFu & ~511u;
     huge.extents = {{0xF0000000u, "far"}};
+    // A growth to 10240 staged (slices of its moved bytes held aside) and
+    // the records that would apply it.
+    RECORD stage{2, {}}, stageNext{2, {}}, stagePast{2, {}}, stageShrinks{2, {}};
+    stage.flags = stagePast.flags = stageShrinks.flags = F_STAGED | F_RESTAGE;
+    stageNext.flags = F_STAGED;
+    stage.staged = stageNext.staged = stageShrinks.staged = {{9000, "new"}};
+    stagePast.staged = {{10239, "new"}};
+    stage.stagedLen = stageNext.stagedLen = stagePast.stagedLen = 10240;
+    stageShrinks.stagedLen = 8192;
+    const std::string grown("\0\0\x28\0", 4);
+    RECORD applyShort{3, {{12, grown}}, 12288}, applyAlone{2, {{12, grown}}, 10240};
+    applyShort.flags = applyAlone.flags = F_APPLY;
     std::vector<uint8_t> v1 = LogOf(base, salt, {r1});
     v1[6] = 1; // the layout of an older engine: nothing names its base
     std::vector<uint8_t> badHeader = LogOf(base, salt, {r1});
@@ -295,6 +551,13 @@ TEST_F(LocalLog, ALogIsReplayedOnlyOntoItsOwnBase)
         {"index pages held back", LogOf(base, salt, {r1, behindNext}), VXERR_INDEXBEHIND},
         {"held back at its checkpoint", LogOf(base, salt, {}, 1), VXERR_INDEXBEHIND},
         {"held back, then written", LogOf(base, salt, {behind, cleared}), 0},
+        {"a growth staged and forgotten", LogOf(base, salt, {r1, stage}), 0},
+        {"a stage applied at another length", LogOf(base, salt, {r1, stage, applyShort}), VXERR_LOGMISMATCH},
+        {"a record applying no stage", LogOf(base, salt, {r1, applyAlone}), VXERR_LOGMISMATCH},
+        {"staged extents of no stage begun", LogOf(base, salt, {r1, stageNext}), VXERR_LOGMISMATCH},
+        {"a staged extent past its length", LogOf(base, salt, {r1, stagePast}), VXERR_LOGMISMATCH},
+        {"a stage for no growth", LogOf(base, salt, {r1, stageShrinks}), VXERR_LOGMISMATCH},
+        {"zeros past the base", LogOf(base, salt, {r1, RECORD{2, {{8000, "", 1000}}}}), VXERR_LOGMISMATCH},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,21 +847,25 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
     const std::string page(size, 'p');
     for (uint32_t k = 0; k < pages; ++k) f.WriteAt(8192 + k * step, page.data(), size);
     struct COMMIT {
-        DWORD writes, flushes;
+        DWORD writes, flushes; // the flushes of the caller's thread
     };
     std::vector<COMMIT> commits;
+    FLUSHES flushes;
     for (int k = 0; k < 30; ++k) {
         FileIoReset();
+        flushes.Reset();
         f.Commit();
-        commits.push_back({FileIoGetCount(VXFILEIO_WRITE), FileIoGetCount(VXFILEIO_FLUSH)});
+        commits.push_back({FileIoGetCount(VXFILEIO_WRITE), flushes.Caller()});
         // A small change each time, as the commits that carry the checkpoint.
         f.WriteAt(200 + uint32_t(k), "c", 1);
         f.WriteAt(8192 + uint32_t(k) * step + size, "d", 1);
     }
     FileIoReset();
-    // Each commit while it runs: its log record, a slice of the base and the
-    // base's flush; the last one also the base's first bytes and the log's
-    // new header; then one write and one flush again.
+    // Each commit while it runs: its log record and a slice of the base,
+    // whose flush runs on the base's own thread while the change goes on;
+    // the last one also writes the base's first bytes, flushes the base on
+    // the caller's thread and writes the log's new header; then one write
+    // and one flush again.
     DWORD baseWrites = 0;
     size_t last = 0;
     for (size_t k = 0; k < commits.size(); ++k) {
@@ -613,9 +880,11 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
         if (commits[k].flushes == 3)
             last = k;
         else
-            EXPECT_EQ(commits[k].flushes, 2u);
+            EXPECT_EQ(commits[k].flushes, 1u) << "the log's flush alone waited for";
     }
     EXPECT_GE(last, 2u) << "the checkpoint takes several commits";
+    EXPECT_EQ(DWORD(flushes.Others()), DWORD(last))
+        << "each slice before the last flushed on the base's thread";
     EXPECT_GE(baseWrites, pages) << "every page reached the base once";
     EXPECT_EQ(Text(f, 8192 + 5 * step + size, 1), "d");
     EXPECT_EQ(f.Close(), 0);
@@ -657,10 +926,12 @@ TEST_F(LocalLog, AChangeLargerThanTheLogCapIsStillSpread)
     for (uint32_t at = 0; at < big; at += uint32_t(piece.size()))
         f.WriteAt(4096 + at, piece.data(), uint32_t(piece.size()));
     int commits = 0, finished = -1;
+    FLUSHES caller;
     for (; commits < 200 && finished < 0; ++commits) {
         FileIoReset();
+        caller.Reset();
         f.Commit();
-        const DWORD writes = FileIoGetCount(VXFILEIO_WRITE), flushes = FileIoGetCount(VXFILEIO_FLUSH);
+        const DWORD writes = FileIoGetCount(VXFILEIO_WRITE), flushes = caller.Caller();
         if (commits > 0) {
             SCOPED_TRACE("commit " + std::to_string(commits));
             EXPECT_LE(writes, 1u + 4u) << "its log record, about 1 MB of the base and the last bytes";

@@ -49,20 +49,6 @@ size_t KeyLength(const tagSQLINDEX& x)
     return n < 32 ? n : 32;
 }
 
-void BindGuidValue(CADOCOMMAND& cmd, const GUID& guid)
-{
-    CADOPARAMETER p;
-    cmd.CreateGuidParameter(guid, p, nullptr);
-    cmd.GetParameters().Append(p);
-}
-
-void BindBytes(CADOCOMMAND& cmd, const uint8_t* bytes, size_t count)
-{
-    CADOPARAMETER p;
-    cmd.CreateBinaryParameter(bytes, static_cast<unsigned short>(count), p, nullptr);
-    cmd.GetParameters().Append(p);
-}
-
 void BindToday(CADOCOMMAND& cmd)
 {
     SYSTEMTIME now;
@@ -212,7 +198,7 @@ bool CVXSQL::RestampLogEntry(short file, int32_t mark, uint32_t creator)
 {
     if (CountLogEntries(file, mark) == 0) return false;
     CADOCOMMAND cmd = NewCommand(*this, kRestamp);
-    BindGuidValue(cmd, LogSite(file));
+    BindGuid(cmd, LogSite(file));
     BindCreator(int32_t(creator), cmd);
     BindText(cmd, m_sqlDesc.Files()[size_t(file)].szName);
     BindLong(cmd, mark);
@@ -228,9 +214,9 @@ void CVXSQL::InsertLogEntry(short operation, short file, int32_t mark, uint32_t 
     BindShort(cmd, operation);
     BindToday(cmd);
     BindCreator(int32_t(creator), cmd);
-    BindGuidValue(cmd, LogSite(file));
+    BindGuid(cmd, LogSite(file));
     BindLong(cmd, m_nReplication);
-    BindBytes(cmd, identifier, x ? KeyLength(*x) : 32);
+    BindBinary(cmd, identifier, x ? KeyLength(*x) : 32);
     BindLong(cmd, mark);
     BindText(cmd, m_sqlDesc.Files()[size_t(file)].szName);
     if (short code = RunCommand(*this, cmd)) GXCore::ThrowFail(code);
@@ -263,9 +249,9 @@ void CVXSQL::LogInsert(short file, int32_t mark, const void* image, uint32_t cre
         *this,
         "UPDATE vxSysLogRecord SET VX_SiteOrigine = ?,VX_Creator = ?,VX_Identifiant = ? WHERE vxFile = ? "
         "AND vxMarq = ?");
-    BindGuidValue(cmd, LogSite(file));
+    BindGuid(cmd, LogSite(file));
     BindCreator(int32_t(creator), cmd);
-    BindBytes(cmd, identifier, 32);
+    BindBinary(cmd, identifier, 32);
     BindText(cmd, table);
     BindLong(cmd, mark);
     if (short code = RunCommand(*this, cmd)) GXCore::ThrowFail(code);

@@ -38,17 +38,6 @@ int32_t Long(int y, int m, int d)
     return d | m << 8 | y << 16;
 }
 
-std::string Hex(const uint8_t* bytes, size_t n)
-{
-    std::string out;
-    char two[3];
-    for (size_t i = 0; i < n; ++i) {
-        snprintf(two, sizeof two, "%02x", bytes[i]);
-        out += two;
-    }
-    return out;
-}
-
 class LogIdentifiers : public SqlBaseTest {
 protected:
     void SetUp() override

@@ -38,16 +38,6 @@ protected:
                       "FROM vxSysLogRecord");
     }
     int32_t Mark(const char* sql) { return std::stoi(Scalar(sql)); }
-    std::string Hex(const uint8_t* bytes, size_t n)
-    {
-        std::string out;
-        char two[3];
-        for (size_t i = 0; i < n; ++i) {
-            snprintf(two, sizeof two, "%02x", bytes[i]);
-            out += two;
-        }
-        return out;
-    }
     uint16_t Offset(short file, const char* column) const
     {
         for (const tagSQLCOLUMN& c : b.vx->SqlDesc().Files().at(size_t(file)).columns)

@@ -33,17 +33,6 @@ uint32_t Stored(const char* code)
     return value;
 }
 
-std::string Hex(const uint8_t* bytes, size_t n)
-{
-    std::string out;
-    char two[3];
-    for (size_t i = 0; i < n; ++i) {
-        snprintf(two, sizeof two, "%02x", bytes[i]);
-        out += two;
-    }
-    return out;
-}
-
 class SqlSynchro : public SqlBaseTest {
 protected:
     void SetUp() override

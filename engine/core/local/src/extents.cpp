@@ -115,6 +115,14 @@ void CEXTENTS::TakeAll(CEXTENTS& other)
     other.Clear();
 }
 
+bool CEXTENTS::Covers(uint32_t addr, uint32_t len) const
+{
+    auto it = m_map.upper_bound(addr);
+    if (it == m_map.begin()) return false;
+    --it;
+    return uint64_t(it->first) + it->second.size() >= uint64_t(addr) + len;
+}
+
 void CEXTENTS::Patch(uint32_t addr, uint8_t* buf, uint32_t len) const
 {
     const uint64_t end = uint64_t(addr) + len;
@@ -156,6 +164,28 @@ void CEXTENTS::DropBelow(uint32_t end)
     }
 }
 
+void CEXTENTS::Cut(uint32_t from, uint32_t to)
+{
+    if (from >= to) return;
+    auto it = Holder(from);
+    while (it != m_map.end() && it->first < to) {
+        std::vector<uint8_t>& v = it->second;
+        const uint64_t start = it->first, end = start + v.size();
+        if (end > to) {
+            std::vector<uint8_t> tail(v.begin() + (to - start), v.end());
+            m_bytes += tail.size();
+            m_map.emplace_hint(std::next(it), to, std::move(tail));
+        }
+        if (start < from) {
+            m_bytes -= v.size() - (from - start);
+            v.resize(size_t(from - start));
+            ++it;
+        } else {
+            it = Drop(it);
+        }
+    }
+}
+
 void CEXTENTS::Clear()
 {
     if (m_spares)
@@ -182,6 +212,30 @@ void CRANGES::Trim(uint32_t len)
 {
     m_map.erase(m_map.lower_bound(len), m_map.end());
     if (!m_map.empty() && m_map.rbegin()->second > len) m_map.rbegin()->second = len;
+}
+
+bool CRANGES::Remove(uint32_t addr, uint32_t len)
+{
+    if (len == 0) return false;
+    bool removed = false;
+    const uint64_t lo = addr, hi = uint64_t(addr) + len;
+    auto it = m_map.upper_bound(addr);
+    if (it != m_map.begin() && std::prev(it)->second > lo) --it;
+    while (it != m_map.end() && it->first < hi) {
+        const uint32_t from = it->first, to = it->second;
+        removed = true;
+        it = m_map.erase(it);
+        if (from < lo) m_map.emplace(from, uint32_t(lo));
+        if (to > hi) it = m_map.emplace(uint32_t(hi), to).first, ++it;
+    }
+    return removed;
+}
+
+uint64_t CRANGES::Bytes() const
+{
+    uint64_t n = 0;
+    for (const auto& r : m_map) n += r.second - r.first;
+    return n;
 }
 
 } // namespace VodexCore::VodexFile

@@ -48,12 +48,16 @@ public:
     // extents move over without a copy unless one falls inside an extent
     // here: fresh memory is dear (a growth hands over the whole index area).
     void TakeAll(CEXTENTS& other);
+    // True when one extent holds all of [addr, addr + len).
+    bool Covers(uint32_t addr, uint32_t len) const;
     // Copies the held bytes of [addr, addr + len) over buf.
     void Patch(uint32_t addr, uint8_t* buf, uint32_t len) const;
     // Drops what lies at or past len.
     void Trim(uint32_t len);
     // Drops what lies below end.
     void DropBelow(uint32_t end);
+    // Drops what lies in [from, to), keeping the extents' other bytes.
+    void Cut(uint32_t from, uint32_t to);
     // True when some extent lies below end.
     bool AnyBelow(uint32_t end) const { return !m_map.empty() && m_map.begin()->first < end; }
     void Clear();
@@ -137,6 +141,11 @@ public:
     void Add(uint32_t addr, uint32_t len);
     // Drops what lies at or past len.
     void Trim(uint32_t len);
+    // Drops what lies in [addr, addr + len), splitting a range around it;
+    // true when something was dropped.
+    bool Remove(uint32_t addr, uint32_t len);
+    // Bytes covered.
+    uint64_t Bytes() const;
     void Clear() { m_map.clear(); }
 
 private:

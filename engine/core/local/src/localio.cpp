@@ -7,9 +7,11 @@
 #include <cstring>
 #include <new>
 
+#include "baseflush.h"
 #include "blockcache.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
+#include "localstage.h"
 #include "vodex/core/pagecache.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
@@ -34,7 +36,8 @@ void CFILEHANDLE::Reset(HANDLE h) noexcept
 }
 
 CLOCALFILE::CLOCALFILE()
-    : m_spares(new CSPARES), m_pending(new CEXTENTS), m_logged(new CRANGES), m_committed(new CEXTENTS)
+    : m_spares(new CSPARES), m_pending(new CEXTENTS), m_logged(new CRANGES), m_committed(new CEXTENTS),
+      m_flusher(new CBASEFLUSHER)
 {
     m_pending->UseSpares(m_spares.get());
     m_committed->UseSpares(m_spares.get());
@@ -68,6 +71,7 @@ void CLOCALFILE::Open(const char* path)
         m_logged->Clear();
         m_committed->Clear();
         m_log.Reset();
+        m_flusher->Stop();
         m_cache.reset();
         m_handle.Reset();
         throw;
@@ -106,11 +110,14 @@ short CLOCALFILE::Close()
     }
     m_deferred = false;
     m_draining = false;
+    m_logActive = 0;
+    m_stage.reset();
     m_pending->Clear();
     m_logged->Clear();
     m_committed->Clear();
     *m_spares = CSPARES();
     m_cache.reset();
+    m_flusher->Stop();
     HANDLE h = m_handle.Release();
     short c = m_scratch ? FileCloseTmp(m_path, h) : FileClose(h);
     return r ? r : c;
@@ -230,6 +237,7 @@ void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
 void CLOCALFILE::Put(uint32_t addr, const void* buf, uint32_t len)
 {
     if (m_deferred) {
+        if (m_stage) StageDirty(addr, len);
         m_pending->Add(addr, static_cast<const uint8_t*>(buf), len);
         if (m_log) m_logged->Add(addr, len);
     } else {
@@ -247,6 +255,7 @@ void CLOCALFILE::WriteRuns(uint32_t addr, const uint8_t* page, uint32_t len, con
     }
     // The bytes outside the runs are the file's already: in the base they
     // cost nothing, in the log they would.
+    if (m_stage) StageDirty(addr, len);
     m_pending->Add(addr, page, len);
     for (size_t k = 0; k < n; ++k)
         if (runs[k].at < runs[k].end && runs[k].end <= len)
@@ -278,6 +287,7 @@ void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
 
 void CLOCALFILE::SetLength(uint32_t len)
 {
+    if (m_stage && m_stage->newLen != len) StageCancel(); // another growth
     m_pending->Trim(len);
     m_logged->Trim(len);
     m_committed->Trim(len);
@@ -304,6 +314,12 @@ void CLOCALFILE::Flush()
 {
     LocalCheck(FileFlush(m_handle));
     m_unflushed = false;
+}
+
+void CLOCALFILE::FlushSlice()
+{
+    LocalCheck(m_flusher->Wait());
+    if (!m_flusher->Start(m_handle)) Flush();
 }
 
 void CLOCALFILE::Commit()

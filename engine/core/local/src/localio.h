@@ -69,6 +69,7 @@
 
 namespace VodexCore::VodexFile {
 
+class CBASEFLUSHER;
 class CBLOCKCACHE;
 class CEXTENTS;
 class CRANGES;
@@ -145,6 +146,29 @@ public:
     // that a base stopped in that state is not opened as if it were whole.
     void SetIndexBehind(bool behind) { m_behind = behind; }
 
+    // A growth prepared ahead of the change that makes it (localstage.cpp):
+    // the area [low, oldLen) moving up by newLen - oldLen, and the zeros it
+    // leaves over [low, zeroEnd). Each call stages about budget bytes more
+    // (the zeros first, then the area's bytes, then those written since they
+    // were staged), which the next commit logs aside: they reach neither
+    // the reads nor the base until the growth's own commit applies them.
+    // Another growth than the one staged starts afresh.
+    void StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd, size_t budget);
+    // Bytes the staged growth still lacks (all of them for another growth).
+    uint64_t StageLacks(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd) const;
+    bool StageMatches(uint32_t low, uint32_t oldLen, uint32_t newLen) const;
+    // Matches, and every slice of it is in the log.
+    bool StageReady(uint32_t low, uint32_t oldLen, uint32_t newLen) const;
+    void StageCancel();
+    // The growth itself, once StageReady: moves what was not staged or
+    // changed since (as it is now) and zeroes what was not staged. Its last
+    // step, ApplyStaged, puts the staged bytes among the pending writes
+    // (where the growth's own writes do not reach) without logging them
+    // again: the commit's record applies them. A failure of either cancels
+    // the stage.
+    void MoveStaged(uint32_t low, uint32_t oldLen, uint32_t zeroEnd);
+    void ApplyStaged();
+
     // The base's identity as the log records it: the CRC-32 of its first
     // bytes, up to its data start (the header, the descriptions, the tables
     // and the dynamic block). `head` holds the first bytes of the base (at
@@ -198,6 +222,9 @@ private:
     bool Waiting(uint32_t addr, uint32_t len) const;
     void RawWrite(uint32_t addr, const void* buf, uint32_t len);
     void Flush();
+    // A checkpoint slice's flush, on the flusher's thread: the one before
+    // it waited for first (it has had a commit's time), its failure thrown.
+    void FlushSlice();
     // Bytes of the base as the file and the logged writes make them (the
     // pending ones left out): zeros past the file's end.
     void ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len);
@@ -225,6 +252,11 @@ private:
     // locallog.cpp); with restart, the log is emptied under a new salt.
     void LogDrain(bool restart);
     void LogWriteHeader(uint64_t salt, const IDENTITY& id, uint32_t flags);
+    // Bytes as ReadAt gives them, from memory when the writes waiting
+    // there hold them.
+    void ReadHeld(uint32_t addr, uint8_t* buf, uint32_t len);
+    // Marks the staged bytes of the area at addr as changed since.
+    void StageDirty(uint32_t addr, uint32_t len);
     // The identity of the base as its file holds it (and, given bytes, the
     // bytes it covers).
     IDENTITY DiskIdentity(std::vector<uint8_t>* bytes = nullptr);
@@ -257,7 +289,15 @@ private:
     bool m_behind = false;       // index pages held back, as the store says
     bool m_loggedBehind = false; // as the log last recorded it
     bool m_draining = false;     // a checkpoint is under way, spread over the commits
-    bool m_unflushed = false;    // the base was written since its last flush
+    bool m_unflushed = false;    // the base was written since its last flush (on this thread)
+    std::unique_ptr<CBASEFLUSHER> m_flusher;
+    // Bytes logged outside staged growths since the base last had them all:
+    // what the checkpoint's thresholds measure.
+    uint64_t m_logActive = 0;
+
+    struct STAGE;
+    std::unique_ptr<STAGE> m_stage; // the growth staged ahead, if any
+    std::vector<uint8_t> m_stageBuf;
 
     CFILEHANDLE m_handle;
     bool m_scratch = false;

@@ -3,15 +3,45 @@
 //
 // Layout, big-endian like the base:
 //   header, 64 bytes at 0:
-//     0 "VXLOG" 0 2 0, 8 salt, 16 flags, 20 identity of the base when the
+//     0 "VXLOG" 0 3 0, 8 salt, 16 flags, 20 identity of the base when the
 //     salt was drawn (length, CRC-32), 28 zeros, 60 CRC-32 of bytes 0 to 59
 //   records from 64 on, each:
 //     0 "VXR2", 4 record length, 8 salt, 16 sequence (1, 2, ...),
 //     20 base length after it, 24 extent count, 28 flags, 32 CRC-32 of the
 //     record with this field zero; then per extent: address (4), length (4),
-//     bytes.
+//     bytes; a length with its top bit set is that many zeros, no bytes
+//     following. With flag bit 1, the staged extents follow: their count
+//     (4), the base length they are staged for (4), then the extents.
 //   Flags, bit 0: index pages of the base were held back in the page cache
-//   (cache mode 2) when the header or the record was written.
+//   (cache mode 2) when the header or the record was written. Bit 1: the
+//   record carries staged extents; bit 2: they start a new stage, those
+//   held before are dropped; bit 3: the record applies the stage.
+//
+// Staged growths. A growth moves the whole used index area (and zeroes what
+// it leaves below), about 100 MB at a million records: logged in the change
+// that makes it, that change alone would pay for all of it. So the growth
+// the base is heading for is staged ahead: while the free space falls
+// towards the growth's threshold, each commit logs a slice of the moved
+// area's bytes, at the addresses the growth gives them, as staged extents
+// (the zeros first, compactly; then the area's bytes; then those of its
+// bytes written since they were staged, again). Staged extents are held
+// aside: neither the reads nor the base see them. The change that makes the
+// growth logs only what the stage lacks (bytes changed since they were
+// staged, what no slice reached yet) with the new length and flag bit 3:
+// its record applies the held extents first, then its own. So:
+//  - replay holds the staged extents of a stage aside, in order (later
+//    ones over earlier ones), and applies them at the record with bit 3,
+//    which must give the base length they were staged for (-2019
+//    otherwise, as for staged extents without a stage begun); a stage whose
+//    applying record is not whole in the log is forgotten, never applied in
+//    part;
+//  - the log is not emptied while a stage is under way or applied and not
+//    yet in the base (a new salt would drop the held extents): a checkpoint
+//    then drains and flushes the base without the new salt, and the log's
+//    thresholds count only what was logged outside stages since. A log past
+//    512 MB gives its stage up, the growth then moving everything itself.
+//  - a stage is for one growth (the old and the new length): another
+//    growth, or one inside an operation that may undo it, gives it up.
 //
 // Invariants:
 //
@@ -66,11 +96,13 @@
 
 #include <zlib.h>
 
+#include "baseflush.h"
 #include "blockcache.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
 #include "localformat.h"
 #include "localio.h"
+#include "localstage.h"
 #include "vodex/core/byteorder.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/files/vxfile.h"
@@ -86,13 +118,16 @@ using LocalFormat::PAGE;
 namespace {
 
 // The version byte tells a log of this layout from one an older engine left.
-const char kLogMagic[8] = {'V', 'X', 'L', 'O', 'G', 0, 2, 0};
+const char kLogMagic[8] = {'V', 'X', 'L', 'O', 'G', 0, 3, 0};
 const char kRecordMagic[4] = {'V', 'X', 'R', '2'};
 const uint32_t kLogHeader = 64;
 const uint32_t kRecordHeader = 36;
 enum : uint32_t { H_SALT = 8, H_FLAGS = 16, H_IDENTITY = 20, H_CRC = 60 };
 enum : uint32_t { R_LEN = 4, R_SALT = 8, R_SEQ = 16, R_BASELEN = 20, R_COUNT = 24, R_FLAGS = 28, R_CRC = 32 };
-const uint32_t kFlagBehind = 1;
+const uint32_t kFlagBehind = 1, kFlagStaged = 2, kFlagRestage = 4, kFlagApply = 8;
+// An extent's length with this bit is that many zeros, without bytes.
+const uint32_t kZeroBit = 0x80000000u;
+const uint32_t kZeroMax = 1024 * 1024 * 1024;
 // The description sections of the largest base the format allows stay well
 // below this; a data start beyond it is no base's.
 const uint32_t kIdentityMax = 4 * 1024 * 1024;
@@ -147,19 +182,67 @@ uint32_t RecordCrc(const uint8_t* rec, uint32_t len)
     return uint32_t(c);
 }
 
-// Invariant 3 (iii) for one whole record: its base length and its extents.
-bool RecordFits(const uint8_t* r, uint32_t len)
+// One extent of a log record: bytes null for zeros.
+struct EXTENTREF {
+    uint32_t addr, len;
+    const uint8_t* bytes;
+    bool staged;
+};
+
+// Invariant 3 (iii) for one whole record: its base length and its extents,
+// each passed to fn; false at the first that does not fit.
+template <class FN> bool WalkRecord(const uint8_t* r, uint32_t len, FN fn)
 {
     const uint32_t baseLen = LoadBE32(r + R_BASELEN), count = LoadBE32(r + R_COUNT);
     if (baseLen == 0 || baseLen % PAGE != 0 || baseLen > MAX_BASE_LEN) return false;
     uint32_t at = kRecordHeader;
-    for (uint32_t k = 0; k < count; ++k) {
+    auto extents = [&](uint32_t n, uint32_t limit, bool staged) {
+        for (uint32_t k = 0; k < n; ++k) {
+            if (len - at < 8) return false;
+            const uint32_t addr = LoadBE32(r + at), word = LoadBE32(r + at + 4);
+            const bool zeros = (word & kZeroBit) != 0;
+            const uint32_t size = word & ~kZeroBit;
+            if ((!zeros && size > len - at - 8) || addr > limit || size > limit - addr) return false;
+            fn(EXTENTREF{addr, size, zeros ? nullptr : r + at + 8, staged});
+            at += 8 + (zeros ? 0 : size);
+        }
+        return true;
+    };
+    if (!extents(count, baseLen, false)) return false;
+    if (LoadBE32(r + R_FLAGS) & kFlagStaged) {
         if (len - at < 8) return false;
-        const uint32_t addr = LoadBE32(r + at), n = LoadBE32(r + at + 4);
-        if (n > len - at - 8 || addr > baseLen || n > baseLen - addr) return false;
-        at += 8 + n;
+        const uint32_t staged = LoadBE32(r + at), stagedLen = LoadBE32(r + at + 4);
+        at += 8;
+        if (stagedLen <= baseLen || stagedLen % PAGE != 0 || stagedLen > MAX_BASE_LEN) return false;
+        if (!extents(staged, stagedLen, true)) return false;
     }
     return at == len;
+}
+
+// Where the staged part of a whole record that fits begins.
+uint32_t StagedAt(const uint8_t* r)
+{
+    uint32_t at = kRecordHeader;
+    for (uint32_t k = 0, count = LoadBE32(r + R_COUNT); k < count; ++k) {
+        const uint32_t word = LoadBE32(r + at + 4);
+        at += 8 + ((word & kZeroBit) ? 0 : word);
+    }
+    return at;
+}
+
+// The extent into the set, zeros as bytes.
+void AddExtent(CEXTENTS& to, const EXTENTREF& e)
+{
+    static const uint8_t zeros[64 * 1024] = {};
+    if (e.bytes) {
+        to.Add(e.addr, e.bytes, e.len);
+        return;
+    }
+    for (uint32_t done = 0; done < e.len;) {
+        const uint32_t n = std::min<uint32_t>(e.len - done, sizeof zeros);
+        to.Add(e.addr + done, zeros, n);
+        done += n;
+    }
 }
 
 // A refused log: the failure's text says which log and why.
@@ -294,6 +377,10 @@ bool CLOCALFILE::LogReplay()
     // ends the log.
     std::vector<uint32_t> records;
     uint32_t pos = kLogHeader, seq = 1, lastLen = 0;
+    // The stage under way: its base length, and its bytes in the identity's.
+    bool staging = false;
+    uint32_t stagedLen = 0;
+    CEXTENTS stagedRegion;
     while (size - pos >= kRecordHeader) {
         const uint8_t* r = &all[pos];
         const uint32_t len = LoadBE32(r + R_LEN);
@@ -302,23 +389,49 @@ bool CLOCALFILE::LogReplay()
             LoadBE32(r + R_CRC) != RecordCrc(r, len))
             break;
         // (iii): whole, so what does not fit a base was not written for this one.
-        if (!RecordFits(r, len))
+        const uint32_t baseLen = LoadBE32(r + R_BASELEN), flags = LoadBE32(r + R_FLAGS);
+        if (!WalkRecord(r, len, [](const EXTENTREF&) {}))
             Refuse(VXERR_LOGMISMATCH, m_logPath, "record %u at %u does not fit a base of %u bytes",
-                   unsigned(seq), unsigned(pos), unsigned(LoadBE32(r + R_BASELEN)));
+                   unsigned(seq), unsigned(pos), unsigned(baseLen));
+        if ((flags & kFlagApply) && (!staging || stagedLen != baseLen))
+            Refuse(VXERR_LOGMISMATCH, m_logPath, "record %u at %u applies no stage of a base of %u bytes",
+                   unsigned(seq), unsigned(pos), unsigned(baseLen));
         if (!ours) {
             // (ii): the base as a drain of the records so far left it?
-            const uint32_t count = LoadBE32(r + R_COUNT);
-            uint32_t e = kRecordHeader;
-            for (uint32_t k = 0; k < count; ++k) {
-                const uint32_t addr = LoadBE32(r + e), n = LoadBE32(r + e + 4);
-                if (addr < region.size())
-                    memcpy(&region[addr], r + e + 8, std::min<size_t>(n, region.size() - addr));
-                e += 8 + n;
-            }
+            if (flags & kFlagApply) stagedRegion.Patch(0, region.data(), uint32_t(region.size()));
+            WalkRecord(r, len, [&](const EXTENTREF& e) {
+                if (e.staged || e.addr >= region.size()) return;
+                const size_t n = std::min<size_t>(e.len, region.size() - e.addr);
+                if (e.bytes)
+                    memcpy(&region[e.addr], e.bytes, n);
+                else
+                    memset(&region[e.addr], 0, n);
+            });
             ours = IdentityOf(region.data(), uint32_t(region.size())) == disk;
         }
-        lastLen = LoadBE32(r + R_BASELEN);
-        behind = (LoadBE32(r + R_FLAGS) & kFlagBehind) != 0;
+        if (flags & kFlagApply) {
+            staging = false;
+            stagedRegion.Clear();
+        }
+        if (flags & kFlagStaged) {
+            const uint32_t forLen = LoadBE32(r + StagedAt(r) + 4);
+            if (flags & kFlagRestage) {
+                staging = true;
+                stagedLen = forLen;
+                stagedRegion.Clear();
+            } else if (!staging || forLen != stagedLen) {
+                Refuse(VXERR_LOGMISMATCH, m_logPath, "record %u at %u stages extents of no stage begun",
+                       unsigned(seq), unsigned(pos));
+            }
+            WalkRecord(r, len, [&](const EXTENTREF& e) {
+                if (e.staged && e.addr < region.size())
+                    AddExtent(
+                        stagedRegion,
+                        {e.addr, uint32_t(std::min<size_t>(e.len, region.size() - e.addr)), e.bytes, true});
+            });
+        }
+        lastLen = baseLen;
+        behind = (flags & kFlagBehind) != 0;
         records.push_back(pos);
         pos += len;
         ++seq;
@@ -336,16 +449,17 @@ bool CLOCALFILE::LogReplay()
     if (m_fileLen >= HDR_BASELEN + 4) RawRead(HDR_BASELEN, len4, 4);
     const uint32_t oldHeaderLen = LoadBE32(len4);
     try {
+        // A stage's extents wait aside for the record that applies them; a
+        // stage never applied is forgotten.
+        CEXTENTS held;
+        held.UseSpares(m_spares.get());
         for (uint32_t at : records) {
             const uint8_t* r = &all[at];
-            const uint32_t count = LoadBE32(r + R_COUNT);
+            const uint32_t len = LoadBE32(r + R_LEN), flags = LoadBE32(r + R_FLAGS);
             m_length = std::max(m_length, LoadBE32(r + R_BASELEN));
-            uint32_t e = kRecordHeader;
-            for (uint32_t k = 0; k < count; ++k) {
-                const uint32_t addr = LoadBE32(r + e), n = LoadBE32(r + e + 4);
-                m_committed->Add(addr, r + e + 8, n);
-                e += 8 + n;
-            }
+            if (flags & kFlagApply) m_committed->TakeAll(held);
+            if (flags & kFlagRestage) held.Clear();
+            WalkRecord(r, len, [&](const EXTENTREF& e) { AddExtent(e.staged ? held : *m_committed, e); });
         }
         if (!records.empty()) {
             // (iv): the base they give.
@@ -374,7 +488,26 @@ size_t CLOCALFILE::LogAppend()
     const CRANGES::MAP& ranges = m_logged->Map();
     size_t len = kRecordHeader;
     for (const auto& e : ranges) len += 8 + (e.second - e.first);
+    const size_t own = len;
+    // The staged growth's share: the slices staged since the last record,
+    // or, once the growth is made, the flag that applies them.
+    const bool apply = m_stage && m_stage->apply;
+    const bool staged = m_stage && !apply && !(m_stage->logZeros.Empty() && m_stage->logBytes.Empty());
+    size_t stagedCount = 0;
+    if (staged) {
+        len += 8;
+        for (const auto& z : m_stage->logZeros.Map()) {
+            const size_t pieces = (size_t(z.second - z.first) + kZeroMax - 1) / kZeroMax;
+            stagedCount += pieces;
+            len += 8 * pieces;
+        }
+        for (const auto& e : m_stage->logBytes.Map()) len += 8 + (e.second - e.first);
+        stagedCount += m_stage->logBytes.Map().size();
+    }
     if (len > 0x7FFFFFFFu) GXCore::ThrowFail(VodexCore::GXERR_NOMEMORY); // beyond any base
+    uint32_t flags = m_behind ? kFlagBehind : 0;
+    if (staged) flags |= kFlagStaged | (m_stage->restage ? kFlagRestage : 0);
+    if (apply) flags |= kFlagApply;
     // The record goes out through a buffer of bounded size, so that one as
     // large as a growth's moved index area is never built whole (allocating
     // and filling it cost more than writing it). A record longer than the
@@ -389,7 +522,7 @@ size_t CLOCALFILE::LogAppend()
     StoreBE32(buf + R_SEQ, m_seq);
     StoreBE32(buf + R_BASELEN, baseLen);
     StoreBE32(buf + R_COUNT, uint32_t(ranges.size()));
-    StoreBE32(buf + R_FLAGS, m_behind ? kFlagBehind : 0);
+    StoreBE32(buf + R_FLAGS, flags);
     uLong crc = crc32(0L, Z_NULL, 0);
     size_t at = kRecordHeader; // filled part of the buffer
     uint32_t out = m_logPos;   // where the buffer goes
@@ -401,21 +534,37 @@ size_t CLOCALFILE::LogAppend()
         out += uint32_t(at);
         at = 0;
     };
-    for (const auto& e : ranges) {
+    auto put8 = [&](uint32_t a, uint32_t b) {
         uint8_t head[8];
-        StoreBE32(head, e.first);
-        StoreBE32(head + 4, e.second - e.first);
+        StoreBE32(head, a);
+        StoreBE32(head + 4, b);
         for (uint32_t k = 0; k < 8; ++k) {
             room();
             buf[at++] = head[k];
         }
-        for (uint32_t a = e.first; a < e.second;) {
+    };
+    // An extent: its address and length, then its bytes as `from` holds them.
+    auto extent = [&](uint32_t first, uint32_t end, const CEXTENTS& from) {
+        put8(first, end - first);
+        for (uint32_t a = first; a < end;) {
             room();
-            const uint32_t k = uint32_t(std::min<size_t>(e.second - a, m_record.size() - at));
-            m_pending->Patch(a, buf + at, k);
+            const uint32_t k = uint32_t(std::min<size_t>(end - a, m_record.size() - at));
+            from.Patch(a, buf + at, k);
             at += k;
             a += k;
         }
+    };
+    for (const auto& e : ranges) extent(e.first, e.second, *m_pending);
+    if (staged) {
+        // The zeros first: staged bytes logged with them may lie over them.
+        put8(uint32_t(stagedCount), m_stage->newLen);
+        for (const auto& z : m_stage->logZeros.Map())
+            for (uint32_t a = z.first; a < z.second;) {
+                const uint32_t k = std::min(z.second - a, kZeroMax);
+                put8(a, k | kZeroBit);
+                a += k;
+            }
+        for (const auto& e : m_stage->logBytes.Map()) extent(e.first, e.second, m_stage->bytes);
     }
     // The checksum field was zero while it was summed, as RecordCrc has it.
     crc = crc32(crc, buf, uInt(at));
@@ -432,7 +581,19 @@ size_t CLOCALFILE::LogAppend()
     m_logPos += uint32_t(len);
     ++m_seq;
     m_loggedBehind = m_behind;
-    return len;
+    m_logActive += own;
+    if (staged) {
+        m_stage->logZeros.Clear();
+        m_stage->logBytes.Clear();
+        m_stage->restage = false;
+    }
+    if (apply) {
+        // What the growth took from the stage waits for the base like any
+        // logged write.
+        m_logActive += m_stage->applied;
+        m_stage.reset();
+    }
+    return own;
 }
 
 uint32_t CLOCALFILE::CommittedIdentityLength()
@@ -452,6 +613,7 @@ bool CLOCALFILE::DrainSlice(size_t budget)
 
 void CLOCALFILE::LogDrain(bool restart)
 {
+    LocalCheck(m_flusher->Wait()); // a slice's flush under way ends first
     if (m_committed->Empty() && !restart && !m_unflushed) return;
     // The identity's bytes as the drain leaves them (invariant 2).
     const uint32_t idLen = CommittedIdentityLength();
@@ -474,7 +636,9 @@ void CLOCALFILE::LogDrain(bool restart)
         // writes too reach the disk before the log lets go of them.
         Flush();
     }
-    if (!restart) return;
+    if (restart) m_logActive = 0;
+    // A new salt would drop the stage the log holds aside (see above).
+    if (!restart || m_stage) return;
     // Should the flush fail, the next record's flush carries the header;
     // the old records only repeat what the base holds on disk.
     const uint64_t salt = NewSalt(m_salt);
@@ -488,17 +652,19 @@ void CLOCALFILE::LogDrain(bool restart)
 void CLOCALFILE::LogCheckpoint(size_t logged)
 {
     if (!m_draining) {
-        if (m_logPos < kCheckpointAt && m_committed->Bytes() < kCheckpointBytes) return;
+        if (m_logActive < kCheckpointAt && m_committed->Bytes() < kCheckpointBytes) return;
         m_draining = true;
     }
     // A failure leaves the log as it was: it keeps growing, and the next
     // commit goes on where this one stopped.
-    const bool pastCap = m_logPos - logged > kLogCap; // the log before this commit's record
-    const size_t budget = m_logPos > kLogLimit ? SIZE_MAX
-                          : pastCap            ? std::max(kSliceMax, 2 * logged)
-                                               : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
+    const bool pastCap = m_logActive - logged > kLogCap; // the log before this commit's record
+    const size_t budget = m_logActive > kLogLimit ? SIZE_MAX
+                          : pastCap               ? std::max(kSliceMax, 2 * logged)
+                                                  : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
     if (!DrainSlice(budget)) {
-        Flush();
+        // The slice reaches the disk while the change goes on; the base is
+        // flushed here again before the log lets go of it (LogDrain).
+        FlushSlice();
         return;
     }
     LogDrain(true);

@@ -18,6 +18,11 @@ using VodexCore::VXERR_BADVERSION;
 
 namespace {
 
+// A staged growth's slice per commit: at least kStageMin (changes that use
+// no free space still move it on), at most kStageMax.
+const uint64_t kStageMin = 16 * 1024;
+const uint64_t kStageMax = 1024 * 1024;
+
 // The description loader reads the base file through this.
 class CFILESOURCE : public VodexCore::IDESCSOURCE {
 public:
@@ -100,7 +105,38 @@ short CLOCALSTORE::Close()
 void CLOCALSTORE::Commit()
 {
     m_file->SetIndexBehind(m_cache && m_cache->Behind());
+    StageGrowth();
     m_file->Commit();
+}
+
+void CLOCALSTORE::StageGrowth()
+{
+    if (!m_file->Logged() || m_growSize == 0) return;
+    // The growth AutoGrow will make, staged while the free space falls
+    // through the last half of the growth before its threshold.
+    const uint32_t oldLen = BaseLen();
+    const uint32_t room = MAX_BASE_LEN - oldLen;
+    if (room < PAGE || m_dyn.indexUsed > oldLen) return;
+    const uint32_t growth = std::min(AutoGrowth(oldLen, m_growSize), room - PAGE);
+    const uint32_t newLen = GrownLength(oldLen, growth);
+    const uint32_t free = FreeSpace();
+    if (newLen == 0 || free >= AUTOGROW_BELOW + std::max(growth / 2, AUTOGROW_BELOW)) {
+        m_file->StageCancel();
+        m_stageFree = 0;
+        return;
+    }
+    const uint32_t low = oldLen - m_dyn.indexUsed;
+    const uint32_t zeroEnd = std::min(oldLen, newLen - m_dyn.indexUsed);
+    // Twice the pace that finishes the stage as the free space reaches the
+    // threshold, by what this change used of it; at least a small slice
+    // (changes that use none, and bytes written again since staged).
+    const uint64_t lacks = m_file->StageLacks(low, oldLen, newLen, zeroEnd);
+    const uint64_t used = m_stageFree > free ? m_stageFree - free : 0;
+    const uint64_t left = free > AUTOGROW_BELOW ? free - AUTOGROW_BELOW : 1;
+    m_stageFree = free;
+    const size_t budget =
+        size_t(std::min<uint64_t>(kStageMax, std::max<uint64_t>(kStageMin, 2 * lacks * used / left)));
+    m_file->StageGrowth(low, oldLen, newLen, zeroEnd, budget);
 }
 
 // ---- undo of a failed operation ----------------------------------------------
@@ -400,6 +436,26 @@ uint32_t CLOCALSTORE::Reallocate(uint32_t oldAdr, uint32_t len, uint16_t* cell)
 
 // ---- growth -------------------------------------------------------------------
 
+namespace {
+
+// Moves the index area [oldLen - used, oldLen) up by d, top down, so that no
+// page is overwritten before it has moved; distances stay the same.
+void MoveArea(CLOCALFILE& file, uint32_t oldLen, uint32_t d, uint32_t used)
+{
+    uint32_t chunk = std::min<uint32_t>(std::min<uint32_t>(d, 64 * 1024), std::max<uint32_t>(used, PAGE));
+    chunk -= chunk % PAGE;
+    std::vector<uint8_t> buf(chunk);
+    uint32_t top = oldLen;
+    while (top > oldLen - used) {
+        uint32_t n = std::min(chunk, top - (oldLen - used));
+        file.ReadAt(top - n, buf.data(), n);
+        file.WriteAt(top - n + d, buf.data(), n);
+        top -= n;
+    }
+}
+
+} // namespace
+
 void CLOCALSTORE::Grow(uint32_t growth)
 {
     // A growth inside another operation may be undone with it: its pages
@@ -423,29 +479,27 @@ void CLOCALSTORE::Grow(uint32_t growth)
     if (own) m_file->JournalStart();
     const size_t mark = m_file->JournalMark();
     m_file->JournalLimit(oldLen);
+    bool staged = false;
     try {
-        // Move the index area to the new end, top down, so that no page is
-        // overwritten before it has moved; distances stay the same.
         uint32_t d = newLen - oldLen;
         uint32_t used = m_dyn.indexUsed;
-        uint32_t chunk = std::min<uint32_t>(std::min<uint32_t>(d, 64 * 1024), std::max<uint32_t>(used, PAGE));
-        chunk -= chunk % PAGE;
-        std::vector<uint8_t> buf(chunk);
-        uint32_t top = oldLen;
-        while (top > oldLen - used) {
-            uint32_t n = std::min(chunk, top - (oldLen - used));
-            m_file->ReadAt(top - n, buf.data(), n);
-            m_file->WriteAt(top - n + d, buf.data(), n);
-            top -= n;
-        }
-        // What the moved area left below the new index area becomes free space.
+        // What lies below the moved area becomes free space, zeroed.
         uint32_t zeroEnd = std::min(oldLen, newLen - used);
-        if (zeroEnd > oldLen - used) m_file->WriteZeros(oldLen - used, zeroEnd - (oldLen - used));
-
+        if (own && m_file->StageReady(oldLen - used, oldLen, newLen)) {
+            // Staged ahead: only what changed since moves here.
+            m_file->MoveStaged(oldLen - used, oldLen, zeroEnd);
+            staged = true;
+        } else {
+            m_file->StageCancel();
+            MoveArea(*m_file, oldLen, d, used);
+            if (zeroEnd > oldLen - used) m_file->WriteZeros(oldLen - used, zeroEnd - (oldLen - used));
+        }
         m_desc.SetBaseLen(newLen);
         std::vector<uint8_t> hdr = m_desc.BuildStoredHeader();
         m_file->WriteAt(0, hdr.data(), uint32_t(hdr.size()));
+        if (staged) m_file->ApplyStaged(); // last: nothing after it fails
     } catch (...) {
+        m_file->StageCancel();
         m_desc.SetBaseLen(oldLen);
         m_file->JournalLimit(0xFFFFFFFFu);
         const bool back = m_file->JournalUndo(mark);

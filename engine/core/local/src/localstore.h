@@ -296,6 +296,9 @@ public:
     bool GetLinkInd(short n, uint32_t* key, char* path) const; // false past the last
 
 private:
+    // A slice of the next automatic growth staged ahead, logged with the
+    // commit (localio.h): no single change then moves the whole index area.
+    void StageGrowth();
     void LoadDyn();
     void LoadTables();
     // Writes a dynamic-block field alone at its offset (invariant 7) and
@@ -317,6 +320,7 @@ private:
     std::unique_ptr<CLOCALFILE> m_file;
     LOCALDYN m_dyn;
     uint32_t m_growSize = LocalFormat::DEFAULT_GROW;
+    uint32_t m_stageFree = 0; // the free space at the last commit that staged
     std::vector<uint32_t> m_counts;
     std::vector<VodexCore::tagDEFVRAC> m_vracs;
     ILOCALPAGECACHE* m_cache = nullptr;

@@ -69,4 +69,7 @@ protected:
     std::string m_path;
 };
 
+// Two lower-case hexadecimal digits per byte, as the identifiers are compared.
+std::string Hex(const uint8_t* bytes, size_t n);
+
 } // namespace sqltest
