@@ -106,6 +106,7 @@ public:
     }
     void FreePage(short, uint32_t addr) override
     {
+        known.erase(addr);
         if (cache) cache->ForgetPage(0, *this, addr);
         uint8_t page[PAGE] = {};
         page[PG_KIND] = PGKIND_FREE;
@@ -128,11 +129,22 @@ public:
     }
     const char* CheckRecordLeaf(short, uint32_t record, uint32_t leaf, uint8_t*, bool* built) override
     {
+        ++recordChecks;
         *built = false;
         auto it = slots.find(record);
         return it != slots.end() && it->second == leaf ? nullptr : "slot";
     }
     uint32_t PageLimit() override { return top; }
+    // What is known of the leaves, when the source keeps it (knows).
+    LEAFKNOWN Known(uint32_t addr) override
+    {
+        auto it = known.find(addr);
+        return knows && it != known.end() ? it->second : LEAFKNOWN::NOTHING;
+    }
+    void SetKnown(uint32_t addr, LEAFKNOWN k) override
+    {
+        if (knows) known[addr] = k;
+    }
 
     short index;
     uint8_t keyLen, flags;
@@ -148,6 +160,9 @@ public:
     int allocations = 0;
     int roomAsks = 0;
     uint32_t lastNeed = 0;
+    int recordChecks = 0;
+    bool knows = false;
+    std::map<uint32_t, LEAFKNOWN> known;
 };
 
 // One tree with a reference model: a multimap keeps equal keys in insertion
@@ -721,4 +736,138 @@ TEST(IndexTreeCheck, DamagedPagesReported)
     INDEXCURSOR c;
     EXPECT_NE(Code([&] { t.tree->First(c); }), 0);
     EXPECT_NE(Code([&] { t.tree->Verify(); }), 0);
+}
+
+// What the page source knows of a leaf spares only the record reads it
+// covers. Known from the empty root on, every leaf is known whole and no
+// record is read. Known afresh, a leaf costs one read beside the first
+// insertion; an entry of it damaged since then is not looked at beside
+// later ones, which write nothing but their own entry, and a split that
+// would move it (and write its record's slot) is refused before any write.
+TEST(IndexTreeCheck, KnownLeavesSpareOnlyTheChecksTheyCover)
+{
+    TREE t({3, true, 8}, 5);
+    t.pages.knows = true;
+    std::vector<uint32_t> order(400);
+    for (uint32_t v = 0; v < order.size(); ++v) order[v] = 4 * v;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (uint32_t v : order) t.Insert(v);
+    EXPECT_EQ(t.pages.recordChecks, 0);
+    for (const auto& e : t.model)
+        EXPECT_EQ(t.pages.Known(t.pages.slots.at(e.second)), LEAFKNOWN::ENTRIES) << e.first;
+    EXPECT_EQ(t.pages.Known(PAGE), LEAFKNOWN::NOTHING) << "the root became a branch";
+    t.Check();
+
+    // The base opened again: nothing known. The leaf of key 800, its entries.
+    t.pages.known.clear();
+    t.pages.recordChecks = 0;
+    const uint32_t es = t.tree->EntrySize(), hdr = PageHeaderLen(3);
+    const uint32_t leaf = t.pages.slots.at(t.model.find(800)->second);
+    auto entries = [&] { return EntriesOf(t.pages, leaf, es); };
+    auto keyAt = [&](uint32_t i) { return GetBE32(t.pages.Page(leaf) + hdr + i * es + 4); };
+    ASSERT_GE(entries(), 4u);
+    t.Insert(keyAt(0) + 1);
+    EXPECT_EQ(t.pages.recordChecks, 1);
+    EXPECT_EQ(t.pages.Known(leaf), LEAFKNOWN::PAGE);
+    // The last entry (one a split always moves) now names a record whose
+    // slot names another leaf.
+    const uint32_t last = entries() - 1;
+    const uint32_t damaged = t.pages.Get32(t.pages.Page(leaf) + hdr + last * es);
+    t.pages.slots[damaged] = 2 * PAGE == leaf ? 3 * PAGE : 2 * PAGE;
+    // Insertions up to the damaged entry: no more reads, until the split.
+    short code = 0;
+    for (uint32_t v = keyAt(last) - 1; code == 0; --v) {
+        ASSERT_GT(v, keyAt(0)) << "the leaf never split";
+        if (v % 4 == 0) continue;
+        const std::vector<uint8_t> before = t.pages.bytes;
+        const int writes = t.pages.pageWrites, checks = t.pages.recordChecks;
+        const bool splits = t.tree->NeedForInsert(t.Key(v).data()).pages != 0;
+        code = Code([&] { t.Insert(v); });
+        if (!splits) {
+            EXPECT_EQ(code, 0) << v;
+            EXPECT_EQ(t.pages.recordChecks, checks) << v;
+            continue;
+        }
+        EXPECT_EQ(code, -2102 - 5) << v;
+        EXPECT_GT(t.pages.recordChecks, checks);
+        EXPECT_EQ(t.pages.pageWrites, writes);
+        EXPECT_TRUE(t.pages.bytes == before);
+    }
+    EXPECT_EQ(t.pages.Known(leaf), LEAFKNOWN::PAGE) << "damage found forgets nothing it knew";
+
+    // Mended, the split checks the moved entries once: the new leaf is
+    // known whole, the old one as before.
+    t.pages.slots[damaged] = leaf;
+    const int checks = t.pages.recordChecks;
+    uint32_t v = keyAt(last) - 1;
+    while (v % 4 == 0 || t.model.count(v)) --v;
+    const uint32_t rec = t.Insert(v);
+    EXPECT_GT(t.pages.recordChecks, checks);
+    const uint32_t right = t.pages.Get32(t.pages.Page(leaf) + PG_NEXT);
+    EXPECT_EQ(t.pages.Known(right), LEAFKNOWN::ENTRIES);
+    EXPECT_EQ(t.pages.Known(leaf), LEAFKNOWN::PAGE);
+    t.Check();
+
+    // A deletion that finds its record's entry and key knows the page; a
+    // page freed is forgotten.
+    t.pages.known.clear();
+    t.tree->Delete(t.pages.slots.at(rec), rec, t.Key(v).data());
+    EXPECT_EQ(t.pages.Known(t.pages.slots.at(rec)), LEAFKNOWN::PAGE);
+    t.pages.slots.erase(rec);
+    t.model.erase(t.model.find(v));
+    t.pages.known[right] = LEAFKNOWN::ENTRIES;
+    while (t.pages.Get16(t.pages.Page(right) + PG_USED)) {
+        const uint32_t r = t.pages.Get32(t.pages.Page(right) + hdr);
+        const uint32_t key = GetBE32(t.pages.Page(right) + hdr + 4);
+        t.Delete(key, r);
+    }
+    EXPECT_EQ(t.pages.Known(right), LEAFKNOWN::NOTHING);
+    t.Check();
+}
+
+// Entries found to be their records' teach the page at once, and the whole
+// leaf only when found one after the other from its first to its last with
+// no change of the index between.
+TEST(IndexTreeCheck, EntriesFoundInARunTeachTheWholeLeaf)
+{
+    TREE t({3, true, 8}, 5);
+    t.pages.knows = true;
+    for (uint32_t v = 0; v < 300; ++v) t.Insert(2 * v);
+    INDEXCHAIN chain;
+    INDEXTREEDEF def = t.tree->Def();
+    def.chain = &chain;
+    CVXINDEXTREE tree(def, t.pages, t.order);
+    INDEXCURSOR c;
+    ASSERT_TRUE(tree.First(c));
+    ASSERT_TRUE(tree.Next(c));
+    const uint32_t first = c.page, n = tree.EntryCount(c);
+    // Read whole, skipping one, and interrupted by a change of the index.
+    struct {
+        const char* what;
+        int skip;    // entry not found (-1: none)
+        int changed; // entry before which the index changes (-1: never)
+        LEAFKNOWN known;
+    } const cases[] = {
+        {"every entry in order", -1, -1, LEAFKNOWN::ENTRIES},
+        {"one entry skipped", 5, -1, LEAFKNOWN::PAGE},
+        {"a change half way", -1, 6, LEAFKNOWN::PAGE},
+        {"the first entry skipped", 0, -1, LEAFKNOWN::PAGE},
+    };
+    for (const auto& k : cases) {
+        t.pages.known.clear();
+        chain = INDEXCHAIN();
+        for (uint32_t i = 0; i < n; ++i) {
+            if (int(i) == k.changed) {
+                // Through a tree of the same index (the source's chain).
+                t.pages.slots[5000] = 0;
+                tree.Delete(tree.Insert(5000, t.Key(10001).data()), 5000);
+                t.pages.slots.erase(5000);
+            }
+            tree.Load(first, c);
+            c.offset = i * tree.EntrySize();
+            if (int(i) != k.skip) tree.EntryFound(c);
+        }
+        EXPECT_EQ(t.pages.Known(first), k.known) << k.what;
+    }
+    t.Check();
 }

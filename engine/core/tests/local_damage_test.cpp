@@ -5,10 +5,13 @@
 #include <map>
 #include <string>
 
+#include "indexpages.h"
 #include "localnav_test.h"
 
 using namespace navtest;
 using namespace VodexCore::VodexFile::LocalFormat;
+using VodexCore::VodexFile::CLOCALINDEXPAGES;
+using VodexCore::VodexFile::LEAFKNOWN;
 
 namespace {
 
@@ -640,6 +643,106 @@ TEST(LocalDamage, SplitNeverWritesThroughAnEntryThatNamesNoRecord)
     b.Open();
     EXPECT_EQ(b.GetLongText(b.Read(MX_NO, adr[other]), 0, 0), "texte de " + Ref(other));
     for (short i : {MX_NO, MX_CAT, MX_DATE}) EXPECT_EQ(b.Verify(i), 0) << i;
+}
+
+// A leaf whose entry beside an insertion was checked is not checked again
+// beside the next ones: an entry damaged before the base opened, met that
+// way, lets the insertions beside it write their own record and entry and
+// nothing else, and the split that would rewrite the slot of its "record"
+// is refused before writing, as in a leaf never written before.
+TEST(LocalDamage, LeafCheckedOnceStillNeverSplitsThroughADamagedEntry)
+{
+    CBASE b(SET_MODEL, "damage_known", 1000000);
+    std::vector<uint32_t> adr;
+    FillModel(b, 200, adr);
+    const int target = 158, other = 20; // the ninth entry of the leaf of R0150
+    const tagTMARQUEUR m = EntryOf(b, target);
+    const uint32_t textAt = REC_HEADER_MAX + 4 * 4 + b->Description().Record(0).zones[0].nOffset;
+    std::vector<uint8_t> before;
+    uint32_t text = 0;
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        text = GetBE32(&f[adr[other] + textAt]);
+        PutBE32(&f[EntryAt(f, m.nPos)], text);
+        before = f;
+    });
+    auto insert = [&](const std::string& ref) {
+        std::vector<uint8_t> img = ModelImage(b, ref, 1);
+        short code = 0;
+        b.Insert(0, img, &code);
+        return code;
+    };
+    // The first insertion checks its neighbour, R0151, which is sound; the
+    // second lands right before the damaged entry.
+    EXPECT_EQ(insert(Ref(150) + "a"), 0);
+    EXPECT_EQ(insert(Ref(157) + "z"), 0);
+    // Up to 20 entries the leaf splits, moving its last ten, the damaged one among them.
+    for (char c = 'b'; c <= 'i'; ++c) EXPECT_EQ(insert(Ref(150) + c), c < 'i' ? 0 : -2102 - MX_REF) << c;
+    EXPECT_EQ(insert(Ref(300)), -2102 - MX_REF) << "the file takes no change until reopened";
+    b.Close();
+    const std::vector<uint8_t> after = ReadAll(b.Path());
+    const size_t len = GetBE16(&before[text]) + BLOCK_OVERHEAD;
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + text, after.begin() + text + len),
+              std::vector<uint8_t>(before.begin() + text, before.begin() + text + len));
+    b.Open();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(b.GetLongText(b.Read(MX_NO, adr[i]), 0, 0), "texte de " + Ref(i)) << i;
+    EXPECT_EQ(b.Verify(MX_REF), -2017) << "the damaged entry is still there";
+    for (short i : {MX_NO, MX_CAT, MX_DATE}) EXPECT_EQ(b.Verify(i), 0) << i;
+}
+
+// A read through an index learns the leaves whose entries it finds to be
+// their records', and a leaf read whole needs no check when it splits. An
+// entry whose record's slot names another leaf (read as the record all the
+// same) leaves its leaf unlearnt: the split that would move it is refused.
+TEST(LocalDamage, LeafReadWholeWithAnEntryOfAnotherLeafStillChecksItsSplit)
+{
+    CBASE b(SET_MODEL, "damage_read", 1000000);
+    std::vector<uint32_t> adr;
+    FillModel(b, 200, adr);
+    const int target = 158; // the ninth entry of the leaf of R0150
+    const uint32_t leaf = EntryOf(b, target).nPos & ~(PAGE - 1),
+                   elsewhere = EntryOf(b, 100).nPos & ~(PAGE - 1);
+    ASSERT_NE(leaf, elsewhere);
+    const uint32_t slotAt = adr[target] + REC_HEADER_MAX + 4 * MX_REF;
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        ASSERT_EQ(GetBE32(&f[slotAt]), leaf);
+        PutBE32(&f[slotAt], elsewhere);
+    });
+    ASSERT_EQ(b.Walk(MX_REF).size(), 200u) << "the reads do not look at the slots";
+    for (char c = 'a'; c <= 'j'; ++c) {
+        std::vector<uint8_t> img = ModelImage(b, Ref(150) + c, 1);
+        short code = 0;
+        b.Insert(0, img, &code);
+        EXPECT_EQ(code, c < 'j' ? 0 : -2102 - MX_REF) << c;
+    }
+    b.Close();
+    EXPECT_EQ(GetBE32(&ReadAll(b.Path())[slotAt]), elsewhere) << "the slot was not written through";
+}
+
+// A change that fails forgets what the trees knew of every leaf: its undo
+// may leave pages and slots otherwise than they were learnt. The next
+// insertion beside an entry checks it again.
+TEST(LocalDamage, AFailedChangeForgetsWhatTheLeavesTaught)
+{
+    CBASE b(SET_MODEL, "damage_forget", 1000000);
+    std::vector<uint32_t> adr;
+    FillModel(b, 200, adr);
+    const uint32_t leaf = EntryOf(b, 150).nPos & ~(PAGE - 1), other = EntryOf(b, 10).nPos & ~(PAGE - 1);
+    CLOCALINDEXPAGES& pages = b->IndexPages();
+    EXPECT_EQ(pages.Known(leaf), LEAFKNOWN::ENTRIES) << "built by this session's inserts";
+    std::vector<uint8_t> img = ModelImage(b, Ref(150) + "a", 1);
+    short code = 0;
+    FileIoReset();
+    FileIoFailAt(VXFILEIO_WRITE, 1, -3112); // the commit's log record
+    b.Insert(0, img, &code);
+    FileIoReset();
+    EXPECT_EQ(code, -3112);
+    EXPECT_EQ(pages.Known(leaf), LEAFKNOWN::NOTHING);
+    EXPECT_EQ(pages.Known(other), LEAFKNOWN::NOTHING) << "nor any other";
+    img = ModelImage(b, Ref(150) + "a", 1);
+    EXPECT_NE(b.Insert(0, img), 0u);
+    EXPECT_EQ(pages.Known(leaf), LEAFKNOWN::PAGE) << "its neighbour checked again";
+    EXPECT_EQ(b.Verify(MX_REF), 0);
 }
 
 // Positioned on an entry that names a record of another key (in another

@@ -195,6 +195,56 @@ TEST_F(LocalLog, WritesWaitForTheCommitAndTheLogGoesWithTheClose)
     EXPECT_EQ(all[10000], 0);
 }
 
+// Bytes the logged and pending writes hold between them are read from
+// memory alone; a read that needs one byte of the file reads the file (a
+// read failing there shows it), and the writes still lie over it.
+TEST_F(LocalLog, ReadsOfBytesTheWritesHoldLeaveTheFileAlone)
+{
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    f.WriteAt(1000, "logged", 6);
+    f.WriteAt(1100, "apart", 5);
+    f.Commit();
+    f.WriteAt(1006, "pending", 7);
+    f.WriteAt(1003, "G", 1); // a pending write inside the logged one
+    const struct {
+        uint32_t addr, len;
+        const char* text;
+        bool file;
+    } cases[] = {
+        {1000, 13, "logGedpending", false}, // the two sets together
+        {1001, 3, "ogG", false},
+        {1008, 4, "ndin", false},
+        {999, 3, ".lo", true},
+        {1011, 4, "ng..", true},
+        {1004, 100, nullptr, true}, // a gap between two writes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.addr);
+        std::string got(c.len, '\0');
+        FileIoReset();
+        FileIoFailAt(VXFILEIO_READ, 1, -3112);
+        short code = 0;
+        try {
+            f.ReadAt(c.addr, &got[0], c.len, false);
+        } catch (const GXCore::FAILINFO& e) {
+            code = e.GetErreur();
+        }
+        FileIoReset();
+        EXPECT_EQ(code, c.file ? -3112 : 0);
+        if (c.file) {
+            f.ReadAt(c.addr, &got[0], c.len, false);
+            EXPECT_EQ(FileIoGetCount(VXFILEIO_READ), 1u);
+        }
+        if (c.text) {
+            EXPECT_EQ(got, c.text);
+        }
+    }
+    EXPECT_EQ(Text(f, 1098, 9), "..apart..");
+    f.Commit();
+    EXPECT_EQ(f.Close(), 0);
+}
+
 TEST_F(LocalLog, ReplaysTheWholeRecordsOfItsSaltInSequence)
 {
     const uint64_t salt = 0x1122334455667788ull;

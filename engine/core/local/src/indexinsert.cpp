@@ -51,8 +51,18 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
     const INDEXNEED need = NeedOf(path);
     if (!m_pages.HasRoomFor(&need, 1)) GXCore::ThrowFail(VXERR_FILEFULL2);
     // The page taken for the leaf must hold records: the entry beside the
-    // new one is checked against its record before anything is written.
-    if (Used(p)) CheckEntryRecord(d, p, off < Used(p) ? off : off - m_es);
+    // new one is checked against its record before anything is written,
+    // unless an entry of this leaf was checked already. An empty leaf (the
+    // root's) has no entry to doubt, and the new one is this insertion's.
+    LEAFKNOWN known = LEAFKNOWN::ENTRIES;
+    if (Used(p)) {
+        known = m_pages.Known(d);
+        if (known == LEAFKNOWN::NOTHING) {
+            CheckEntryRecord(d, p, off < Used(p) ? off : off - m_es);
+            known = LEAFKNOWN::PAGE;
+        }
+    }
+    m_pages.SetKnown(d, known);
     Changed();
 
     uint8_t entry[4 + 256];
@@ -88,7 +98,7 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
         SetUsed(rp, moved);
         memset(p + m_hdr + keep * m_es, 0, PAGE - m_hdr - keep * m_es);
         SetUsed(p, keep * m_es);
-        if (leafLevel) {
+        if (leafLevel && known != LEAFKNOWN::ENTRIES) {
             // The records whose slots the split rewrites (those that move,
             // and all of them when the root's contents move down) are
             // checked before any of it is written.
@@ -126,6 +136,8 @@ uint32_t CVXINDEXTREE::Insert(uint32_t record, const uint8_t* key, bool unique)
                 else
                     m_pages.SetRecordLeaf(m_def.index, rec, d, r);
             }
+            // Every entry of the new leaf was checked, or is this insertion's.
+            m_pages.SetKnown(r, LEAFKNOWN::ENTRIES);
         }
 
         const uint32_t parent = Parent(p);
@@ -170,6 +182,10 @@ void CVXINDEXTREE::SplitRoot(uint32_t root, uint8_t* p, uint32_t r, uint8_t* rp,
             else
                 m_pages.SetRecordLeaf(m_def.index, rec, root, x);
         }
+        // The root's entries were all checked before the split; the root
+        // itself becomes a branch.
+        m_pages.SetKnown(x, LEAFKNOWN::ENTRIES);
+        m_pages.SetKnown(root, LEAFKNOWN::NOTHING);
     }
     uint8_t top[PAGE];
     memset(top, 0, PAGE);
@@ -239,6 +255,9 @@ void CVXINDEXTREE::Delete(uint32_t leaf, uint32_t record, const uint8_t* key)
     // record's true key behind, or remove another record's.
     if (key && !SameKey(KeyOf(p, uint32_t(at)), key))
         Corrupt(leaf, "entry key differs from its record's key");
+    // The record, its slot naming this leaf, holds the entry's key: the page
+    // is a leaf of the index, as an insertion's check would find.
+    if (key && m_pages.Known(leaf) == LEAFKNOWN::NOTHING) m_pages.SetKnown(leaf, LEAFKNOWN::PAGE);
     Changed();
     uint32_t d = leaf, off = uint32_t(at);
     for (uint32_t depth = 0;; ++depth) {
@@ -259,6 +278,7 @@ void CVXINDEXTREE::Delete(uint32_t leaf, uint32_t record, const uint8_t* key)
             p[PG_KIND] = PGKIND_LEAF;
             if (Counted()) SetCount(p, 0);
             WritePage(d, p);
+            m_pages.SetKnown(d, LEAFKNOWN::ENTRIES);
             return;
         }
         // The parent must hold the emptied page before the page leaves.

@@ -1,6 +1,7 @@
 // CLOCALINDEXPAGES: index pages of an open base file (indexpages.h).
 #include "indexpages.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gxcore/failinfo.h"
@@ -74,6 +75,7 @@ uint32_t CLOCALINDEXPAGES::AllocatePage(short index)
 
 void CLOCALINDEXPAGES::FreePage(short, uint32_t addr)
 {
+    SetKnown(addr, LEAFKNOWN::NOTHING);
     uint8_t page[PAGE];
     memset(page, 0, PAGE);
     page[PG_KIND] = PGKIND_FREE;
@@ -158,6 +160,25 @@ const char* CLOCALINDEXPAGES::CheckRecordLeaf(short index, uint32_t record, uint
         *built = true;
     }
     return nullptr;
+}
+
+LEAFKNOWN CLOCALINDEXPAGES::Known(uint32_t addr)
+{
+    const size_t at = addr / PAGE;
+    return at < m_known.size() ? m_known[at] : LEAFKNOWN::NOTHING;
+}
+
+void CLOCALINDEXPAGES::SetKnown(uint32_t addr, LEAFKNOWN known)
+{
+    const size_t at = addr / PAGE;
+    if (at >= m_known.size()) {
+        if (known == LEAFKNOWN::NOTHING) return;
+        // A page past the index area is no page of the tree's (the read
+        // check refuses it); grown with the area, in steps.
+        if (addr > m_store.Dyn().indexUsed) return;
+        m_known.resize(std::max<size_t>(at + 1, m_known.size() + m_known.size() / 2), LEAFKNOWN::NOTHING);
+    }
+    m_known[at] = known;
 }
 
 uint32_t CLOCALINDEXPAGES::PageLimit()

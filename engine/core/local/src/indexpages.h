@@ -14,6 +14,10 @@
 //     pages must be had. Nothing is written by the question.
 //  4. The first damage found in an index of a file is kept for the file
 //     until the base closes (DamageOf): the writes refuse that file.
+//  5. What the trees learnt of their leaves (LEAFKNOWN) is kept by page
+//     until the base closes: a freed page is forgotten, and ForgetKnown()
+//     forgets them all (a change that failed). The base is held
+//     exclusively, so no page changes but through its trees.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +49,9 @@ public:
                                 bool* built) override;
     uint32_t PageLimit() override;
     void Damaged(short index, short code, const char* where) override;
+    LEAFKNOWN Known(uint32_t addr) override;
+    void SetKnown(uint32_t addr, LEAFKNOWN known) override;
+    void ForgetKnown() { m_known.clear(); }
 
     // The first damage found in an index of the file since the base opened.
     struct DAMAGE {
@@ -67,7 +74,8 @@ private:
     KEYBUILDER m_buildKey;
     // The leaf crossings of the reads of each index (indextree.h).
     mutable std::vector<INDEXCHAIN> m_chains;
-    std::vector<DAMAGE> m_damage; // by file
+    std::vector<DAMAGE> m_damage;   // by file
+    std::vector<LEAFKNOWN> m_known; // by page (distance / 512); NOTHING past its end
 };
 
 } // namespace VodexCore::VodexFile

@@ -105,6 +105,26 @@ void CVXINDEXTREE::CheckEntryRecords(uint32_t addr, const uint8_t* p, uint32_t r
         if (PtrAt(p, off) != record) CheckEntryRecord(addr, p, off);
 }
 
+void CVXINDEXTREE::EntryFound(const INDEXCURSOR& c)
+{
+    const LEAFKNOWN known = m_pages.Known(c.page);
+    if (known == LEAFKNOWN::ENTRIES) return;
+    if (known == LEAFKNOWN::NOTHING) m_pages.SetKnown(c.page, LEAFKNOWN::PAGE);
+    INDEXCHAIN* ch = m_def.chain;
+    if (!ch) return;
+    if (c.offset == 0) {
+        ch->found = c.page;
+        ch->foundUpTo = 0;
+    } else if (ch->found != c.page || ch->foundUpTo != c.offset) {
+        ch->found = 0;
+        return;
+    }
+    ch->foundUpTo = c.offset + m_es;
+    if (ch->foundUpTo < Used(c.buf)) return;
+    m_pages.SetKnown(c.page, LEAFKNOWN::ENTRIES);
+    ch->found = 0;
+}
+
 bool CVXINDEXTREE::SameKey(const uint8_t* a, const uint8_t* b) const
 {
     return memcmp(a, b, m_def.keyLen) == 0 || m_order.Compare(a, b) == 0;

@@ -26,7 +26,11 @@
 //  8. A change writes through no entry it has not checked: an insertion
 //     checks the entry beside it against its record, and a split every entry
 //     whose record's slot it rewrites, before writing (CheckRecordLeaf); a
-//     page met as the parent of another must be a branch.
+//     page met as the parent of another must be a branch. What the page
+//     source knows of a leaf (LEAFKNOWN) stands for those reads: a leaf one
+//     of whose entries was checked needs no entry beside an insertion
+//     checked again, and a leaf every entry of which was checked or written
+//     since the base opened needs none checked when it splits.
 //
 // Pages are outside input: every read is checked, and a walk along a level
 // never trusts a sibling link. Crossing from leaf L to its next (previous)
@@ -52,6 +56,15 @@ struct INDEXNEED {
     short index = 0;
     uint16_t depth = 0; // levels of the tree (1 for a single leaf)
     uint16_t pages = 0; // pages its split cascade allocates (a root split takes 2)
+};
+
+// What the page source knows of a leaf from the checks and changes made since
+// the base opened, so that each record is read for a check once rather than
+// at every change beside it.
+enum class LEAFKNOWN : uint8_t {
+    NOTHING, // every check is made
+    PAGE,    // an entry's record names the page: it is a leaf of the index
+    ENTRIES, // every entry was checked against its record, or written since
 };
 
 // Where the pages of an index live, and what the tree needs from the owner
@@ -85,6 +98,21 @@ public:
                                         bool* built) = 0;
     // Verification: the highest page address in use (index space used).
     virtual uint32_t PageLimit() = 0;
+    // What is known of the leaf at addr, and what the tree learnt of it.
+    // Nothing by default: a source that cannot tell whether its pages
+    // change behind the tree knows nothing. A source that knows forgets a
+    // page it frees, and every page when a change fails (an undo, above all
+    // one that fails itself, may leave pages and slots otherwise).
+    virtual LEAFKNOWN Known(uint32_t addr)
+    {
+        (void)addr;
+        return LEAFKNOWN::NOTHING;
+    }
+    virtual void SetKnown(uint32_t addr, LEAFKNOWN known)
+    {
+        (void)addr;
+        (void)known;
+    }
     // Damage was found in the index and is about to be reported with this
     // code; where says where and what ("index i, page p: ..."). A source
     // may remember it; nothing by default.
@@ -132,6 +160,10 @@ struct INDEXCHAIN {
     uint32_t last = 0;
     uint32_t run = 0;
     bool forward = true;
+    // The run of entries found to be their records' (EntryFound): its leaf
+    // and the offset past its last entry, the run starting at the first.
+    uint32_t found = 0;
+    uint32_t foundUpTo = 0;
 };
 
 // What describes one tree.
@@ -219,6 +251,12 @@ public:
     // Removes record's entry from leaf (the leaf from its slot). With key,
     // the entry must hold that key (the record's own), else damage.
     void Delete(uint32_t leaf, uint32_t record, const uint8_t* key = nullptr);
+    // The entry at c was found to be its record's: a record of the index's
+    // file whose slot names c's leaf and whose key is the entry's. The page
+    // source learns the page, and the whole leaf once such entries, found
+    // one after the other from its first with no change of the index
+    // between, reach its last.
+    void EntryFound(const INDEXCURSOR& c);
     // True when two keys of the index are the same key: the same bytes, or
     // equal in index order (reals within their tolerance).
     bool SameKey(const uint8_t* a, const uint8_t* b) const;
@@ -298,7 +336,10 @@ private:
     // A change of the index ends the run of crossings.
     void Changed()
     {
-        if (m_def.chain) m_def.chain->run = 0;
+        if (m_def.chain) {
+            m_def.chain->run = 0;
+            m_def.chain->found = 0;
+        }
     }
 
     INDEXTREEDEF m_def;

@@ -133,18 +133,42 @@ void CLOCALFILE::RawRead(uint32_t addr, void* buf, uint32_t len)
     if (got != len) GXCore::ThrowFail(VXFILE_ERR_EOF); // not expected: the layer reports it already
 }
 
+bool CLOCALFILE::Waiting(uint32_t addr, uint32_t len) const
+{
+    if (m_committed->Empty() && m_pending->Empty()) return false;
+    uint64_t pos = addr;
+    const uint64_t end = uint64_t(addr) + len;
+    while (pos < end) {
+        // The farthest either set reaches from an extent holding pos.
+        uint64_t reach = pos;
+        for (const CEXTENTS* e : {m_committed.get(), m_pending.get()}) {
+            auto it = e->Map().upper_bound(uint32_t(pos));
+            if (it == e->Map().begin()) continue;
+            --it;
+            reach = std::max<uint64_t>(reach, uint64_t(it->first) + it->second.size());
+        }
+        if (reach == pos) return false;
+        pos = reach;
+    }
+    return true;
+}
+
 void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
 {
     if (len == 0) return;
     uint8_t* out = static_cast<uint8_t*>(buf);
+    // Bytes the waiting writes hold whole (a page or a record written since
+    // the last checkpoint reached them, a before-image of this change's own
+    // new pages) come from memory alone: the file is not read for them.
+    const bool held = Waiting(addr, len);
     if (m_deferred && uint64_t(addr) + len > m_fileLen) {
         // A base grown since the last checkpoint: zeros up to its new length,
         // under the pending writes.
         if (uint64_t(addr) + len > m_length) GXCore::ThrowFail(VXFILE_ERR_EOF);
         const uint32_t below = addr < m_fileLen ? m_fileLen - addr : 0;
-        if (below) ReadFile(addr, out, below, cached);
+        if (below && !held) ReadFile(addr, out, below, cached);
         memset(out + below, 0, len - below);
-    } else {
+    } else if (!held) {
         ReadFile(addr, out, len, cached);
     }
     if (!m_committed->Empty()) m_committed->Patch(addr, out, len);

@@ -220,6 +220,9 @@ private:
     void RawRead(uint32_t addr, void* buf, uint32_t len);
     // From the file (through the block cache when cached).
     void ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached);
+    // True when the logged and pending writes together hold every byte of
+    // [addr, addr + len).
+    bool Waiting(uint32_t addr, uint32_t len) const;
     void RawWrite(uint32_t addr, const void* buf, uint32_t len);
     void Flush();
     // A checkpoint slice's flush, on the flusher's thread: the one before

@@ -230,8 +230,12 @@ void CLOCALOPS::Take(CINDEXREF& ix, const INDEXCURSOR& c, void* buffer, tagTMARQ
     const uint32_t rec = t.RecordAt(c);
     if (buffer) {
         LOCALRECHEADER h;
+        // The slots come with the record at no extra read: the one of this
+        // index tells whether the entry is its record's.
+        uint32_t slots[VDX_MAXINDEXPERFILE] = {};
+        const bool own = !ix.Temp() && ix.SlotRank() >= 0 && ix.SlotRank() < short(VDX_MAXINDEXPERFILE);
         try {
-            ReadRec(ix.File(), rec, h, nullptr, buffer);
+            ReadRec(ix.File(), rec, h, own ? slots : nullptr, buffer);
         } catch (const GXCore::FAILINFO& f) {
             // An entry of the base's own index that leads to no record of
             // its file is the index's damage, not a block's.
@@ -247,6 +251,7 @@ void CLOCALOPS::Take(CINDEXREF& ix, const INDEXCURSOR& c, void* buffer, tagTMARQ
         // another record as if it carried the key. A temporary index may
         // hold keys its records have changed since, so only the base's own.
         if (!ix.Temp()) CheckEntryKey(ix, c, buffer);
+        if (own && slots[ix.SlotRank()] == c.page) t.EntryFound(c);
     }
     SetMarker(m, c.Position(), rec, ix.Index(), 1);
 }

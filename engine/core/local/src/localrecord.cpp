@@ -246,9 +246,13 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
         Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of %u bytes in a cell of %u", int(file),
                unsigned(adr), unsigned(hl + 4 * nslots + hdr.storedLen), unsigned(hdr.cellSize));
     if (slots) {
-        std::vector<uint8_t> s(4 * nslots);
-        m_file->ReadAt(adr + hl, s.data(), uint32_t(s.size()));
-        for (uint32_t i = 0; i < nslots; ++i) slots[i] = GetBE32(&s[4 * i]);
+        // Every read through an index asks for them: no allocation for the
+        // usual few.
+        uint8_t few[4 * 16];
+        std::vector<uint8_t> many(nslots > 16 ? 4 * nslots : 0);
+        uint8_t* s = nslots > 16 ? many.data() : few;
+        m_file->ReadAt(adr + hl, s, 4 * nslots);
+        for (uint32_t i = 0; i < nslots; ++i) slots[i] = GetBE32(s + 4 * i);
     }
     if (!image) return;
     std::vector<uint8_t> stored(std::max<uint32_t>(storedLen, hdr.storedLen), 0);

@@ -26,6 +26,7 @@
 //     was found damaged since the base opened takes no change at all until
 //     it is reopened (LocalRefuseDamaged).
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,24 @@ short OpenIndexes(CVXLOCAL& base, short file, INDEXES& ix)
     for (short r = 0; r < n; ++r) ix[r].emplace(base, base.GetFileIndex(file, r));
     return n;
 }
+
+// A change that fails takes what the trees knew of their leaves with it:
+// its undo puts pages and slots back, or, failing itself, leaves them as
+// no one knows.
+class CKNOWNGUARD {
+public:
+    explicit CKNOWNGUARD(CLOCALINDEXPAGES& pages) : m_pages(pages), m_failing(std::uncaught_exceptions()) {}
+    ~CKNOWNGUARD()
+    {
+        if (std::uncaught_exceptions() > m_failing) m_pages.ForgetKnown();
+    }
+    CKNOWNGUARD(const CKNOWNGUARD&) = delete;
+    CKNOWNGUARD& operator=(const CKNOWNGUARD&) = delete;
+
+private:
+    CLOCALINDEXPAGES& m_pages;
+    int m_failing;
+};
 
 bool NonZero(const void* p, size_t n)
 {
@@ -125,6 +144,7 @@ void CVXLOCAL::WriteRecord(short file, void* image, tagTMARQUEUR* marq, const GU
     grown.Release(); // from here this operation commits on every path
     // A failure puts every range the insert wrote back to its before-image,
     // a half split included.
+    CKNOWNGUARD known(IndexPages());
     CLOCALSTORE::CUNDOSCOPE undo(*m_store);
     const uint32_t adr = m_store->InsertRecord(file, hdr, rec);
     uint32_t entry = 0;
@@ -271,6 +291,7 @@ uint16_t CVXLOCAL::UpdateRecord(short file, void* image, tagTMARQUEUR* marq, uin
     uint32_t oldEntryAdr = 0, madeEntry = 0;
     // A failure puts the record, its texts, the journal entry and every
     // index back.
+    CKNOWNGUARD known(IndexPages());
     CLOCALSTORE::CUNDOSCOPE undo(*m_store);
     LocalRewriteHook(*this, *m_store, file, adr, rec, hdr, &oldEntry, &oldEntryAdr, &madeEntry);
     m_store->PrepareRewrite(adr, file, rec, rw);
@@ -342,6 +363,7 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
         ops.AddRecordCount(file, -1);
     } else {
         // A failure puts keys, block and count back: no orphan record.
+        CKNOWNGUARD known(IndexPages());
         CLOCALSTORE::CUNDOSCOPE undo(*m_store);
         if (m_store->HasSites() && (IsInSynchroFile(file) || hdr.logAdr)) {
             // The replication hook: the removal is journalled and heads
