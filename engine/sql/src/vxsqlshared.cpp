@@ -7,7 +7,6 @@
 #include "gxcore/failinfo.h"
 #include "vodex/core/vodexerr.h"
 #include "vodex/sql/sqlcommand.h"
-#include "vodex/sql/sqlconv.h"
 #include "vodex/sql/sqlfreefields.h"
 #include "vodex/sql/vxsql.h"
 
@@ -36,17 +35,8 @@ uint32_t CVXSQL::GetBaseLen()
     CADORECORDSET rows;
     FormatStatement(Statement(), 3127);
     Translate(m_conn.Execute(Statement(), ADO_KIND_TEXT, &rows));
-    if (rows.IsEOF()) return 0;
-    CADOFIELD field = rows.GetFields().GetItem(0);
-    const short type = field.GetType();
-    if (type == ADO_VARCHAR || type == ADO_CHAR || type == ADO_LONGVARCHAR) {
-        // A server that answers in its report's form: megabytes as text.
-        char text[64] = {};
-        field.GetText(text, sizeof text);
-        return SqlMegabytesText(text);
-    }
     double size = 0;
-    field.GetDouble(&size);
+    if (!rows.IsEOF()) rows.GetFields().GetItem(0).GetDouble(&size);
     return size >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }
 
