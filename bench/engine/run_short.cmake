@@ -9,7 +9,7 @@ foreach(v WINE_RUN EXE DIR)
 endforeach()
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
-execute_process(COMMAND ${WINE_RUN} ${EXE} -n 1500 --lookups 300 --raw 30 --dir work
+execute_process(COMMAND ${WINE_RUN} ${EXE} -n 1500 --lookups 300 --raw 30 --probe 1 --dir work
                         --sides engine,wal,journal,batch
                 WORKING_DIRECTORY ${DIR} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

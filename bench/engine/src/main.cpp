@@ -1,7 +1,7 @@
 // vxbench: the engine against SQLite on the same work (README.md).
 //
 //   vxbench [-n N] [--dir FOLDER] [--sides engine,wal,journal,batch]
-//           [--lookups L] [--raw R] [--initial BYTES]
+//           [--lookups L] [--raw R] [--probe SECONDS] [--initial BYTES]
 //
 // Every side runs the same phases on the same records in its own folder
 // under FOLDER; each call is timed on its own. The figures go to stdout.
@@ -33,6 +33,7 @@ struct OPTIONS {
     uint32_t n = 100000;
     uint32_t lookups = 0; // 0: n
     int raw = 2000;
+    int probeSeconds = 20; // the disk alone at the end
     uint32_t initial = 256 * 1024;
     std::string dir = "vxbench-work";
     std::vector<std::string> sides = {"engine", "wal", "journal", "batch"};
@@ -326,6 +327,11 @@ void RunSide(SIDE& side, const OPTIONS& o, const std::string& dir, std::vector<P
                                              : "deletes",
                       p.max / 1000);
         notes += line;
+        if (p.over20ms) {
+            std::snprintf(line, sizeof line, " (%llu over 20 ms)",
+                          static_cast<unsigned long long>(p.over20ms));
+            notes += line;
+        }
         if (p.growths) {
             std::snprintf(line, sizeof line, ", growth %.1f", p.growthMax / 1000);
             notes += line;
@@ -368,6 +374,8 @@ OPTIONS Parse(int argc, char** argv)
             o.lookups = uint32_t(std::strtoul(next().c_str(), nullptr, 10));
         else if (a == "--raw")
             o.raw = std::atoi(next().c_str());
+        else if (a == "--probe")
+            o.probeSeconds = std::atoi(next().c_str());
         else if (a == "--initial")
             o.initial = uint32_t(std::strtoul(next().c_str(), nullptr, 10));
         else if (a == "--dir")
@@ -385,7 +393,7 @@ OPTIONS Parse(int argc, char** argv)
             std::fprintf(
                 stderr,
                 "usage: vxbench [-n N] [--dir FOLDER] [--sides engine,wal,journal,batch] [--lookups L]\n"
-                "               [--raw R] [--initial BYTES]\n");
+                "               [--raw R] [--probe SECONDS] [--initial BYTES]\n");
             std::exit(2);
         }
     }
@@ -409,9 +417,10 @@ int main(int argc, char** argv)
     std::printf("folder %s; cache budget %d KB for every side\n", dir.c_str(), CACHE_BYTES / 1024);
     PHASE raw = RawFlushLimit(dir, o.raw);
     std::printf(
-        "disk limit: %.0f writes+flushes/s (p50 %.1f us, p99 %.1f us); measured again before each\n"
+        "disk limit: %.0f writes+flushes/s (p50 %.1f us, p99 %.1f us, max %.1f us); measured again before "
+        "each\n"
         "phase of changes (disk/s), disk%% = ops/s x flush/op over it: near 100 the disk bounds the phase\n",
-        Rate(raw), raw.p50, raw.p99);
+        Rate(raw), raw.p50, raw.p99, raw.max);
 
     // The engine always runs first: it is the reference of the last column.
     std::vector<std::string> names;
@@ -444,6 +453,15 @@ int main(int argc, char** argv)
     PrintTable(names, PhaseNames(o), results);
     std::printf("\nlongest pause (single change, any write phase)\n%s", notes.c_str());
     std::printf("* not durable per change: 1000 changes per transaction\n");
+    if (o.probeSeconds > 0) {
+        // The disk alone, with nothing of the sides open: its own longest
+        // write+flush, against which no side's longest change can be shorter.
+        PHASE probe = RawFlushFor(dir, o.probeSeconds);
+        std::printf("\ndisk alone for %d s, 512-byte write + flush: %llu of them, %.0f/s, p50 %.1f us, "
+                    "p99 %.1f us, max %.1f ms, %llu over 20 ms\n",
+                    o.probeSeconds, static_cast<unsigned long long>(probe.ops), Rate(probe), probe.p50,
+                    probe.p99, probe.max / 1000, static_cast<unsigned long long>(probe.over20ms));
+    }
 
     // The goals, when the engine and SQLite WAL both ran.
     const std::vector<PHASE>& eng = results[0];

@@ -9,7 +9,10 @@
 
 namespace vxbench {
 
-PHASE RawFlushLimit(const std::string& folder, int count)
+namespace {
+
+// count probes, or as many as fit in seconds when count is 0.
+PHASE RawFlush(const std::string& folder, int count, double seconds)
 {
     std::string path = folder + "\\rawflush.bin";
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -20,9 +23,9 @@ PHASE RawFlushLimit(const std::string& folder, int count)
     PHASE p;
     p.name = "raw 512-byte write + flush";
     TIMER t;
-    t.Reserve(count);
-    double start = Now();
-    for (int i = 0; i < count; ++i) {
+    t.Reserve(count ? size_t(count) : 100000);
+    const double start = Now(), until = start + seconds * 1e6;
+    for (int i = 0; count ? i < count : Now() < until; ++i) {
         double t0 = Now();
         LARGE_INTEGER at;
         at.QuadPart = LONGLONG(i % 64) * 512;
@@ -39,6 +42,18 @@ PHASE RawFlushLimit(const std::string& folder, int count)
     CloseHandle(h);
     DeleteFileA(path.c_str());
     return p;
+}
+
+} // namespace
+
+PHASE RawFlushLimit(const std::string& folder, int count)
+{
+    return RawFlush(folder, count, 0);
+}
+
+PHASE RawFlushFor(const std::string& folder, int seconds)
+{
+    return RawFlush(folder, 0, seconds);
 }
 
 } // namespace vxbench

@@ -18,6 +18,7 @@ void TIMER::Finish(PHASE& p, double seconds)
     p.p50 = at(0.50);
     p.p99 = at(0.99);
     p.max = m_lat.back();
+    p.over20ms = uint64_t(m_lat.end() - std::upper_bound(m_lat.begin(), m_lat.end(), 20000.0f));
     m_lat.clear();
 }
 

@@ -26,6 +26,7 @@ struct PHASE {
     uint64_t ops = 0;
     double seconds = 0;
     double p50 = 0, p99 = 0, max = 0;          // microseconds per operation
+    uint64_t over20ms = 0;                     // operations that took longer than 20 ms
     double flushes = 0, writes = 0, reads = 0; // file calls per operation
     uint64_t fileBytes = 0;
     // The disk's write+flush rate measured in the same folder just before
