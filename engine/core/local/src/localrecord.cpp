@@ -22,6 +22,15 @@ struct ZONE {
     uint32_t span;
 };
 
+// The used long fields of a record, at most as many as a description holds:
+// every read and write of a record asks for them, so they take no heap.
+struct ZONES {
+    ZONE z[sizeof(VodexCore::tagDEFRECORD::zones) / sizeof(VodexCore::tagDEFZONE)];
+    size_t n = 0;
+    const ZONE* begin() const { return z; }
+    const ZONE* end() const { return z + n; }
+};
+
 } // namespace
 
 void LocalDecodeRecHeader(const uint8_t* d, uint32_t hl, LOCALRECHEADER& h)
@@ -93,12 +102,12 @@ namespace {
 
 // The used long fields of a record description, in ascending order, checked
 // to lie inside the record without overlapping (a description is outside input).
-std::vector<ZONE> Zones(const VodexCore::tagDEFRECORD& r)
+ZONES Zones(const VodexCore::tagDEFRECORD& r)
 {
-    std::vector<ZONE> z;
+    ZONES z;
     for (const auto& e : r.zones)
-        if (e.nLen) z.push_back({e.nOffset, CLOCALSTORE::LongTextSpan(e.nLen)});
-    std::sort(z.begin(), z.end(), [](const ZONE& a, const ZONE& b) { return a.offset < b.offset; });
+        if (e.nLen) z.z[z.n++] = {e.nOffset, CLOCALSTORE::LongTextSpan(e.nLen)};
+    std::sort(z.z, z.z + z.n, [](const ZONE& a, const ZONE& b) { return a.offset < b.offset; });
     uint32_t end = 0;
     for (const ZONE& e : z) {
         if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4)
@@ -131,7 +140,7 @@ void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stor
                                  std::vector<uint32_t>* made)
 {
     const auto& r = RecDesc(file);
-    std::vector<ZONE> zones = Zones(r);
+    const ZONES zones = Zones(r);
     for (const ZONE& z : zones)
         if (TextContent(image + z.offset, z.span) > z.span) GXCore::ThrowFail(VXERR_STRINGTOOLONG);
     uint32_t in = 0, out = 0;
@@ -290,7 +299,7 @@ void CLOCALSTORE::WriteRecordSlot(uint32_t adr, short file, short slot, uint32_t
 void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image, REWRITE& rw)
 {
     const auto& r = RecDesc(file);
-    const std::vector<ZONE> zones = Zones(r);
+    const ZONES zones = Zones(r);
     // Every text is checked before any block is taken.
     for (const ZONE& z : zones)
         if (TextContent(image + z.offset, z.span) > z.span) GXCore::ThrowFail(VXERR_STRINGTOOLONG);
