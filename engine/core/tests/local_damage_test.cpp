@@ -311,6 +311,16 @@ TEST(LocalDamage, ImpossibleLengthsAreRefused)
         EXPECT_EQ(f.GetErreur(), -2017);
         EXPECT_NE(Text(f).find("file 0, block " + std::to_string(rec)), std::string::npos) << Text(f);
     }
+    // The right stored length in a cell too small for it: the record is read
+    // with its block in one piece, and nothing past the cell is taken for it.
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        PutBE16(&f[rec + 4], stored);
+        PutBE16(&f[rec], 16);
+    });
+    const GXCore::FAILINFO small = ReadAt(b, 0, rec);
+    EXPECT_EQ(small.GetErreur(), -2017);
+    EXPECT_NE(Text(small).find("block " + std::to_string(rec) + ": a record of"), std::string::npos)
+        << Text(small);
 
     // A long text of a 300-byte field: a two-byte prefix.
     CBASE t(SET_60000, "damage_longtext");

@@ -224,10 +224,67 @@ uint32_t CLOCALSTORE::InsertRecord(short file, LOCALRECHEADER& hdr, const uint8_
     return adr;
 }
 
+struct CLOCALSTORE::RECBLOCK {
+    uint8_t few[1024];
+    std::vector<uint8_t> many;
+    uint8_t* Take(uint32_t n)
+    {
+        if (n <= sizeof few) return few;
+        many.resize(n);
+        return many.data();
+    }
+};
+
+const uint8_t* CLOCALSTORE::ReadRecordBlock(uint32_t adr, short file, LOCALRECHEADER& hdr, bool stored,
+                                            RECBLOCK& b)
+{
+    const auto& r = RecDesc(file);
+    const uint32_t hl = m_ver->recHeaderLen;
+    const uint32_t nslots = r.nIndexNb;
+    const uint32_t storedLen = StoredRecLen(file);
+    PREFIX p = ReadPrefix(adr);
+    if (p.kind == KIND_FREE)
+        Damage(VXERR_BLOCKDESTROYED, "file %d, block %u: a released block read as a record", int(file),
+               unsigned(adr));
+    if (p.kind != KIND_RECORD)
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr),
+               p.kind);
+    // Within the block (in the data area, ReadPrefix): a block too small for
+    // what a record of the file needs is reported below from its header.
+    const uint32_t blockLen = uint32_t(p.cell) + BLOCK_OVERHEAD;
+    const uint32_t len = std::max(hl, std::min(hl + 4 * nslots + (stored ? storedLen : 0), blockLen));
+    uint8_t* d = b.Take(len);
+    m_file->ReadAt(adr, d, len);
+    DecodeHeader(d, hdr);
+    if (hdr.owner != uint8_t(file))
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of file %u", int(file), unsigned(adr),
+               hdr.owner);
+    // Every record of a file is stored at the file's one stored length.
+    if (hdr.storedLen != storedLen)
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: stored length %u, the file's is %u", int(file),
+               unsigned(adr), unsigned(hdr.storedLen), unsigned(storedLen));
+    // Header, slots and record lie inside the block (so the read above
+    // brought them).
+    if (hl + 4 * nslots + uint32_t(hdr.storedLen) > blockLen)
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of %u bytes in a cell of %u", int(file),
+               unsigned(adr), unsigned(hl + 4 * nslots + hdr.storedLen), unsigned(hdr.cellSize));
+    return d;
+}
+
 void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint32_t* slots, uint8_t* image,
                              bool check)
 {
     uint32_t hl = m_ver->recHeaderLen;
+    if (check) {
+        RECBLOCK b;
+        const uint8_t* d = ReadRecordBlock(adr, file, hdr, image != nullptr, b);
+        const uint32_t nslots = RecDesc(file).nIndexNb;
+        if (slots)
+            for (uint32_t i = 0; i < nslots; ++i) slots[i] = GetBE32(d + hl + 4 * i);
+        if (image) ReadLongTexts(file, d + hl + 4 * nslots, image, true);
+        return;
+    }
+    // Unchecked (the checker's walk): the file is learnt from the block.
     uint8_t raw[REC_HEADER_MAX];
     PREFIX p = ReadPrefix(adr);
     if (p.kind == KIND_FREE)
@@ -238,25 +295,15 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
                p.kind);
     m_file->ReadAt(adr, raw, hl);
     DecodeHeader(raw, hdr);
-    if (!check)
-        file = hdr.owner; // the file is learnt from the block
-    else if (hdr.owner != uint8_t(file))
-        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of file %u", int(file), unsigned(adr),
-               hdr.owner);
+    file = hdr.owner;
     const auto& r = RecDesc(file);
     uint32_t nslots = r.nIndexNb;
     uint32_t storedLen = StoredRecLen(file);
-    // Every record of a file is stored at the file's one stored length.
-    if (check && hdr.storedLen != storedLen)
-        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: stored length %u, the file's is %u", int(file),
-               unsigned(adr), unsigned(hdr.storedLen), unsigned(storedLen));
     // Header, slots and record lie inside the block.
     if (hl + 4 * nslots + uint32_t(hdr.storedLen) > uint32_t(hdr.cellSize) + BLOCK_OVERHEAD)
         Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of %u bytes in a cell of %u", int(file),
                unsigned(adr), unsigned(hl + 4 * nslots + hdr.storedLen), unsigned(hdr.cellSize));
     if (slots) {
-        // Every read through an index asks for them: no allocation for the
-        // usual few.
         uint8_t few[4 * 16];
         std::vector<uint8_t> many(nslots > 16 ? 4 * nslots : 0);
         uint8_t* s = nslots > 16 ? many.data() : few;
@@ -267,7 +314,7 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
     std::vector<uint8_t> stored(std::max<uint32_t>(storedLen, hdr.storedLen), 0);
     m_file->ReadAt(adr + hl + 4 * nslots, stored.data(),
                    std::min<uint32_t>(hdr.storedLen, uint32_t(stored.size())));
-    ReadLongTexts(file, stored.data(), image, check);
+    ReadLongTexts(file, stored.data(), image, false);
 }
 
 void CLOCALSTORE::WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEADER& hdr,
@@ -307,9 +354,9 @@ void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image,
     const uint32_t storedLen = StoredRecLen(file);
     const uint32_t body = uint32_t(m_ver->recHeaderLen) + 4u * r.nIndexNb;
     LOCALRECHEADER old;
-    ReadRecord(adr, file, old, nullptr, nullptr, true); // its stored length checked there
-    std::vector<uint8_t> oldStored(storedLen);
-    m_file->ReadAt(adr + body, oldStored.data(), storedLen);
+    RECBLOCK block;
+    // Its stored length checked there.
+    const uint8_t* oldStored = ReadRecordBlock(adr, file, old, true, block) + body;
     rw.stored.assign(storedLen, 0);
     rw.dropped.clear();
 
@@ -379,18 +426,17 @@ void CLOCALSTORE::DeleteRecord(uint32_t adr, short file)
 {
     const auto& r = RecDesc(file);
     LOCALRECHEADER h;
-    ReadRecord(adr, file, h, nullptr, nullptr, true);
-    uint32_t body = m_ver->recHeaderLen + 4u * r.nIndexNb;
-    std::vector<uint8_t> stored(h.storedLen);
-    m_file->ReadAt(adr + body, stored.data(), h.storedLen);
+    RECBLOCK block;
+    const uint8_t* stored =
+        ReadRecordBlock(adr, file, h, true, block) + m_ver->recHeaderLen + 4u * r.nIndexNb;
     uint32_t in = 0, out = 0;
     for (const ZONE& z : Zones(r)) {
         in += z.offset - out;
         out = z.offset + z.span;
-        if (in + 4 > stored.size())
+        if (in + 4 > h.storedLen)
             Damage(VXERR_BADBLOCKREAD, "file %d, block %u: long text zone past the stored record", int(file),
                    unsigned(adr));
-        uint32_t t = GetBE32(&stored[in]);
+        uint32_t t = GetBE32(stored + in);
         in += 4;
         if (t) ReleaseBlock(t);
     }

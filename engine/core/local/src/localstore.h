@@ -312,6 +312,12 @@ private:
     const VodexCore::tagDEFRECORD& RecDesc(short file) const;
     void WriteLongTexts(short file, const uint8_t* image, uint8_t* stored, std::vector<uint32_t>* made);
     void ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check);
+    // A record block of a file, checked as ReadRecord does, read with its
+    // slots (and with stored, its stored record) in one read of the file
+    // layer, each of which looks up the waiting writes: the block's first
+    // byte, the slots after the header.
+    struct RECBLOCK;
+    const uint8_t* ReadRecordBlock(uint32_t adr, short file, LOCALRECHEADER& hdr, bool stored, RECBLOCK& b);
     uint32_t PageOffset(uint32_t distance, uint32_t len) const;
 
     VodexCore::CDESCRIPTION& m_desc;
