@@ -159,9 +159,11 @@ void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stor
     memcpy(stored + out, image + in, r.nRecLen - in);
 }
 
-void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check)
+void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check,
+                                TEXTBLOCKS* texts)
 {
     const auto& r = RecDesc(file);
+    if (texts) texts->n = 0;
     uint32_t in = 0, out = 0;
     for (const ZONE& z : Zones(r)) {
         memcpy(image + out, stored + in, z.offset - out);
@@ -174,6 +176,10 @@ void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* imag
         if (adr == 0) continue;
         try {
             PREFIX p = ReadDataBlock(adr, KIND_LONGTEXT);
+            if (texts) {
+                texts->adr[texts->n] = adr;
+                texts->cell[texts->n++] = p.cell;
+            }
             if (p.length > z.span)
                 Damage(VXERR_STRINGTOOLONG, "file %d, block %u: long text of %u bytes for a field of %u",
                        int(file), unsigned(adr), unsigned(p.length), unsigned(z.span));
@@ -272,7 +278,7 @@ const uint8_t* CLOCALSTORE::ReadRecordBlock(uint32_t adr, short file, LOCALRECHE
 }
 
 void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint32_t* slots, uint8_t* image,
-                             bool check)
+                             bool check, TEXTBLOCKS* texts)
 {
     uint32_t hl = m_ver->recHeaderLen;
     if (check) {
@@ -281,7 +287,7 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
         const uint32_t nslots = RecDesc(file).nIndexNb;
         if (slots)
             for (uint32_t i = 0; i < nslots; ++i) slots[i] = GetBE32(d + hl + 4 * i);
-        if (image) ReadLongTexts(file, d + hl + 4 * nslots, image, true);
+        if (image) ReadLongTexts(file, d + hl + 4 * nslots, image, true, texts);
         return;
     }
     // Unchecked (the checker's walk): the file is learnt from the block.
@@ -314,7 +320,7 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
     std::vector<uint8_t> stored(std::max<uint32_t>(storedLen, hdr.storedLen), 0);
     m_file->ReadAt(adr + hl + 4 * nslots, stored.data(),
                    std::min<uint32_t>(hdr.storedLen, uint32_t(stored.size())));
-    ReadLongTexts(file, stored.data(), image, false);
+    ReadLongTexts(file, stored.data(), image, false, nullptr);
 }
 
 void CLOCALSTORE::WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEADER& hdr,
@@ -422,26 +428,28 @@ void CLOCALSTORE::RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, c
     WriteRewrite(adr, file, hdr, slots.data(), rw);
 }
 
+void CLOCALSTORE::DeleteRecord(uint32_t adr, short file, const LOCALRECHEADER& hdr, const TEXTBLOCKS& texts)
+{
+    // The read found each text a long-text block in use; two fields naming
+    // one block would free it twice.
+    for (size_t i = 0; i < texts.n; ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (texts.adr[j] == texts.adr[i])
+                Damage(-2429, "file %d, block %u: long text %u named twice", int(file), unsigned(adr),
+                       unsigned(texts.adr[i]));
+    for (size_t i = 0; i < texts.n; ++i) Release(texts.adr[i], texts.cell[i]);
+    uint32_t aux = hdr.auxAdr;
+    ReleaseAuxData(aux);
+    Release(adr, hdr.cellSize);
+}
+
 void CLOCALSTORE::DeleteRecord(uint32_t adr, short file)
 {
-    const auto& r = RecDesc(file);
     LOCALRECHEADER h;
-    RECBLOCK block;
-    const uint8_t* stored =
-        ReadRecordBlock(adr, file, h, true, block) + m_ver->recHeaderLen + 4u * r.nIndexNb;
-    uint32_t in = 0, out = 0;
-    for (const ZONE& z : Zones(r)) {
-        in += z.offset - out;
-        out = z.offset + z.span;
-        if (in + 4 > h.storedLen)
-            Damage(VXERR_BADBLOCKREAD, "file %d, block %u: long text zone past the stored record", int(file),
-                   unsigned(adr));
-        uint32_t t = GetBE32(stored + in);
-        in += 4;
-        if (t) ReleaseBlock(t);
-    }
-    ReleaseAuxData(h.auxAdr);
-    Release(adr, h.cellSize);
+    TEXTBLOCKS texts;
+    std::vector<uint8_t> image(RecDesc(file).nRecLen + 2u, 0);
+    ReadRecord(adr, file, h, nullptr, image.data(), true, &texts);
+    DeleteRecord(adr, file, h, texts);
 }
 
 } // namespace VodexCore::VodexFile

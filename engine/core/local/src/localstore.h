@@ -235,8 +235,15 @@ public:
     // Reads a record; with `check` the owner and length are verified and a
     // missing long text fails. `slots` receives the index slots (may be null),
     // `image` the application image (may be null).
+    // With texts (and check and image), the long-text blocks read for the
+    // image, in the order of their fields.
+    struct TEXTBLOCKS {
+        uint32_t adr[9];
+        uint16_t cell[9];
+        size_t n = 0;
+    };
     void ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint32_t* slots, uint8_t* image,
-                    bool check);
+                    bool check, TEXTBLOCKS* texts = nullptr);
     // Writes the header and slots of an existing record.
     void WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEADER& hdr, const uint32_t* slots);
     // Slot `slot` of the record at adr now holds `value` instead of `was`,
@@ -246,7 +253,11 @@ public:
     void WriteRecordSlot(uint32_t adr, short file, short slot, uint32_t was, uint32_t value);
     // Rewrites the record in place, its slots kept (both steps below).
     void RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, const uint8_t* image);
-    // Releases the long texts, the free-field chain and the block of a record.
+    // Releases the long texts, the free-field chain and the block of a record
+    // this operation read whole (ReadRecord with check, image and texts):
+    // what that read found and checked is not read again.
+    void DeleteRecord(uint32_t adr, short file, const LOCALRECHEADER& hdr, const TEXTBLOCKS& texts);
+    // The same, reading the record first.
     void DeleteRecord(uint32_t adr, short file);
 
     // A rewrite in two steps around the index changes, so that its text
@@ -311,7 +322,7 @@ private:
     void EncodeHeader(const LOCALRECHEADER& h, uint8_t* disk) const;
     const VodexCore::tagDEFRECORD& RecDesc(short file) const;
     void WriteLongTexts(short file, const uint8_t* image, uint8_t* stored, std::vector<uint32_t>* made);
-    void ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check);
+    void ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check, TEXTBLOCKS* texts);
     // A record block of a file, checked as ReadRecord does, read with its
     // slots (and with stored, its stored record) in one read of the file
     // layer, each of which looks up the waiting writes: the block's first
