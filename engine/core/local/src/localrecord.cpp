@@ -159,11 +159,23 @@ void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stor
     memcpy(stored + out, image + in, r.nRecLen - in);
 }
 
+struct CLOCALSTORE::RECBLOCK {
+    uint8_t few[1024];
+    std::vector<uint8_t> many;
+    uint8_t* Take(uint32_t n)
+    {
+        if (n <= sizeof few) return few;
+        many.resize(n);
+        return many.data();
+    }
+};
+
 void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check,
                                 TEXTBLOCKS* texts)
 {
     const auto& r = RecDesc(file);
     if (texts) texts->n = 0;
+    RECBLOCK buffer;
     uint32_t in = 0, out = 0;
     for (const ZONE& z : Zones(r)) {
         memcpy(image + out, stored + in, z.offset - out);
@@ -174,8 +186,18 @@ void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* imag
         memset(span, 0, z.span);
         out = z.offset + z.span;
         if (adr == 0) continue;
+        uint8_t* held = buffer.Take(BLK_DATA + z.span);
         try {
-            PREFIX p = ReadDataBlock(adr, KIND_LONGTEXT);
+            // The prefix and the most the field holds in one read, when they
+            // lie in the data area (the bytes past the block are not used).
+            PREFIX p;
+            const bool whole = InDataArea(adr, BLK_DATA + z.span);
+            if (whole) {
+                m_file->ReadAt(adr, held, BLK_DATA + z.span);
+                p = DataBlockOf(adr, KIND_LONGTEXT, PrefixOf(adr, held));
+            } else {
+                p = ReadDataBlock(adr, KIND_LONGTEXT);
+            }
             if (texts) {
                 texts->adr[texts->n] = adr;
                 texts->cell[texts->n++] = p.cell;
@@ -183,7 +205,10 @@ void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* imag
             if (p.length > z.span)
                 Damage(VXERR_STRINGTOOLONG, "file %d, block %u: long text of %u bytes for a field of %u",
                        int(file), unsigned(adr), unsigned(p.length), unsigned(z.span));
-            m_file->ReadAt(adr + BLK_DATA, span, p.length);
+            if (whole)
+                memcpy(span, held + BLK_DATA, p.length);
+            else
+                m_file->ReadAt(adr + BLK_DATA, span, p.length);
             // The text's own length prefix must not promise more than the block holds.
             if (TextContent(span, z.span) > p.length)
                 Damage(VXERR_BADBLOCKREAD,
@@ -230,17 +255,6 @@ uint32_t CLOCALSTORE::InsertRecord(short file, LOCALRECHEADER& hdr, const uint8_
     return adr;
 }
 
-struct CLOCALSTORE::RECBLOCK {
-    uint8_t few[1024];
-    std::vector<uint8_t> many;
-    uint8_t* Take(uint32_t n)
-    {
-        if (n <= sizeof few) return few;
-        many.resize(n);
-        return many.data();
-    }
-};
-
 const uint8_t* CLOCALSTORE::ReadRecordBlock(uint32_t adr, short file, LOCALRECHEADER& hdr, bool stored,
                                             RECBLOCK& b)
 {
@@ -248,19 +262,29 @@ const uint8_t* CLOCALSTORE::ReadRecordBlock(uint32_t adr, short file, LOCALRECHE
     const uint32_t hl = m_ver->recHeaderLen;
     const uint32_t nslots = r.nIndexNb;
     const uint32_t storedLen = StoredRecLen(file);
-    PREFIX p = ReadPrefix(adr);
+    const uint32_t want = hl + 4 * nslots + (stored ? storedLen : 0);
+    // Usually the prefix comes with the rest in one read; a block smaller
+    // than a record of the file is reported below from its header. Near the
+    // data area's end the prefix is read first, and no more than the block.
+    uint8_t* d;
+    PREFIX p;
+    if (InDataArea(adr, want)) {
+        d = b.Take(want);
+        m_file->ReadAt(adr, d, want);
+        p = PrefixOf(adr, d);
+    } else {
+        p = ReadPrefix(adr);
+        const uint32_t len = std::max(hl, std::min(want, uint32_t(p.cell) + BLOCK_OVERHEAD));
+        d = b.Take(len);
+        m_file->ReadAt(adr, d, len);
+    }
     if (p.kind == KIND_FREE)
         Damage(VXERR_BLOCKDESTROYED, "file %d, block %u: a released block read as a record", int(file),
                unsigned(adr));
     if (p.kind != KIND_RECORD)
         Damage(VXERR_BADBLOCKREAD, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr),
                p.kind);
-    // Within the block (in the data area, ReadPrefix): a block too small for
-    // what a record of the file needs is reported below from its header.
     const uint32_t blockLen = uint32_t(p.cell) + BLOCK_OVERHEAD;
-    const uint32_t len = std::max(hl, std::min(hl + 4 * nslots + (stored ? storedLen : 0), blockLen));
-    uint8_t* d = b.Take(len);
-    m_file->ReadAt(adr, d, len);
     DecodeHeader(d, hdr);
     if (hdr.owner != uint8_t(file))
         Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of file %u", int(file), unsigned(adr),

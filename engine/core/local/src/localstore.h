@@ -204,6 +204,16 @@ public:
     // A data block of the kind: -2428 when freed, -2017 for another kind or a
     // content longer than its cell.
     PREFIX ReadDataBlock(uint32_t adr, uint8_t kind);
+    // The same checks on the first bytes of a block already read (at least
+    // BLK_DATA), for a read that took the prefix with what follows it.
+    PREFIX PrefixOf(uint32_t adr, const uint8_t* bytes) const;
+    PREFIX DataBlockOf(uint32_t adr, uint8_t kind, const PREFIX& p) const;
+    // True when len bytes at adr lie in the data area: they may be read at
+    // once, whatever block starts there.
+    bool InDataArea(uint32_t adr, uint32_t len) const
+    {
+        return adr >= DataStart() && uint64_t(adr) + len <= m_dyn.dataTop;
+    }
     void WriteDataBlock(uint32_t adr, uint16_t cell, uint8_t kind, uint8_t owner, const void* data,
                         uint16_t len);
 
