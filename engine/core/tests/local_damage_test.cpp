@@ -311,6 +311,16 @@ TEST(LocalDamage, ImpossibleLengthsAreRefused)
         EXPECT_EQ(f.GetErreur(), -2017);
         EXPECT_NE(Text(f).find("file 0, block " + std::to_string(rec)), std::string::npos) << Text(f);
     }
+    // The right stored length in a cell too small for it: the record is read
+    // with its block in one piece, and nothing past the cell is taken for it.
+    Patch(b, [&](std::vector<uint8_t>& f) {
+        PutBE16(&f[rec + 4], stored);
+        PutBE16(&f[rec], 16);
+    });
+    const GXCore::FAILINFO small = ReadAt(b, 0, rec);
+    EXPECT_EQ(small.GetErreur(), -2017);
+    EXPECT_NE(Text(small).find("block " + std::to_string(rec) + ": a record of"), std::string::npos)
+        << Text(small);
 
     // A long text of a 300-byte field: a two-byte prefix.
     CBASE t(SET_60000, "damage_longtext");
@@ -611,6 +621,57 @@ size_t EntryAt(const std::vector<uint8_t>& f, uint32_t pos)
 // A split moves entries to a new leaf and rewrites their records' slots: an
 // entry that names a long text is found before any slot is written, and the
 // text stays as it was.
+// A delete frees its record's long texts as its own read found them: a
+// record naming a freed text, or another record's block as its text, is
+// refused before anything is freed, and the base stays byte for byte as it
+// was.
+TEST(LocalDamage, DeleteNeverFreesWhatItsRecordWronglyNamesAsItsText)
+{
+    CBASE b(SET_MODEL, "damage_deltext", 2000000);
+    std::vector<uint32_t> adr;
+    for (int i = 0; i < 20; ++i) {
+        std::vector<uint8_t> img = ModelImage(b, Ref(i), i);
+        adr.push_back(b.Insert(0, img));
+        ASSERT_NE(adr.back(), 0u);
+    }
+    const uint32_t textAt = REC_HEADER_MAX + 4 * 4 + b->Description().Record(0).zones[0].nOffset;
+    // The first record by counter, positioned without being read.
+    tagTMARQUEUR m{};
+    int32_t fi = 0;
+    ASSERT_EQ(b->ReadFirst(MX_NO, nullptr, &m, &fi), 0);
+    const uint32_t target = m.nRec, other = adr[7];
+    ASSERT_NE(target, other);
+    b.Close();
+
+    struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    } const cases[] = {
+        {"its text was freed",
+         [&](std::vector<uint8_t>& f) {
+             const uint32_t text = GetBE32(&f[target + textAt]);
+             ASSERT_EQ(f[text + BLK_KIND], KIND_LONGTEXT);
+             f[text + BLK_KIND] = KIND_FREE;
+         }},
+        {"its text is another record's block",
+         [&](std::vector<uint8_t>& f) { PutBE32(&f[target + textAt], other); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBASE t(SET_MODEL, b.Path(), "damage_deltext_case");
+        Patch(t, c.damage);
+        t.Close();
+        const std::vector<uint8_t> before = ReadAll(t.Path());
+        t.Open();
+        ASSERT_EQ(t->ReadFirst(MX_NO, nullptr, &m, &fi), 0);
+        ASSERT_EQ(m.nRec, target);
+        EXPECT_NE(Code([&] { t->DeleteRecord(0, &m, 0); }), 0);
+        EXPECT_EQ(t.GetLongText(t.Read(MX_NO, other), 0, 0), "texte de " + Ref(7));
+        t.Close();
+        EXPECT_TRUE(ReadAll(t.Path()) == before) << "the refused delete changed the base";
+    }
+}
+
 TEST(LocalDamage, SplitNeverWritesThroughAnEntryThatNamesNoRecord)
 {
     CBASE b(SET_MODEL, "damage_split", 1000000);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <list>
@@ -308,6 +309,64 @@ TEST_F(PageCache, WriteThroughOfCachedPageWritesChangedBytesOnly)
     file.failWrites = false;
     cache.FlushBase(1, 0, true);
     EXPECT_EQ(0, memcmp(&file.bytes[Pos(6)], page.data(), INDEXPAGE_SIZE));
+}
+
+// The runs of a changed page, compared eight bytes at a time, against the
+// rule stated byte by byte: a run ends at a change followed by
+// INDEXPAGE_JOIN equal bytes or the end. Changes are put around every word
+// boundary, gaps of equal bytes just below, at and above the join, dense
+// stretches such as a deletion's shifted entries, and lengths that leave a
+// tail shorter than a word.
+TEST(PageRuns, AgreeWithTheRuleByteByByte)
+{
+    using VodexCore::VodexFile::INDEXPAGE_JOIN;
+    using VodexCore::VodexFile::INDEXPAGE_MAXRUNS;
+    using VodexCore::VodexFile::PAGERUN;
+    auto rule = [](const uint8_t* a, const uint8_t* b, uint32_t len) {
+        std::vector<std::pair<uint32_t, uint32_t>> runs;
+        for (uint32_t at = 0; at < len;) {
+            while (at < len && a[at] == b[at]) ++at;
+            if (at == len) break;
+            uint32_t end = at + 1, equal = 0;
+            for (uint32_t k = end; k < len && equal < INDEXPAGE_JOIN; ++k) {
+                if (a[k] != b[k]) {
+                    end = k + 1;
+                    equal = 0;
+                } else {
+                    ++equal;
+                }
+            }
+            runs.push_back({at, end});
+            at = end;
+        }
+        return runs;
+    };
+    std::mt19937 rng(44);
+    uint8_t was[INDEXPAGE_SIZE], now[INDEXPAGE_SIZE];
+    for (int round = 0; round < 20000; ++round) {
+        for (auto& b : was) b = uint8_t(rng());
+        memcpy(now, was, INDEXPAGE_SIZE);
+        const uint32_t len = round % 3 ? INDEXPAGE_SIZE : 1 + rng() % INDEXPAGE_SIZE;
+        for (uint32_t at = rng() % 24; at < len;) {
+            if (rng() % 4 == 0) {
+                // A dense stretch, some of its bytes left equal by chance.
+                for (uint32_t k = at, e = std::min(len, at + 1 + rng() % 200); k < e; ++k)
+                    if (rng() % 5) now[k] = uint8_t(was[k] + 1);
+                at += 1 + rng() % 200;
+            } else {
+                now[at] = uint8_t(was[at] ^ (1u << (rng() % 8)));
+            }
+            at += INDEXPAGE_JOIN - 2 + rng() % 5 + (rng() % 3 == 0 ? rng() % 40 : 0);
+        }
+        PAGERUN runs[INDEXPAGE_MAXRUNS];
+        const size_t n = VodexCore::VodexFile::IndexPageRuns(was, now, len, runs);
+        const auto expected = rule(was, now, len);
+        ASSERT_EQ(n, expected.size()) << "round " << round;
+        for (size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(runs[i].at, expected[i].first) << "round " << round << ", run " << i;
+            ASSERT_EQ(runs[i].end, expected[i].second) << "round " << round << ", run " << i;
+        }
+    }
 }
 
 TEST_F(PageCache, ChangingModes)

@@ -22,6 +22,15 @@ struct ZONE {
     uint32_t span;
 };
 
+// The used long fields of a record, at most as many as a description holds:
+// every read and write of a record asks for them, so they take no heap.
+struct ZONES {
+    ZONE z[sizeof(VodexCore::tagDEFRECORD::zones) / sizeof(VodexCore::tagDEFZONE)];
+    size_t n = 0;
+    const ZONE* begin() const { return z; }
+    const ZONE* end() const { return z + n; }
+};
+
 } // namespace
 
 void LocalDecodeRecHeader(const uint8_t* d, uint32_t hl, LOCALRECHEADER& h)
@@ -93,12 +102,12 @@ namespace {
 
 // The used long fields of a record description, in ascending order, checked
 // to lie inside the record without overlapping (a description is outside input).
-std::vector<ZONE> Zones(const VodexCore::tagDEFRECORD& r)
+ZONES Zones(const VodexCore::tagDEFRECORD& r)
 {
-    std::vector<ZONE> z;
+    ZONES z;
     for (const auto& e : r.zones)
-        if (e.nLen) z.push_back({e.nOffset, CLOCALSTORE::LongTextSpan(e.nLen)});
-    std::sort(z.begin(), z.end(), [](const ZONE& a, const ZONE& b) { return a.offset < b.offset; });
+        if (e.nLen) z.z[z.n++] = {e.nOffset, CLOCALSTORE::LongTextSpan(e.nLen)};
+    std::sort(z.z, z.z + z.n, [](const ZONE& a, const ZONE& b) { return a.offset < b.offset; });
     uint32_t end = 0;
     for (const ZONE& e : z) {
         if (e.offset < end || e.offset + e.span > r.nRecLen || e.span < 4)
@@ -131,7 +140,7 @@ void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stor
                                  std::vector<uint32_t>* made)
 {
     const auto& r = RecDesc(file);
-    std::vector<ZONE> zones = Zones(r);
+    const ZONES zones = Zones(r);
     for (const ZONE& z : zones)
         if (TextContent(image + z.offset, z.span) > z.span) GXCore::ThrowFail(VXERR_STRINGTOOLONG);
     uint32_t in = 0, out = 0;
@@ -150,9 +159,23 @@ void CLOCALSTORE::WriteLongTexts(short file, const uint8_t* image, uint8_t* stor
     memcpy(stored + out, image + in, r.nRecLen - in);
 }
 
-void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check)
+struct CLOCALSTORE::RECBLOCK {
+    uint8_t few[1024];
+    std::vector<uint8_t> many;
+    uint8_t* Take(uint32_t n)
+    {
+        if (n <= sizeof few) return few;
+        many.resize(n);
+        return many.data();
+    }
+};
+
+void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check,
+                                TEXTBLOCKS* texts)
 {
     const auto& r = RecDesc(file);
+    if (texts) texts->n = 0;
+    RECBLOCK buffer;
     uint32_t in = 0, out = 0;
     for (const ZONE& z : Zones(r)) {
         memcpy(image + out, stored + in, z.offset - out);
@@ -163,12 +186,29 @@ void CLOCALSTORE::ReadLongTexts(short file, const uint8_t* stored, uint8_t* imag
         memset(span, 0, z.span);
         out = z.offset + z.span;
         if (adr == 0) continue;
+        uint8_t* held = buffer.Take(BLK_DATA + z.span);
         try {
-            PREFIX p = ReadDataBlock(adr, KIND_LONGTEXT);
+            // The prefix and the most the field holds in one read, when they
+            // lie in the data area (the bytes past the block are not used).
+            PREFIX p;
+            const bool whole = InDataArea(adr, BLK_DATA + z.span);
+            if (whole) {
+                m_file->ReadAt(adr, held, BLK_DATA + z.span);
+                p = DataBlockOf(adr, KIND_LONGTEXT, PrefixOf(adr, held));
+            } else {
+                p = ReadDataBlock(adr, KIND_LONGTEXT);
+            }
+            if (texts) {
+                texts->adr[texts->n] = adr;
+                texts->cell[texts->n++] = p.cell;
+            }
             if (p.length > z.span)
                 Damage(VXERR_STRINGTOOLONG, "file %d, block %u: long text of %u bytes for a field of %u",
                        int(file), unsigned(adr), unsigned(p.length), unsigned(z.span));
-            m_file->ReadAt(adr + BLK_DATA, span, p.length);
+            if (whole)
+                memcpy(span, held + BLK_DATA, p.length);
+            else
+                m_file->ReadAt(adr + BLK_DATA, span, p.length);
             // The text's own length prefix must not promise more than the block holds.
             if (TextContent(span, z.span) > p.length)
                 Damage(VXERR_BADBLOCKREAD,
@@ -215,10 +255,66 @@ uint32_t CLOCALSTORE::InsertRecord(short file, LOCALRECHEADER& hdr, const uint8_
     return adr;
 }
 
+const uint8_t* CLOCALSTORE::ReadRecordBlock(uint32_t adr, short file, LOCALRECHEADER& hdr, bool stored,
+                                            RECBLOCK& b)
+{
+    const auto& r = RecDesc(file);
+    const uint32_t hl = m_ver->recHeaderLen;
+    const uint32_t nslots = r.nIndexNb;
+    const uint32_t storedLen = StoredRecLen(file);
+    const uint32_t want = hl + 4 * nslots + (stored ? storedLen : 0);
+    // Usually the prefix comes with the rest in one read; a block smaller
+    // than a record of the file is reported below from its header. Near the
+    // data area's end the prefix is read first, and no more than the block.
+    uint8_t* d;
+    PREFIX p;
+    if (InDataArea(adr, want)) {
+        d = b.Take(want);
+        m_file->ReadAt(adr, d, want);
+        p = PrefixOf(adr, d);
+    } else {
+        p = ReadPrefix(adr);
+        const uint32_t len = std::max(hl, std::min(want, uint32_t(p.cell) + BLOCK_OVERHEAD));
+        d = b.Take(len);
+        m_file->ReadAt(adr, d, len);
+    }
+    if (p.kind == KIND_FREE)
+        Damage(VXERR_BLOCKDESTROYED, "file %d, block %u: a released block read as a record", int(file),
+               unsigned(adr));
+    if (p.kind != KIND_RECORD)
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr),
+               p.kind);
+    const uint32_t blockLen = uint32_t(p.cell) + BLOCK_OVERHEAD;
+    DecodeHeader(d, hdr);
+    if (hdr.owner != uint8_t(file))
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of file %u", int(file), unsigned(adr),
+               hdr.owner);
+    // Every record of a file is stored at the file's one stored length.
+    if (hdr.storedLen != storedLen)
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: stored length %u, the file's is %u", int(file),
+               unsigned(adr), unsigned(hdr.storedLen), unsigned(storedLen));
+    // Header, slots and record lie inside the block (so the read above
+    // brought them).
+    if (hl + 4 * nslots + uint32_t(hdr.storedLen) > blockLen)
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of %u bytes in a cell of %u", int(file),
+               unsigned(adr), unsigned(hl + 4 * nslots + hdr.storedLen), unsigned(hdr.cellSize));
+    return d;
+}
+
 void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint32_t* slots, uint8_t* image,
-                             bool check)
+                             bool check, TEXTBLOCKS* texts)
 {
     uint32_t hl = m_ver->recHeaderLen;
+    if (check) {
+        RECBLOCK b;
+        const uint8_t* d = ReadRecordBlock(adr, file, hdr, image != nullptr, b);
+        const uint32_t nslots = RecDesc(file).nIndexNb;
+        if (slots)
+            for (uint32_t i = 0; i < nslots; ++i) slots[i] = GetBE32(d + hl + 4 * i);
+        if (image) ReadLongTexts(file, d + hl + 4 * nslots, image, true, texts);
+        return;
+    }
+    // Unchecked (the checker's walk): the file is learnt from the block.
     uint8_t raw[REC_HEADER_MAX];
     PREFIX p = ReadPrefix(adr);
     if (p.kind == KIND_FREE)
@@ -229,25 +325,15 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
                p.kind);
     m_file->ReadAt(adr, raw, hl);
     DecodeHeader(raw, hdr);
-    if (!check)
-        file = hdr.owner; // the file is learnt from the block
-    else if (hdr.owner != uint8_t(file))
-        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of file %u", int(file), unsigned(adr),
-               hdr.owner);
+    file = hdr.owner;
     const auto& r = RecDesc(file);
     uint32_t nslots = r.nIndexNb;
     uint32_t storedLen = StoredRecLen(file);
-    // Every record of a file is stored at the file's one stored length.
-    if (check && hdr.storedLen != storedLen)
-        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: stored length %u, the file's is %u", int(file),
-               unsigned(adr), unsigned(hdr.storedLen), unsigned(storedLen));
     // Header, slots and record lie inside the block.
     if (hl + 4 * nslots + uint32_t(hdr.storedLen) > uint32_t(hdr.cellSize) + BLOCK_OVERHEAD)
         Damage(VXERR_BADBLOCKREAD, "file %d, block %u: a record of %u bytes in a cell of %u", int(file),
                unsigned(adr), unsigned(hl + 4 * nslots + hdr.storedLen), unsigned(hdr.cellSize));
     if (slots) {
-        // Every read through an index asks for them: no allocation for the
-        // usual few.
         uint8_t few[4 * 16];
         std::vector<uint8_t> many(nslots > 16 ? 4 * nslots : 0);
         uint8_t* s = nslots > 16 ? many.data() : few;
@@ -258,7 +344,7 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
     std::vector<uint8_t> stored(std::max<uint32_t>(storedLen, hdr.storedLen), 0);
     m_file->ReadAt(adr + hl + 4 * nslots, stored.data(),
                    std::min<uint32_t>(hdr.storedLen, uint32_t(stored.size())));
-    ReadLongTexts(file, stored.data(), image, check);
+    ReadLongTexts(file, stored.data(), image, false, nullptr);
 }
 
 void CLOCALSTORE::WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEADER& hdr,
@@ -290,7 +376,7 @@ void CLOCALSTORE::WriteRecordSlot(uint32_t adr, short file, short slot, uint32_t
 void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image, REWRITE& rw)
 {
     const auto& r = RecDesc(file);
-    const std::vector<ZONE> zones = Zones(r);
+    const ZONES zones = Zones(r);
     // Every text is checked before any block is taken.
     for (const ZONE& z : zones)
         if (TextContent(image + z.offset, z.span) > z.span) GXCore::ThrowFail(VXERR_STRINGTOOLONG);
@@ -298,9 +384,9 @@ void CLOCALSTORE::PrepareRewrite(uint32_t adr, short file, const uint8_t* image,
     const uint32_t storedLen = StoredRecLen(file);
     const uint32_t body = uint32_t(m_ver->recHeaderLen) + 4u * r.nIndexNb;
     LOCALRECHEADER old;
-    ReadRecord(adr, file, old, nullptr, nullptr, true); // its stored length checked there
-    std::vector<uint8_t> oldStored(storedLen);
-    m_file->ReadAt(adr + body, oldStored.data(), storedLen);
+    RECBLOCK block;
+    // Its stored length checked there.
+    const uint8_t* oldStored = ReadRecordBlock(adr, file, old, true, block) + body;
     rw.stored.assign(storedLen, 0);
     rw.dropped.clear();
 
@@ -366,27 +452,28 @@ void CLOCALSTORE::RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, c
     WriteRewrite(adr, file, hdr, slots.data(), rw);
 }
 
+void CLOCALSTORE::DeleteRecord(uint32_t adr, short file, const LOCALRECHEADER& hdr, const TEXTBLOCKS& texts)
+{
+    // The read found each text a long-text block in use; two fields naming
+    // one block would free it twice.
+    for (size_t i = 0; i < texts.n; ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (texts.adr[j] == texts.adr[i])
+                Damage(-2429, "file %d, block %u: long text %u named twice", int(file), unsigned(adr),
+                       unsigned(texts.adr[i]));
+    for (size_t i = 0; i < texts.n; ++i) Release(texts.adr[i], texts.cell[i]);
+    uint32_t aux = hdr.auxAdr;
+    ReleaseAuxData(aux);
+    Release(adr, hdr.cellSize);
+}
+
 void CLOCALSTORE::DeleteRecord(uint32_t adr, short file)
 {
-    const auto& r = RecDesc(file);
     LOCALRECHEADER h;
-    ReadRecord(adr, file, h, nullptr, nullptr, true);
-    uint32_t body = m_ver->recHeaderLen + 4u * r.nIndexNb;
-    std::vector<uint8_t> stored(h.storedLen);
-    m_file->ReadAt(adr + body, stored.data(), h.storedLen);
-    uint32_t in = 0, out = 0;
-    for (const ZONE& z : Zones(r)) {
-        in += z.offset - out;
-        out = z.offset + z.span;
-        if (in + 4 > stored.size())
-            Damage(VXERR_BADBLOCKREAD, "file %d, block %u: long text zone past the stored record", int(file),
-                   unsigned(adr));
-        uint32_t t = GetBE32(&stored[in]);
-        in += 4;
-        if (t) ReleaseBlock(t);
-    }
-    ReleaseAuxData(h.auxAdr);
-    Release(adr, h.cellSize);
+    TEXTBLOCKS texts;
+    std::vector<uint8_t> image(RecDesc(file).nRecLen + 2u, 0);
+    ReadRecord(adr, file, h, nullptr, image.data(), true, &texts);
+    DeleteRecord(adr, file, h, texts);
 }
 
 } // namespace VodexCore::VodexFile

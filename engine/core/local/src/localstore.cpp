@@ -323,6 +323,11 @@ CLOCALSTORE::PREFIX CLOCALSTORE::ReadPrefix(uint32_t adr)
         Damage(VXERR_BADBLOCKREAD, "block %u: outside the data area", unsigned(adr));
     uint8_t b[8];
     m_file->ReadAt(adr, b, 8);
+    return PrefixOf(adr, b);
+}
+
+CLOCALSTORE::PREFIX CLOCALSTORE::PrefixOf(uint32_t adr, const uint8_t* b) const
+{
     PREFIX p{GetBE16(b + BLK_CELLSIZE), b[BLK_KIND], b[BLK_OWNER], GetBE16(b + BLK_LENGTH),
              GetBE32(b + BLK_NEXTFREE)};
     CheckBlockRange(adr, p.cell);
@@ -331,7 +336,11 @@ CLOCALSTORE::PREFIX CLOCALSTORE::ReadPrefix(uint32_t adr)
 
 CLOCALSTORE::PREFIX CLOCALSTORE::ReadDataBlock(uint32_t adr, uint8_t kind)
 {
-    PREFIX p = ReadPrefix(adr);
+    return DataBlockOf(adr, kind, ReadPrefix(adr));
+}
+
+CLOCALSTORE::PREFIX CLOCALSTORE::DataBlockOf(uint32_t adr, uint8_t kind, const PREFIX& p) const
+{
     if (p.kind == KIND_FREE)
         Damage(VXERR_BLOCKDESTROYED, "block %u: a released block read as kind %u", unsigned(adr), kind);
     if (p.kind != kind)

@@ -204,6 +204,16 @@ public:
     // A data block of the kind: -2428 when freed, -2017 for another kind or a
     // content longer than its cell.
     PREFIX ReadDataBlock(uint32_t adr, uint8_t kind);
+    // The same checks on the first bytes of a block already read (at least
+    // BLK_DATA), for a read that took the prefix with what follows it.
+    PREFIX PrefixOf(uint32_t adr, const uint8_t* bytes) const;
+    PREFIX DataBlockOf(uint32_t adr, uint8_t kind, const PREFIX& p) const;
+    // True when len bytes at adr lie in the data area: they may be read at
+    // once, whatever block starts there.
+    bool InDataArea(uint32_t adr, uint32_t len) const
+    {
+        return adr >= DataStart() && uint64_t(adr) + len <= m_dyn.dataTop;
+    }
     void WriteDataBlock(uint32_t adr, uint16_t cell, uint8_t kind, uint8_t owner, const void* data,
                         uint16_t len);
 
@@ -235,8 +245,15 @@ public:
     // Reads a record; with `check` the owner and length are verified and a
     // missing long text fails. `slots` receives the index slots (may be null),
     // `image` the application image (may be null).
+    // With texts (and check and image), the long-text blocks read for the
+    // image, in the order of their fields.
+    struct TEXTBLOCKS {
+        uint32_t adr[9];
+        uint16_t cell[9];
+        size_t n = 0;
+    };
     void ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint32_t* slots, uint8_t* image,
-                    bool check);
+                    bool check, TEXTBLOCKS* texts = nullptr);
     // Writes the header and slots of an existing record.
     void WriteRecordHeader(uint32_t adr, short file, const LOCALRECHEADER& hdr, const uint32_t* slots);
     // Slot `slot` of the record at adr now holds `value` instead of `was`,
@@ -246,7 +263,11 @@ public:
     void WriteRecordSlot(uint32_t adr, short file, short slot, uint32_t was, uint32_t value);
     // Rewrites the record in place, its slots kept (both steps below).
     void RewriteRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, const uint8_t* image);
-    // Releases the long texts, the free-field chain and the block of a record.
+    // Releases the long texts, the free-field chain and the block of a record
+    // this operation read whole (ReadRecord with check, image and texts):
+    // what that read found and checked is not read again.
+    void DeleteRecord(uint32_t adr, short file, const LOCALRECHEADER& hdr, const TEXTBLOCKS& texts);
+    // The same, reading the record first.
     void DeleteRecord(uint32_t adr, short file);
 
     // A rewrite in two steps around the index changes, so that its text
@@ -311,7 +332,13 @@ private:
     void EncodeHeader(const LOCALRECHEADER& h, uint8_t* disk) const;
     const VodexCore::tagDEFRECORD& RecDesc(short file) const;
     void WriteLongTexts(short file, const uint8_t* image, uint8_t* stored, std::vector<uint32_t>* made);
-    void ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check);
+    void ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check, TEXTBLOCKS* texts);
+    // A record block of a file, checked as ReadRecord does, read with its
+    // slots (and with stored, its stored record) in one read of the file
+    // layer, each of which looks up the waiting writes: the block's first
+    // byte, the slots after the header.
+    struct RECBLOCK;
+    const uint8_t* ReadRecordBlock(uint32_t adr, short file, LOCALRECHEADER& hdr, bool stored, RECBLOCK& b);
     uint32_t PageOffset(uint32_t distance, uint32_t len) const;
 
     VodexCore::CDESCRIPTION& m_desc;

@@ -334,9 +334,15 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
     uint32_t slots[VDX_MAXINDEXPERFILE] = {};
     // A record of a base file is read whole: each entry it loses must hold
     // its key, so that a damaged entry never removes another record.
+    // The long texts it found are freed without being read again.
     std::vector<uint8_t> image;
-    if (!tmp) image.assign(GetRecLen(file) + 2u, 0);
-    ops.ReadRec(file, adr, hdr, slots, tmp ? nullptr : image.data());
+    CLOCALSTORE::TEXTBLOCKS texts;
+    if (tmp) {
+        ops.ReadRec(file, adr, hdr, slots, nullptr);
+    } else {
+        image.assign(GetRecLen(file) + 2u, 0);
+        m_store->ReadRecord(adr, file, hdr, slots, image.data(), true, &texts);
+    }
 
     // The place the marker keeps: the entry before the record in its index
     // (none after an insert, which positions in no index).
@@ -383,7 +389,7 @@ void CVXLOCAL::DeleteRecord(short file, tagTMARQUEUR* marq, uint32_t creator)
             }
         }
         for (short r = 0; r < n; ++r) (*ix[r])->Delete(slots[r], adr, keys[r]);
-        m_store->DeleteRecord(adr, file);
+        m_store->DeleteRecord(adr, file, hdr, texts);
         ops.AddRecordCount(file, -1);
         undo.Commit();
     }

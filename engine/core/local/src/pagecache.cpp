@@ -348,24 +348,60 @@ void CINDEXCACHE::WritePage(bool writeThrough, short base, short index, CPAGEFIL
     MarkDirty(slot, false);
 }
 
+namespace {
+
+uint64_t Word(const uint8_t* p)
+{
+    uint64_t w;
+    memcpy(&w, p, 8);
+    return w;
+}
+
+// Bytes of a page compared eight at a time: every write through the cache
+// compares the whole page, and a deletion's shifted entries differ almost
+// everywhere from the removed entry on. The machine is little-endian, so the
+// lowest set byte of a difference is its first byte.
+uint32_t FirstDiff(const uint8_t* a, const uint8_t* b, uint32_t at, uint32_t len)
+{
+    for (; at + 8 <= len; at += 8)
+        if (const uint64_t x = Word(a + at) ^ Word(b + at)) return at + uint32_t(__builtin_ctzll(x)) / 8;
+    while (at < len && a[at] == b[at]) ++at;
+    return at;
+}
+
+} // namespace
+
+size_t IndexPageRuns(const uint8_t* was, const uint8_t* now, uint32_t len, PAGERUN* runs)
+{
+    size_t n = 0;
+    for (uint32_t at = FirstDiff(was, now, 0, len); at < len;
+         at = FirstDiff(was, now, runs[n - 1].end, len)) {
+        // The run goes on to the last change followed by fewer than
+        // INDEXPAGE_JOIN equal bytes; a word with changes moves its end to
+        // its last changed byte at once.
+        uint32_t end = at + 1;
+        for (uint32_t k = end; k < len && k - end < INDEXPAGE_JOIN;) {
+            if (k + 8 > len) {
+                if (was[k] != now[k]) end = k + 1;
+                ++k;
+                continue;
+            }
+            if (const uint64_t x = Word(was + k) ^ Word(now + k)) {
+                if (k + uint32_t(__builtin_ctzll(x)) / 8 - end >= INDEXPAGE_JOIN) break;
+                end = k + 8 - uint32_t(__builtin_clzll(x)) / 8;
+            }
+            k += 8;
+        }
+        runs[n++] = {uint16_t(at), uint16_t(end)};
+    }
+    return n;
+}
+
 void CINDEXCACHE::WriteChanged(short s, CPAGEFILE& file, uint32_t pos, const uint8_t* buf, uint32_t len)
 {
     SLOT& slot = m_slots[s];
-    // Runs of changed bytes closer than this go in one write: a write of
-    // its own costs more than the few equal bytes between.
-    const uint32_t kJoin = 16;
-    PAGERUN runs[INDEXPAGE_SIZE / (kJoin + 1) + 1];
-    size_t n = 0;
-    const uint8_t* page = slot.page;
-    for (uint32_t at = 0; at < len;) {
-        while (at < len && page[at] == buf[at]) ++at;
-        if (at == len) break;
-        uint32_t end = at + 1;
-        for (uint32_t k = end; k < len && k - end < kJoin; ++k)
-            if (page[k] != buf[k]) end = k + 1;
-        runs[n++] = {uint16_t(at), uint16_t(end)};
-        at = end;
-    }
+    PAGERUN runs[INDEXPAGE_MAXRUNS];
+    const size_t n = IndexPageRuns(slot.page, buf, len, runs);
     if (n == 0) return;
     // The new image is cached first and the page counts as dirty until the
     // file has every run (invariant 3): a failed write leaves it to be

@@ -72,6 +72,15 @@ struct PAGERUN {
     uint16_t at, end;
 };
 
+// Runs of changed bytes closer than this go in one write: a write of its own
+// costs more than the few equal bytes between.
+constexpr uint32_t INDEXPAGE_JOIN = 16;
+constexpr size_t INDEXPAGE_MAXRUNS = INDEXPAGE_SIZE / (INDEXPAGE_JOIN + 1) + 1;
+// The runs in which now differs from was (len bytes, at most a page), in
+// order, each ending at a changed byte followed by INDEXPAGE_JOIN equal ones
+// or the end; runs receives at most INDEXPAGE_MAXRUNS. Returns their number.
+size_t IndexPageRuns(const uint8_t* was, const uint8_t* now, uint32_t len, PAGERUN* runs);
+
 class CPAGEFILE {
 public:
     virtual void ReadAt(uint32_t pos, void* buf, uint32_t len) = 0;
