@@ -164,12 +164,14 @@ const uint32_t kLogCap = 64 * 1024 * 1024;
 // which must have the base flushed before the log's new salt, is left for a
 // commit that finds no more waiting than it logged itself (kEndBytes at
 // least, a slice at most) and the thread idle; after kEndWaitsMax commits
-// that found little waiting but could not end, one ends it and waits.
-// More than kInFlightMax slices in flight make the commit wait for them:
-// the disk is then slower than the changes.
+// of the checkpoint's tail, one ends it and waits.
+// With kInFlightMax slices in flight the commits hand over no more: the
+// thread writes each about as long as a few hundred commits take (on a
+// disk, with its flush, far longer). Only a log past kLogCap makes them
+// wait for it.
 const size_t kEndBytes = 64 * 1024;
-const uint32_t kEndWaitsMax = 8;
-const size_t kInFlightMax = 16;
+const uint32_t kEndWaitsMax = 64;
+const size_t kInFlightMax = 2;
 // A log past this ends the checkpoint at once, whatever it costs the commit.
 const uint32_t kLogLimit = 1024 * 1024 * 1024;
 // Largest piece of a log record built in memory and written at once.
@@ -674,9 +676,6 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
     // the last commit are taken (a failed one is thrown here, its bytes
     // back among the committed writes).
     Collect(false);
-    // The end waits for the thread and writes what is left itself: only
-    // once little is left, and the thread is idle (or was waited for a few
-    // commits already) so that it does not wait for a slice's flush.
     // The identity's bytes wait for the last step (invariant 2).
     const uint32_t from = CommittedIdentityLength();
     size_t held = m_committed->Bytes();
@@ -684,21 +683,30 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
         if (e.first >= from) break;
         held -= std::min<size_t>(e.second.size(), from - e.first);
     }
-    // Little left: no more than this commit logged (or kEndBytes). The end
-    // writes it here when it is small, else after a few more commits.
-    const bool little = held <= std::max(kEndBytes, logged);
+    // The tail: no more waiting than a slice (or than this commit logged).
+    // The end waits for the thread and writes what is left itself: it comes
+    // once the thread is idle and little is left, so that it waits for no
+    // slice's flush; while the thread is busy, the commits of the tail hand
+    // it nothing more, so that it gets idle. After kEndWaitsMax commits of
+    // the tail, the end comes whatever it waits for.
+    const bool idle = m_flight.empty();
+    if (held <= std::max(kSliceBytes, logged)) ++m_endWaits;
     const bool small = held <= std::max(kEndBytes, std::min(logged, kSliceBytes));
-    if (m_logActive > kLogLimit || (little && ((small && m_flight.empty()) || ++m_endWaits > kEndWaitsMax))) {
+    if (m_logActive > kLogLimit || (idle && small) || m_endWaits > kEndWaitsMax) {
         LogDrain(true);
         m_draining = false;
         m_endWaits = 0;
         return;
     }
+    if (!idle && held <= kSliceBytes) return;
+    const bool pastCap = m_logActive - logged > kLogCap; // the log before this commit's record
     if (m_flight.size() >= kInFlightMax) {
-        // The disk is far behind the commits: they wait for it.
+        // The thread is behind the commits: they hand it nothing more until
+        // it catches up, unless the log grew past its cap meanwhile, which
+        // makes them wait for it.
+        if (!pastCap) return;
         Collect(true);
     }
-    const bool pastCap = m_logActive - logged > kLogCap; // the log before this commit's record
     const size_t budget =
         pastCap ? std::max(kSliceMax, 2 * logged) : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
     HandSlice(from, budget);
