@@ -169,6 +169,10 @@ const uint32_t kLogCap = 64 * 1024 * 1024;
 // thread writes each about as long as a few hundred commits take (on a
 // disk, with its flush, far longer). Only a log past kLogCap makes them
 // wait for it.
+// The thread's slices are larger than a commit's were: a page changed
+// again behind a slice is written again by the next one, and fewer slices
+// write the pages every change touches fewer times.
+const size_t kSliceThread = 2 * 1024 * 1024;
 const size_t kEndBytes = 64 * 1024;
 const uint32_t kEndWaitsMax = 64;
 const size_t kInFlightMax = 2;
@@ -707,9 +711,7 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
         if (!pastCap) return;
         Collect(true);
     }
-    const size_t budget =
-        pastCap ? std::max(kSliceMax, 2 * logged) : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
-    HandSlice(from, budget);
+    HandSlice(from, std::max(kSliceThread, 2 * logged));
 }
 
 short CLOCALFILE::LogClose()
