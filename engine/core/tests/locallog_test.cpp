@@ -940,10 +940,13 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
     };
     std::vector<COMMIT> commits;
     THREADIO io;
-    for (int k = 0; k < 30; ++k) {
+    // At least 30 commits, and three after the checkpoint's end, however
+    // long the thread takes on a busy machine.
+    for (int k = 0, ended = -1; k < 300 && (k < 30 || ended < 0 || k < ended + 4); ++k) {
         io.Reset();
         f.Commit();
         commits.push_back({io.Caller(VXFILEIO_WRITE), io.Caller(VXFILEIO_FLUSH)});
+        if (ended < 0 && commits.back().flushes == 3) ended = k;
         // A small change each time, as the commits that carry the checkpoint.
         f.WriteAt(200 + uint32_t(k), "c", 1);
         f.WriteAt(8192 + uint32_t(k) * step + size, "d", 1);
