@@ -1113,7 +1113,7 @@ TEST_F(LocalLog, AChangeLargerThanTheLogCapIsStillSpread)
         if (flushes == 3) finished = commits;
         f.WriteAt(100, "s", 1);
     }
-    EXPECT_GT(finished, 50) << "a slice of about 1 MB per commit";
+    EXPECT_GT(finished, 20) << "a slice of about 2 MB per commit";
     EXPECT_EQ(Text(f, 4096 + big - 1, 1), "g");
     EXPECT_EQ(f.Close(), 0);
     const std::vector<uint8_t> all = ReadAll(path);

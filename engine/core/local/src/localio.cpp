@@ -295,7 +295,7 @@ void CLOCALFILE::SetLength(uint32_t len)
 {
     if (m_stage && m_stage->newLen != len) StageCancel(); // another growth
     // A slice in flight may reach past a shorter length: it lands first.
-    if (len < m_length && !m_flight.empty()) Collect(true);
+    if (len < m_length && !m_flight.empty()) Collect(SIZE_MAX);
     m_pending->Trim(len);
     m_logged->Trim(len);
     m_committed->Trim(len);
@@ -345,10 +345,10 @@ void CLOCALFILE::HandSlice(uint32_t from, size_t budget)
     }
 }
 
-void CLOCALFILE::Collect(bool all)
+void CLOCALFILE::Collect(size_t wait)
 {
     short code = 0;
-    while (!m_flight.empty() && m_flusher->Collect(all, &code)) {
+    for (size_t n = 0; !m_flight.empty() && m_flusher->Collect(n < wait, &code); ++n) {
         std::unique_ptr<CEXTENTS> slice = std::move(m_flight.front());
         m_flight.pop_front();
         if (code != 0) {

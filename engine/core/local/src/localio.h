@@ -234,10 +234,11 @@ private:
     // Hands the committed extents past from, about budget bytes, to the
     // base's thread (written here when it has none).
     void HandSlice(uint32_t from, size_t budget);
-    // Takes the results of the slices in flight that are done (all: waits
-    // for every one). A failed one goes back, with every slice after it,
-    // under the committed writes, and its failure is thrown.
-    void Collect(bool all);
+    // Takes the results of the slices in flight that are done, waiting for
+    // the oldest `wait` of them (SIZE_MAX: all). A failed one goes back,
+    // with every slice after it, under the committed writes, and its
+    // failure is thrown.
+    void Collect(size_t wait);
     // Bytes of the base as the file, the slices in flight and the logged
     // writes make them (the pending ones left out): zeros past the file's
     // end.
@@ -301,7 +302,7 @@ private:
     bool m_loggedBehind = false; // as the log last recorded it
     bool m_draining = false;     // a checkpoint is under way, spread over the commits
     bool m_unflushed = false;    // the base was written since its last flush (on this thread)
-    uint32_t m_endWaits = 0;     // commits the checkpoint's end waited for the thread
+    uint32_t m_endWaits = 0;     // commits of the checkpoint's tail that found the thread idle
     std::unique_ptr<CBASEFLUSHER> m_flusher;
     // The slices handed to it, oldest first, until collected.
     std::deque<std::unique_ptr<CEXTENTS>> m_flight;

@@ -163,8 +163,7 @@ const uint32_t kLogCap = 64 * 1024 * 1024;
 // a commit only takes its slice out of the waiting writes. The last step,
 // which must have the base flushed before the log's new salt, is left for a
 // commit that finds no more waiting than it logged itself (kEndBytes at
-// least, a slice at most) and the thread idle; after kEndWaitsMax commits
-// of the checkpoint's tail, one ends it and waits.
+// least, a slice at most) and the thread idle (see LogCheckpoint).
 // With kInFlightMax slices in flight the commits hand over no more: the
 // thread writes each about as long as a few hundred commits take (on a
 // disk, with its flush, far longer). Only a log past kLogCap makes them
@@ -174,7 +173,7 @@ const uint32_t kLogCap = 64 * 1024 * 1024;
 // write the pages every change touches fewer times.
 const size_t kSliceThread = 2 * 1024 * 1024;
 const size_t kEndBytes = 64 * 1024;
-const uint32_t kEndWaitsMax = 64;
+const uint32_t kEndWaitsMax = 4;
 const size_t kInFlightMax = 2;
 // A log past this ends the checkpoint at once, whatever it costs the commit.
 const uint32_t kLogLimit = 1024 * 1024 * 1024;
@@ -632,7 +631,7 @@ uint32_t CLOCALFILE::CommittedIdentityLength()
 
 void CLOCALFILE::LogDrain(bool restart)
 {
-    Collect(true); // the slices in flight land first, in order
+    Collect(SIZE_MAX); // the slices in flight land first, in order
     if (m_committed->Empty() && !restart && !m_unflushed) return;
     // The identity's bytes as the drain leaves them (invariant 2).
     const uint32_t idLen = CommittedIdentityLength();
@@ -679,7 +678,7 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
     // commit goes on where this one stopped. The slices that landed since
     // the last commit are taken (a failed one is thrown here, its bytes
     // back among the committed writes).
-    Collect(false);
+    Collect(0);
     // The identity's bytes wait for the last step (invariant 2).
     const uint32_t from = CommittedIdentityLength();
     size_t held = m_committed->Bytes();
@@ -687,31 +686,35 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
         if (e.first >= from) break;
         held -= std::min<size_t>(e.second.size(), from - e.first);
     }
-    // The tail: no more waiting than a slice (or than this commit logged).
-    // The end waits for the thread and writes what is left itself: it comes
-    // once the thread is idle and little is left, so that it waits for no
-    // slice's flush; while the thread is busy, the commits of the tail hand
-    // it nothing more, so that it gets idle. After kEndWaitsMax commits of
-    // the tail, the end comes whatever it waits for.
+    // The end waits for the thread and writes what is left itself. It
+    // comes once the thread is idle and little is left, so that it waits for
+    // no slice's flush, or once the thread was found idle kEndWaitsMax times
+    // in the checkpoint's tail (at most a slice waiting): this commit then
+    // writes up to a slice itself, as each did before the thread. While the
+    // thread is busy, the commits of the tail hand it nothing more, so that
+    // it gets idle. A log past its cap makes the tail wait for the thread.
     const bool idle = m_flight.empty();
-    if (held <= std::max(kSliceBytes, logged)) ++m_endWaits;
+    const bool pastCap = m_logActive - logged > kLogCap; // the log before this commit's record
     const bool small = held <= std::max(kEndBytes, std::min(logged, kSliceBytes));
-    if (m_logActive > kLogLimit || (idle && small) || m_endWaits > kEndWaitsMax) {
+    const bool tail = held <= kSliceBytes;
+    if (m_logActive > kLogLimit || (idle && (small || (tail && ++m_endWaits > kEndWaitsMax))) ||
+        (pastCap && tail)) {
         LogDrain(true);
         m_draining = false;
         m_endWaits = 0;
         return;
     }
-    if (!idle && held <= kSliceBytes) return;
-    const bool pastCap = m_logActive - logged > kLogCap; // the log before this commit's record
+    if (!idle && tail) return;
     if (m_flight.size() >= kInFlightMax) {
         // The thread is behind the commits: they hand it nothing more until
         // it catches up, unless the log grew past its cap meanwhile, which
-        // makes them wait for it.
+        // makes them wait for its oldest slice.
         if (!pastCap) return;
-        Collect(true);
+        Collect(1);
     }
-    HandSlice(from, std::max(kSliceThread, 2 * logged));
+    const size_t budget = pastCap ? std::max(kSliceThread, 2 * logged)
+                                  : std::min(kSliceThread, std::max(kSliceBytes, 2 * logged));
+    HandSlice(from, budget);
 }
 
 short CLOCALFILE::LogClose()
