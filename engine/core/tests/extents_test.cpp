@@ -88,7 +88,9 @@ TEST(Extents, SpareBuffersCarryOnlyTheirNewBytes)
 
 // A drain in slices: each slice writes up to its budget and stops where its
 // run of extents would pass it; only a single extent longer than the budget
-// goes over. Whatever the slices, the file gets every byte once.
+// goes over. Whatever the slices, the file gets every byte once. A slice
+// taken out to be written elsewhere holds what the drain would write, and
+// is written in the same runs.
 TEST(Extents, DrainSlicesKeepToTheirBudget)
 {
     struct {
@@ -127,5 +129,29 @@ TEST(Extents, DrainSlicesKeepToTheirBudget)
         EXPECT_TRUE(e.Empty());
         EXPECT_EQ(e.Bytes(), 0u);
         EXPECT_LE(slices, 17);
+
+        // The same, taken out slice by slice and written from the slice.
+        CEXTENTS t;
+        for (uint32_t k = 0; k < 16; ++k)
+            Put(t, 8 * 1024 + k * 4 * 1024, std::string(4 * 1024, char('a' + k)));
+        file.assign(80 * 1024, '.');
+        std::vector<uint8_t> run;
+        bool done = false;
+        for (int k = 0; k < 17 && !done; ++k) {
+            CEXTENTS slice;
+            const size_t before = t.Bytes();
+            done = t.TakeFrom(0, c.budget, 1024 * 1024, 16 * 1024, slice);
+            EXPECT_EQ(t.Bytes() + slice.Bytes(), before) << "moved, not copied or lost";
+            lens.clear();
+            slice.WriteAll(1024 * 1024, 16 * 1024, run, write, read);
+            if (k == 0) {
+                EXPECT_EQ(done, c.done) << c.budget;
+                EXPECT_EQ(lens, c.writes) << c.budget << " taken out";
+            }
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(file, want) << c.budget << " taken out";
+        EXPECT_TRUE(t.Empty());
+        EXPECT_EQ(t.Bytes(), 0u);
     }
 }

@@ -125,31 +125,45 @@ std::string Text(CLOCALFILE& f, uint32_t addr, uint32_t len)
     return s;
 }
 
-// Counts the flushes made on the thread that installed it and on others
-// (a checkpoint's slices are flushed on a thread of the base's own).
-class FLUSHES {
+// Counts the writes and flushes made on the thread that installed it and on
+// others (a checkpoint's slices are written and flushed on a thread of the
+// base's own). A write of the base's can be held until Release(): a slice
+// then stays in flight.
+class THREADIO {
 public:
-    FLUSHES() : m_caller(GetCurrentThreadId()) { FileIoSetHook(&Hook, this); }
-    ~FLUSHES() { FileIoSetHook(nullptr, nullptr); }
-    DWORD Caller() const { return m_callerCount; }
-    DWORD Others() const { return m_others; }
-    void Reset() { m_callerCount = 0; }
+    THREADIO() : m_caller(GetCurrentThreadId()), m_gate(CreateEventA(nullptr, TRUE, TRUE, nullptr))
+    {
+        FileIoSetHook(&Hook, this);
+    }
+    ~THREADIO()
+    {
+        SetEvent(m_gate);
+        FileIoSetHook(nullptr, nullptr);
+        CloseHandle(m_gate);
+    }
+    DWORD Caller(int kind = VXFILEIO_FLUSH) const { return m_callerCount[kind]; }
+    DWORD Others(int kind = VXFILEIO_FLUSH) const { return DWORD(m_others[kind]); }
+    void Reset() { std::fill(std::begin(m_callerCount), std::end(m_callerCount), 0); }
+    // The writes of the other thread wait from now on until Release().
+    void Hold() { ResetEvent(m_gate); }
+    void Release() { SetEvent(m_gate); }
 
 private:
     static short CALLBACK Hook(int kind, HANDLE, DWORD*, void* user)
     {
-        auto* self = static_cast<FLUSHES*>(user);
-        if (kind == VXFILEIO_FLUSH) {
-            if (GetCurrentThreadId() == self->m_caller)
-                ++self->m_callerCount;
-            else
-                InterlockedIncrement(&self->m_others);
+        auto* self = static_cast<THREADIO*>(user);
+        if (GetCurrentThreadId() == self->m_caller) {
+            ++self->m_callerCount[kind];
+        } else {
+            if (kind == VXFILEIO_WRITE) WaitForSingleObject(self->m_gate, INFINITE);
+            InterlockedIncrement(&self->m_others[kind]);
         }
         return 0;
     }
     const DWORD m_caller;
-    DWORD m_callerCount = 0;
-    volatile LONG m_others = 0;
+    HANDLE m_gate;
+    DWORD m_callerCount[VXFILEIO_KINDS] = {};
+    volatile LONG m_others[VXFILEIO_KINDS] = {};
 };
 
 class LocalLog : public ::testing::Test {
@@ -768,35 +782,110 @@ TEST_F(LocalLog, AReplayCutShortByAFaultIsDoneAgainAtTheNextOpen)
     }
 }
 
-TEST_F(LocalLog, AFailingCheckpointIsReportedAndLeavesTheLogWhole)
+// A slice whose write or flush fails on the base's thread loses nothing:
+// the failure is reported by a later commit (or the close), the reads keep
+// seeing the logged bytes, and the base gets them from a later checkpoint,
+// or from the log at the next open when the base cannot be written at all.
+TEST_F(LocalLog, AFailingSliceIsReportedAndLosesNothing)
 {
-    // A change big enough to start a checkpoint at once.
-    const uint32_t big = 3 * 1024 * 1024;
-    WriteAll(path, std::vector<uint8_t>(big + 8192, '.'));
-    const std::vector<uint8_t> after(big, 'a'), before(big, '.');
-    for (int kind : {VXFILEIO_WRITE, VXFILEIO_FLUSH}) {
-        SCOPED_TRACE(kind == VXFILEIO_WRITE ? "base write fails" : "base flush fails");
-        CLOCALFILE f;
-        f.Open(path.c_str());
-        f.WriteAt(4096, after.data(), big);
-        FileIoReset();
-        // The log's record goes out first: its 3 MB in four pieces and its
-        // checksum, then one flush.
-        FileIoFailAt(kind, kind == VXFILEIO_WRITE ? 6 : 2, -3112);
-        EXPECT_THROW(f.Commit(), GXCore::FAILINFO);
-        EXPECT_GE(FileIoGetCount(VXFILEIO_FLUSH), 1u)
-            << "the failure is the checkpoint's, past the log's flush";
-        FileIoReset();
-        EXPECT_EQ(Text(f, 4096, 2), "aa") << "logged: it stands until undone";
-        // The failed operation is undone the usual way: its before-image.
-        f.WriteAt(4096, before.data(), big);
-        f.Commit();
-        EXPECT_EQ(f.Close(), 0);
+    const uint32_t big = 3 * 1024 * 1024; // starts a checkpoint at once
+    const struct {
+        const char* name;
+        int kind;
+        bool diskDead; // the close's drain fails too: the next open replays
+    } cases[] = {
+        {"a slice's write fails", VXFILEIO_WRITE, false},
+        {"a slice's flush fails", VXFILEIO_FLUSH, false},
+        {"the base cannot be written at all", VXFILEIO_WRITE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, BaseLike(big + 8192));
+        DeleteFileA(Log().c_str());
+        const std::string after(big, 'a');
+        {
+            CLOCALFILE f;
+            f.Open(path.c_str());
+            f.WriteAt(4096, after.data(), big);
+            FileIoReset();
+            // The log's record (four pieces and its checksum, one flush) goes
+            // out on this thread first.
+            const DWORD failAt = c.kind == VXFILEIO_WRITE ? 6 : 2;
+            FileIoFailAt(c.kind, failAt, -3112);
+            short reported = 0;
+            for (int k = 0; k < 40 && reported == 0; ++k) {
+                try {
+                    f.Commit();
+                } catch (const GXCore::FAILINFO& e) {
+                    reported = e.GetErreur();
+                }
+                // The failure met on the base's thread before this thread
+                // counts on.
+                for (int wait = 0; wait < 500 && FileIoGetCount(c.kind) < failAt; ++wait) Sleep(10);
+                // A newer write over the failed slice's range wins.
+                f.WriteAt(4096 + 1000, "new", 3);
+            }
+            EXPECT_EQ(reported, -3112) << "a commit reports the slice's failure";
+            FileIoReset();
+            EXPECT_EQ(Text(f, 4096, 2), "aa") << "logged: it stands";
+            EXPECT_EQ(Text(f, 4096 + 1000, 4), "newa");
+            if (c.diskDead) {
+                f.Commit();
+                FileIoFailAt(VXFILEIO_WRITE, 1, -3112);
+                EXPECT_NE(f.Close(), 0);
+                FileIoReset();
+                EXPECT_TRUE(Exists(Log())) << "the log stays for the next open";
+                CLOCALFILE g;
+                g.Open(path.c_str());
+                EXPECT_EQ(Text(g, 4096 + 1000, 4), "newa") << "replayed";
+                EXPECT_EQ(g.Close(), 0);
+            } else {
+                EXPECT_EQ(f.Close(), 0);
+            }
+        }
         EXPECT_FALSE(Exists(Log()));
         const std::vector<uint8_t> all = ReadAll(path);
-        EXPECT_EQ(all[4096], '.');
-        EXPECT_EQ(all[4096 + big - 1], '.');
+        EXPECT_EQ(all[4095], '.');
+        EXPECT_EQ(all[4096], 'a');
+        EXPECT_EQ(std::string(all.begin() + 4096 + 1000, all.begin() + 4096 + 1004), "newa");
+        EXPECT_EQ(all[4096 + big - 1], 'a');
     }
+}
+
+// While a slice is being written, reads see its bytes over the file's, and
+// the block cache, which may have read the file meanwhile, has them once
+// the slice is in the file.
+TEST_F(LocalLog, ARangeInFlightReadsBackAsLogged)
+{
+    const uint32_t big = 3 * 1024 * 1024;
+    WriteAll(path, std::vector<uint8_t>(big + 8192, '.'));
+    const std::string after(big, 'f');
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    THREADIO io;
+    io.Hold();
+    f.WriteAt(8192, after.data(), big);
+    f.Commit(); // hands the slice over: its write waits
+    EXPECT_EQ(Text(f, 8190, 4), "..ff") << "cached read across the slice's start";
+    EXPECT_EQ(Text(f, 8192 + 20000, 3), "fff");
+    std::string raw(4, '\0');
+    f.ReadAt(8190, &raw[0], 4, false);
+    EXPECT_EQ(raw, "..ff") << "uncached";
+    io.Release();
+    // Commits collect the slice once it is in the file; the checkpoint ends.
+    for (int k = 0; k < 40; ++k) {
+        f.WriteAt(100, "x", 1);
+        f.Commit();
+        Sleep(2);
+    }
+    EXPECT_GE(io.Others(VXFILEIO_WRITE), 1u);
+    EXPECT_EQ(Text(f, 8190, 4), "..ff") << "the cache has the slice's bytes";
+    EXPECT_EQ(Text(f, 8192 + 20000, 3), "fff");
+    EXPECT_EQ(f.Close(), 0);
+    const std::vector<uint8_t> all = ReadAll(path);
+    EXPECT_EQ(all[8191], '.');
+    EXPECT_EQ(all[8192], 'f');
+    EXPECT_EQ(all[8192 + big - 1], 'f');
 }
 
 // A record longer than the buffer it is written through (a growth's moved
@@ -847,26 +936,26 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
     const std::string page(size, 'p');
     for (uint32_t k = 0; k < pages; ++k) f.WriteAt(8192 + k * step, page.data(), size);
     struct COMMIT {
-        DWORD writes, flushes; // the flushes of the caller's thread
+        DWORD writes, flushes; // those of the caller's thread
     };
     std::vector<COMMIT> commits;
-    FLUSHES flushes;
-    for (int k = 0; k < 30; ++k) {
-        FileIoReset();
-        flushes.Reset();
+    THREADIO io;
+    // At least 30 commits, and three after the checkpoint's end, however
+    // long the thread takes on a busy machine.
+    for (int k = 0, ended = -1; k < 300 && (k < 30 || ended < 0 || k < ended + 4); ++k) {
+        io.Reset();
         f.Commit();
-        commits.push_back({FileIoGetCount(VXFILEIO_WRITE), flushes.Caller()});
+        commits.push_back({io.Caller(VXFILEIO_WRITE), io.Caller(VXFILEIO_FLUSH)});
+        if (ended < 0 && commits.back().flushes == 3) ended = k;
         // A small change each time, as the commits that carry the checkpoint.
         f.WriteAt(200 + uint32_t(k), "c", 1);
         f.WriteAt(8192 + uint32_t(k) * step + size, "d", 1);
+        Sleep(2);
     }
-    FileIoReset();
-    // Each commit while it runs: its log record and a slice of the base,
-    // whose flush runs on the base's own thread while the change goes on;
-    // the last one also writes the base's first bytes, flushes the base on
-    // the caller's thread and writes the log's new header; then one write
-    // and one flush again.
-    DWORD baseWrites = 0;
+    // Each commit while it runs: its log record alone, the slices written
+    // and flushed on the base's own thread; the last one waits for it,
+    // writes what is left and the base's first bytes, flushes the base and
+    // writes the log's new header; then one write and one flush again.
     size_t last = 0;
     for (size_t k = 0; k < commits.size(); ++k) {
         SCOPED_TRACE("commit " + std::to_string(k));
@@ -875,17 +964,18 @@ TEST_F(LocalLog, ACheckpointIsSpreadOverTheCommitsThatFollowIt)
             EXPECT_EQ(commits[k].flushes, 1u);
             continue;
         }
-        EXPECT_LE(commits[k].writes, 1u + 260u) << "at most about 1 MB of 4 KB pages per commit";
-        baseWrites += commits[k].writes - 1;
-        if (commits[k].flushes == 3)
+        if (commits[k].flushes == 3) {
             last = k;
-        else
-            EXPECT_EQ(commits[k].flushes, 1u) << "the log's flush alone waited for";
+            EXPECT_LE(commits[k].writes, 1u + 20u) << "a few pages left at most, the first bytes, the header";
+        } else {
+            EXPECT_EQ(commits[k].writes, k == 0 ? 4u : 1u) << "the log's record alone (the first in pieces)";
+            EXPECT_EQ(commits[k].flushes, 1u) << "the log's flush alone";
+        }
     }
     EXPECT_GE(last, 2u) << "the checkpoint takes several commits";
-    EXPECT_EQ(DWORD(flushes.Others()), DWORD(last))
-        << "each slice before the last flushed on the base's thread";
-    EXPECT_GE(baseWrites, pages) << "every page reached the base once";
+    EXPECT_GE(io.Others(VXFILEIO_FLUSH), 1u) << "the slices flushed on the base's thread";
+    EXPECT_LE(io.Others(VXFILEIO_FLUSH), DWORD(last));
+    EXPECT_GE(io.Others(VXFILEIO_WRITE) + commits[last].writes, pages) << "every page reached the base once";
     EXPECT_EQ(Text(f, 8192 + 5 * step + size, 1), "d");
     EXPECT_EQ(f.Close(), 0);
     const std::vector<uint8_t> all = ReadAll(path);
@@ -925,14 +1015,15 @@ TEST_F(LocalLog, TheCheckpointWaitsLongerInALargerIndexAreaWithinABound)
         f.Open(path.c_str());
         f.SetIndexArea(c.area);
         const std::string bytes(c.len, 'w');
-        FLUSHES flushes;
+        THREADIO flushes;
         for (int k = 0; k < c.commits; ++k) {
             f.WriteAt(4096, bytes.data(), c.len);
             f.Commit();
         }
-        const bool started = flushes.Caller() > DWORD(c.commits) || flushes.Others() > 0;
-        EXPECT_EQ(started, c.checkpoints) << flushes.Caller() << " flushes";
-        EXPECT_EQ(f.Close(), 0);
+        const DWORD caller = flushes.Caller();
+        EXPECT_EQ(f.Close(), 0); // the base's thread is done
+        const bool started = caller > DWORD(c.commits) || flushes.Others() > 0;
+        EXPECT_EQ(started, c.checkpoints) << caller << " flushes";
         EXPECT_EQ(ReadAll(path)[4096 + c.len - 1], 'w');
     }
 }
@@ -946,12 +1037,53 @@ TEST_F(LocalLog, TheLastSliceReachesTheDiskBeforeTheLogLetsGo)
     WriteAll(path, BaseLike(big + 8192));
     CLOCALFILE f;
     f.Open(path.c_str());
+    // The base's writes and flushes and the log's 64-byte header writes, in
+    // the order they happen on either thread.
+    struct EVENT {
+        int kind;
+        bool base;
+        DWORD count;
+    };
+    static std::vector<EVENT> events;
+    static SRWLOCK lock = SRWLOCK_INIT;
+    static HANDLE baseHandle = nullptr;
+    events.clear();
+    baseHandle = f.Handle();
+    FileIoSetHook(
+        [](int kind, HANDLE h, DWORD* count, void*) -> short {
+            AcquireSRWLockExclusive(&lock);
+            events.push_back({kind, h == baseHandle, count ? *count : 0});
+            ReleaseSRWLockExclusive(&lock);
+            return 0;
+        },
+        nullptr);
     const std::string bytes(big, 'z');
     f.WriteAt(4096, bytes.data(), big);
-    FileIoReset();
     f.Commit();
-    EXPECT_EQ(FileIoGetCount(VXFILEIO_FLUSH), 3u) << "the log's record, the base, the log's new header";
-    FileIoReset();
+    bool renewed = false;
+    for (int k = 0; k < 40 && !renewed; ++k) {
+        f.WriteAt(100, "s", 1);
+        f.Commit();
+        Sleep(2);
+        AcquireSRWLockExclusive(&lock);
+        for (const EVENT& e : events)
+            renewed = renewed || (!e.base && e.kind == VXFILEIO_WRITE && e.count == 64);
+        ReleaseSRWLockExclusive(&lock);
+    }
+    FileIoSetHook(nullptr, nullptr);
+    ASSERT_TRUE(renewed) << "the checkpoint ended";
+    // Before the log's new header, the base's last write is flushed.
+    bool written = false, header = false;
+    for (const EVENT& e : events) {
+        if (!e.base && e.kind == VXFILEIO_WRITE && e.count == 64) {
+            EXPECT_FALSE(written) << "a base write not flushed before the log's new header";
+            header = true;
+            break;
+        }
+        if (e.base && e.kind == VXFILEIO_WRITE) written = true;
+        if (e.base && e.kind == VXFILEIO_FLUSH) written = false;
+    }
+    EXPECT_TRUE(header);
     EXPECT_EQ(f.Close(), 0);
     EXPECT_EQ(ReadAll(path)[4096 + big - 1], 'z');
 }
@@ -969,20 +1101,19 @@ TEST_F(LocalLog, AChangeLargerThanTheLogCapIsStillSpread)
     for (uint32_t at = 0; at < big; at += uint32_t(piece.size()))
         f.WriteAt(4096 + at, piece.data(), uint32_t(piece.size()));
     int commits = 0, finished = -1;
-    FLUSHES caller;
+    THREADIO caller;
     for (; commits < 200 && finished < 0; ++commits) {
-        FileIoReset();
         caller.Reset();
         f.Commit();
-        const DWORD writes = FileIoGetCount(VXFILEIO_WRITE), flushes = caller.Caller();
+        const DWORD writes = caller.Caller(VXFILEIO_WRITE), flushes = caller.Caller();
         if (commits > 0) {
             SCOPED_TRACE("commit " + std::to_string(commits));
-            EXPECT_LE(writes, 1u + 4u) << "its log record, about 1 MB of the base and the last bytes";
+            EXPECT_LE(writes, 1u + 3u) << "its log record, and at the end the last bytes and the header";
         }
         if (flushes == 3) finished = commits;
         f.WriteAt(100, "s", 1);
     }
-    EXPECT_GT(finished, 50) << "a slice of about 1 MB per commit";
+    EXPECT_GT(finished, 20) << "a slice of about 2 MB per commit";
     EXPECT_EQ(Text(f, 4096 + big - 1, 1), "g");
     EXPECT_EQ(f.Close(), 0);
     const std::vector<uint8_t> all = ReadAll(path);

@@ -22,15 +22,33 @@ struct IoState {
 
 IoState g_io;
 
+// The counts and plans are shared with the engine's own writer thread (a
+// base's checkpoint): counted under this lock. The hook is called outside it.
+SRWLOCK g_ioLock = SRWLOCK_INIT;
+
+struct IoLock {
+    IoLock() { AcquireSRWLockExclusive(&g_ioLock); }
+    ~IoLock() { ReleaseSRWLockExclusive(&g_ioLock); }
+    IoLock(const IoLock&) = delete;
+    IoLock& operator=(const IoLock&) = delete;
+};
+
 // Counts the operation and asks the plan and the hook whether it may run.
 short IoEnter(int kind, HANDLE handle, DWORD* count)
 {
-    DWORD n = ++g_io.counts[kind];
-    if (g_io.failAt[kind] != 0 && n == g_io.failAt[kind]) {
-        g_io.failAt[kind] = 0;
-        return g_io.failCode[kind];
+    VXFILEIOHOOK hook = nullptr;
+    void* user = nullptr;
+    {
+        IoLock lock;
+        DWORD n = ++g_io.counts[kind];
+        if (g_io.failAt[kind] != 0 && n == g_io.failAt[kind]) {
+            g_io.failAt[kind] = 0;
+            return g_io.failCode[kind];
+        }
+        hook = g_io.hook;
+        user = g_io.user;
     }
-    return g_io.hook ? g_io.hook(kind, handle, count, g_io.user) : 0;
+    return hook ? hook(kind, handle, count, user) : 0;
 }
 
 bool ValidMode(short mode)
@@ -134,17 +152,20 @@ extern "C" {
 
 void FileIoSetHook(VXFILEIOHOOK hook, void* user)
 {
+    IoLock lock;
     g_io.hook = hook;
     g_io.user = user;
 }
 
 DWORD FileIoGetCount(int kind)
 {
+    IoLock lock;
     return kind >= 0 && kind < VXFILEIO_KINDS ? g_io.counts[kind] : 0;
 }
 
 void FileIoReset(void)
 {
+    IoLock lock;
     for (int k = 0; k < VXFILEIO_KINDS; ++k) {
         g_io.counts[k] = 0;
         g_io.failAt[k] = 0;
@@ -155,6 +176,7 @@ void FileIoReset(void)
 void FileIoFailAt(int kind, DWORD n, short code)
 {
     if (kind < 0 || kind >= VXFILEIO_KINDS) return;
+    IoLock lock;
     g_io.failAt[kind] = n ? g_io.counts[kind] + n : 0;
     g_io.failCode[kind] = code;
 }

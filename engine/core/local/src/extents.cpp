@@ -115,6 +115,29 @@ void CEXTENTS::TakeAll(CEXTENTS& other)
     other.Clear();
 }
 
+bool CEXTENTS::TakeFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t maxGap, CEXTENTS& into)
+{
+    size_t taken = 0;
+    auto it = m_map.lower_bound(from);
+    while (it != m_map.end()) {
+        if (taken >= budget) return false;
+        uint64_t end = 0;
+        bool gaps = false, cut = false;
+        const uint64_t limit = std::min<uint64_t>(maxRun, budget - taken);
+        const auto next = RunEnd(it, m_map.end(), limit, maxRun, maxGap, end, gaps, cut);
+        taken += size_t(end - it->first);
+        while (it != next) {
+            const size_t n = it->second.size();
+            auto node = m_map.extract(it++);
+            m_bytes -= n;
+            into.m_bytes += n;
+            into.m_map.insert(into.m_map.end(), std::move(node));
+        }
+        if (cut) return false;
+    }
+    return true;
+}
+
 bool CEXTENTS::Covers(uint32_t addr, uint32_t len) const
 {
     auto it = m_map.upper_bound(addr);

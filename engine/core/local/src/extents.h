@@ -73,8 +73,29 @@ public:
     // not maxRun more, in as few writes as before.
     template <class WRITE, class READ>
     bool DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t maxGap, WRITE write, READ read);
+    // The extents DrainFrom would write, moved into `into` (empty) without
+    // a copy and left for someone else to write: true when none is left
+    // past from.
+    bool TakeFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t maxGap, CEXTENTS& into);
+    // Calls write and read as DrainFrom does for every extent, the set left
+    // as it is: another thread may write it while this one reads it. run is
+    // the caller's buffer for gathered runs.
+    template <class WRITE, class READ>
+    void WriteAll(uint32_t maxRun, uint32_t maxGap, std::vector<uint8_t>& run, WRITE write, READ read) const;
 
 private:
+    // Where the run that starts at it ends: the extents after it at most
+    // maxGap apart whose run stays within `limit` bytes. gaps says whether
+    // the file's bytes lie between them, cut whether the limit (below
+    // maxRun) stopped the run early.
+    template <class IT>
+    static IT RunEnd(IT it, IT last, uint64_t limit, uint32_t maxRun, uint32_t maxGap, uint64_t& end,
+                     bool& gaps, bool& cut);
+    // Writes the extents [it, next) of one run from `start` to `end`.
+    template <class IT, class WRITE, class READ>
+    static void WriteRun(IT it, IT next, uint64_t start, uint64_t end, bool gaps, std::vector<uint8_t>& run,
+                         WRITE write, READ read);
+
     // The extent holding addr, or the first past it.
     MAP::iterator Holder(uint32_t addr);
     // Copies the bytes into the extent it when it holds them all.
@@ -91,6 +112,41 @@ private:
     CSPARES* m_spares = nullptr;
 };
 
+template <class IT>
+IT CEXTENTS::RunEnd(IT it, IT last, uint64_t limit, uint32_t maxRun, uint32_t maxGap, uint64_t& end,
+                    bool& gaps, bool& cut)
+{
+    const uint64_t start = it->first;
+    end = start + it->second.size();
+    gaps = cut = false;
+    auto next = std::next(it);
+    while (next != last && next->first - end <= maxGap) {
+        const uint64_t joined = next->first + next->second.size() - start;
+        if (joined > limit) {
+            cut = limit < maxRun;
+            break;
+        }
+        gaps = gaps || next->first != end;
+        end = uint64_t(next->first) + next->second.size();
+        ++next;
+    }
+    return next;
+}
+
+template <class IT, class WRITE, class READ>
+void CEXTENTS::WriteRun(IT it, IT next, uint64_t start, uint64_t end, bool gaps, std::vector<uint8_t>& run,
+                        WRITE write, READ read)
+{
+    if (std::next(it) == next) {
+        write(uint32_t(start), it->second.data(), uint32_t(it->second.size()));
+        return;
+    }
+    run.resize(size_t(end - start));
+    if (gaps) read(uint32_t(start), run.data(), uint32_t(end - start));
+    for (auto k = it; k != next; ++k) std::copy(k->second.begin(), k->second.end(), &run[k->first - start]);
+    write(uint32_t(start), run.data(), uint32_t(end - start));
+}
+
 template <class WRITE, class READ>
 bool CEXTENTS::DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t maxGap, WRITE write,
                          READ read)
@@ -99,35 +155,29 @@ bool CEXTENTS::DrainFrom(uint32_t from, size_t budget, uint32_t maxRun, uint32_t
     auto it = m_map.lower_bound(from);
     while (it != m_map.end()) {
         if (written >= budget) return false;
-        const uint32_t start = it->first;
-        auto next = std::next(it);
-        uint64_t end = uint64_t(start) + it->second.size();
-        const uint64_t run = std::min<uint64_t>(maxRun, budget - written);
+        uint64_t end = 0;
         bool gaps = false, cut = false;
-        while (next != m_map.end() && next->first - end <= maxGap) {
-            const uint64_t joined = next->first + next->second.size() - uint64_t(start);
-            if (joined > run) {
-                cut = run < maxRun;
-                break;
-            }
-            gaps = gaps || next->first != end;
-            end = uint64_t(next->first) + next->second.size();
-            ++next;
-        }
-        if (std::next(it) == next) {
-            write(start, it->second.data(), uint32_t(it->second.size()));
-        } else {
-            m_run.resize(size_t(end - start));
-            if (gaps) read(start, m_run.data(), uint32_t(end - start));
-            for (auto k = it; k != next; ++k)
-                std::copy(k->second.begin(), k->second.end(), &m_run[k->first - start]);
-            write(start, m_run.data(), uint32_t(end - start));
-        }
-        written += size_t(end - start);
+        const uint64_t limit = std::min<uint64_t>(maxRun, budget - written);
+        const auto next = RunEnd(it, m_map.end(), limit, maxRun, maxGap, end, gaps, cut);
+        WriteRun(it, next, it->first, end, gaps, m_run, write, read);
+        written += size_t(end - it->first);
         while (it != next) it = Drop(it);
         if (cut) return false;
     }
     return true;
+}
+
+template <class WRITE, class READ>
+void CEXTENTS::WriteAll(uint32_t maxRun, uint32_t maxGap, std::vector<uint8_t>& run, WRITE write,
+                        READ read) const
+{
+    for (auto it = m_map.begin(); it != m_map.end();) {
+        uint64_t end = 0;
+        bool gaps = false, cut = false;
+        const auto next = RunEnd(it, m_map.end(), maxRun, maxRun, maxGap, end, gaps, cut);
+        WriteRun(it, next, it->first, end, gaps, run, write, read);
+        it = next;
+    }
 }
 
 // Byte ranges without their bytes: disjoint, apart (touching ranges are

@@ -72,6 +72,7 @@ void CLOCALFILE::Open(const char* path)
         m_committed->Clear();
         m_log.Reset();
         m_flusher->Stop();
+        m_flight.clear();
         m_cache.reset();
         m_handle.Reset();
         throw;
@@ -110,6 +111,9 @@ short CLOCALFILE::Close()
     }
     m_deferred = false;
     m_draining = false;
+    m_endWaits = 0;
+    m_flusher->Stop(); // a slice left in flight by a failed drain: the log keeps it
+    m_flight.clear();
     m_logActive = 0;
     m_indexArea = 0;
     m_stage.reset();
@@ -118,7 +122,6 @@ short CLOCALFILE::Close()
     m_committed->Clear();
     *m_spares = CSPARES();
     m_cache.reset();
-    m_flusher->Stop();
     HANDLE h = m_handle.Release();
     short c = m_scratch ? FileCloseTmp(m_path, h) : FileClose(h);
     return r ? r : c;
@@ -171,6 +174,7 @@ void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
     } else if (!held) {
         ReadFile(addr, out, len, cached);
     }
+    for (const auto& slice : m_flight) slice->Patch(addr, out, len);
     if (!m_committed->Empty()) m_committed->Patch(addr, out, len);
     if (!m_pending->Empty()) m_pending->Patch(addr, out, len);
 }
@@ -180,6 +184,7 @@ void CLOCALFILE::ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len)
     const uint32_t below = addr < m_fileLen ? std::min(len, m_fileLen - addr) : 0;
     if (below) ReadFile(addr, out, below, true);
     memset(out + below, 0, len - below);
+    for (const auto& slice : m_flight) slice->Patch(addr, out, len);
     m_committed->Patch(addr, out, len);
 }
 
@@ -289,6 +294,8 @@ void CLOCALFILE::WriteZeros(uint32_t addr, uint32_t len)
 void CLOCALFILE::SetLength(uint32_t len)
 {
     if (m_stage && m_stage->newLen != len) StageCancel(); // another growth
+    // A slice in flight may reach past a shorter length: it lands first.
+    if (len < m_length && !m_flight.empty()) Collect(SIZE_MAX);
     m_pending->Trim(len);
     m_logged->Trim(len);
     m_committed->Trim(len);
@@ -317,10 +324,60 @@ void CLOCALFILE::Flush()
     m_unflushed = false;
 }
 
-void CLOCALFILE::FlushSlice()
+void CLOCALFILE::HandSlice(uint32_t from, size_t budget)
 {
-    LocalCheck(m_flusher->Wait());
-    if (!m_flusher->Start(m_handle)) Flush();
+    auto slice = std::make_unique<CEXTENTS>();
+    slice->UseSpares(m_spares.get());
+    m_committed->TakeFrom(from, budget, kApplyRun, kApplyGap, *slice);
+    if (slice->Empty()) return;
+    m_length = std::max(m_length, slice->End());
+    if (m_flusher->Hand(m_handle, slice.get(), kApplyRun, kApplyGap)) {
+        m_flight.push_back(std::move(slice));
+        return;
+    }
+    try {
+        Drain(*slice, from);
+        Flush();
+    } catch (...) {
+        slice->TakeAll(*m_committed); // what did not reach the base, under the newer writes
+        m_committed.swap(slice);
+        throw;
+    }
+}
+
+void CLOCALFILE::Collect(size_t wait)
+{
+    short code = 0;
+    for (size_t n = 0; !m_flight.empty() && m_flusher->Collect(n < wait, &code); ++n) {
+        std::unique_ptr<CEXTENTS> slice = std::move(m_flight.front());
+        m_flight.pop_front();
+        if (code != 0) {
+            // Nothing of it, nor of the slices after it (they may hold newer
+            // bytes of its ranges), is known to be on the disk: all go back,
+            // the oldest lowest, under the committed writes. What the file
+            // holds of them now is unknown to the cache.
+            for (short later = 0; m_flusher->Collect(true, &later);) {
+                slice->TakeAll(*m_flight.front());
+                m_flight.pop_front();
+            }
+            slice->TakeAll(*m_committed);
+            m_committed.swap(slice);
+            if (m_cache) m_cache->Clear();
+            GXCore::ThrowFail(code);
+        }
+        // In the file now: the cache may have read its ranges while they
+        // were being written.
+        const uint32_t end = slice->End();
+        if (m_cache)
+            for (const auto& e : slice->Map())
+                m_cache->Update(e.first, e.second.data(), uint32_t(e.second.size()));
+        if (end > m_fileLen) {
+            m_fileLen = end;
+            if (m_cache) m_cache->Grew(m_fileLen);
+        }
+        if (m_fileLen > m_length) m_length = m_fileLen;
+        slice->Clear();
+    }
 }
 
 void CLOCALFILE::Commit()

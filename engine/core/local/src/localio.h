@@ -17,12 +17,17 @@
 //               record and flushes the log (LogAppend); they join the
 //               committed extents (m_committed). From here the change
 //               survives a stop: the next Open() replays it (LogReplay).
-//   in the base once the log or the committed bytes pass a threshold, a
+//   in flight   once the log or the committed bytes pass a threshold, a
 //               checkpoint runs spread over the commits that follow: each
-//               writes a bounded slice of the committed extents to the base
-//               (lowest first, each page once) and flushes it
-//               (LogCheckpoint -> DrainSlice); the last writes what is left,
-//               the identity's bytes last, and flushes the base
+//               takes a bounded slice of the committed extents (lowest
+//               first, each page once) and hands it to the base's own
+//               thread, which writes and flushes it while the change goes on
+//               (LogCheckpoint -> HandSlice, baseflush.h). Reads see the
+//               slices in flight under the committed writes; a slice that
+//               fails goes back under them.
+//   in the base a later commit collects the slice; the last step of the
+//               checkpoint waits for the thread, writes what is left, the
+//               identity's bytes last, and flushes the base
 //               (LogDrain -> Drain). Close() drains all at once.
 //   log emptied only after that flush: a new salt in the log's header makes
 //               every record in it stale (LogWriteHeader); a clean Close()
@@ -47,8 +52,8 @@
 //    harmless.
 // 3. The log is emptied (its salt changed) only after the base was flushed
 //    with every logged write, and it is removed only by a close that did so.
-// 4. Reads see the logged and the pending writes: the in-memory state never
-//    lags the file.
+// 4. Reads see the slices in flight, the logged and the pending writes: the
+//    in-memory state never lags the file.
 // 5. A log belongs to one base: its header names the base by the checksum
 //    of the base's first bytes; a log that names another base, or whose
 //    records do not fit a base, is refused before anything is written
@@ -61,6 +66,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,11 +231,17 @@ private:
     bool Waiting(uint32_t addr, uint32_t len) const;
     void RawWrite(uint32_t addr, const void* buf, uint32_t len);
     void Flush();
-    // A checkpoint slice's flush, on the flusher's thread: the one before
-    // it waited for first (it has had a commit's time), its failure thrown.
-    void FlushSlice();
-    // Bytes of the base as the file and the logged writes make them (the
-    // pending ones left out): zeros past the file's end.
+    // Hands the committed extents past from, about budget bytes, to the
+    // base's thread (written here when it has none).
+    void HandSlice(uint32_t from, size_t budget);
+    // Takes the results of the slices in flight that are done, waiting for
+    // the oldest `wait` of them (SIZE_MAX: all). A failed one goes back,
+    // with every slice after it, under the committed writes, and its
+    // failure is thrown.
+    void Collect(size_t wait);
+    // Bytes of the base as the file, the slices in flight and the logged
+    // writes make them (the pending ones left out): zeros past the file's
+    // end.
     void ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len);
 
     // Writes the extents to the base, neighbours in one call; those written
@@ -248,9 +260,6 @@ private:
     // After a commit that logged `logged` bytes: starts a checkpoint past
     // the thresholds, or goes on with the one under way by a slice.
     void LogCheckpoint(size_t logged);
-    // Writes the committed extents past the identity's bytes to the base,
-    // lowest first, about budget bytes; true when none is left there.
-    bool DrainSlice(size_t budget);
     // The logged writes into the base, its identity's bytes last (see
     // locallog.cpp); with restart, the log is emptied under a new salt.
     void LogDrain(bool restart);
@@ -293,7 +302,10 @@ private:
     bool m_loggedBehind = false; // as the log last recorded it
     bool m_draining = false;     // a checkpoint is under way, spread over the commits
     bool m_unflushed = false;    // the base was written since its last flush (on this thread)
+    uint32_t m_endWaits = 0;     // commits of the checkpoint's tail that found the thread idle
     std::unique_ptr<CBASEFLUSHER> m_flusher;
+    // The slices handed to it, oldest first, until collected.
+    std::deque<std::unique_ptr<CEXTENTS>> m_flight;
     // Bytes logged outside staged growths since the base last had them all:
     // what the checkpoint's thresholds measure.
     uint64_t m_logActive = 0;

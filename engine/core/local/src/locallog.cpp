@@ -56,9 +56,13 @@
 //     bytes, then, once the base has every one of them, those bytes in one
 //     write, then flushes the base; only then does a new salt empty the log,
 //     its header taking the identity the drain left. A checkpoint is a drain
-//     spread over commits: each writes a slice of what lies beyond the
-//     identity's bytes (and flushes the base), the last one the rest, the
-//     identity's bytes and the new salt. The records are flushed before any
+//     spread over commits: each takes a slice of what lies beyond the
+//     identity's bytes and hands it to the base's own thread, which writes
+//     it and flushes the base while the commits go on (baseflush.h); the
+//     last one waits for the thread, then writes the rest, the identity's
+//     bytes and the new salt. A slice the thread fails to write or flush
+//     goes back under the newer logged writes, so the log still holds all
+//     the base may lack. The records are flushed before any
 //     byte of theirs reaches the base, so whatever stops the process, the
 //     base has the header's identity, its other bytes each as the header's
 //     moment left them or as some record of the log wrote them, or the
@@ -155,6 +159,22 @@ const size_t kCheckpointBytesMax = 16 * 1024 * 1024;
 const size_t kSliceBytes = 512 * 1024;
 const size_t kSliceMax = 1024 * 1024;
 const uint32_t kLogCap = 64 * 1024 * 1024;
+// The slices are written and flushed by the base's own thread (baseflush.h):
+// a commit only takes its slice out of the waiting writes. The last step,
+// which must have the base flushed before the log's new salt, is left for a
+// commit that finds no more waiting than it logged itself (kEndBytes at
+// least, a slice at most) and the thread idle (see LogCheckpoint).
+// With kInFlightMax slices in flight the commits hand over no more: the
+// thread writes each about as long as a few hundred commits take (on a
+// disk, with its flush, far longer). Only a log past kLogCap makes them
+// wait for it.
+// The thread's slices are larger than a commit's were: a page changed
+// again behind a slice is written again by the next one, and fewer slices
+// write the pages every change touches fewer times.
+const size_t kSliceThread = 2 * 1024 * 1024;
+const size_t kEndBytes = 64 * 1024;
+const uint32_t kEndWaitsMax = 4;
+const size_t kInFlightMax = 2;
 // A log past this ends the checkpoint at once, whatever it costs the commit.
 const uint32_t kLogLimit = 1024 * 1024 * 1024;
 // Largest piece of a log record built in memory and written at once.
@@ -609,15 +629,9 @@ uint32_t CLOCALFILE::CommittedIdentityLength()
     return IdentityLength(head, n, length);
 }
 
-bool CLOCALFILE::DrainSlice(size_t budget)
-{
-    // The identity's bytes wait for the last step (invariant 2).
-    return Drain(*m_committed, CommittedIdentityLength(), budget);
-}
-
 void CLOCALFILE::LogDrain(bool restart)
 {
-    LocalCheck(m_flusher->Wait()); // a slice's flush under way ends first
+    Collect(SIZE_MAX); // the slices in flight land first, in order
     if (m_committed->Empty() && !restart && !m_unflushed) return;
     // The identity's bytes as the drain leaves them (invariant 2).
     const uint32_t idLen = CommittedIdentityLength();
@@ -661,19 +675,46 @@ void CLOCALFILE::LogCheckpoint(size_t logged)
         m_draining = true;
     }
     // A failure leaves the log as it was: it keeps growing, and the next
-    // commit goes on where this one stopped.
+    // commit goes on where this one stopped. The slices that landed since
+    // the last commit are taken (a failed one is thrown here, its bytes
+    // back among the committed writes).
+    Collect(0);
+    // The identity's bytes wait for the last step (invariant 2).
+    const uint32_t from = CommittedIdentityLength();
+    size_t held = m_committed->Bytes();
+    for (const auto& e : m_committed->Map()) {
+        if (e.first >= from) break;
+        held -= std::min<size_t>(e.second.size(), from - e.first);
+    }
+    // The end waits for the thread and writes what is left itself. It
+    // comes once the thread is idle and little is left, so that it waits for
+    // no slice's flush, or once the thread was found idle kEndWaitsMax times
+    // in the checkpoint's tail (at most a slice waiting): this commit then
+    // writes up to a slice itself, as each did before the thread. While the
+    // thread is busy, the commits of the tail hand it nothing more, so that
+    // it gets idle. A log past its cap makes the tail wait for the thread.
+    const bool idle = m_flight.empty();
     const bool pastCap = m_logActive - logged > kLogCap; // the log before this commit's record
-    const size_t budget = m_logActive > kLogLimit ? SIZE_MAX
-                          : pastCap               ? std::max(kSliceMax, 2 * logged)
-                                                  : std::min(kSliceMax, std::max(kSliceBytes, 2 * logged));
-    if (!DrainSlice(budget)) {
-        // The slice reaches the disk while the change goes on; the base is
-        // flushed here again before the log lets go of it (LogDrain).
-        FlushSlice();
+    const bool small = held <= std::max(kEndBytes, std::min(logged, kSliceBytes));
+    const bool tail = held <= kSliceBytes;
+    if (m_logActive > kLogLimit || (idle && (small || (tail && ++m_endWaits > kEndWaitsMax))) ||
+        (pastCap && tail)) {
+        LogDrain(true);
+        m_draining = false;
+        m_endWaits = 0;
         return;
     }
-    LogDrain(true);
-    m_draining = false;
+    if (!idle && tail) return;
+    if (m_flight.size() >= kInFlightMax) {
+        // The thread is behind the commits: they hand it nothing more until
+        // it catches up, unless the log grew past its cap meanwhile, which
+        // makes them wait for its oldest slice.
+        if (!pastCap) return;
+        Collect(1);
+    }
+    const size_t budget = pastCap ? std::max(kSliceThread, 2 * logged)
+                                  : std::min(kSliceThread, std::max(kSliceBytes, 2 * logged));
+    HandSlice(from, budget);
 }
 
 short CLOCALFILE::LogClose()

@@ -3,7 +3,8 @@
 //
 // Every FileOpen, FileRead, FileWrite, FileFlush and FileSetEOF (and so every
 // buffered-file call and every engine file access) passes through here first.
-// The state is process-wide and not locked: the engine runs one call at a time.
+// The state is process-wide and locked (a base's writer thread counts too);
+// the hook may be called from that thread.
 #pragma once
 
 #include "vxfile.h"
