@@ -9,7 +9,6 @@
 
 #include "baseflush.h"
 #include "blockcache.h"
-#include "committrace.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
 #include "localstage.h"
@@ -129,7 +128,6 @@ short CLOCALFILE::Close()
 
 void CLOCALFILE::RawRead(uint32_t addr, void* buf, uint32_t len)
 {
-    Trace::TIMER t_(Trace::S_READ, len);
     DWORD got = 0;
     LocalCheck(FileReadAt(m_handle, addr, buf, len, &got));
     if (got != len) GXCore::ThrowFail(VXFILE_ERR_EOF); // not expected: the layer reports it already
@@ -218,7 +216,6 @@ void CLOCALFILE::ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached
 
 void CLOCALFILE::RawWrite(uint32_t addr, const void* buf, uint32_t len)
 {
-    Trace::TIMER t_(Trace::S_WRITE, len);
     DWORD put = 0;
     m_unflushed = true;
     short code = FileWriteAt(m_handle, addr, buf, len, &put);
@@ -322,10 +319,7 @@ void CLOCALFILE::Flush()
 
 void CLOCALFILE::FlushSlice()
 {
-    {
-        Trace::TIMER t_(Trace::S_SLICEWAIT);
-        LocalCheck(m_flusher->Wait());
-    }
+    LocalCheck(m_flusher->Wait());
     if (!m_flusher->Start(m_handle)) Flush();
 }
 
@@ -349,13 +343,10 @@ void CLOCALFILE::Commit()
     // stays logged for the next checkpoint or the next open's replay.
     const size_t logged = LogAppend();
     m_logged->Clear();
-    {
-        Trace::TIMER tm_(Trace::S_MERGE);
-        if (m_committed->Empty()) {
-            m_committed.swap(m_pending); // right after a checkpoint: nothing to merge
-        } else {
-            m_committed->TakeAll(*m_pending);
-        }
+    if (m_committed->Empty()) {
+        m_committed.swap(m_pending); // right after a checkpoint: nothing to merge
+    } else {
+        m_committed->TakeAll(*m_pending);
     }
     LogCheckpoint(logged);
 }

@@ -93,13 +93,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <optional>
 
 #include <zlib.h>
 
 #include "baseflush.h"
 #include "blockcache.h"
-#include "committrace.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
 #include "localformat.h"
@@ -321,7 +319,6 @@ void CLOCALFILE::LogWriteHeader(uint64_t salt, const IDENTITY& id, uint32_t flag
 void CLOCALFILE::LogOpen(const char* path)
 {
     m_logPath = LogPathOf(path);
-    Trace::State().logMax = 0;
     if (FileIsDir(m_logPath.c_str()) > 0) return; // no log can go there
     bool created = false;
     if (FileExist(m_logPath.c_str()) > 0) {
@@ -520,7 +517,6 @@ size_t CLOCALFILE::LogAppend()
     // and filling it cost more than writing it). A record longer than the
     // buffer gets its checksum last, in its header's place; the flush covers
     // it all, and a record cut short anywhere fails its checksum.
-    std::optional<Trace::TIMER> tb_(std::in_place, Trace::S_BUILD, len);
     m_record.resize(std::min(len, kLogChunk));
     uint8_t* const buf = m_record.data();
     memset(buf, 0, kRecordHeader);
@@ -576,10 +572,8 @@ size_t CLOCALFILE::LogAppend()
     }
     // The checksum field was zero while it was summed, as RecordCrc has it.
     crc = crc32(crc, buf, uInt(at));
-    tb_.reset();
     if (out == m_logPos) { // the whole record in the buffer: one write
         StoreBE32(buf + R_CRC, uint32_t(crc));
-        Trace::TIMER tw_(Trace::S_LOGWRITE, at);
         LocalCheck(FileWriteAt(m_log, out, buf, uint32_t(at), &n));
     } else {
         LocalCheck(FileWriteAt(m_log, out, buf, uint32_t(at), &n));
@@ -587,14 +581,7 @@ size_t CLOCALFILE::LogAppend()
         StoreBE32(sum, uint32_t(crc));
         LocalCheck(FileWriteAt(m_log, m_logPos + R_CRC, sum, 4, &n));
     }
-    {
-        // Bytes counted: how far this record took the log past its farthest end.
-        Trace::STATE& ts_ = Trace::State();
-        const unsigned long long end_ = m_logPos + uint64_t(len);
-        Trace::TIMER tf_(Trace::S_LOGFLUSH, end_ > ts_.logMax ? end_ - ts_.logMax : 0);
-        if (end_ > ts_.logMax) ts_.logMax = end_;
-        LocalCheck(FileFlush(m_log));
-    }
+    LocalCheck(FileFlush(m_log));
     m_logPos += uint32_t(len);
     ++m_seq;
     m_loggedBehind = m_behind;
@@ -625,16 +612,12 @@ uint32_t CLOCALFILE::CommittedIdentityLength()
 bool CLOCALFILE::DrainSlice(size_t budget)
 {
     // The identity's bytes wait for the last step (invariant 2).
-    Trace::TIMER t_(Trace::S_SLICE);
     return Drain(*m_committed, CommittedIdentityLength(), budget);
 }
 
 void CLOCALFILE::LogDrain(bool restart)
 {
-    {
-        Trace::TIMER t_(Trace::S_DRAINWAIT);
-        LocalCheck(m_flusher->Wait()); // a slice's flush under way ends first
-    }
+    LocalCheck(m_flusher->Wait()); // a slice's flush under way ends first
     if (m_committed->Empty() && !restart && !m_unflushed) return;
     // The identity's bytes as the drain leaves them (invariant 2).
     const uint32_t idLen = CommittedIdentityLength();
@@ -644,15 +627,8 @@ void CLOCALFILE::LogDrain(bool restart)
     if (!m_committed->Empty()) {
         m_committed->DropBelow(idLen);
         try {
-            {
-                Trace::TIMER t_(Trace::S_DRAIN);
-                Drain(*m_committed);
-            }
-            {
-                Trace::TIMER t_(Trace::S_IDENT);
-                if (regionWrite) RawWrite(0, region.data(), idLen);
-            }
-            Trace::TIMER t_(Trace::S_BASEFLUSH);
+            Drain(*m_committed);
+            if (regionWrite) RawWrite(0, region.data(), idLen);
             Flush();
         } catch (...) {
             // Reads keep seeing the identity's bytes as logged.
@@ -662,7 +638,6 @@ void CLOCALFILE::LogDrain(bool restart)
     } else if (m_unflushed) {
         // The last slice of a spread checkpoint drained everything: its
         // writes too reach the disk before the log lets go of them.
-        Trace::TIMER t_(Trace::S_BASEFLUSH);
         Flush();
     }
     if (restart) m_logActive = 0;
@@ -670,7 +645,6 @@ void CLOCALFILE::LogDrain(bool restart)
     if (!restart || m_stage) return;
     // Should the flush fail, the next record's flush carries the header;
     // the old records only repeat what the base holds on disk.
-    Trace::TIMER th_(Trace::S_HEADER);
     const uint64_t salt = NewSalt(m_salt);
     LogWriteHeader(salt, IdentityOf(region.data(), idLen), m_loggedBehind ? kFlagBehind : 0);
     m_salt = salt;

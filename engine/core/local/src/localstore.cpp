@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdarg>
 
-#include "committrace.h"
 #include "gxcore/failinfo.h"
 #include "localdamage.h"
 #include "localio.h"
@@ -105,21 +104,9 @@ short CLOCALSTORE::Close()
 
 void CLOCALSTORE::Commit()
 {
-    {
-        Trace::TIMER t_(Trace::S_COMMIT);
-        CommitTraced();
-    }
-    Trace::EndChange();
-}
-
-void CLOCALSTORE::CommitTraced()
-{
     m_file->SetIndexBehind(m_cache && m_cache->Behind());
     m_file->SetIndexArea(m_dyn.indexUsed);
-    {
-        Trace::TIMER t_(Trace::S_STAGE);
-        StageGrowth();
-    }
+    StageGrowth();
     m_file->Commit();
 }
 
@@ -472,7 +459,6 @@ void MoveArea(CLOCALFILE& file, uint32_t oldLen, uint32_t d, uint32_t used)
 
 void CLOCALSTORE::Grow(uint32_t growth)
 {
-    Trace::TIMER t_(Trace::S_GROW);
     // A growth inside another operation may be undone with it: its pages
     // are forgotten. One of its own keeps them, moved with the area, so that
     // the changes after it do not read the index's upper levels again.
@@ -512,7 +498,6 @@ void CLOCALSTORE::Grow(uint32_t growth)
         m_desc.SetBaseLen(newLen);
         std::vector<uint8_t> hdr = m_desc.BuildStoredHeader();
         m_file->WriteAt(0, hdr.data(), uint32_t(hdr.size()));
-        Trace::TIMER ta_(Trace::S_APPLY);
         if (staged) m_file->ApplyStaged(); // last: nothing after it fails
     } catch (...) {
         m_file->StageCancel();

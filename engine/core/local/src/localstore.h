@@ -109,7 +109,6 @@ public:
     // completed operation. The redo log learns with it whether index pages
     // are held back.
     void Commit();
-    void CommitTraced();
 
     // A base-file operation that must leave the base as it was when it fails:
     // BeginUndo records the in-memory state and starts the file's undo
