@@ -410,6 +410,9 @@ TEST_F(LocalLog, AStagedGrowthGivesTheBaseAGrowthMadeAtOnceGives)
         {"the area grown down", 64 * 1024, true, true, false, 4096},
         {"a checkpoint meanwhile", 64 * 1024, true, false, true, 4096},
         {"staged in part", 4 * 1024, false, false, false, 64 * 1024},
+        // Slices that end off a page and join the staged bytes beside them.
+        {"small slices joined", 7 * 1024 + 512, true, false, false, 4096},
+        {"small slices joined, the area grown down", 7 * 1024 + 512, true, true, false, 4096},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,41 @@ const uint8_t kZeros[kStagePiece] = {};
 // A page written again within this many commits of being staged again is
 // left to the growth's own record.
 const uint32_t kHot = 8;
+
+// Staged bytes into the stage's set, joined to a staged extent they touch
+// while the two stay within a piece: commits stage a few kilobytes each,
+// and the growth's commit hands the set over an extent at a time (a map
+// node each, some 13000 for a million records' index area in small pieces).
+void StageAdd(CEXTENTS& bytes, std::vector<uint8_t>& joined, uint32_t addr, const uint8_t* buf, uint32_t len)
+{
+    const CEXTENTS::MAP& map = bytes.Map();
+    auto next = map.lower_bound(addr);
+    uint32_t from = addr, to = addr + len;
+    const std::vector<uint8_t>* below = nullptr;
+    const std::vector<uint8_t>* above = nullptr;
+    if (next != map.begin()) {
+        const auto prev = std::prev(next);
+        if (prev->first + prev->second.size() == addr && prev->second.size() + len <= kStagePiece) {
+            below = &prev->second;
+            from = prev->first;
+        }
+    }
+    if (next != map.end() && next->first == to && next->second.size() + (to - from) <= kStagePiece) {
+        above = &next->second;
+        to += uint32_t(above->size());
+    }
+    if (!below && !above) {
+        bytes.Add(addr, buf, len);
+        return;
+    }
+    joined.resize(to - from);
+    uint8_t* out = joined.data();
+    if (below) out = std::copy(below->begin(), below->end(), out);
+    out = std::copy(buf, buf + len, out);
+    if (above) std::copy(above->begin(), above->end(), out);
+    bytes.Add(from, joined.data(), to - from);
+}
+
 } // namespace
 
 bool CLOCALFILE::StageMatches(uint32_t low, uint32_t oldLen, uint32_t newLen) const
@@ -100,7 +135,7 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
     auto stage = [&](uint32_t at, uint32_t n) {
         buf.resize(n);
         ReadHeld(at, buf.data(), n);
-        s.bytes.Add(at + d, buf.data(), n);
+        StageAdd(s.bytes, s.joined, at + d, buf.data(), n);
         s.logBytes.Add(at + d, n);
         s.clean.Add(at, n);
     };
@@ -140,7 +175,7 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
         // that land where the zeros are (the area grows down while it waits).
         while (done < budget && s.zeroTo < s.zeroEnd) {
             const uint32_t n = std::min<uint32_t>(s.zeroEnd - s.zeroTo, kStagePiece);
-            s.bytes.Add(s.zeroTo, kZeros, n);
+            StageAdd(s.bytes, s.joined, s.zeroTo, kZeros, n);
             s.logZeros.Add(s.zeroTo, n);
             s.zeroTo += n;
             done += n;
@@ -152,7 +187,7 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
         while (done < budget && low < s.zeroFrom && s.zeroFrom <= newLen - (oldLen - low)) {
             const uint32_t n = std::min(kStagePiece, s.zeroFrom - low);
             s.zeroFrom -= n;
-            s.bytes.Add(s.zeroFrom, kZeros, n);
+            StageAdd(s.bytes, s.joined, s.zeroFrom, kZeros, n);
             s.logZeros.Add(s.zeroFrom, n);
             done += n;
         }

@@ -32,9 +32,10 @@ struct CLOCALFILE::STAGE {
         if (k >= restaged.size()) restaged.resize(k + 1 + restaged.size() / 2);
         return restaged[k];
     }
-    CEXTENTS bytes;             // the staged bytes where the growth puts them
-    CRANGES logZeros, logBytes; // staged since the last record, where they go
-    uint64_t applied = 0;       // bytes the growth took from the stage
+    CEXTENTS bytes;              // the staged bytes where the growth puts them
+    CRANGES logZeros, logBytes;  // staged since the last record, where they go
+    uint64_t applied = 0;        // bytes the growth took from the stage
+    std::vector<uint8_t> joined; // staged bytes joined to a neighbour (localstage.cpp)
     uint32_t Delta() const { return newLen - oldLen; }
 };
 
