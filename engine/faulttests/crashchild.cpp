@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <mutex>
 #include <random>
 
 #include "crashlog.h"
@@ -68,7 +69,11 @@ bool IsLog(HANDLE h)
 
 short CALLBACK KillHook(int kind, HANDLE h, DWORD*, void*)
 {
-    if (kind != VXFILEIO_WRITE || !g_armed || (g_baseOnly && IsLog(h))) return 0;
+    if (kind != VXFILEIO_WRITE || !g_armed) return 0;
+    // The base's own thread writes checkpoint slices beside the caller's.
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (g_baseOnly && IsLog(h)) return 0;
     if (++g_writes == g_killAt) TerminateProcess(GetCurrentProcess(), 9);
     return 0;
 }
