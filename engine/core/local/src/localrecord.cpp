@@ -255,6 +255,16 @@ uint32_t CLOCALSTORE::InsertRecord(short file, LOCALRECHEADER& hdr, const uint8_
     return adr;
 }
 
+void CLOCALSTORE::CheckRecordPrefix(uint32_t adr, short file, const PREFIX& p) const
+{
+    if (p.kind == KIND_FREE)
+        Damage(VXERR_BLOCKDESTROYED, "file %d, block %u: a released block read as a record", int(file),
+               unsigned(adr));
+    if (p.kind != KIND_RECORD)
+        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr),
+               p.kind);
+}
+
 const uint8_t* CLOCALSTORE::ReadRecordBlock(uint32_t adr, short file, LOCALRECHEADER& hdr, bool stored,
                                             RECBLOCK& b)
 {
@@ -278,12 +288,7 @@ const uint8_t* CLOCALSTORE::ReadRecordBlock(uint32_t adr, short file, LOCALRECHE
         d = b.Take(len);
         m_file->ReadAt(adr, d, len);
     }
-    if (p.kind == KIND_FREE)
-        Damage(VXERR_BLOCKDESTROYED, "file %d, block %u: a released block read as a record", int(file),
-               unsigned(adr));
-    if (p.kind != KIND_RECORD)
-        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr),
-               p.kind);
+    CheckRecordPrefix(adr, file, p);
     const uint32_t blockLen = uint32_t(p.cell) + BLOCK_OVERHEAD;
     DecodeHeader(d, hdr);
     if (hdr.owner != uint8_t(file))
@@ -317,12 +322,7 @@ void CLOCALSTORE::ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint
     // Unchecked (the checker's walk): the file is learnt from the block.
     uint8_t raw[REC_HEADER_MAX];
     PREFIX p = ReadPrefix(adr);
-    if (p.kind == KIND_FREE)
-        Damage(VXERR_BLOCKDESTROYED, "file %d, block %u: a released block read as a record", int(file),
-               unsigned(adr));
-    if (p.kind != KIND_RECORD)
-        Damage(VXERR_BADBLOCKREAD, "file %d, block %u: kind %u, not a record", int(file), unsigned(adr),
-               p.kind);
+    CheckRecordPrefix(adr, file, p);
     m_file->ReadAt(adr, raw, hl);
     DecodeHeader(raw, hdr);
     file = hdr.owner;

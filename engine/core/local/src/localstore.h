@@ -337,6 +337,8 @@ private:
     // slots (and with stored, its stored record) in one read of the file
     // layer, each of which looks up the waiting writes: the block's first
     // byte, the slots after the header.
+    // -2428 when the block at adr was released, -2017 when it holds no record.
+    void CheckRecordPrefix(uint32_t adr, short file, const PREFIX& p) const;
     struct RECBLOCK;
     const uint8_t* ReadRecordBlock(uint32_t adr, short file, LOCALRECHEADER& hdr, bool stored, RECBLOCK& b);
     uint32_t PageOffset(uint32_t distance, uint32_t len) const;
