@@ -15,6 +15,13 @@ using VodexCore::VodexFile::LocalFormat::GetBE32;
 
 namespace {
 
+std::vector<uint8_t> Pattern(size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = uint8_t(seed + i * 7);
+    return v;
+}
+
 class LocalStore : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,17 +55,66 @@ protected:
         KeepForChecker(path, name);
     }
 
+    // Index pages of known bytes taken above those in use.
+    void FillIndexArea(uint32_t pages)
+    {
+        first = S().Dyn().indexUsed + 512;
+        S().SetIndexUsed(S().Dyn().indexUsed + pages * 512);
+        want.clear();
+        for (uint32_t k = 0; k < pages; ++k) {
+            want.push_back(Pattern(512, uint8_t(k)));
+            S().WritePage(0, first + k * 512, want.back().data());
+        }
+        S().Commit();
+    }
+    // One committed change: page n of the area rewritten and, with useSpace,
+    // a block taken from the data area (the automatic growth first).
+    void Change(uint32_t n, bool useSpace)
+    {
+        if (useSpace) {
+            base->AutoGrow();
+            uint16_t cell = 0;
+            S().Allocate(1000, &cell);
+        }
+        const uint32_t k = n % uint32_t(want.size());
+        want[k] = Pattern(512, uint8_t(n * 3 + 1));
+        S().WritePage(0, first + k * 512, want[k].data());
+        S().Commit();
+    }
+    // Changes that use space from the n-th on, until the base grows: what
+    // the growth's commit logged.
+    uint32_t GrowByChanges(uint32_t n)
+    {
+        const uint32_t len = base->GetBaseLen();
+        for (uint32_t end = n + 1000; n < end; ++n) {
+            const uint32_t before = LogBytes();
+            Change(n, true);
+            if (base->GetBaseLen() != len) return LogBytes() - before;
+        }
+        ADD_FAILURE() << "the base did not grow";
+        return 0;
+    }
+    uint32_t LogBytes() const
+    {
+        WIN32_FILE_ATTRIBUTE_DATA a{};
+        GetFileAttributesExA((path + ".vxlog").c_str(), GetFileExInfoStandard, &a);
+        return a.nFileSizeLow;
+    }
+    void CheckArea(const char* when)
+    {
+        for (uint32_t k = 0; k < want.size(); ++k) {
+            uint8_t got[512];
+            S().ReadPage(0, first + k * 512, got);
+            EXPECT_EQ(std::vector<uint8_t>(got, got + 512), want[k]) << when << ", page " << k;
+        }
+    }
+
     std::string dir, path;
     CNOTIF notif;
     std::unique_ptr<CVXLOCAL> base;
+    uint32_t first = 0; // the area's first page
+    std::vector<std::vector<uint8_t>> want;
 };
-
-std::vector<uint8_t> Pattern(size_t n, uint8_t seed)
-{
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = uint8_t(seed + i * 7);
-    return v;
-}
 
 } // namespace
 
@@ -516,42 +572,39 @@ TEST_F(LocalStore, LinkPathsAreRelativeOnlyUnderTheBaseFolder)
 TEST_F(LocalStore, AnAutomaticGrowthStagedAheadLogsLittle)
 {
     Make("staged.vdx", 400 * 1024);
-    const uint32_t pages = 256, first = S().Dyn().indexUsed + 512; // 128 KB of index pages
-    S().SetIndexUsed(S().Dyn().indexUsed + pages * 512);
-    std::vector<std::vector<uint8_t>> want;
-    for (uint32_t k = 0; k < pages; ++k) {
-        want.push_back(Pattern(512, uint8_t(k)));
-        S().WritePage(0, first + k * 512, want.back().data());
-    }
-    S().Commit();
-    auto logSize = [&] {
-        WIN32_FILE_ATTRIBUTE_DATA a{};
-        GetFileAttributesExA((path + ".vxlog").c_str(), GetFileExInfoStandard, &a);
-        return a.nFileSizeLow;
-    };
-    const uint32_t len = base->GetBaseLen();
-    uint32_t grownBy = 0;
-    for (uint32_t n = 0; n < 1000 && base->GetBaseLen() == len; ++n) {
-        const DWORD before = logSize();
-        base->AutoGrow();
-        // A change: a block of the data area and an index page.
-        uint16_t cell = 0;
-        S().Allocate(1000, &cell);
-        want[n % pages] = Pattern(512, uint8_t(n * 3 + 1));
-        S().WritePage(0, first + n % pages * 512, want[n % pages].data());
-        S().Commit();
-        if (base->GetBaseLen() != len) grownBy = logSize() - before;
-    }
-    ASSERT_NE(base->GetBaseLen(), len) << "the base grew";
-    EXPECT_LT(grownBy, 16u * 1024) << "the growth's commit logged what the stage lacked, not the index area";
-    auto check = [&](const char* when) {
-        for (uint32_t k = 0; k < pages; ++k) {
-            uint8_t got[512];
-            S().ReadPage(0, first + k * 512, got);
-            EXPECT_EQ(std::vector<uint8_t>(got, got + 512), want[k]) << when << ", page " << k;
-        }
-    };
-    check("grown");
+    FillIndexArea(256);
+    EXPECT_LT(GrowByChanges(0), 16u * 1024)
+        << "the growth's commit logged what the stage lacked, not the index area";
+    CheckArea("grown");
     Reopen();
-    check("reopened");
+    CheckArea("reopened");
+}
+
+// Once a stage has passed over the whole area, a change that uses no free
+// space brings the growth no nearer: it logs its own bytes only, and what it
+// wrote over staged pages still moves with the growth.
+TEST_F(LocalStore, ChangesThatUseNoSpaceStageNothing)
+{
+    Make("stagewait.vdx", 400 * 1024);
+    FillIndexArea(256);
+    const uint32_t len = base->GetBaseLen();
+    uint32_t n = 0;
+    // Slices of 16 KB or more while the first pass lasts, then a page or so.
+    for (bool staging = false, passed = false; n < 1000 && !passed; ++n) {
+        const uint32_t before = LogBytes();
+        Change(n, true);
+        const uint32_t logged = LogBytes() - before;
+        passed = staging && logged < 8 * 1024;
+        staging = staging || logged >= 16 * 1024;
+    }
+    ASSERT_EQ(base->GetBaseLen(), len) << "the stage passed over the area before the growth";
+    for (uint32_t k = 0; k < 40; ++k, ++n) {
+        const uint32_t before = LogBytes();
+        Change(n, false);
+        EXPECT_LT(LogBytes() - before, 1024u) << "change " << k << " logged a slice of the stage";
+    }
+    EXPECT_LT(GrowByChanges(n), 16u * 1024);
+    CheckArea("grown");
+    Reopen();
+    CheckArea("reopened");
 }

@@ -441,7 +441,7 @@ TEST_F(LocalLog, AStagedGrowthGivesTheBaseAGrowthMadeAtOnceGives)
                     write(f, 8192, std::string(512 * 1024, char('a' + m)));
                     f.Commit();
                 }
-            f.StageGrowth(low, end, newLen, std::min(end, newLen - (end - low)), c.budget);
+            f.StageGrowth(low, end, newLen, std::min(end, newLen - (end - low)), c.budget, true);
             f.Commit();
         }
         write(f, end - area + 512 * 5, "after the last slice");
@@ -492,7 +492,7 @@ TEST_F(LocalLog, AStageThatCannotReadIsGivenUpAndTheChangeCommits)
     CLOCALFILE f;
     f.Open(path.c_str());
     f.WriteAt(200, "a", 1);
-    f.StageGrowth(low, end, newLen, zeroEnd, 20 * 1024); // the zeros and a page
+    f.StageGrowth(low, end, newLen, zeroEnd, 20 * 1024, true); // the zeros and a page
     f.Commit();
     EXPECT_TRUE(f.StageReady(low, end, newLen));
     EXPECT_LT(f.StageLacks(low, end, newLen, zeroEnd), uint64_t(area + zeroEnd - low));
@@ -502,7 +502,7 @@ TEST_F(LocalLog, AStageThatCannotReadIsGivenUpAndTheChangeCommits)
     f.WriteAt(200, "b", 1);
     FileIoReset();
     FileIoFailAt(VXFILEIO_READ, 1, -3112);
-    f.StageGrowth(low, end, newLen, zeroEnd, 20 * 1024);
+    f.StageGrowth(low, end, newLen, zeroEnd, 20 * 1024, true);
     FileIoReset();
     EXPECT_FALSE(f.StageReady(low, end, newLen)) << "the stage is given up";
     EXPECT_EQ(f.StageLacks(low, end, newLen, zeroEnd), uint64_t(area + zeroEnd - low));

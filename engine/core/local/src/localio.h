@@ -161,8 +161,12 @@ public:
     // (the zeros first, then the area's bytes, then those written since they
     // were staged), which the next commit logs aside: they reach neither
     // the reads nor the base until the growth's own commit applies them.
-    // Another growth than the one staged starts afresh.
-    void StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd, size_t budget);
+    // Another growth than the one staged starts afresh. Once every byte was
+    // staged, a change that used no free space (usedSpace false) brings the
+    // growth no nearer and stages nothing: what it wrote over staged bytes
+    // goes with the next slices.
+    void StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd, size_t budget,
+                     bool usedSpace);
     // Bytes the staged growth still lacks (all of them for another growth).
     uint64_t StageLacks(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd) const;
     bool StageMatches(uint32_t low, uint32_t oldLen, uint32_t newLen) const;

@@ -109,7 +109,8 @@ uint64_t CLOCALFILE::StageLacks(uint32_t low, uint32_t oldLen, uint32_t newLen, 
     return all - std::min<uint64_t>(all, s.clean.Bytes() + (s.zeroTo - s.zeroFrom));
 }
 
-void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd, size_t budget)
+void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uint32_t zeroEnd, size_t budget,
+                             bool usedSpace)
 {
     if (!m_log || !m_deferred || newLen <= oldLen || low >= oldLen) return;
     if (m_stage && m_stage->apply) return; // the growth is made, its commit not yet logged
@@ -127,6 +128,10 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
         m_stage = std::move(s);
     }
     STAGE& s = *m_stage;
+    // Deletes and rewrites made while a stage waits would otherwise log a
+    // slice each (four times a delete's own record), however long the
+    // growth stays away.
+    if (!usedSpace && s.Passed(low, newLen)) return;
     const uint32_t d = s.Delta();
     ++s.commits;
     std::vector<uint8_t>& buf = m_stageBuf;
@@ -141,12 +146,15 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
     };
     size_t done = 0;
     try {
-        // The staged pages this change wrote, again, while its pending
-        // writes hold them; not those staged again lately: pages written by
-        // nearly every change (the roots, the last leaf of a counter) would
-        // be logged twice each time, and go with the growth instead.
-        for (const auto& r : s.fresh.Map())
-            for (uint32_t p = r.first - r.first % PAGE; p < std::min(r.second, oldLen); p += PAGE) {
+        // The staged pages written since, again, while the pending writes
+        // hold them; not those staged again lately: pages written by nearly
+        // every change (the roots, the last leaf of a counter) would be
+        // logged twice each time, and go with the growth instead. Within
+        // the slice: those left wait for the next commits.
+        std::vector<std::pair<uint32_t, uint32_t>> taken;
+        for (const auto& r : s.fresh.Map()) {
+            for (uint32_t p = r.first - r.first % PAGE; p < std::min(r.second, oldLen) && done < budget;
+                 p += PAGE) {
                 const uint32_t from = std::max(p, r.first), to = std::min(p + PAGE, r.second);
                 uint32_t& last = s.RestagedAt(p);
                 if ((last && s.commits - last < kHot) || !m_pending->Covers(from, to - from)) {
@@ -154,8 +162,17 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
                 } else {
                     last = s.commits;
                     stage(from, to - from);
+                    done += to - from;
                 }
+                taken.emplace_back(from, to);
             }
+            if (done >= budget) break;
+        }
+        if (done < budget) {
+            s.fresh.Clear();
+        } else {
+            for (const auto& t : taken) s.fresh.Remove(t.first, t.second - t.first);
+        }
         // Those left aside are staged once they were not written for a while
         // (or at the next commit, when the pending writes did not hold them).
         std::vector<std::pair<uint32_t, uint32_t>> cooled;
@@ -166,11 +183,12 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
                 if (!last || s.commits - last >= kHot) cooled.emplace_back(from, to);
             }
         for (const auto& c : cooled) {
+            if (done >= budget) break;
             s.cooling.Remove(c.first, c.second - c.first);
             s.RestagedAt(c.first - c.first % PAGE) = s.commits;
             stage(c.first, c.second - c.first);
+            done += c.second - c.first;
         }
-        s.fresh.Clear();
         // The zeros before the area's bytes: those staged later go over any
         // that land where the zeros are (the area grows down while it waits).
         while (done < budget && s.zeroTo < s.zeroEnd) {

@@ -37,6 +37,14 @@ struct CLOCALFILE::STAGE {
     uint64_t applied = 0;        // bytes the growth took from the stage
     std::vector<uint8_t> joined; // staged bytes joined to a neighbour (localstage.cpp)
     uint32_t Delta() const { return newLen - oldLen; }
+    // The first pass is over: the zeros, the pages the area took below
+    // itself since the stage began (low is its lowest address now) and the
+    // area as it was, each staged once.
+    bool Passed(uint32_t areaBottom, uint32_t grownLen) const
+    {
+        const bool lowZeros = areaBottom < zeroFrom && zeroFrom <= grownLen - (oldLen - areaBottom);
+        return zeroTo >= zeroEnd && !lowZeros && areaBottom >= areaLow && cursor >= oldLen;
+    }
 };
 
 } // namespace VodexCore::VodexFile

@@ -19,7 +19,7 @@ using VodexCore::VXERR_BADVERSION;
 namespace {
 
 // A staged growth's slice per commit: at least kStageMin (changes that use
-// no free space still move it on), at most kStageMax.
+// no free space still move its first pass on), at most kStageMax.
 const uint64_t kStageMin = 16 * 1024;
 const uint64_t kStageMax = 1024 * 1024;
 
@@ -137,7 +137,7 @@ void CLOCALSTORE::StageGrowth()
     m_stageFree = free;
     const size_t budget =
         size_t(std::min<uint64_t>(kStageMax, std::max<uint64_t>(kStageMin, 2 * lacks * used / left)));
-    m_file->StageGrowth(low, oldLen, newLen, zeroEnd, budget);
+    m_file->StageGrowth(low, oldLen, newLen, zeroEnd, budget, used != 0);
 }
 
 // ---- undo of a failed operation ----------------------------------------------
