@@ -49,7 +49,7 @@ TEST(Extents, TakeAllPutsTheNewerBytesOverTheHeldOnes)
     EXPECT_EQ(held.Bytes(), 4u + 2u + 6u + 2u + 6u);
 }
 
-TEST(Extents, RangesJoinWhatTouchesOrOverlapsAndTrim)
+TEST(Extents, RangesJoinWhatTouchesOrOverlapsTrimAndCut)
 {
     CRANGES r;
     r.Add(100, 10);
@@ -60,12 +60,22 @@ TEST(Extents, RangesJoinWhatTouchesOrOverlapsAndTrim)
     r.Add(300, 0); // nothing
     const CRANGES::MAP want{{90, 125}, {200, 204}};
     EXPECT_EQ(r.Map(), want);
+    EXPECT_EQ(r.Bytes(), 39u);
     r.Trim(202);
     const CRANGES::MAP trimmed{{90, 125}, {200, 202}};
     EXPECT_EQ(r.Map(), trimmed);
+    EXPECT_EQ(r.Bytes(), 37u);
     r.Trim(100);
     const CRANGES::MAP cut{{90, 100}};
     EXPECT_EQ(r.Map(), cut);
+    EXPECT_EQ(r.Bytes(), 10u);
+    EXPECT_TRUE(r.Remove(95, 2));
+    const CRANGES::MAP split{{90, 95}, {97, 100}};
+    EXPECT_EQ(r.Map(), split);
+    EXPECT_EQ(r.Bytes(), 8u);
+    EXPECT_FALSE(r.Remove(95, 2));
+    EXPECT_TRUE(r.Remove(0, 1000));
+    EXPECT_EQ(r.Bytes(), 0u);
 }
 
 // A large extent's buffer, once its extent is gone, carries the next large

@@ -226,15 +226,23 @@ void CRANGES::Add(uint32_t addr, uint32_t len)
     while (it != m_map.end() && it->first <= hi) {
         lo = std::min<uint64_t>(lo, it->first);
         hi = std::max<uint64_t>(hi, it->second);
+        m_bytes -= it->second - it->first;
         it = m_map.erase(it);
     }
     m_map.emplace_hint(it, uint32_t(lo), uint32_t(hi));
+    m_bytes += hi - lo;
 }
 
 void CRANGES::Trim(uint32_t len)
 {
-    m_map.erase(m_map.lower_bound(len), m_map.end());
-    if (!m_map.empty() && m_map.rbegin()->second > len) m_map.rbegin()->second = len;
+    for (auto it = m_map.lower_bound(len); it != m_map.end();) {
+        m_bytes -= it->second - it->first;
+        it = m_map.erase(it);
+    }
+    if (!m_map.empty() && m_map.rbegin()->second > len) {
+        m_bytes -= m_map.rbegin()->second - len;
+        m_map.rbegin()->second = len;
+    }
 }
 
 bool CRANGES::Remove(uint32_t addr, uint32_t len)
@@ -248,17 +256,17 @@ bool CRANGES::Remove(uint32_t addr, uint32_t len)
         const uint32_t from = it->first, to = it->second;
         removed = true;
         it = m_map.erase(it);
-        if (from < lo) m_map.emplace(from, uint32_t(lo));
-        if (to > hi) it = m_map.emplace(uint32_t(hi), to).first, ++it;
+        m_bytes -= to - from;
+        if (from < lo) {
+            m_map.emplace(from, uint32_t(lo));
+            m_bytes += lo - from;
+        }
+        if (to > hi) {
+            it = m_map.emplace(uint32_t(hi), to).first, ++it;
+            m_bytes += to - hi;
+        }
     }
     return removed;
-}
-
-uint64_t CRANGES::Bytes() const
-{
-    uint64_t n = 0;
-    for (const auto& r : m_map) n += r.second - r.first;
-    return n;
 }
 
 } // namespace VodexCore::VodexFile

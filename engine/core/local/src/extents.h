@@ -194,12 +194,18 @@ public:
     // Drops what lies in [addr, addr + len), splitting a range around it;
     // true when something was dropped.
     bool Remove(uint32_t addr, uint32_t len);
-    // Bytes covered.
-    uint64_t Bytes() const;
-    void Clear() { m_map.clear(); }
+    // Bytes covered: kept as the ranges change, as a staged growth asks at
+    // every commit of ranges that many changes may have cut into pieces.
+    uint64_t Bytes() const { return m_bytes; }
+    void Clear()
+    {
+        m_map.clear();
+        m_bytes = 0;
+    }
 
 private:
     MAP m_map;
+    uint64_t m_bytes = 0;
 };
 
 } // namespace VodexCore::VodexFile
