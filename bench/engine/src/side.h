@@ -74,10 +74,10 @@ enum class SQLMODE { WAL, JOURNAL, BATCH };
 std::unique_ptr<SIDE> MakeSqliteSide(const std::string& folder, SQLMODE mode);
 
 // Cache budget given to every side, in bytes: what the engine holds, its
-// largest index-page cache (1950 pages of 512 bytes) and the block cache of
-// the open base (64 blocks of 16 KB).
+// largest index-page cache (1950 pages of 512 bytes) and the cache of the
+// open base's bytes (16 blocks of 16 KB and 1536 branch pages of 512 bytes).
 constexpr int CACHE_PAGES = 1950;
-constexpr int ENGINE_BLOCK_CACHE = 64 * 16 * 1024;
+constexpr int ENGINE_BLOCK_CACHE = 16 * 16 * 1024 + 1536 * 512;
 constexpr int CACHE_BYTES = CACHE_PAGES * 512 + ENGINE_BLOCK_CACHE;
 
 // A failed call ends the run with where and what.

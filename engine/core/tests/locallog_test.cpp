@@ -732,6 +732,71 @@ TEST_F(LocalLog, BytesPastTheOldEndReadBackOnceTheGrowthLands)
     RemoveDirectoryA(Log().c_str());
 }
 
+// Small reads keep the blocks met last: a block read again after fifteen
+// others costs no read; the one used longest ago makes room.
+TEST_F(LocalLog, TheBlocksReadLastAreKept)
+{
+    const uint32_t block = 16 * 1024;
+    WriteAll(path, BaseLike(40 * block));
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    auto reads = [&](uint32_t b) {
+        FileIoReset();
+        EXPECT_EQ(Text(f, b * block + 5, 3), "...");
+        return FileIoGetCount(VXFILEIO_READ);
+    };
+    for (uint32_t b = 0; b < 16; ++b) EXPECT_EQ(reads(b), 1u) << b;
+    EXPECT_EQ(reads(0), 0u) << "kept";
+    EXPECT_EQ(reads(16), 1u);
+    EXPECT_EQ(reads(0), 0u) << "used lately: kept";
+    EXPECT_EQ(reads(1), 1u) << "used longest ago: gone";
+    EXPECT_EQ(f.Close(), 0);
+}
+
+// An index page read from the file past the index-page cache is kept when
+// it is a branch page, and follows the writes that reach the file; a leaf
+// is read each time.
+TEST_F(LocalLog, BranchPagesReadPastTheIndexCacheAreKept)
+{
+    std::vector<uint8_t> base = BaseLike(64 * 1024);
+    base[8192 + 2] = 0; // the kind of a branch page
+    base[8704 + 2] = 1; // a leaf's
+    WriteAll(path, base);
+    ASSERT_TRUE(CreateDirectoryA(Log().c_str(), nullptr)); // each commit lands at once
+    CLOCALFILE f;
+    f.Open(path.c_str());
+    std::string got;
+    auto reads = [&](uint32_t addr, uint32_t len) {
+        FileIoReset();
+        got.assign(len, '\0');
+        f.ReadVia(addr, &got[0], len, CLOCALFILE::VIA::BRANCHES);
+        return FileIoGetCount(VXFILEIO_READ);
+    };
+    const struct {
+        uint32_t addr, len;
+        DWORD reads;
+        const char* what;
+    } cases[] = {
+        {8192, 18, 1, "a branch page's header: the page is read"},
+        {8192, 512, 0, "then kept"},
+        {8200, 4, 0, "any part of it"},
+        {8704, 512, 1, "a leaf"},
+        {8704, 512, 1, "is not kept"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reads(c.addr, c.len), c.reads) << c.what;
+    f.WriteAt(8192 + 100, "kept", 4);
+    f.Commit();
+    EXPECT_EQ(reads(8192, 512), 0u);
+    EXPECT_EQ(got.substr(100, 4), "kept") << "the write reached the kept copy";
+    f.SetLength(128 * 1024);
+    f.WriteAt(128 * 1024 - 10, "x", 1);
+    f.Commit();
+    EXPECT_EQ(reads(8192, 512), 1u) << "a change of length drops what was kept";
+    EXPECT_EQ(got.substr(100, 4), "kept");
+    EXPECT_EQ(f.Close(), 0);
+    RemoveDirectoryA(Log().c_str());
+}
+
 TEST_F(LocalLog, AFailedLogWriteLeavesTheChangeUnlogged)
 {
     CLOCALFILE f;

@@ -11,6 +11,7 @@
 #include "blockcache.h"
 #include "extents.h"
 #include "gxcore/failinfo.h"
+#include "localformat.h"
 #include "localstage.h"
 #include "vodex/core/pagecache.h"
 #include "vodex/core/vodexerr.h"
@@ -156,7 +157,7 @@ bool CLOCALFILE::Waiting(uint32_t addr, uint32_t len) const
     return true;
 }
 
-void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
+void CLOCALFILE::ReadVia(uint32_t addr, void* buf, uint32_t len, VIA via)
 {
     if (len == 0) return;
     uint8_t* out = static_cast<uint8_t*>(buf);
@@ -169,10 +170,10 @@ void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
         // under the pending writes.
         if (uint64_t(addr) + len > m_length) GXCore::ThrowFail(VXFILE_ERR_EOF);
         const uint32_t below = addr < m_fileLen ? m_fileLen - addr : 0;
-        if (below && !held) ReadFile(addr, out, below, cached);
+        if (below && !held) ReadFile(addr, out, below, via);
         memset(out + below, 0, len - below);
     } else if (!held) {
-        ReadFile(addr, out, len, cached);
+        ReadFile(addr, out, len, via);
     }
     for (const auto& slice : m_flight) slice->Patch(addr, out, len);
     if (!m_committed->Empty()) m_committed->Patch(addr, out, len);
@@ -182,39 +183,65 @@ void CLOCALFILE::ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached)
 void CLOCALFILE::ReadCommitted(uint32_t addr, uint8_t* out, uint32_t len)
 {
     const uint32_t below = addr < m_fileLen ? std::min(len, m_fileLen - addr) : 0;
-    if (below) ReadFile(addr, out, below, true);
+    if (below) ReadFile(addr, out, below, VIA::BLOCKS);
     memset(out + below, 0, len - below);
     for (const auto& slice : m_flight) slice->Patch(addr, out, len);
     m_committed->Patch(addr, out, len);
 }
 
-void CLOCALFILE::ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached)
+void CLOCALFILE::ReadFile(uint32_t addr, uint8_t* out, uint32_t len, VIA via)
 {
-    if (!cached || !m_cache || len > CBLOCKCACHE::BLOCK) {
+    if (m_cache && via == VIA::BRANCHES && addr % CBLOCKCACHE::PAGE + len <= CBLOCKCACHE::PAGE) {
+        ReadBranch(addr, out, len);
+        return;
+    }
+    if (via != VIA::BLOCKS || !m_cache || len > CBLOCKCACHE::BLOCK) {
         RawRead(addr, out, len);
         return;
     }
+    auto& blocks = m_cache->blocks;
     while (len) {
         const uint32_t b = addr / CBLOCKCACHE::BLOCK, off = addr % CBLOCKCACHE::BLOCK;
         const uint32_t n = std::min(len, CBLOCKCACHE::BLOCK - off);
-        CBLOCKCACHE::SLOT& s = m_cache->SlotOf(b);
-        if (!m_cache->Has(b)) {
-            s.used = false;
-            s.data.resize(CBLOCKCACHE::BLOCK);
+        auto* s = blocks.Find(b);
+        if (!s) {
+            s = &blocks.Take(b);
             DWORD got = 0;
-            short code =
-                FileReadAt(m_handle, b * CBLOCKCACHE::BLOCK, s.data.data(), CBLOCKCACHE::BLOCK, &got);
+            short code = FileReadAt(m_handle, b * CBLOCKCACHE::BLOCK, s->data, CBLOCKCACHE::BLOCK, &got);
             if (code != 0 && code != VXFILE_ERR_EOF) GXCore::ThrowFail(code);
-            s.block = b;
-            s.len = got;
-            s.used = true;
+            s->len = got;
+            s->used = true;
         }
-        if (off + n > s.len) GXCore::ThrowFail(VXFILE_ERR_EOF); // past the end of the file
-        memcpy(out, &s.data[off], n);
+        if (off + n > s->len) GXCore::ThrowFail(VXFILE_ERR_EOF); // past the end of the file
+        memcpy(out, &s->data[off], n);
         addr += n;
         out += n;
         len -= n;
     }
+}
+
+void CLOCALFILE::ReadBranch(uint32_t addr, uint8_t* out, uint32_t len)
+{
+    auto& pages = m_cache->pages;
+    const uint32_t p = addr / CBLOCKCACHE::PAGE, off = addr % CBLOCKCACHE::PAGE;
+    if (const auto* s = pages.Find(p)) {
+        if (off + len > s->len) GXCore::ThrowFail(VXFILE_ERR_EOF);
+        memcpy(out, s->data + off, len);
+        return;
+    }
+    // A whole page inside the file, or just the bytes asked for.
+    if (uint64_t(p + 1) * CBLOCKCACHE::PAGE > m_fileLen) {
+        RawRead(addr, out, len);
+        return;
+    }
+    uint8_t page[CBLOCKCACHE::PAGE];
+    RawRead(p * CBLOCKCACHE::PAGE, page, CBLOCKCACHE::PAGE);
+    memcpy(out, page + off, len);
+    if (page[LocalFormat::PG_KIND] != LocalFormat::PGKIND_BRANCH) return;
+    auto& s = pages.Take(p);
+    memcpy(s.data, page, CBLOCKCACHE::PAGE);
+    s.len = CBLOCKCACHE::PAGE;
+    s.used = true;
 }
 
 // ---- writes ------------------------------------------------------------------

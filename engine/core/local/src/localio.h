@@ -128,9 +128,16 @@ public:
     HANDLE Handle() const { return m_handle; }
     const char* ScratchPath() const { return m_path; }
 
-    // Small reads go through a cache of file blocks; uncached is for callers
-    // that keep their own copy (the index page cache).
-    void ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached = true);
+    // How a read reaches the file's bytes (blockcache.h): through the cache
+    // of blocks (small reads), past it (callers that keep their own copy),
+    // or, for an index page the index-page cache reads, through the cache of
+    // branch pages.
+    enum class VIA : uint8_t { FILE, BLOCKS, BRANCHES };
+    void ReadAt(uint32_t addr, void* buf, uint32_t len, bool cached = true)
+    {
+        ReadVia(addr, buf, len, cached ? VIA::BLOCKS : VIA::FILE);
+    }
+    void ReadVia(uint32_t addr, void* buf, uint32_t len, VIA via);
     void WriteAt(uint32_t addr, const void* buf, uint32_t len);
     // A write the undo journal does not see: the page cache's, whose pages
     // the store records itself from the cached copy.
@@ -228,8 +235,10 @@ private:
     // Into the pending writes of a base, straight to the file otherwise.
     void Put(uint32_t addr, const void* buf, uint32_t len);
     void RawRead(uint32_t addr, void* buf, uint32_t len);
-    // From the file (through the block cache when cached).
-    void ReadFile(uint32_t addr, uint8_t* out, uint32_t len, bool cached);
+    // From the file, through the cache via says.
+    void ReadFile(uint32_t addr, uint8_t* out, uint32_t len, VIA via);
+    // From the file, a branch page kept: a whole page's read.
+    void ReadBranch(uint32_t addr, uint8_t* out, uint32_t len);
     // True when the logged and pending writes together hold every byte of
     // [addr, addr + len).
     bool Waiting(uint32_t addr, uint32_t len) const;

@@ -9,7 +9,7 @@ namespace VodexCore::VodexFile {
 
 void CLOCALPAGES::ReadAt(uint32_t pos, void* buf, uint32_t len)
 {
-    m_file.ReadAt(pos, buf, len, mode == 0);
+    m_file.ReadVia(pos, buf, len, mode == 0 ? CLOCALFILE::VIA::BLOCKS : CLOCALFILE::VIA::BRANCHES);
 }
 
 void CLOCALPAGES::WriteAt(uint32_t pos, const void* buf, uint32_t len)
