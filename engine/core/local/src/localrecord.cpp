@@ -25,7 +25,7 @@ struct ZONE {
 // The used long fields of a record, at most as many as a description holds:
 // every read and write of a record asks for them, so they take no heap.
 struct ZONES {
-    ZONE z[sizeof(VodexCore::tagDEFRECORD::zones) / sizeof(VodexCore::tagDEFZONE)];
+    ZONE z[CLOCALSTORE::MAXZONES];
     size_t n = 0;
     const ZONE* begin() const { return z; }
     const ZONE* end() const { return z + n; }

@@ -151,7 +151,7 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
         // every change (the roots, the last leaf of a counter) would be
         // logged twice each time, and go with the growth instead. Within
         // the slice: those left wait for the next commits.
-        std::vector<std::pair<uint32_t, uint32_t>> taken;
+        uint32_t reached = 0; // the fresh bytes below it are taken
         for (const auto& r : s.fresh.Map()) {
             for (uint32_t p = r.first - r.first % PAGE; p < std::min(r.second, oldLen) && done < budget;
                  p += PAGE) {
@@ -164,15 +164,14 @@ void CLOCALFILE::StageGrowth(uint32_t low, uint32_t oldLen, uint32_t newLen, uin
                     stage(from, to - from);
                     done += to - from;
                 }
-                taken.emplace_back(from, to);
+                reached = to;
             }
             if (done >= budget) break;
         }
-        if (done < budget) {
+        if (done < budget)
             s.fresh.Clear();
-        } else {
-            for (const auto& t : taken) s.fresh.Remove(t.first, t.second - t.first);
-        }
+        else
+            s.fresh.Remove(0, reached);
         // Those left aside are staged once they were not written for a while
         // (or at the next commit, when the pending writes did not hold them).
         std::vector<std::pair<uint32_t, uint32_t>> cooled;

@@ -247,9 +247,11 @@ public:
     // `image` the application image (may be null).
     // With texts (and check and image), the long-text blocks read for the
     // image, in the order of their fields.
+    // A record's long fields: at most as many as a description holds.
+    static constexpr size_t MAXZONES = sizeof(VodexCore::tagDEFRECORD::zones) / sizeof(VodexCore::tagDEFZONE);
     struct TEXTBLOCKS {
-        uint32_t adr[9];
-        uint16_t cell[9];
+        uint32_t adr[MAXZONES];
+        uint16_t cell[MAXZONES];
         size_t n = 0;
     };
     void ReadRecord(uint32_t adr, short file, LOCALRECHEADER& hdr, uint32_t* slots, uint8_t* image,
@@ -333,12 +335,12 @@ private:
     const VodexCore::tagDEFRECORD& RecDesc(short file) const;
     void WriteLongTexts(short file, const uint8_t* image, uint8_t* stored, std::vector<uint32_t>* made);
     void ReadLongTexts(short file, const uint8_t* stored, uint8_t* image, bool check, TEXTBLOCKS* texts);
+    // -2428 when the block at adr was released, -2017 when it holds no record.
+    void CheckRecordPrefix(uint32_t adr, short file, const PREFIX& p) const;
     // A record block of a file, checked as ReadRecord does, read with its
     // slots (and with stored, its stored record) in one read of the file
     // layer, each of which looks up the waiting writes: the block's first
     // byte, the slots after the header.
-    // -2428 when the block at adr was released, -2017 when it holds no record.
-    void CheckRecordPrefix(uint32_t adr, short file, const PREFIX& p) const;
     struct RECBLOCK;
     const uint8_t* ReadRecordBlock(uint32_t adr, short file, LOCALRECHEADER& hdr, bool stored, RECBLOCK& b);
     uint32_t PageOffset(uint32_t distance, uint32_t len) const;
